@@ -1,0 +1,29 @@
+# The two set-up commands of the README, plus conveniences for developers.
+PRESET ?= dev
+BUILD_DIR := build/$(PRESET)
+JOBS ?= $(shell nproc)
+
+.PHONY: run test deps build bench asan-test clean
+
+run: build
+	$(BUILD_DIR)/app/fenn-orra
+
+test: build
+	ctest --preset $(PRESET) -j $(JOBS)
+
+deps:
+	bash scripts/install-deps.sh
+
+build: deps
+	cmake --preset $(PRESET)
+	cmake --build --preset $(PRESET) -j $(JOBS)
+
+bench:
+	$(MAKE) build PRESET=release
+	bash bench/run.sh build/release
+
+asan-test:
+	$(MAKE) test PRESET=asan
+
+clean:
+	rm -rf build

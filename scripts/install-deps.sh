@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs everything the build, the tests, the benchmarks and the validators need on
+# Debian 12. Idempotent: packages already present are not fetched again.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake ninja-build g++ pkg-config make
+  # Qt 6
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
+  # storage, formats, logging
+  libsqlite3-dev sqlite3 zlib1g-dev libzip-dev libpugixml-dev nlohmann-json3-dev libspdlog-dev
+  # spell checking
+  libenchant-2-dev hunspell-en-us
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # running the window without a display, screenshots, fonts
+  xvfb xauth x11-apps imagemagick fonts-liberation fonts-dejavu-core
+  # validators of exported files
+  epubcheck default-jre-headless libreoffice-writer-nogui poppler-utils unzip zip
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "result.h"
+#include "sqlite_connection.h"
+
+#include <exception>
+#include <memory>
+#include <mutex>
+
+namespace fenn::host {
+
+// The host's one piece of state: the optional connection to the open workspace database,
+// guarded by a mutex. The mutex carries a poisoned mark, set when a command ends through an
+// unexpected exception while holding the lock and never cleared during the run.
+class AppState
+{
+public:
+    enum class Needs { Nothing, OpenDatabase };
+
+    AppState() = default;
+    AppState(const AppState&) = delete;
+    AppState& operator=(const AppState&) = delete;
+
+    // Runs `command(connectionSlot)` with the lock held for its whole run. Fails with
+    // "poisoned lock: another task failed inside" once poisoned, and with "no database open"
+    // when `needs` asks for a connection and there is none. An exception escaping `command`
+    // poisons the lock and fails this call with the exception's text.
+    template <typename T, typename Command>
+    Result<T> exclusive(Needs needs, Command&& command)
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_poisoned)
+            return fail("poisoned lock: another task failed inside");
+        if (needs == Needs::OpenDatabase && !m_connection)
+            return fail("no database open");
+        try {
+            return command(m_connection);
+        } catch (const std::exception& error) {
+            m_poisoned = true;
+            return fail(error.what());
+        } catch (...) {
+            m_poisoned = true;
+            return fail("unknown internal error");
+        }
+    }
+
+private:
+    std::mutex m_mutex;
+    bool m_poisoned = false;
+    std::unique_ptr<SqliteConnection> m_connection;
+};
+
+} // namespace fenn::host

@@ -1,0 +1,132 @@
+#include "sqlite_connection.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace fenn::host {
+
+namespace {
+
+// True when `rest` holds nothing but white space, comments and semicolons.
+bool onlyTrivia(const char* rest)
+{
+    const char* p = rest;
+    while (*p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == ';' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
+            ++p;
+        } else if (p[0] == '-' && p[1] == '-') {
+            while (*p && *p != '\n')
+                ++p;
+        } else if (p[0] == '/' && p[1] == '*') {
+            p += 2;
+            while (*p && !(p[0] == '*' && p[1] == '/'))
+                ++p;
+            if (*p)
+                p += 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+CachedStatement::CachedStatement(SqliteConnection& owner, std::string sql, sqlite3_stmt* statement)
+    : m_owner(&owner), m_sql(std::move(sql)), m_statement(statement)
+{
+}
+
+CachedStatement::CachedStatement(CachedStatement&& other) noexcept
+    : m_owner(std::exchange(other.m_owner, nullptr)), m_sql(std::move(other.m_sql)),
+      m_statement(std::exchange(other.m_statement, nullptr))
+{
+}
+
+CachedStatement::~CachedStatement()
+{
+    if (m_owner && m_statement)
+        m_owner->giveBack(std::move(m_sql), m_statement);
+}
+
+Result<std::unique_ptr<SqliteConnection>> SqliteConnection::open(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+        return fail(std::move(message));
+    }
+    return std::unique_ptr<SqliteConnection>(new SqliteConnection(db));
+}
+
+SqliteConnection::~SqliteConnection()
+{
+    for (auto& entry : m_cache)
+        sqlite3_finalize(entry.statement);
+    sqlite3_close_v2(m_db);
+}
+
+std::string SqliteConnection::lastErrorMessage() const { return sqlite3_errmsg(m_db); }
+
+Result<CachedStatement> SqliteConnection::prepareCached(const std::string& sql)
+{
+    const auto hit = std::ranges::find(m_cache, sql, &Entry::sql);
+    if (hit != m_cache.end()) {
+        sqlite3_stmt* statement = hit->statement;
+        m_cache.erase(hit);
+        return CachedStatement(*this, sql, statement);
+    }
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql.c_str(), static_cast<int>(sql.size() + 1), &statement,
+                           &tail) != SQLITE_OK) {
+        return fail(lastErrorMessage());
+    }
+    if (tail && !onlyTrivia(tail)) {
+        sqlite3_finalize(statement);
+        return fail("Multiple statements provided");
+    }
+    return CachedStatement(*this, sql, statement);
+}
+
+void SqliteConnection::giveBack(std::string sql, sqlite3_stmt* statement)
+{
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    m_cache.push_front(Entry{std::move(sql), statement});
+    while (m_cache.size() > kCacheCapacity) {
+        sqlite3_finalize(m_cache.back().statement);
+        m_cache.pop_back();
+    }
+}
+
+VoidResult SqliteConnection::executeBatch(const std::string& sql)
+{
+    const char* next = sql.c_str();
+    while (next && *next) {
+        sqlite3_stmt* statement = nullptr;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(m_db, next, -1, &statement, &tail) != SQLITE_OK)
+            return fail(lastErrorMessage());
+        next = tail;
+        if (!statement)
+            continue;
+        const int rc = sqlite3_step(statement);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            std::string message = lastErrorMessage();
+            sqlite3_finalize(statement);
+            return fail(std::move(message));
+        }
+        sqlite3_finalize(statement);
+    }
+    return {};
+}
+
+} // namespace fenn::host

@@ -1,0 +1,247 @@
+#include "store_bridge.h"
+
+#include "base64.h"
+#include "logging.h"
+#include "utf8.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <limits>
+#include <unistd.h>
+
+namespace fenn::host {
+
+namespace {
+
+using ConnectionSlot = std::unique_ptr<SqliteConnection>;
+
+VoidResult bindParams(SqliteConnection& connection, sqlite3_stmt* statement,
+                      const SqlParams& params)
+{
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const SqlValue& value = params[i];
+        const int position = static_cast<int>(i) + 1;
+        int rc = SQLITE_OK;
+        if (value.is_null()) {
+            rc = sqlite3_bind_null(statement, position);
+        } else if (value.is_boolean()) {
+            rc = sqlite3_bind_int64(statement, position, value.get<bool>() ? 1 : 0);
+        } else if (value.is_number_unsigned()) {
+            const auto number = value.get<std::uint64_t>();
+            rc = number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+                     ? sqlite3_bind_int64(statement, position, static_cast<std::int64_t>(number))
+                     : sqlite3_bind_double(statement, position, static_cast<double>(number));
+        } else if (value.is_number_integer()) {
+            rc = sqlite3_bind_int64(statement, position, value.get<std::int64_t>());
+        } else if (value.is_number_float()) {
+            rc = sqlite3_bind_double(statement, position, value.get<double>());
+        } else if (value.is_string()) {
+            const auto& text = value.get_ref<const std::string&>();
+            rc = sqlite3_bind_text64(statement, position, text.data(), text.size(),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+        } else {
+            return fail(fmt::format("unsupported param type at index {}", i));
+        }
+        if (rc != SQLITE_OK)
+            return fail(connection.lastErrorMessage());
+    }
+    return {};
+}
+
+Result<SqlValue> columnValue(sqlite3_stmt* statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER: return SqlValue(sqlite3_column_int64(statement, column));
+    case SQLITE_FLOAT: {
+        const double number = sqlite3_column_double(statement, column);
+        return std::isinf(number) ? SqlValue(nullptr) : SqlValue(number);
+    }
+    case SQLITE_TEXT: {
+        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        std::string text(data, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+        if (auto error = utf8Error(text))
+            return fail(std::move(*error));
+        return SqlValue(std::move(text));
+    }
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, column));
+        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
+        return SqlValue(base64Encode(std::string_view(data ? data : "", size)));
+    }
+    default: return SqlValue(nullptr);
+    }
+}
+
+// Rust-style debug quoting, as the log record of db_open shows the path.
+std::string debugQuoted(std::string_view text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\0': out += "\\0"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+                out += fmt::format("\\u{{{:x}}}", static_cast<unsigned char>(c));
+            else
+                out += c;
+        }
+    }
+    return out + "\"";
+}
+
+Result<Bytes> readWholeFile(const char* path)
+{
+    const auto osError = [] {
+        const int code = errno;
+        return fail(fmt::format("{} (os error {})", std::strerror(code), code));
+    };
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return osError();
+    Bytes bytes;
+    std::uint8_t buffer[1 << 16];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            auto error = osError();
+            ::close(fd);
+            return error;
+        }
+        if (count == 0)
+            break;
+        bytes.insert(bytes.end(), buffer, buffer + count);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+} // namespace
+
+VoidResult db_open(AppState& state, const std::string& path)
+{
+    return state.exclusive<void>(AppState::Needs::Nothing, [&](ConnectionSlot& slot) -> VoidResult {
+        slot.reset();
+        auto opened = SqliteConnection::open(path);
+        if (!opened)
+            return fail(std::move(opened.error()));
+        auto& connection = **opened;
+        for (const char* pragma : {"PRAGMA foreign_keys = ON;", "PRAGMA journal_mode = DELETE;"}) {
+            if (auto done = connection.executeBatch(pragma); !done)
+                return fail(std::move(done.error()));
+        }
+        moduleLogger("fenn_host::store_bridge")->info("db_open path={}", debugQuoted(path));
+        slot = std::move(*opened);
+        return {};
+    });
+}
+
+Result<SqlRows> db_query(AppState& state, const std::string& sql, const SqlParams& params)
+{
+    return state.exclusive<SqlRows>(AppState::Needs::OpenDatabase, [&](ConnectionSlot& slot)
+                                                                       -> Result<SqlRows> {
+        auto prepared = slot->prepareCached(sql);
+        if (!prepared)
+            return fail(std::move(prepared.error()));
+        sqlite3_stmt* statement = prepared->get();
+        if (!statement)
+            return SqlRows{};
+        if (auto bound = bindParams(*slot, statement, params); !bound)
+            return fail(std::move(bound.error()));
+        SqlRows rows;
+        const int columns = sqlite3_column_count(statement);
+        for (;;) {
+            const int rc = sqlite3_step(statement);
+            if (rc == SQLITE_DONE)
+                break;
+            if (rc != SQLITE_ROW)
+                return fail(slot->lastErrorMessage());
+            SqlRow row;
+            row.reserve(static_cast<std::size_t>(columns));
+            for (int column = 0; column < columns; ++column) {
+                auto value = columnValue(statement, column);
+                if (!value)
+                    return fail(std::move(value.error()));
+                row.push_back(std::move(*value));
+            }
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    });
+}
+
+VoidResult db_run(AppState& state, const std::string& sql, const SqlParams& params)
+{
+    return state.exclusive<void>(AppState::Needs::OpenDatabase, [&](ConnectionSlot& slot)
+                                                                    -> VoidResult {
+        auto prepared = slot->prepareCached(sql);
+        if (!prepared)
+            return fail(std::move(prepared.error()));
+        sqlite3_stmt* statement = prepared->get();
+        if (!statement)
+            return {};
+        if (auto bound = bindParams(*slot, statement, params); !bound)
+            return fail(std::move(bound.error()));
+        const int rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW)
+            return fail("Execute returned results - did you mean to call query?");
+        if (rc != SQLITE_DONE)
+            return fail(slot->lastErrorMessage());
+        if (sqlite3_reset(statement) != SQLITE_OK)
+            return fail(slot->lastErrorMessage());
+        return {};
+    });
+}
+
+VoidResult db_run_batch(AppState& state, const std::vector<std::string>& statements)
+{
+    return state.exclusive<void>(AppState::Needs::OpenDatabase, [&](ConnectionSlot& slot)
+                                                                    -> VoidResult {
+        auto& connection = *slot;
+        if (auto begun = connection.executeBatch("BEGIN DEFERRED"); !begun)
+            return begun;
+        for (const auto& entry : statements) {
+            if (auto done = connection.executeBatch(entry); !done) {
+                static_cast<void>(connection.executeBatch("ROLLBACK"));
+                return fail(done.error() + " in: " + entry);
+            }
+        }
+        if (auto committed = connection.executeBatch("COMMIT"); !committed) {
+            static_cast<void>(connection.executeBatch("ROLLBACK"));
+            return committed;
+        }
+        return {};
+    });
+}
+
+Result<std::int64_t> db_last_insert_rowid(AppState& state)
+{
+    return state.exclusive<std::int64_t>(AppState::Needs::OpenDatabase,
+                                         [](ConnectionSlot& slot) -> Result<std::int64_t> {
+                                             return sqlite3_last_insert_rowid(slot->handle());
+                                         });
+}
+
+Result<Bytes> db_export(AppState& state)
+{
+    return state.exclusive<Bytes>(AppState::Needs::OpenDatabase,
+                                  [](ConnectionSlot& slot) -> Result<Bytes> {
+                                      const char* path = sqlite3_db_filename(slot->handle(), "main");
+                                      if (!path || !*path || utf8Error(path))
+                                          return fail("no database path");
+                                      return readWholeFile(path);
+                                  });
+}
+
+} // namespace fenn::host

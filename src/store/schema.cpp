@@ -1,0 +1,93 @@
+#include "schema.h"
+
+#include "host/store_bridge.h"
+
+namespace fenn::store {
+
+const std::vector<Migration>& workspaceMigrations()
+{
+    static const std::vector<Migration> migrations{
+        {1,
+         "Initial schema: workspace, metadata, series, books, chapters",
+         {
+             "CREATE TABLE IF NOT EXISTS workspace ("
+             "id INTEGER PRIMARY KEY CHECK (id = 1), "
+             "name TEXT NOT NULL)",
+             "CREATE TABLE IF NOT EXISTS metadata ("
+             "key TEXT PRIMARY KEY, "
+             "value TEXT NOT NULL)",
+             "CREATE TABLE IF NOT EXISTS series ("
+             "id INTEGER PRIMARY KEY, "
+             "name TEXT NOT NULL, "
+             "slug TEXT NOT NULL UNIQUE, "
+             "position INTEGER NOT NULL)",
+             "CREATE TABLE IF NOT EXISTS books ("
+             "id INTEGER PRIMARY KEY, "
+             "series_id INTEGER NOT NULL REFERENCES series(id), "
+             "name TEXT NOT NULL, "
+             "slug TEXT NOT NULL, "
+             "position INTEGER NOT NULL, "
+             "UNIQUE (series_id, slug))",
+             "CREATE TABLE IF NOT EXISTS chapters ("
+             "id INTEGER PRIMARY KEY, "
+             "book_id INTEGER NOT NULL REFERENCES books(id), "
+             "name TEXT NOT NULL, "
+             "slug TEXT NOT NULL, "
+             "position INTEGER NOT NULL, "
+             "content TEXT NOT NULL DEFAULT 'null', "
+             "UNIQUE (book_id, slug))",
+         }},
+        {2,
+         "Chapter save history for restore",
+         {
+             "CREATE TABLE IF NOT EXISTS chapter_history ("
+             "id INTEGER PRIMARY KEY, "
+             "chapter_id INTEGER NOT NULL REFERENCES chapters(id) ON DELETE CASCADE, "
+             "content TEXT NOT NULL, "
+             "saved_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')))",
+         }},
+    };
+    return migrations;
+}
+
+int currentSchemaVersion() { return workspaceMigrations().back().version; }
+
+Result<std::int64_t> readSchemaVersion(Store& store)
+{
+    auto rows = storeQuery(store, "PRAGMA user_version");
+    if (!rows)
+        return fail(std::move(rows.error()));
+    if (rows->empty() || rows->front().empty() || !rows->front().front().is_number_integer())
+        return 0;
+    return rows->front().front().get<std::int64_t>();
+}
+
+VoidResult writeSchemaVersion(Store& store, int version)
+{
+    return storeRun(store, "PRAGMA user_version = " + std::to_string(version));
+}
+
+VoidResult migrateWorkspace(Store& store)
+{
+    auto version = readSchemaVersion(store);
+    if (!version)
+        return fail(std::move(version.error()));
+    for (const auto& migration : workspaceMigrations()) {
+        if (migration.version <= *version)
+            continue;
+        if (auto done = storeRunBatch(store, migration.statements); !done)
+            return done;
+        if (auto written = writeSchemaVersion(store, migration.version); !written)
+            return written;
+    }
+    return {};
+}
+
+VoidResult openWorkspaceDatabase(Store& store, const std::string& path)
+{
+    if (auto opened = host::db_open(store.app(), path); !opened)
+        return opened;
+    return migrateWorkspace(store);
+}
+
+} // namespace fenn::store

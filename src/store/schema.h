@@ -1,0 +1,33 @@
+#pragma once
+
+#include "store_access.h"
+
+#include <string>
+#include <vector>
+
+namespace fenn::store {
+
+struct Migration
+{
+    int version;
+    std::string description;
+    std::vector<std::string> statements; // idempotent; run together in one batch
+};
+
+// The ordered migrations of the workspace schema; the last version is the current one.
+const std::vector<Migration>& workspaceMigrations();
+int currentSchemaVersion();
+
+// "PRAGMA user_version": the first column of the first row, 0 when there is none.
+[[nodiscard]] Result<std::int64_t> readSchemaVersion(Store& store);
+[[nodiscard]] VoidResult writeSchemaVersion(Store& store, int version);
+
+// Runs every migration above the file's version, each as one batch followed by its version.
+// A file at a higher version than ours is left unchanged.
+[[nodiscard]] VoidResult migrateWorkspace(Store& store);
+
+// Opens `path` through the bridge, then migrates it. A failed migration leaves the file open in
+// the bridge at the last completed version; callers then do not adopt it.
+[[nodiscard]] VoidResult openWorkspaceDatabase(Store& store, const std::string& path);
+
+} // namespace fenn::store

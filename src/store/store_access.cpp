@@ -1,0 +1,27 @@
+#include "store_access.h"
+
+#include "host/store_bridge.h"
+
+namespace fenn::store {
+
+Result<SqlRows> storeQuery(Store& store, const std::string& sql, const SqlParams& params)
+{
+    return host::db_query(store.app(), sql, params);
+}
+
+VoidResult storeRun(Store& store, const std::string& sql, const SqlParams& params)
+{
+    return host::db_run(store.app(), sql, params);
+}
+
+VoidResult storeRunBatch(Store& store, const std::vector<std::string>& statements)
+{
+    return host::db_run_batch(store.app(), statements);
+}
+
+Result<std::int64_t> storeLastInsertRowId(Store& store)
+{
+    return host::db_last_insert_rowid(store.app());
+}
+
+} // namespace fenn::store

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "host/app_state.h"
+#include "host/result.h"
+#include "host/sql_value.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fenn::store {
+
+using host::SqlParams;
+using host::SqlRows;
+using host::SqlValue;
+
+// The store's handle on the host: the bridge it sends every command through, and the one piece
+// of state the store keeps between calls, the path of the open workspace file (memory only).
+class Store
+{
+public:
+    explicit Store(host::AppState& app) : m_app(app) {}
+
+    host::AppState& app() const { return m_app; }
+
+    const std::optional<std::string>& workspacePath() const { return m_workspacePath; }
+    void setWorkspacePath(std::optional<std::string> path) { m_workspacePath = std::move(path); }
+
+private:
+    host::AppState& m_app;
+    std::optional<std::string> m_workspacePath;
+};
+
+// The store access layer: the only path from the store to the bridge. Each call sends one
+// bridge command and fails with the bridge's text unchanged. User text always travels as a
+// bound parameter; only fixed table and column names, row ids just read from the database and
+// the schema version are ever pasted into SQL text.
+[[nodiscard]] Result<SqlRows> storeQuery(Store& store, const std::string& sql,
+                                         const SqlParams& params = {});
+[[nodiscard]] VoidResult storeRun(Store& store, const std::string& sql,
+                                  const SqlParams& params = {});
+[[nodiscard]] VoidResult storeRunBatch(Store& store, const std::vector<std::string>& statements);
+[[nodiscard]] Result<std::int64_t> storeLastInsertRowId(Store& store);
+
+} // namespace fenn::store

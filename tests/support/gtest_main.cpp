@@ -1,0 +1,15 @@
+// Test entry point shared by every suite: a QApplication exists for the whole run, so tests
+// may use widgets, timers and the event loop (on the offscreen platform in CTest).
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    // Offscreen unless the caller chose a platform: the suite never needs a display, and test
+    // discovery runs the executables at build time without CTest's environment.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
