@@ -193,9 +193,11 @@ void ChapterEditor::applySettings(const AppSettings& previous)
     const AppSettings& current = m_settings.settings();
     if (current.editorFontSize != previous.editorFontSize || current.editorIndentSize != previous.editorIndentSize) {
         const SurfaceMetrics metrics = surfaceMetrics(current);
-        applyDocumentDefaults(*document(), metrics);
-        m_highlighter->setFontSize(current.editorFontSize);
-        m_session.withoutAutoSave([&] { restyleBlocks(*document(), metrics); });
+        m_session.withoutAutoSave([&] {
+            applyDocumentDefaults(*document(), metrics);
+            m_highlighter->setFontSize(current.editorFontSize);
+            restyleBlocks(*document(), metrics);
+        });
     }
     if (current.spellCheck != previous.spellCheck)
         updateSpellChecking();

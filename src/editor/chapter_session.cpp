@@ -59,6 +59,7 @@ void ChapterSession::switchWorkspace(ChapterStorage& storage, const std::string&
     m_chapterKey = key;
     if (key.empty()) {
         show(emptyChapterDocument(), false);
+        emit loaded();
         return;
     }
     startLoad(key);
@@ -82,13 +83,17 @@ void ChapterSession::load(const std::string& key, int generation)
     // Storage calls may complete later elsewhere; only the newest load may touch the editor.
     if (generation != m_generation)
         return;
-    if (named && !chapter) {
+    if (!chapter) {
         host::reportActionFailure("editor", "loadState", fmt::format("{} {}", key, chapter.error()));
         named = !isChapterNotFound(chapter.error(), address);
     }
     m_loadedKey = key;
     show(chapter ? *chapter : emptyChapterDocument(), named);
+    // The empty page shown for a chapter that could not be read must not replace its stored text
+    // unless the writer types into it.
+    m_keepStored = !chapter.has_value();
     m_loading = false;
+    emit loaded();
 }
 
 void ChapterSession::show(const ChapterDocument& chapter, bool hasChapter)
@@ -102,7 +107,6 @@ void ChapterSession::show(const ChapterDocument& chapter, bool hasChapter)
     m_document.setUndoRedoEnabled(true);
     m_document.setModified(false);
     m_loading = wasLoading;
-    emit loaded();
 }
 
 void ChapterSession::withoutAutoSave(const std::function<void()>& change)
@@ -116,9 +120,18 @@ void ChapterSession::withoutAutoSave(const std::function<void()>& change)
 void ChapterSession::onDocumentChanged()
 {
     const int interval = m_settings.settings().autoSaveInterval;
-    if (m_loading || m_ignoreChanges || m_loadedKey.empty() || interval <= 0)
+    if (m_loading || m_ignoreChanges || m_loadedKey.empty())
+        return;
+    m_keepStored = false;
+    if (interval <= 0)
         return;
     m_autoSave.start(interval);
+}
+
+bool ChapterSession::mayWrite() const
+{
+    // A key naming no chapter has no row to write to.
+    return !m_loadedKey.empty() && m_hasChapter && !m_keepStored;
 }
 
 VoidResult ChapterSession::write()
@@ -129,15 +142,14 @@ VoidResult ChapterSession::write()
 
 VoidResult ChapterSession::saveCurrentState()
 {
-    // A key naming no chapter has no row to write to.
-    if (m_loadedKey.empty() || !m_hasChapter)
+    if (!mayWrite())
         return {};
     return write();
 }
 
 void ChapterSession::autoSave()
 {
-    if (m_loadedKey.empty() || !m_hasChapter)
+    if (!mayWrite())
         return;
     if (VoidResult saved = write(); !saved)
         host::reportActionFailure("editor", "auto-save", saved.error());

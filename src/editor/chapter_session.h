@@ -38,7 +38,8 @@ public:
     bool isAutoSavePending() const { return m_autoSave.isActive(); }
 
     // Writes the document under the loaded key now, changed or not; a pending automatic save
-    // stays pending. Succeeds at once when no chapter is loaded.
+    // stays pending. Succeeds at once, writing nothing, when no chapter is loaded, when the key
+    // names no chapter, or when the chapter could not be read and has not been edited since.
     [[nodiscard]] VoidResult saveCurrentState();
     // Loads the chapter key again from the store; unsaved edits are dropped.
     void reload();
@@ -62,6 +63,7 @@ private:
     void show(const ChapterDocument& chapter, bool hasChapter);
     void onDocumentChanged();
     void autoSave();
+    bool mayWrite() const;
     [[nodiscard]] VoidResult write();
 
     QTextDocument& m_document;
@@ -73,6 +75,8 @@ private:
     bool m_loading = false;
     bool m_hasChapter = false;
     bool m_ignoreChanges = false;
+    // Set while the page shows a chapter whose stored text could not be read and is untouched.
+    bool m_keepStored = false;
     QTimer m_autoSave;
 };
 

@@ -1,5 +1,6 @@
 #include "editor/word_count.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -43,6 +44,8 @@ WordCounter::WordCounter(QTextDocument& document, QObject* parent)
     : QObject(parent)
     , m_document(document)
 {
+    // A document announces the range of each change only once it has a layout.
+    document.documentLayout();
     recountAll();
     connect(&document, &QTextDocument::contentsChange, this, &WordCounter::onContentsChange);
 }
