@@ -1,0 +1,18 @@
+#pragma once
+
+#include "publishing/export_metadata.h"
+#include "store/chapter_records.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fenn::publishing {
+
+// The main document part (word/document.xml) of the manuscript: a title page with the book name
+// and the author ("Unknown" when absent), then each chapter on a new page under its name, set
+// double-spaced in 12-point Times New Roman on A4 with one-inch margins.
+std::string manuscriptDocumentXml(std::string_view bookName, const ExportMetadata& metadata,
+                                  const std::vector<store::ChapterRecord>& chapters);
+
+} // namespace fenn::publishing

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "host/result.h"
+#include "publishing/export_metadata.h"
+#include "publishing/export_time.h"
+#include "store/chapter_records.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fenn::publishing {
+
+// The zlib level the package parts are deflated with: zlib's default balance of size and speed.
+inline constexpr int kDocxDeflateLevel = 6;
+
+// The bytes of the manuscript DOCX package of one book: the chapters in order, of the metadata
+// only the author. Every entry carries `exportTime`, which the core properties record as well.
+[[nodiscard]] Result<std::string>
+buildManuscriptDocx(std::string_view bookName, const ExportMetadata& metadata,
+                    const std::vector<store::ChapterRecord>& chapters, ExportTime exportTime);
+
+} // namespace fenn::publishing

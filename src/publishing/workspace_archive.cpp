@@ -1,0 +1,113 @@
+#include "publishing/workspace_archive.h"
+
+#include "publishing/zip_writer.h"
+
+#include <vector>
+
+namespace fenn::publishing {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+void collectLines(const Json& node, std::vector<std::string>& lines)
+{
+    if (!node.is_object())
+        return;
+    if (const auto text = node.find("text"); text != node.end() && text->is_string()) {
+        if (lines.empty())
+            lines.emplace_back();
+        lines.back() += text->get_ref<const std::string&>();
+        return;
+    }
+    const auto children = node.find("children");
+    if (children == node.end())
+        return;
+    if (const auto type = node.find("type");
+        type != node.end() && (*type == "paragraph" || *type == "heading"))
+        lines.emplace_back();
+    if (children->is_array())
+        for (const Json& child : *children)
+            collectLines(child, lines);
+}
+
+Json namedNode(const std::string& name, const std::string& slug)
+{
+    Json node = Json::object();
+    node["name"] = name;
+    node["slug"] = slug;
+    return node;
+}
+
+} // namespace
+
+std::string chapterPlainText(const store::ChapterContent& content)
+{
+    if (!content.is_object())
+        return {};
+    const auto root = content.find("root");
+    if (root == content.end())
+        return {};
+    std::vector<std::string> lines;
+    collectLines(*root, lines);
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += '\n';
+        text += lines[i];
+    }
+    return text;
+}
+
+std::string workspaceManifestJson(const store::WorkspaceTree& tree)
+{
+    Json manifest = Json::object();
+    manifest["name"] = tree.name;
+    Json series = Json::array();
+    for (const store::SeriesNode& seriesNode : tree.series) {
+        Json books = Json::array();
+        for (const store::BookNode& book : seriesNode.books) {
+            Json chapters = Json::array();
+            for (const store::ChapterRef& chapter : book.chapters)
+                chapters.push_back(namedNode(chapter.name, chapter.slug));
+            Json bookJson = namedNode(book.name, book.slug);
+            bookJson["chapters"] = std::move(chapters);
+            books.push_back(std::move(bookJson));
+        }
+        Json seriesJson = namedNode(seriesNode.name, seriesNode.slug);
+        seriesJson["books"] = std::move(books);
+        series.push_back(std::move(seriesJson));
+    }
+    manifest["series"] = std::move(series);
+    return manifest.dump(2, ' ', false, Json::error_handler_t::replace);
+}
+
+Result<std::string> buildWorkspaceArchive(const store::WorkspaceTree& tree,
+                                          const ChapterContentLookup& contentOf,
+                                          ExportTime exportTime)
+{
+    ZipWriter zip(toTimeT(exportTime), 0);
+    for (const store::SeriesNode& series : tree.series) {
+        bool seriesFolderWritten = false;
+        for (const store::BookNode& book : series.books) {
+            if (book.chapters.empty())
+                continue;
+            if (!seriesFolderWritten) {
+                zip.addFolder(series.slug + "/");
+                seriesFolderWritten = true;
+            }
+            const std::string bookFolder = series.slug + "/" + book.slug + "/";
+            zip.addFolder(bookFolder);
+            for (const store::ChapterRef& chapter : book.chapters) {
+                const store::ChapterContent* content =
+                    contentOf(series.slug, book.slug, chapter.slug);
+                zip.addFile(bookFolder + chapter.slug + ".txt",
+                            content ? chapterPlainText(*content) : std::string(),
+                            ZipMethod::Stored);
+            }
+        }
+    }
+    zip.addFile("manifest.json", workspaceManifestJson(tree), ZipMethod::Stored);
+    return zip.finish();
+}
+
+} // namespace fenn::publishing

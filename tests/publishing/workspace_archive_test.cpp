@@ -1,0 +1,148 @@
+#include "chapter_fixture.h"
+#include "publishing/workspace_archive.h"
+#include "zip_contents.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+namespace fenn::publishing {
+namespace {
+
+using namespace fenn::test;
+
+TEST(WorkspaceArchiveTest, PlainTextStartsALinePerParagraphAndHeading)
+{
+    struct Case
+    {
+        const char* name;
+        store::ChapterContent content;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"never saved", nullptr, ""},
+        {"not an object", Node::array({1}), ""},
+        {"no root", Node{{"other", 1}}, ""},
+        {"root without children", Node{{"root", Node{{"type", "root"}}}}, ""},
+        {"three paragraphs, the middle one empty",
+         chapterDocument(
+             {paragraph({textLeaf("One")}), paragraph({}), paragraph({textLeaf("Three")})}),
+         "One\n\nThree"},
+        {"opening tab, formats and a line break",
+         chapterDocument({heading({textLeaf("Head", 1)}),
+                          paragraph({tabLeaf(), textLeaf("a", 2), lineBreak(), textLeaf("b")})}),
+         "Head\n\ta"
+         "b"},
+        {"text before any block starts the first line",
+         Node{{"root",
+               Node{{"type", "root"},
+                    {"children", Node::array({textLeaf("loose"), paragraph({textLeaf("p")})})}}}},
+         "loose\np"},
+        {"other elements only pass their children on",
+         Node{{"root",
+               Node{{"type", "root"},
+                    {"children", Node::array({Node{{"type", "quote"},
+                                                   {"children", Node::array({textLeaf("q")})}},
+                                              paragraph({textLeaf("p")})})}}}},
+         "q\np"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(chapterPlainText(c.content), c.expected);
+    }
+}
+
+TEST(WorkspaceArchiveTest, ArchiveHoldsChaptersInFoldersAndTheManifestLast)
+{
+    const store::WorkspaceTree tree{
+        "My Saga \"One\"",
+        {{"Första/Series",
+          "forsta",
+          {{"Book 1", "book-1", {{"Chapter 1", "chapter-1"}, {"Unsaved", "unsaved"}}},
+           {"Empty", "empty", {}}}},
+         {"Series 2", "series-2", {{"Book 1", "book-1", {{"Chapter 1", "chapter-1"}}}}},
+         {"Bare", "bare", {}}}};
+    const std::map<std::string, store::ChapterContent> contents{
+        {"forsta/book-1/chapter-1",
+         chapterDocument({paragraph({textLeaf("First")}), paragraph({textLeaf("Second")})})},
+        {"series-2/book-1/chapter-1", chapterDocument({paragraph({textLeaf("Other")})})},
+    };
+    const ExportTime exportTime =
+        std::chrono::sys_days{std::chrono::year{2026} / 6 / 30} + std::chrono::hours{23};
+    const auto archive = buildWorkspaceArchive(
+        tree,
+        [&](std::string_view series, std::string_view book,
+            std::string_view chapter) -> const store::ChapterContent* {
+            const auto found = contents.find(std::string(series) + "/" + std::string(book) + "/" +
+                                             std::string(chapter));
+            return found == contents.end() ? nullptr : &found->second;
+        },
+        exportTime);
+    ASSERT_TRUE(archive.has_value()) << archive.error();
+    const auto entries = zipEntries(*archive);
+    EXPECT_EQ(zipNames(entries), (std::vector<std::string>{
+                                     "forsta/", "forsta/book-1/", "forsta/book-1/chapter-1.txt",
+                                     "forsta/book-1/unsaved.txt", "series-2/", "series-2/book-1/",
+                                     "series-2/book-1/chapter-1.txt", "manifest.json"}));
+    for (const ZipEntry& entry : entries) {
+        SCOPED_TRACE(entry.name);
+        EXPECT_TRUE(entry.stored);
+        EXPECT_EQ(entry.modified, std::chrono::system_clock::to_time_t(exportTime));
+    }
+    EXPECT_EQ(zipEntry(entries, "forsta/book-1/chapter-1.txt"), "First\nSecond");
+    EXPECT_EQ(zipEntry(entries, "forsta/book-1/unsaved.txt"), "");
+    EXPECT_EQ(zipEntry(entries, "series-2/book-1/chapter-1.txt"), "Other");
+    EXPECT_EQ(zipEntry(entries, "manifest.json"), R"({
+  "name": "My Saga \"One\"",
+  "series": [
+    {
+      "name": "Första/Series",
+      "slug": "forsta",
+      "books": [
+        {
+          "name": "Book 1",
+          "slug": "book-1",
+          "chapters": [
+            {
+              "name": "Chapter 1",
+              "slug": "chapter-1"
+            },
+            {
+              "name": "Unsaved",
+              "slug": "unsaved"
+            }
+          ]
+        },
+        {
+          "name": "Empty",
+          "slug": "empty",
+          "chapters": []
+        }
+      ]
+    },
+    {
+      "name": "Series 2",
+      "slug": "series-2",
+      "books": [
+        {
+          "name": "Book 1",
+          "slug": "book-1",
+          "chapters": [
+            {
+              "name": "Chapter 1",
+              "slug": "chapter-1"
+            }
+          ]
+        }
+      ]
+    },
+    {
+      "name": "Bare",
+      "slug": "bare",
+      "books": []
+    }
+  ]
+})");
+}
+
+} // namespace
+} // namespace fenn::publishing
