@@ -63,6 +63,12 @@ inline void printRatio(const std::string& what, double ours, double floor, doubl
                 floor * 1e3, ratio, target, ratio <= target ? "ok" : "MISSED");
 }
 
+// One figure without a floor to compare with.
+inline void printFigure(const std::string& what, double seconds)
+{
+    std::printf("%-52s %10.3f ms\n", what.c_str(), seconds * 1e3);
+}
+
 inline void printHeader(const char* title)
 {
     std::printf("\n%s\n%-52s %13s %13s %8s\n", title, "workload", "ours", "floor", "ratio");

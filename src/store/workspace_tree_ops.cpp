@@ -92,6 +92,8 @@ Result<std::optional<std::int64_t>> lookUpId(Store& store, const char* sql, cons
 
 } // namespace
 
+const char* workspaceTreeQuery() { return kTreeQuery; }
+
 Result<WorkspaceTree> loadWorkspaceTree(Store& store)
 {
     auto rows = storeQuery(store, kTreeQuery);

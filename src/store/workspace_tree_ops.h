@@ -8,6 +8,10 @@
 
 namespace fenn::store {
 
+// The one query the tree is read with: workspace name, series id, name, slug, book id, name,
+// slug, chapter name, slug; sorted by series, book and chapter position.
+[[nodiscard]] const char* workspaceTreeQuery();
+
 // Reads the whole tree with one query, every level in position order. A file without a
 // workspace row reads as the empty name with no series.
 [[nodiscard]] Result<WorkspaceTree> loadWorkspaceTree(Store& store);
