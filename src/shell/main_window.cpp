@@ -1,21 +1,419 @@
 #include "main_window.h"
 
-#include "host/app_identity.h"
+#include "chapter_editor_port.h"
+#include "delete_confirmation.h"
+#include "input_dialog.h"
+#include "item_context_menu.h"
+#include "layout_rules.h"
+#include "notices.h"
+#include "page_view.h"
+#include "platform_menu_bar.h"
+#include "qt_file_dialogs.h"
+#include "sidebar.h"
+#include "status_bar.h"
+#include "store_chapter_storage.h"
+#include "theme.h"
+#include "welcome_dialog.h"
+#include "workspace_controller.h"
+#include "workspace_menu.h"
 
-#include <QPalette>
+#include "editor/chapter_editor.h"
+#include "host/app_identity.h"
+#include "store/file_utils.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace fenn::shell {
 
-MainWindow::MainWindow(host::AppState& app, QWidget* parent) : QMainWindow(parent), m_app(app)
+namespace {
+
+constexpr int kAnimationMs = 200;
+constexpr int kOverlayPanelWidth = 288; // 18 rem
+
+QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+// The black backdrop at 50 % behind the overlay sidebar; a click closes it.
+class Backdrop : public QWidget
 {
+public:
+    explicit Backdrop(QWidget* parent, std::function<void()> onClick)
+        : QWidget(parent), m_onClick(std::move(onClick))
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), theme::backdrop); }
+    void mousePressEvent(QMouseEvent*) override { m_onClick(); }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+template <typename Nodes>
+std::vector<SidebarGroup::Item> itemsOf(const Nodes& nodes)
+{
+    std::vector<SidebarGroup::Item> items;
+    for (const auto& node : nodes)
+        items.push_back({node.name, node.slug});
+    return items;
+}
+
+} // namespace
+
+MainWindow::MainWindow(host::AppState& app, store::FileDialogs* dialogs, QWidget* parent)
+    : QMainWindow(parent), m_store(std::make_unique<store::Store>(app)),
+      m_settings(std::make_unique<editor::SettingsModel>()),
+      m_storage(std::make_unique<StoreChapterStorage>(*m_store)), m_central(new QWidget),
+      m_sidebarWidth(kSidebarDefaultWidth), m_widthAnimation(new QVariantAnimation(this)),
+      m_revealAnimation(new QVariantAnimation(this))
+{
+    if (!dialogs) {
+        m_ownDialogs = std::make_unique<QtFileDialogs>(this);
+        dialogs = m_ownDialogs.get();
+    }
+    m_files = std::make_unique<store::FileUtilities>(*dialogs);
+    m_controller = new WorkspaceController(*m_store, *m_files, this);
+
     setWindowTitle(host::kProductName);
     setObjectName("main");
     resize(1200, 720);
     setMinimumSize(800, 480);
+    qApp->setStyleSheet(theme::applicationStyleSheet());
     QPalette dark = palette();
-    dark.setColor(QPalette::Window, QColor(0x0a, 0x0a, 0x0a));
+    dark.setColor(QPalette::Window, theme::background);
+    dark.setColor(QPalette::WindowText, theme::foreground);
     setPalette(dark);
     setAutoFillBackground(true);
+    setCentralWidget(m_central);
+    installPlatformMenuBar(*this);
+
+    m_welcome = new WelcomeDialog(m_central);
+    m_notices = new Notices(m_central);
+    connect(m_welcome, &WelcomeDialog::newWorkspaceRequested, this, [this] { startWelcomeAction(true); });
+    connect(m_welcome, &WelcomeDialog::openExistingRequested, this, [this] { startWelcomeAction(false); });
+
+    m_widthAnimation->setDuration(kAnimationMs);
+    connect(m_widthAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_sidebarWidth = value.toInt();
+        relayout();
+    });
+    m_revealAnimation->setDuration(kAnimationMs);
+    connect(m_revealAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_sidebarReveal = value.toDouble();
+        relayout();
+    });
+
+    connect(m_controller, &WorkspaceController::changed, this, &MainWindow::refresh);
+    connect(m_controller, &WorkspaceController::workspaceOpened, this, [this] {
+        if (!m_editor)
+            createWorkspaceView();
+        refresh();
+    });
+    connect(m_controller, &WorkspaceController::noticeRequested, this,
+            [this](const QString& notice, bool windowFill) {
+                m_notices->show(notice, windowFill ? Notices::Fill::WindowBackground : Notices::Fill::Popover);
+            });
+    m_controller->start();
+}
+
+MainWindow::~MainWindow()
+{
+    // The editor goes before the storage and store it writes through.
+    m_controller->setEditor(nullptr);
+    delete m_central;
+    m_central = nullptr;
+}
+
+void MainWindow::startWelcomeAction(bool create)
+{
+    m_welcome->hide();
+    const bool opened = create ? m_controller->newWorkspace() : m_controller->openWorkspace();
+    if (!opened)
+        m_welcome->open();
+}
+
+void MainWindow::createWorkspaceView()
+{
+    m_sidebarBackdrop = new Backdrop(m_central, [this] {
+        m_overlayOpen = false;
+        relayout();
+    });
+    m_sidebar = new Sidebar(m_central);
+    m_column = new QWidget(m_central);
+    auto* columnLayout = new QVBoxLayout(m_column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(0);
+    m_page = new PageView;
+    m_statusBar = new StatusBar;
+    columnLayout->addWidget(m_page, 1);
+    columnLayout->addWidget(m_statusBar);
+
+    m_editor = new editor::ChapterEditor(*m_storage, *m_settings);
+    QFont pageText = pageFont();
+    m_editor->setFont(pageText);
+    m_page->setEditor(m_editor);
+    m_editorPort = std::make_unique<ChapterEditorPort>(*m_editor, *m_storage);
+    m_editor->setOnWordCount([this](int count) { m_statusBar->setWordCount(count); });
+    m_editor->setOnFormatChange([this](bool bold, bool italic) { m_statusBar->setFormat(bold, italic); });
+    m_controller->setEditor(m_editorPort.get());
+    m_editor->setChapterKey(m_controller->chapterKey());
+
+    m_deleteConfirmation = new DeleteConfirmation(m_central);
+    connect(m_deleteConfirmation, &DeleteConfirmation::confirmed, m_controller, &WorkspaceController::confirmDelete);
+    connect(m_deleteConfirmation, &DeleteConfirmation::cancelled, m_controller, &WorkspaceController::cancelDelete);
+
+    auto& controller = *m_controller;
+    connect(m_sidebar->seriesGroup(), &SidebarGroup::itemClicked, &controller, &WorkspaceController::selectSeries);
+    connect(m_sidebar->booksGroup(), &SidebarGroup::itemClicked, &controller, &WorkspaceController::selectBook);
+    connect(m_sidebar->chaptersGroup(), &SidebarGroup::itemClicked, &controller, &WorkspaceController::selectChapter);
+    connect(m_sidebar->seriesGroup(), &SidebarGroup::addClicked, &controller, &WorkspaceController::addSeries);
+    connect(m_sidebar->booksGroup(), &SidebarGroup::addClicked, &controller, &WorkspaceController::addBook);
+    connect(m_sidebar->chaptersGroup(), &SidebarGroup::addClicked, &controller, &WorkspaceController::addChapter);
+    const auto menuFor = [this](ItemType type) {
+        return [this, type](int index, const QPoint& at) { showItemMenu(type, index, at); };
+    };
+    connect(m_sidebar->seriesGroup(), &SidebarGroup::itemContextMenuRequested, this, menuFor(ItemType::Series));
+    connect(m_sidebar->booksGroup(), &SidebarGroup::itemContextMenuRequested, this, menuFor(ItemType::Book));
+    connect(m_sidebar->chaptersGroup(), &SidebarGroup::itemContextMenuRequested, this, menuFor(ItemType::Chapter));
+    connect(m_sidebar, &Sidebar::workspaceMenuRequested, this, &MainWindow::showWorkspaceMenu);
+    connect(m_sidebar, &Sidebar::settingsClicked, this, &MainWindow::settingsRequested);
+    connect(m_sidebar, &Sidebar::toggleClicked, this, &MainWindow::toggleSidebar);
+    connect(m_sidebar, &Sidebar::widthRequested, this, [this](int width) { setSidebarWidth(width, false); });
+    connect(m_sidebar, &Sidebar::widthResetRequested, this,
+            [this] { setSidebarWidth(kSidebarDefaultWidth, true); });
+
+    connect(m_statusBar, &StatusBar::toggleBold, m_editor, &editor::ChapterEditor::toggleBold);
+    connect(m_statusBar, &StatusBar::toggleItalic, m_editor, &editor::ChapterEditor::toggleItalic);
+    connect(m_statusBar, &StatusBar::insertHeading, m_editor, &editor::ChapterEditor::insertHeading);
+    connect(m_statusBar, &StatusBar::insertSceneBreak, m_editor, &editor::ChapterEditor::insertSceneBreak);
+    connect(m_statusBar, &StatusBar::toggleSidebar, this, &MainWindow::toggleSidebar);
+
+    for (QWidget* widget : std::initializer_list<QWidget*>{m_column, m_sidebarBackdrop, m_sidebar})
+        widget->show();
+    m_welcome->raise();
+    m_notices->raise();
+    relayout();
+}
+
+void MainWindow::refresh()
+{
+    const ShellState& state = m_controller->state();
+    if (state.welcomeOpen && !m_welcome->isVisible())
+        m_welcome->open();
+    else if (!state.welcomeOpen)
+        m_welcome->hide();
+    if (!m_sidebar)
+        return;
+    refreshSidebar();
+    const auto& tree = state.workspaceTree;
+    const QString chapter = text(chapterName(tree, state.selection));
+    m_page->setTitle(chapter);
+    m_statusBar->setBreadcrumb(text(breadcrumb(tree, state.selection)), chapter);
+    syncDialogs();
+}
+
+void MainWindow::refreshSidebar()
+{
+    const ShellState& state = m_controller->state();
+    const auto& tree = state.workspaceTree;
+    m_sidebar->setWorkspaceName(text(tree.name));
+    m_sidebar->seriesGroup()->setItems(itemsOf(tree.series), state.selection.seriesSlug);
+    m_sidebar->booksGroup()->setItems(itemsOf(bookList(tree, state.selection)), state.selection.bookSlug);
+    m_sidebar->chaptersGroup()->setItems(itemsOf(chapterList(tree, state.selection)), state.selection.chapterSlug);
+}
+
+void MainWindow::syncDialogs()
+{
+    const ShellState& state = m_controller->state();
+    if (state.renameTarget && !m_renameDialog) {
+        const auto& request = *state.renameTarget;
+        m_renameDialog = new InputDialog(
+            m_central, renameTitle(request.type), text(request.currentName), "Name",
+            [this](const QString& name) { m_controller->confirmRename(name.toStdString()); },
+            [this] { m_controller->cancelRename(); });
+    } else if (!state.renameTarget && m_renameDialog) {
+        m_renameDialog->hide();
+        m_renameDialog->deleteLater();
+        m_renameDialog = nullptr;
+    }
+    if (state.deleteTarget && !m_deleteConfirmation->isVisible())
+        m_deleteConfirmation->showFor(state.deleteTarget->type, text(state.deleteTarget->name));
+    else if (!state.deleteTarget)
+        m_deleteConfirmation->hide();
+}
+
+void MainWindow::showItemMenu(ItemType type, int index, const QPoint& at)
+{
+    const ShellState& state = m_controller->state();
+    const auto& tree = state.workspaceTree;
+    const auto& selection = state.selection;
+    std::string slug;
+    std::string name;
+    int count = 0;
+    const auto pick = [&](const auto& nodes) {
+        count = int(nodes.size());
+        if (index >= 0 && index < count) {
+            slug = nodes[std::size_t(index)].slug;
+            name = nodes[std::size_t(index)].name;
+        }
+    };
+    if (type == ItemType::Series)
+        pick(tree.series);
+    else if (type == ItemType::Book)
+        pick(bookList(tree, selection));
+    else
+        pick(chapterList(tree, selection));
+    if (slug.empty() && count == 0)
+        return;
+
+    const std::string seriesSlug = type == ItemType::Series ? std::string() : selection.seriesSlug;
+    const std::string bookSlug = type == ItemType::Chapter ? selection.bookSlug : std::string();
+    ItemMenuHandlers handlers;
+    handlers.onRename = [=, this] { m_controller->requestRename({type, slug, seriesSlug, bookSlug, name}); };
+    handlers.onDelete = [=, this] { m_controller->requestDelete({type, slug, seriesSlug, bookSlug, name}); };
+    handlers.onMoveUp = [=, this] { m_controller->moveItem(type, slug, -1); };
+    handlers.onMoveDown = [=, this] { m_controller->moveItem(type, slug, +1); };
+    if (type != ItemType::Chapter) {
+        handlers.onMetadata = [=, this] {
+            emit metadataRequested(type, type == ItemType::Series ? slug : seriesSlug,
+                                   type == ItemType::Book ? slug : std::string());
+        };
+    }
+    if (type == ItemType::Book) {
+        handlers.onExportEpub = [=, this] { emit exportBookRequested("epub", seriesSlug, slug); };
+        handlers.onExportDocx = [=, this] { emit exportBookRequested("docx", seriesSlug, slug); };
+    }
+    if (type == ItemType::Chapter) {
+        handlers.onRestore = [=, this] {
+            m_controller->selectChapter(slug);
+            emit historyRequested();
+        };
+    }
+    ItemContextMenu menu(index, count, handlers, this);
+    menu.exec(at);
+}
+
+void MainWindow::showWorkspaceMenu(const QPoint& globalTopRight)
+{
+    auto& controller = *m_controller;
+    WorkspaceMenuActions actions;
+    actions.save = [&controller] { controller.save(); };
+    actions.saveAs = [&controller] { controller.saveAs(); };
+    actions.renameWorkspace = [&controller] {
+        controller.requestRename({ItemType::Workspace, {}, {}, {}, controller.state().workspaceTree.name});
+    };
+    actions.newWorkspace = [&controller] { controller.newWorkspace(); };
+    actions.openWorkspace = [&controller] { controller.openWorkspace(); };
+    actions.exportBookAsEpub = [this, &controller] {
+        const auto& s = controller.state().selection;
+        emit exportBookRequested("epub", s.seriesSlug, s.bookSlug);
+    };
+    actions.exportBookAsDocx = [this, &controller] {
+        const auto& s = controller.state().selection;
+        emit exportBookRequested("docx", s.seriesSlug, s.bookSlug);
+    };
+    actions.exportWorkspaceAsZip = [this] { emit exportWorkspaceRequested(); };
+    actions.importEpub = [this] { emit importEpubRequested(); };
+    WorkspaceMenu menu(actions, this);
+    menu.exec(globalTopRight);
+}
+
+void MainWindow::toggleSidebar()
+{
+    if (!m_sidebar)
+        return;
+    if (width() < kOverlaySidebarWidth) {
+        m_overlayOpen = !m_overlayOpen;
+        relayout();
+        return;
+    }
+    m_sidebarOpen = !m_sidebarOpen;
+    m_revealAnimation->stop();
+    m_revealAnimation->setStartValue(m_sidebarReveal);
+    m_revealAnimation->setEndValue(m_sidebarOpen ? 1.0 : 0.0);
+    m_revealAnimation->start();
+    refresh();
+    relayout();
+}
+
+void MainWindow::setSidebarWidth(int width, bool animated)
+{
+    const int target = clampSidebarWidth(width);
+    m_widthAnimation->stop();
+    if (!animated) {
+        m_sidebarWidth = target;
+        relayout();
+        return;
+    }
+    m_widthAnimation->setStartValue(m_sidebarWidth);
+    m_widthAnimation->setEndValue(target);
+    m_widthAnimation->start();
+}
+
+void MainWindow::relayout()
+{
+    if (!m_sidebar || !m_central)
+        return;
+    const QSize size = m_central->size();
+    const int shownWidth = int(m_sidebarWidth * m_sidebarReveal);
+    const WindowLayout layout = windowLayout(size, shownWidth, m_sidebarOpen || m_sidebarReveal > 0);
+
+    if (layout.overlaySidebar) {
+        m_sidebar->setResizable(false);
+        m_sidebar->setGeometry(0, 0, kOverlayPanelWidth, size.height());
+        m_sidebar->setVisible(m_overlayOpen);
+        m_sidebarBackdrop->setGeometry(0, 0, size.width(), size.height());
+        m_sidebarBackdrop->setVisible(m_overlayOpen);
+    } else {
+        m_overlayOpen = false;
+        m_sidebarBackdrop->hide();
+        m_sidebar->setResizable(true);
+        // Collapsing slides the panel out to the left.
+        const int hiddenBy = int((1.0 - m_sidebarReveal) * (m_sidebarWidth + 16));
+        m_sidebar->setGeometry(layout.sidebar.isEmpty()
+                                   ? QRect(16 - hiddenBy, 80, m_sidebarWidth, std::max(0, size.height() - 112))
+                                   : layout.sidebar.translated(-hiddenBy, 0).adjusted(0, 0, hiddenBy, 0));
+        m_sidebar->setVisible(m_sidebarReveal > 0);
+    }
+    m_column->setGeometry(layout.pageColumn);
+    m_page->setCompact(layout.compact, layout.pageInset, layout.pageTopInset);
+    m_statusBar->setCompact(layout.compact);
+    m_statusBar->setSidebarToggleVisible(!layout.overlaySidebar && !m_sidebarOpen);
+    m_sidebar->raise();
+    if (m_deleteConfirmation->isVisible())
+        m_deleteConfirmation->raise();
+    if (m_renameDialog)
+        m_renameDialog->raise();
+    m_notices->raise();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    relayout();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && m_overlayOpen) {
+        m_overlayOpen = false;
+        relayout();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // Closing never loses typed text: what waits on a timer is written now.
+    m_controller->flushPending();
+    emit closing();
+    QMainWindow::closeEvent(event);
 }
 
 } // namespace fenn::shell

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "editor_port.h"
+#include "store_chapter_storage.h"
+
+#include "editor/chapter_editor.h"
+
+namespace fenn::shell {
+
+// The window's handle on the real chapter editor.
+class ChapterEditorPort : public EditorPort
+{
+public:
+    ChapterEditorPort(editor::ChapterEditor& editor, StoreChapterStorage& storage)
+        : m_editor(editor), m_storage(storage)
+    {
+    }
+
+    VoidResult saveCurrentState() override { return m_editor.saveCurrentState(); }
+    void showChapter(const std::string& key) override { m_editor.setChapterKey(key); }
+    void switchWorkspace(const std::string& key) override { m_editor.switchWorkspace(m_storage, key); }
+    void flushPendingSave() override { m_editor.flushPendingSave(); }
+    void reload() override { m_editor.reload(); }
+
+private:
+    editor::ChapterEditor& m_editor;
+    StoreChapterStorage& m_storage;
+};
+
+} // namespace fenn::shell

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "editor_port.h"
+#include "item_requests.h"
+#include "navigation.h"
+
+#include "store/file_utils.h"
+#include "store/store_access.h"
+#include "store/workspace_tree.h"
+
+#include <QObject>
+
+#include <optional>
+
+namespace fenn::shell {
+
+// The window's state: the shell's copy of the tree, the selection, and the open requests.
+struct ShellState
+{
+    store::WorkspaceTree workspaceTree;
+    Selection selection;
+    std::string workspacePath;
+    std::string coreVersion;
+    bool workspaceLoaded = false;
+    bool welcomeOpen = false;
+    std::optional<RenameRequest> renameTarget;
+    std::optional<DeleteRequest> deleteTarget;
+};
+
+// Everything the window does with the workspace: selection, the add, rename, move and delete
+// actions, and the workspace file actions. Widgets forward user input here and redraw on
+// changed(). Failures go to the console as "[workspace] action failed: error" and change
+// nothing; the user sees no error dialog.
+class WorkspaceController : public QObject
+{
+    Q_OBJECT
+public:
+    WorkspaceController(store::Store& store, store::FileUtilities& files, QObject* parent = nullptr);
+
+    const ShellState& state() const { return m_state; }
+    std::string chapterKey() const { return shell::chapterKey(m_state.selection); }
+
+    // The editor, once the workspace view exists; calls before that do nothing.
+    void setEditor(EditorPort* editor);
+
+    void start();
+    void selectSeries(const std::string& slug);
+    void selectBook(const std::string& slug);
+    void selectChapter(const std::string& slug);
+
+    void addSeries();
+    void addBook();
+    void addChapter();
+    void moveItem(ItemType type, const std::string& slug, int step);
+
+    void requestRename(RenameRequest request);
+    void confirmRename(const std::string& name);
+    void cancelRename();
+    void requestDelete(DeleteRequest request);
+    void confirmDelete();
+    void cancelDelete();
+
+    // Whether a workspace was opened (false when cancelled or failed).
+    bool newWorkspace();
+    bool openWorkspace();
+    // Saves the open chapter, records a snapshot and shows "Saved"; on failure shows nothing.
+    void save();
+    void saveAs();
+    // The shared last step of New, Open and Import: adopt the tree and path, select the first
+    // series, tell the editor to show the new workspace's chapter.
+    void adoptWorkspace(store::WorkspaceTree tree, const std::string& path);
+
+    // Saves the open chapter before a workspace switch or an export; the action goes on whether
+    // or not the write succeeded (a failure reaches the console).
+    void saveOpenChapter(const char* action);
+
+    // Writes what is pending (closing the window).
+    void flushPending();
+
+signals:
+    void changed();
+    void noticeRequested(const QString& text, bool windowBackgroundFill);
+    // Before another workspace is opened: pending saves of settings and export metadata are
+    // written into the workspace they belong to.
+    void aboutToSwitchWorkspace();
+    // After a workspace was adopted: its export metadata and settings are loaded.
+    void workspaceOpened();
+
+private:
+    void setSelection(Selection selection, bool workspaceSwitched = false);
+    bool applyTree(Result<store::WorkspaceTree> tree, const char* action);
+
+    store::Store& m_store;
+    store::FileUtilities& m_files;
+    EditorPort* m_editor = nullptr;
+    ShellState m_state;
+    std::string m_shownKey; // the key the editor was last given
+};
+
+// "My Novel.fenn" -> "My Novel": the part after the last "/" without a final ".fenn" in any
+// letter case.
+std::string workspaceNameFromPath(const std::string& path);
+
+} // namespace fenn::shell

@@ -1,0 +1,28 @@
+#include "workspace_menu.h"
+
+namespace fenn::shell {
+
+WorkspaceMenu::WorkspaceMenu(const WorkspaceMenuActions& actions, QWidget* parent) : QMenu(parent)
+{
+    setMinimumWidth(200);
+    const auto entry = [this](const QString& text, const std::function<void()>& handler) {
+        connect(addAction(text), &QAction::triggered, this, [handler] {
+            if (handler)
+                handler();
+        });
+    };
+    entry("Save", actions.save);
+    entry("Save As", actions.saveAs);
+    entry("Rename Workspace", actions.renameWorkspace);
+    addSeparator();
+    entry("New Workspace", actions.newWorkspace);
+    entry("Open Workspace", actions.openWorkspace);
+    addSeparator();
+    entry("Export Book as EPUB", actions.exportBookAsEpub);
+    entry("Export Book as DOCX", actions.exportBookAsDocx);
+    entry("Export Workspace as Zip", actions.exportWorkspaceAsZip);
+    addSeparator();
+    entry("Import EPUB", actions.importEpub);
+}
+
+} // namespace fenn::shell

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QMenu>
+
+#include <functional>
+
+namespace fenn::shell {
+
+// The handlers behind the workspace menu's entries, in menu order.
+struct WorkspaceMenuActions
+{
+    std::function<void()> save;
+    std::function<void()> saveAs;
+    std::function<void()> renameWorkspace;
+    std::function<void()> newWorkspace;
+    std::function<void()> openWorkspace;
+    std::function<void()> exportBookAsEpub;
+    std::function<void()> exportBookAsDocx;
+    std::function<void()> exportWorkspaceAsZip;
+    std::function<void()> importEpub;
+};
+
+// The menu of the sidebar's header button, at least 200 px wide; no entry is ever disabled.
+class WorkspaceMenu : public QMenu
+{
+    Q_OBJECT
+public:
+    explicit WorkspaceMenu(const WorkspaceMenuActions& actions, QWidget* parent = nullptr);
+};
+
+} // namespace fenn::shell
