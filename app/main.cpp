@@ -2,10 +2,10 @@
 #include "host/app_state.h"
 #include "host/logging.h"
 #include "host/startup.h"
+#include "shell/app_resources.h"
 #include "shell/main_window.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char* argv[])
 {
@@ -18,11 +18,7 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationDomain(host::kOrganizationDomain);
     QApplication::setDesktopFileName(host::kApplicationId);
 
-    QIcon icon;
-    for (const char* file : {":/icons/fenn-orra-32.png", ":/icons/fenn-orra-128.png",
-                             ":/icons/fenn-orra-128@2x.png"})
-        icon.addFile(file);
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(shell::applicationIcon());
 
     host::AppState state;
     if (auto logging = host::setupLogging(host::defaultLogDirectory()); !logging)

@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "app_resources.h"
 #include "chapter_editor_port.h"
 #include "delete_confirmation.h"
 #include "input_dialog.h"
@@ -72,6 +73,7 @@ MainWindow::MainWindow(host::AppState& app, store::FileDialogs* dialogs, QWidget
       m_sidebarWidth(kSidebarDefaultWidth), m_widthAnimation(new QVariantAnimation(this)),
       m_revealAnimation(new QVariantAnimation(this))
 {
+    registerResources();
     if (!dialogs) {
         m_ownDialogs = std::make_unique<QtFileDialogs>(this);
         dialogs = m_ownDialogs.get();
@@ -154,8 +156,12 @@ void MainWindow::createWorkspaceView()
     columnLayout->addWidget(m_statusBar);
 
     m_editor = new editor::ChapterEditor(*m_storage, *m_settings);
-    QFont pageText = pageFont();
-    m_editor->setFont(pageText);
+    // The editor sets its own serif face and size; the page gives it paper and ink.
+    m_editor->setObjectName("chapterEditor");
+    m_editor->setStyleSheet(QStringLiteral("QTextEdit#chapterEditor { background: transparent; color: %1; "
+                                           "border: none; selection-background-color: rgba(34, 211, 238, 0.35); "
+                                           "selection-color: %1; }")
+                                .arg(theme::css(theme::pageText)));
     m_page->setEditor(m_editor);
     m_editorPort = std::make_unique<ChapterEditorPort>(*m_editor, *m_storage);
     m_editor->setOnWordCount([this](int count) { m_statusBar->setWordCount(count); });
@@ -364,7 +370,7 @@ void MainWindow::relayout()
     const WindowLayout layout = windowLayout(size, shownWidth, m_sidebarOpen || m_sidebarReveal > 0);
 
     if (layout.overlaySidebar) {
-        m_sidebar->setResizable(false);
+        m_sidebar->setOverlay(true);
         m_sidebar->setGeometry(0, 0, kOverlayPanelWidth, size.height());
         m_sidebar->setVisible(m_overlayOpen);
         m_sidebarBackdrop->setGeometry(0, 0, size.width(), size.height());
@@ -372,7 +378,7 @@ void MainWindow::relayout()
     } else {
         m_overlayOpen = false;
         m_sidebarBackdrop->hide();
-        m_sidebar->setResizable(true);
+        m_sidebar->setOverlay(false);
         // Collapsing slides the panel out to the left.
         const int hiddenBy = int((1.0 - m_sidebarReveal) * (m_sidebarWidth + 16));
         m_sidebar->setGeometry(layout.sidebar.isEmpty()
@@ -384,6 +390,7 @@ void MainWindow::relayout()
     m_page->setCompact(layout.compact, layout.pageInset, layout.pageTopInset);
     m_statusBar->setCompact(layout.compact);
     m_statusBar->setSidebarToggleVisible(!layout.overlaySidebar && !m_sidebarOpen);
+    m_sidebarBackdrop->raise();
     m_sidebar->raise();
     if (m_deleteConfirmation->isVisible())
         m_deleteConfirmation->raise();

@@ -117,13 +117,25 @@ void Sidebar::elideWorkspaceName()
                                                                   std::max(40, width() - 64)));
 }
 
-void Sidebar::setResizable(bool resizable) { m_resizeStrip->setVisible(resizable); }
+void Sidebar::setOverlay(bool overlay)
+{
+    m_overlay = overlay;
+    m_resizeStrip->setVisible(!overlay);
+    update();
+}
 
 void Sidebar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath panel;
+    if (m_overlay) {
+        // Sliding in over the page: an opaque panel with square corners.
+        painter.fillRect(rect(), theme::background);
+        painter.setPen(QPen(theme::sidebarBorder, 1));
+        painter.drawLine(rect().topRight(), rect().bottomRight());
+        return;
+    }
     panel.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     // No background blur in widgets: a faint fill keeps the panel readable over the window.
     painter.fillPath(panel, QColor(255, 255, 255, 6));

@@ -28,7 +28,8 @@ public:
     explicit Sidebar(QWidget* parent = nullptr);
 
     void setWorkspaceName(const QString& name);
-    void setResizable(bool resizable);
+    // Overlay mode (narrow windows): an opaque panel over the page, without the resize strip.
+    void setOverlay(bool overlay);
 
     SidebarGroup* seriesGroup() const { return m_series; }
     SidebarGroup* booksGroup() const { return m_books; }
@@ -61,6 +62,7 @@ private:
     IconButton* m_settings;
     IconButton* m_toggle;
     QWidget* m_resizeStrip;
+    bool m_overlay = false;
     int m_dragStartWidth = 0;
     int m_dragStartX = 0;
     bool m_dragging = false;

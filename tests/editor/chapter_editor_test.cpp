@@ -4,6 +4,7 @@
 #include "editor/editor_menus.h"
 #include "editor/spell_dictionary.h"
 #include "memory_chapter_storage.h"
+#include "support/wait.h"
 
 #include <QMenu>
 #include <QSignalSpy>
@@ -101,7 +102,7 @@ TEST_F(ChapterEditorTest, SteadyTypingWritesOnceAfterThePause)
     QTest::keyClicks(editor.get(), " and more");
     EXPECT_TRUE(storage.writes.empty()) << "nothing is written while typing goes on";
     EXPECT_TRUE(editor->session().isAutoSavePending());
-    QTRY_COMPARE(storage.writes.size(), std::size_t{1});
+    FENN_EXPECT_EVENTUALLY(storage.writes.size() == 1u);
     EXPECT_EQ(storage.stored("s/b/a"), paragraphs({"Chapter A text and more"}));
     EXPECT_FALSE(editor->session().isAutoSavePending());
 }

@@ -1,0 +1,125 @@
+// Renders the window in its main states to PNG files, to look at it as a person would:
+//   fenn_screenshots OUT_DIR   (run under xvfb-run for real fonts; not a test)
+
+#include "shell/main_window.h"
+#include "shell/workspace_controller.h"
+#include "support/scripted_dialogs.h"
+
+#include "editor/app_settings.h"
+#include "editor/chapter_editor.h"
+#include "host/app_state.h"
+#include "store/chapter_content.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+using nlohmann::ordered_json;
+
+ordered_json text(const std::string& content, int format = 0)
+{
+    return {{"detail", 0}, {"format", format}, {"mode", "normal"}, {"style", ""}, {"text", content},
+            {"type", "text"}, {"version", 1}};
+}
+
+ordered_json block(const char* type, std::vector<ordered_json> children, const char* align = "")
+{
+    ordered_json node{{"children", children}, {"direction", nullptr}, {"format", align}, {"indent", 0},
+                      {"type", type}, {"version", 1}};
+    if (std::string(type) == "heading")
+        node["tag"] = "h2";
+    else {
+        node["textFormat"] = 0;
+        node["textStyle"] = "";
+    }
+    return node;
+}
+
+ordered_json sampleChapter()
+{
+    const std::string prose =
+        "The rain had not stopped for three days, and the river below the mill ran brown and fast. ";
+    std::vector<ordered_json> blocks{
+        block("paragraph", {text(prose + "Mara watched it from the window, counting the barges that no longer came.")}),
+        block("paragraph", {text("She had promised her brother she would wait, "), text("and waiting was the one thing", 2),
+                            text(" she had never learned to do well.")}),
+        block("heading", {text("The Ferry")}),
+        block("paragraph", {text("At dawn the ferryman knocked. "), text("\"It has to be today,\"", 1),
+                            text(" he said, shaking water from his hat. " + prose)}),
+        block("paragraph", {text("* * *")}, "center"),
+        block("paragraph", {text("They crossed in silence. The far bank rose out of the mist like a held breath, "
+                                 "and when the keel struck gravel neither of them moved.")}),
+    };
+    return {{"root", {{"children", blocks}, {"direction", nullptr}, {"format", ""}, {"indent", 0},
+                      {"type", "root"}, {"version", 1}}}};
+}
+
+void save(QWidget& window, const QString& path)
+{
+    QTest::qWait(300);
+    window.grab().save(path);
+    std::printf("%s\n", qPrintable(path));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: fenn_screenshots OUT_DIR\n");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+    QTemporaryDir workDir;
+
+    using namespace fenn;
+    host::AppState app;
+    test::ScriptedDialogs dialogs;
+    shell::MainWindow window(app, &dialogs);
+    window.resize(1200, 720);
+    window.show();
+    save(window, out + "/welcome-1200x720.png");
+
+    dialogs.answer(workDir.filePath("The Mill.fenn").toStdString());
+    window.controller().newWorkspace();
+    auto& controller = window.controller();
+    controller.addChapter();
+    controller.addBook();
+    controller.selectBook("book-1");
+    if (!store::saveChapterContent(window.store(), "series-1", "book-1", "chapter-1", sampleChapter()))
+        return 1;
+    window.editor()->reload();
+    window.editor()->setFocus();
+    save(window, out + "/workspace-1200x720.png");
+
+    window.toggleSidebar();
+    save(window, out + "/collapsed-1200x720.png");
+    window.toggleSidebar();
+
+    window.setMinimumSize(0, 0);
+    window.resize(760, 600);
+    save(window, out + "/workspace-760x600.png");
+    window.toggleSidebar();
+    save(window, out + "/overlay-sidebar-760x600.png");
+    window.toggleSidebar();
+    window.resize(700, 600);
+    save(window, out + "/compact-700x600.png");
+
+    window.resize(1200, 720);
+    controller.requestRename({shell::ItemType::Chapter, "chapter-1", "series-1", "book-1", "Chapter 1"});
+    save(window, out + "/rename-dialog.png");
+    controller.cancelRename();
+    controller.requestDelete({shell::ItemType::Book, "book-2", "series-1", "", "Book 2"});
+    save(window, out + "/delete-confirmation.png");
+    controller.cancelDelete();
+    controller.save();
+    save(window, out + "/saved-notice.png");
+    return 0;
+}
