@@ -10,7 +10,6 @@
 #include "editor/word_count.h"
 
 #include <QContextMenuEvent>
-#include <QMenu>
 #include <QTextCursor>
 
 namespace fenn::editor {
@@ -213,13 +212,17 @@ void ChapterEditor::updateSpellChecking()
     m_highlighter->setSpellDictionary(on ? m_dictionary.get() : nullptr);
 }
 
+std::unique_ptr<QMenu> ChapterEditor::contextMenuAt(const QPoint& position)
+{
+    if (!m_settings.settings().spellCheck)
+        return std::unique_ptr<QMenu>(createFormattingMenu(*this, this));
+    return std::unique_ptr<QMenu>(
+        createSpellingMenu(*this, m_dictionary.get(), position, [this] { m_highlighter->rehighlight(); }));
+}
+
 void ChapterEditor::contextMenuEvent(QContextMenuEvent* event)
 {
-    std::unique_ptr<QMenu> menu(m_settings.settings().spellCheck
-                                    ? createSpellingMenu(*this, m_dictionary.get(), event->pos(),
-                                                         [this] { m_highlighter->rehighlight(); })
-                                    : createFormattingMenu(*this, this));
-    menu->exec(event->globalPos());
+    contextMenuAt(event->pos())->exec(event->globalPos());
 }
 
 } // namespace fenn::editor

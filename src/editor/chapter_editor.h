@@ -5,6 +5,7 @@
 #include "editor/document/chapter_document.h"
 #include "host/result.h"
 
+#include <QMenu>
 #include <QTextEdit>
 
 #include <functional>
@@ -56,6 +57,10 @@ public:
     void alignJustify();
     void insertSceneBreak();
     void insertHeading();
+
+    // The menu a right-click at `position` (viewport coordinates) opens: the editor's own while
+    // spell checking is off, the spelling menu with the standard entries while it is on.
+    std::unique_ptr<QMenu> contextMenuAt(const QPoint& position);
 
     // Whether the writer has placed a caret or a range since the chapter was loaded.
     bool hasSelection() const { return m_hasSelection; }

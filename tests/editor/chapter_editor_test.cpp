@@ -312,18 +312,37 @@ TEST_F(ChapterEditorTest, SceneBreakAndHeadingSplitTheBlockAtTheCaret)
     EXPECT_EQ(shown.blocks[3], Block{});
 }
 
-TEST_F(ChapterEditorTest, OwnMenuListsTheCommandsWithTheirHints)
+QStringList menuEntries(const QMenu& menu)
 {
-    std::unique_ptr<QMenu> menu(createFormattingMenu(*editor, nullptr));
     QStringList entries;
-    for (QAction* action : menu->actions()) {
+    for (QAction* action : menu.actions()) {
         entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
         if (action->menu())
             for (QAction* inner : action->menu()->actions())
                 entries << QStringLiteral("  ") + inner->text();
     }
-    EXPECT_EQ(entries.join(u'|'), QStringLiteral("Bold\t⌘B|Italic\t⌘I|-|Insert|  Scene Break\t⌘⇧↩|  Heading\t⌘⇧H|"
-                                                 "Align|  Left|  Center|  Right|  Justify"));
+    return entries;
+}
+
+TEST_F(ChapterEditorTest, RightClickMenuFollowsTheSpellCheckSetting)
+{
+    const QString own = QStringLiteral("Bold\t⌘B|Italic\t⌘I|-|Insert|  Scene Break\t⌘⇧↩|  Heading\t⌘⇧H|"
+                                       "Align|  Left|  Center|  Right|  Justify");
+    storage.put("s/b/typo", paragraphs({"teh cat"}));
+    editor->setChapterKey("s/b/typo");
+    EXPECT_EQ(menuEntries(*editor->contextMenuAt({5, 5})).join(u'|'), own);
+
+    changeSettings([](AppSettings& s) { s.spellCheck = true; });
+    const QStringList spelling = menuEntries(*editor->contextMenuAt(editor->cursorRect(QTextCursor(editor->document())).center()));
+    EXPECT_TRUE(spelling.contains(QStringLiteral("Select All\t") + QKeySequence(QKeySequence::SelectAll).toString(QKeySequence::NativeText)))
+        << spelling.join(u'|').toStdString();
+    if (SpellDictionary::open(QStringLiteral("en_US"))) {
+        EXPECT_TRUE(spelling.contains(QStringLiteral("the")));
+        EXPECT_TRUE(spelling.contains(QStringLiteral("Add to dictionary")));
+    }
+
+    changeSettings([](AppSettings& s) { s.spellCheck = false; });
+    EXPECT_EQ(menuEntries(*editor->contextMenuAt({5, 5})).join(u'|'), own);
 }
 
 TEST_F(ChapterEditorTest, SpellCheckingMarksMisspeltWordsOnlyWhileOn)
