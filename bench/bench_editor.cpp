@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QTest>
 #include <QTextBlock>
-
 #include <random>
 
 // GCC 12 warns about members left out of designated initialisers even when they have defaults.
@@ -27,16 +26,18 @@ constexpr int kKeystrokes = 200;
 // Prose in paragraphs of 60 to 120 words, some bold or italic, a scene break every 30 paragraphs.
 ChapterDocument makeChapter()
 {
-    static const char* const vocabulary[] = {"the", "night", "was", "long,", "and", "she", "walked", "slowly",
-                                              "towards", "harbour", "where", "lanterns", "swayed", "in",
-                                              "wind.", "Nobody", "spoke;", "water", "remembered", "everything."};
+    static const char* const vocabulary[] = {
+        "the",    "night",   "was",     "long,", "and",        "she",        "walked",
+        "slowly", "towards", "harbour", "where", "lanterns",   "swayed",     "in",
+        "wind.",  "Nobody",  "spoke;",  "water", "remembered", "everything."};
     std::mt19937 random(7);
     ChapterDocument chapter;
     int words = 0;
     int paragraphs = 0;
     while (words < kWords) {
         if (++paragraphs % 30 == 0) {
-            chapter.blocks.push_back(Block{.children = {TextLeaf{.text = "* * *"}}, .alignment = Alignment::Center});
+            chapter.blocks.push_back(
+                Block{.children = {TextLeaf{.text = "* * *"}}, .alignment = Alignment::Center});
             continue;
         }
         Block block;
@@ -48,7 +49,8 @@ ChapterDocument makeChapter()
             if (random() % 25 == 0 && i + 2 < length) {
                 block.children.push_back(TextLeaf{.text = run});
                 run.clear();
-                block.children.push_back(TextLeaf{.text = "marked words ", .format = 1 + static_cast<int>(random() % 3)});
+                block.children.push_back(TextLeaf{.text = "marked words ",
+                                                  .format = 1 + static_cast<int>(random() % 3)});
                 i += 2;
             }
         }
@@ -68,7 +70,8 @@ public:
     {
         return store::ChapterRecord{"c", "c", store::ChapterContent::parse(storedText)};
     }
-    VoidResult saveChapterContent(const ChapterAddress&, const store::ChapterContent& content) override
+    VoidResult saveChapterContent(const ChapterAddress&,
+                                  const store::ChapterContent& content) override
     {
         savedText = content.dump();
         return {};
@@ -128,12 +131,15 @@ int main(int argc, char** argv)
     // the floor is nlohmann-json writing that same tree on its own.
     const double save = bench::medianSeconds(kRuns, [&] { (void)editor.saveCurrentState(); });
     std::string written;
-    const double serialise = bench::medianSeconds(kRuns, [&] { written = serializeChapterDocument(chapter); });
-    std::printf("(saved text %s the stored text)\n", storage.savedText == written ? "equals" : "DIFFERS FROM");
+    const double serialise =
+        bench::medianSeconds(kRuns, [&] { written = serializeChapterDocument(chapter); });
+    std::printf("(saved text %s the stored text)\n",
+                storage.savedText == written ? "equals" : "DIFFERS FROM");
     bench::printRatio("save: document to stored text vs nlohmann-json", save, serialise, 2.0);
     const store::ChapterContent tree = store::ChapterContent::parse(storage.storedText);
     const double dump = bench::medianSeconds(kRuns, [&] { written = tree.dump(); });
-    std::printf("  (nlohmann-json dumping an already built JSON tree alone: %.3f ms)\n", dump * 1e3);
+    std::printf("  (nlohmann-json dumping an already built JSON tree alone: %.3f ms)\n",
+                dump * 1e3);
 
     editor.setFocus();
     editor.moveCursor(QTextCursor::End);

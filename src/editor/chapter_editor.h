@@ -7,7 +7,6 @@
 
 #include <QMenu>
 #include <QTextEdit>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -46,7 +45,10 @@ public:
     [[nodiscard]] VoidResult saveCurrentState() { return m_session.saveCurrentState(); }
     void reload() { m_session.reload(); }
     void flushPendingSave() { m_session.flushPendingSave(); }
-    void switchWorkspace(ChapterStorage& storage, const std::string& key) { m_session.switchWorkspace(storage, key); }
+    void switchWorkspace(ChapterStorage& storage, const std::string& key)
+    {
+        m_session.switchWorkspace(storage, key);
+    }
 
     // Commands; each does nothing until the writer has placed a caret or a range.
     void toggleBold();
