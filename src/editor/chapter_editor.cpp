@@ -229,6 +229,20 @@ std::unique_ptr<QMenu> ChapterEditor::contextMenuAt(const QPoint& position)
                                                      [this] { m_highlighter->rehighlight(); }));
 }
 
+void ChapterEditor::changeEvent(QEvent* event)
+{
+    if (event->type() != QEvent::FontChange) {
+        QTextEdit::changeEvent(event);
+        return;
+    }
+    // The chapter's face and size are the editor's own (the manuscript face at the size from the
+    // settings); a font given to the widget reaches the hint text only, and is no edit.
+    m_session.withoutAutoSave([&] {
+        QTextEdit::changeEvent(event);
+        applyDocumentDefaults(*document(), surfaceMetrics(m_settings.settings()));
+    });
+}
+
 void ChapterEditor::contextMenuEvent(QContextMenuEvent* event)
 {
     contextMenuAt(event->pos())->exec(event->globalPos());

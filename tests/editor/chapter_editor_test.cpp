@@ -279,6 +279,8 @@ TEST_F(ChapterEditorTest, SizeAndIndentApplyAtOnceWithoutAnAutomaticSave)
     EXPECT_DOUBLE_EQ(indent(), 12);
     changeSettings([](AppSettings& s) { s.editorIndentSize = 0; });
     EXPECT_DOUBLE_EQ(indent(), 0);
+    editor->setFont(QFont(QStringLiteral("DejaVu Sans"), 30));
+    EXPECT_EQ(editor->document()->defaultFont().pixelSize(), 24) << "the settings decide the size";
     EXPECT_FALSE(editor->session().isAutoSavePending()) << "a new look is no edit";
     EXPECT_EQ(text(), QStringLiteral("Chapter A text"));
 }
