@@ -2,10 +2,7 @@
 
 namespace fenn::editor {
 
-SettingsModel::SettingsModel(QObject* parent)
-    : QObject(parent)
-{
-}
+SettingsModel::SettingsModel(QObject* parent) : QObject(parent) {}
 
 void SettingsModel::setSettings(const AppSettings& settings)
 {

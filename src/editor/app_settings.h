@@ -8,11 +8,11 @@ namespace fenn::editor {
 // ranges are the settings dialog's business.
 struct AppSettings
 {
-    double editorFontSize = 18;   // CSS pixels
-    double editorIndentSize = 2;  // em; 0 means no first-line indent
+    double editorFontSize = 18;  // CSS pixels
+    double editorIndentSize = 2; // em; 0 means no first-line indent
     bool animatedCaret = true;
     bool typewriterMode = false;
-    int autoSaveInterval = 500;   // milliseconds; 0 switches automatic saving off
+    int autoSaveInterval = 500; // milliseconds; 0 switches automatic saving off
     bool spellCheck = false;
     bool operator==(const AppSettings&) const = default;
 };

@@ -10,15 +10,17 @@
 #include "editor/word_count.h"
 
 #include <QContextMenuEvent>
-#include <QMenu>
 #include <QTextCursor>
 
 namespace fenn::editor {
+namespace {
+
+const char* const kNoChapterHint = "No chapter selected";
+
+} // namespace
 
 ChapterEditor::ChapterEditor(ChapterStorage& storage, SettingsModel& settings, QWidget* parent)
-    : QTextEdit(parent)
-    , m_settings(settings)
-    , m_session(*document(), storage, settings)
+    : QTextEdit(parent), m_settings(settings), m_session(*document(), storage, settings)
 {
     const AppSettings& current = settings.settings();
     setFrameShape(QFrame::NoFrame);
@@ -29,7 +31,7 @@ ChapterEditor::ChapterEditor(ChapterStorage& storage, SettingsModel& settings, Q
     m_wordCounter = std::make_unique<WordCounter>(*document());
     // Until a chapter is open the page takes no text.
     setReadOnly(true);
-    setPlaceholderText(QStringLiteral("No chapter selected"));
+    setPlaceholderText(QString::fromLatin1(kNoChapterHint));
 
     connect(&m_session, &ChapterSession::loaded, this, &ChapterEditor::onLoaded);
     connect(document(), &QTextDocument::contentsChanged, this, &ChapterEditor::report);
@@ -39,7 +41,11 @@ ChapterEditor::ChapterEditor(ChapterStorage& storage, SettingsModel& settings, Q
     updateSpellChecking();
 }
 
-ChapterEditor::~ChapterEditor() = default;
+ChapterEditor::~ChapterEditor()
+{
+    // The document outlives this part of the editor; nothing it announces may reach it any more.
+    document()->disconnect(this);
+}
 
 void ChapterEditor::setChapterKey(const std::string& key)
 {
@@ -68,7 +74,7 @@ void ChapterEditor::onLoaded()
     m_caretFormat.reset();
     const bool editable = m_session.hasChapter();
     setReadOnly(!editable);
-    setPlaceholderText(editable ? QString() : QStringLiteral("No chapter selected"));
+    setPlaceholderText(editable ? QString() : QString::fromLatin1(kNoChapterHint));
     report();
 }
 
@@ -77,7 +83,8 @@ void ChapterEditor::onCursorMoved()
     if (m_session.isLoading())
         return;
     m_hasSelection = true;
-    if (m_caretFormat && (textCursor().hasSelection() || textCursor().position() != m_caretFormatPosition))
+    if (m_caretFormat &&
+        (textCursor().hasSelection() || textCursor().position() != m_caretFormatPosition))
         m_caretFormat.reset();
     report();
 }
@@ -191,7 +198,8 @@ void ChapterEditor::insertHeading()
 void ChapterEditor::applySettings(const AppSettings& previous)
 {
     const AppSettings& current = m_settings.settings();
-    if (current.editorFontSize != previous.editorFontSize || current.editorIndentSize != previous.editorIndentSize) {
+    if (current.editorFontSize != previous.editorFontSize ||
+        current.editorIndentSize != previous.editorIndentSize) {
         const SurfaceMetrics metrics = surfaceMetrics(current);
         m_session.withoutAutoSave([&] {
             applyDocumentDefaults(*document(), metrics);
@@ -213,13 +221,31 @@ void ChapterEditor::updateSpellChecking()
     m_highlighter->setSpellDictionary(on ? m_dictionary.get() : nullptr);
 }
 
+std::unique_ptr<QMenu> ChapterEditor::contextMenuAt(const QPoint& position)
+{
+    if (!m_settings.settings().spellCheck)
+        return std::unique_ptr<QMenu>(createFormattingMenu(*this, this));
+    return std::unique_ptr<QMenu>(createSpellingMenu(*this, m_dictionary.get(), position,
+                                                     [this] { m_highlighter->rehighlight(); }));
+}
+
+void ChapterEditor::changeEvent(QEvent* event)
+{
+    if (event->type() != QEvent::FontChange) {
+        QTextEdit::changeEvent(event);
+        return;
+    }
+    // The chapter's face and size are the editor's own (the manuscript face at the size from the
+    // settings); a font given to the widget reaches the hint text only, and is no edit.
+    m_session.withoutAutoSave([&] {
+        QTextEdit::changeEvent(event);
+        applyDocumentDefaults(*document(), surfaceMetrics(m_settings.settings()));
+    });
+}
+
 void ChapterEditor::contextMenuEvent(QContextMenuEvent* event)
 {
-    std::unique_ptr<QMenu> menu(m_settings.settings().spellCheck
-                                    ? createSpellingMenu(*this, m_dictionary.get(), event->pos(),
-                                                         [this] { m_highlighter->rehighlight(); })
-                                    : createFormattingMenu(*this, this));
-    menu->exec(event->globalPos());
+    contextMenuAt(event->pos())->exec(event->globalPos());
 }
 
 } // namespace fenn::editor

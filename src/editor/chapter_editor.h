@@ -5,8 +5,8 @@
 #include "editor/document/chapter_document.h"
 #include "host/result.h"
 
+#include <QMenu>
 #include <QTextEdit>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,7 +45,10 @@ public:
     [[nodiscard]] VoidResult saveCurrentState() { return m_session.saveCurrentState(); }
     void reload() { m_session.reload(); }
     void flushPendingSave() { m_session.flushPendingSave(); }
-    void switchWorkspace(ChapterStorage& storage, const std::string& key) { m_session.switchWorkspace(storage, key); }
+    void switchWorkspace(ChapterStorage& storage, const std::string& key)
+    {
+        m_session.switchWorkspace(storage, key);
+    }
 
     // Commands; each does nothing until the writer has placed a caret or a range.
     void toggleBold();
@@ -57,10 +60,15 @@ public:
     void insertSceneBreak();
     void insertHeading();
 
+    // The menu a right-click at `position` (viewport coordinates) opens: the editor's own while
+    // spell checking is off, the spelling menu with the standard entries while it is on.
+    std::unique_ptr<QMenu> contextMenuAt(const QPoint& position);
+
     // Whether the writer has placed a caret or a range since the chapter was loaded.
     bool hasSelection() const { return m_hasSelection; }
 
 protected:
+    void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -5,7 +5,6 @@
 #include "host/logging.h"
 
 #include <QTextDocument>
-
 #include <fmt/format.h>
 
 namespace fenn::editor {
@@ -21,12 +20,9 @@ Result<ChapterDocument> readStoredChapter(ChapterStorage& storage, const Chapter
 
 } // namespace
 
-ChapterSession::ChapterSession(QTextDocument& document, ChapterStorage& storage, const SettingsModel& settings,
-                               QObject* parent)
-    : QObject(parent)
-    , m_document(document)
-    , m_storage(&storage)
-    , m_settings(settings)
+ChapterSession::ChapterSession(QTextDocument& document, ChapterStorage& storage,
+                               const SettingsModel& settings, QObject* parent)
+    : QObject(parent), m_document(document), m_storage(&storage), m_settings(settings)
 {
     m_autoSave.setSingleShot(true);
     connect(&m_autoSave, &QTimer::timeout, this, &ChapterSession::autoSave);
@@ -57,12 +53,14 @@ void ChapterSession::switchWorkspace(ChapterStorage& storage, const std::string&
     m_storage = &storage;
     m_loadedKey.clear();
     m_chapterKey = key;
-    if (key.empty()) {
-        show(emptyChapterDocument(), false);
-        emit loaded();
+    if (!key.empty()) {
+        startLoad(key);
         return;
     }
-    startLoad(key);
+    ++m_generation;
+    m_keepStored = false;
+    show(emptyChapterDocument(), false);
+    emit loaded();
 }
 
 void ChapterSession::startLoad(const std::string& key)
@@ -84,7 +82,8 @@ void ChapterSession::load(const std::string& key, int generation)
     if (generation != m_generation)
         return;
     if (!chapter) {
-        host::reportActionFailure("editor", "loadState", fmt::format("{} {}", key, chapter.error()));
+        host::reportActionFailure("editor", "loadState",
+                                  fmt::format("{} {}", key, chapter.error()));
         named = !isChapterNotFound(chapter.error(), address);
     }
     m_loadedKey = key;

@@ -27,7 +27,8 @@ class ChapterStorage
 public:
     virtual ~ChapterStorage() = default;
     // Fails with "chapter '<slug>' not found" when the slugs name no chapter.
-    [[nodiscard]] virtual Result<store::ChapterRecord> loadChapter(const ChapterAddress& address) = 0;
+    [[nodiscard]] virtual Result<store::ChapterRecord>
+    loadChapter(const ChapterAddress& address) = 0;
     // Slugs that name no chapter change nothing.
     [[nodiscard]] virtual VoidResult saveChapterContent(const ChapterAddress& address,
                                                         const store::ChapterContent& content) = 0;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QTextFragment>
-
 #include <vector>
 
 class QTextCursor;

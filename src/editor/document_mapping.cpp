@@ -6,7 +6,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
-
 #include <variant>
 
 namespace fenn::editor {
@@ -117,18 +116,17 @@ struct RunProperties
 
 RunProperties runProperties(const QTextCharFormat& format)
 {
-    return {format.intProperty(textprop::RunFormat), format.stringProperty(textprop::RunStyle).toStdString(),
-            format.intProperty(textprop::RunDetail), static_cast<TextMode>(format.intProperty(textprop::RunMode)),
+    return {format.intProperty(textprop::RunFormat),
+            format.stringProperty(textprop::RunStyle).toStdString(),
+            format.intProperty(textprop::RunDetail),
+            static_cast<TextMode>(format.intProperty(textprop::RunMode)),
             format.intProperty(textprop::RunSerial)};
 }
 
 class LeafCollector
 {
 public:
-    explicit LeafCollector(std::vector<Leaf>& leaves)
-        : m_leaves(leaves)
-    {
-    }
+    explicit LeafCollector(std::vector<Leaf>& leaves) : m_leaves(leaves) {}
 
     void addText(const RunProperties& run, const QString& text)
     {
@@ -150,8 +148,8 @@ public:
     {
         if (m_pending.isEmpty())
             return;
-        m_leaves.push_back(TextLeaf{m_pending.toStdString(), m_pendingRun.format, m_pendingRun.detail,
-                                    m_pendingRun.mode, m_pendingRun.style});
+        m_leaves.push_back(TextLeaf{m_pending.toStdString(), m_pendingRun.format,
+                                    m_pendingRun.detail, m_pendingRun.mode, m_pendingRun.style});
         m_pending.clear();
     }
 
@@ -209,7 +207,8 @@ Block readBlock(const QTextBlock& textBlock)
 
 } // namespace
 
-void showChapter(const ChapterDocument& chapter, QTextDocument& document, const SurfaceMetrics& metrics)
+void showChapter(const ChapterDocument& chapter, QTextDocument& document,
+                 const SurfaceMetrics& metrics)
 {
     document.clear();
     QTextFrameFormat rootFormat = document.rootFrame()->frameFormat();

@@ -14,7 +14,8 @@ namespace fenn::editor {
 
 // Replaces the whole content of `document` with `chapter`, laid out for `metrics`. The caller
 // decides what becomes of the undo history.
-void showChapter(const ChapterDocument& chapter, QTextDocument& document, const SurfaceMetrics& metrics);
+void showChapter(const ChapterDocument& chapter, QTextDocument& document,
+                 const SurfaceMetrics& metrics);
 
 ChapterDocument readChapter(const QTextDocument& document);
 

@@ -7,7 +7,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
-
 #include <functional>
 
 namespace fenn::editor {
@@ -17,11 +16,7 @@ namespace {
 class EditBlock
 {
 public:
-    explicit EditBlock(QTextCursor& cursor)
-        : m_cursor(cursor)
-    {
-        m_cursor.beginEditBlock();
-    }
+    explicit EditBlock(QTextCursor& cursor) : m_cursor(cursor) { m_cursor.beginEditBlock(); }
     ~EditBlock() { m_cursor.endEditBlock(); }
     EditBlock(const EditBlock&) = delete;
     EditBlock& operator=(const EditBlock&) = delete;
@@ -40,7 +35,8 @@ void forEachSelectedBlock(QTextCursor& cursor, const std::function<void(QTextBlo
     QTextDocument& document = *cursor.document();
     const QTextBlock last = document.findBlock(cursor.selectionEnd());
     QTextCursor editor(&document);
-    for (QTextBlock block = document.findBlock(cursor.selectionStart()); block.isValid(); block = block.next()) {
+    for (QTextBlock block = document.findBlock(cursor.selectionStart()); block.isValid();
+         block = block.next()) {
         QTextBlockFormat format = block.blockFormat();
         change(format);
         editor.setPosition(block.position());
@@ -63,7 +59,8 @@ int withBit(int bits, int bit, bool on)
     return bits;
 }
 
-QTextBlockFormat newBlockFormat(bool heading, Alignment alignment, const SurfaceMetrics& metrics, int root)
+QTextBlockFormat newBlockFormat(bool heading, Alignment alignment, const SurfaceMetrics& metrics,
+                                int root)
 {
     QTextBlockFormat format;
     format.setProperty(textprop::BlockKind, heading ? 1 : 0);
@@ -90,8 +87,8 @@ void insertBlockAtCaret(QTextCursor& cursor, NewBlock kind, const SurfaceMetrics
     cursor.removeSelectedText();
     const bool replaceBlock = !hadVisibleText && cursor.atBlockStart();
     const QTextBlockFormat inserted = kind == NewBlock::SceneBreak
-        ? newBlockFormat(false, Alignment::Center, metrics, root)
-        : newBlockFormat(true, Alignment::None, metrics, root);
+                                          ? newBlockFormat(false, Alignment::Center, metrics, root)
+                                          : newBlockFormat(true, Alignment::None, metrics, root);
     const QTextBlockFormat following = newBlockFormat(false, Alignment::None, metrics, root);
 
     // The leaves after the caret move into the following paragraph, keeping their formats.
@@ -127,11 +124,14 @@ int toggleFormatBit(QTextCursor& cursor, int bit, int activeBits)
     EditBlock group(cursor);
     if (runs.empty()) {
         forEachSelectedBlock(cursor, [bit](QTextBlockFormat& format) {
-            format.setProperty(textprop::BlockTextFormat, format.intProperty(textprop::BlockTextFormat) ^ bit);
+            format.setProperty(textprop::BlockTextFormat,
+                               format.intProperty(textprop::BlockTextFormat) ^ bit);
         });
         return activeBits ^ bit;
     }
-    const auto bitsOf = [](const CoveredRun& run) { return run.fragment.charFormat().intProperty(textprop::RunFormat); };
+    const auto bitsOf = [](const CoveredRun& run) {
+        return run.fragment.charFormat().intProperty(textprop::RunFormat);
+    };
     const bool on = (bitsOf(runs.front()) & bit) == 0;
     QTextCursor editor(cursor.document());
     int shared = ~0;
@@ -145,7 +145,8 @@ int toggleFormatBit(QTextCursor& cursor, int bit, int activeBits)
         editor.mergeCharFormat(format);
     }
     forEachSelectedBlock(cursor, [bit, on](QTextBlockFormat& format) {
-        format.setProperty(textprop::BlockTextFormat, withBit(format.intProperty(textprop::BlockTextFormat), bit, on));
+        format.setProperty(textprop::BlockTextFormat,
+                           withBit(format.intProperty(textprop::BlockTextFormat), bit, on));
     });
     return shared;
 }

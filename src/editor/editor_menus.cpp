@@ -21,7 +21,8 @@ QString withHint(const QString& label, const QString& hint)
 void addEntry(QMenu& menu, const QString& label, const QString& hint, ChapterEditor& editor,
               void (ChapterEditor::*operation)())
 {
-    QObject::connect(menu.addAction(withHint(label, hint)), &QAction::triggered, &editor, operation);
+    QObject::connect(menu.addAction(withHint(label, hint)), &QAction::triggered, &editor,
+                     operation);
 }
 
 } // namespace
@@ -29,12 +30,16 @@ void addEntry(QMenu& menu, const QString& label, const QString& hint, ChapterEdi
 QMenu* createFormattingMenu(ChapterEditor& editor, QWidget* parent)
 {
     auto* menu = new QMenu(parent);
-    addEntry(*menu, QStringLiteral("Bold"), QStringLiteral("⌘B"), editor, &ChapterEditor::toggleBold);
-    addEntry(*menu, QStringLiteral("Italic"), QStringLiteral("⌘I"), editor, &ChapterEditor::toggleItalic);
+    addEntry(*menu, QStringLiteral("Bold"), QStringLiteral("⌘B"), editor,
+             &ChapterEditor::toggleBold);
+    addEntry(*menu, QStringLiteral("Italic"), QStringLiteral("⌘I"), editor,
+             &ChapterEditor::toggleItalic);
     menu->addSeparator();
     QMenu* insert = menu->addMenu(QStringLiteral("Insert"));
-    addEntry(*insert, QStringLiteral("Scene Break"), QStringLiteral("⌘⇧↩"), editor, &ChapterEditor::insertSceneBreak);
-    addEntry(*insert, QStringLiteral("Heading"), QStringLiteral("⌘⇧H"), editor, &ChapterEditor::insertHeading);
+    addEntry(*insert, QStringLiteral("Scene Break"), QStringLiteral("⌘⇧↩"), editor,
+             &ChapterEditor::insertSceneBreak);
+    addEntry(*insert, QStringLiteral("Heading"), QStringLiteral("⌘⇧H"), editor,
+             &ChapterEditor::insertHeading);
     QMenu* align = menu->addMenu(QStringLiteral("Align"));
     addEntry(*align, QStringLiteral("Left"), {}, editor, &ChapterEditor::alignLeft);
     addEntry(*align, QStringLiteral("Center"), {}, editor, &ChapterEditor::alignCenter);
@@ -63,12 +68,14 @@ QMenu* createSpellingMenu(QTextEdit& editor, SpellDictionary* dictionary, const 
         const QStringList suggestions = dictionary->suggestions(misspelt).mid(0, kMaxSuggestions);
         for (const QString& suggestion : suggestions) {
             auto* replace = new QAction(suggestion, menu);
-            QObject::connect(replace, &QAction::triggered, &editor, [&editor, block, word, suggestion] {
-                QTextCursor cursor(block);
-                cursor.setPosition(block.position() + word.start);
-                cursor.setPosition(block.position() + word.start + word.length, QTextCursor::KeepAnchor);
-                cursor.insertText(suggestion);
-            });
+            QObject::connect(replace, &QAction::triggered, &editor,
+                             [&editor, block, word, suggestion] {
+                                 QTextCursor cursor(block);
+                                 cursor.setPosition(block.position() + word.start);
+                                 cursor.setPosition(block.position() + word.start + word.length,
+                                                    QTextCursor::KeepAnchor);
+                                 cursor.insertText(suggestion);
+                             });
             menu->insertAction(first, replace);
         }
         auto* add = new QAction(QStringLiteral("Add to dictionary"), menu);

@@ -6,7 +6,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-
 #include <optional>
 
 namespace fenn::editor {
@@ -23,8 +22,8 @@ std::optional<int> runBitsAt(const QTextDocument& document, int position)
             continue;
         const QTextCharFormat format = fragment.charFormat();
         // A line separator is a line break leaf unless it stands for a text leaf's own character.
-        if (document.characterAt(position) == QChar(kLineBreakChar)
-            && format.intProperty(textprop::LiteralChar) == 0)
+        if (document.characterAt(position) == QChar(kLineBreakChar) &&
+            format.intProperty(textprop::LiteralChar) == 0)
             return std::nullopt;
         return format.intProperty(textprop::RunFormat);
     }
@@ -54,7 +53,8 @@ int rangeFormat(const QTextCursor& cursor)
         const QTextCharFormat format = run.fragment.charFormat();
         const bool literal = format.intProperty(textprop::LiteralChar) != 0;
         // A covered run counts when the covered part holds anything but line breaks.
-        const QString covered = run.fragment.text().mid(run.from - run.fragment.position(), run.to - run.from);
+        const QString covered =
+            run.fragment.text().mid(run.from - run.fragment.position(), run.to - run.from);
         if (!literal && covered.count(QChar(kLineBreakChar)) == covered.size())
             continue;
         const int bits = format.intProperty(textprop::RunFormat);

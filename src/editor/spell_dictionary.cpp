@@ -23,14 +23,14 @@ std::unique_ptr<SpellDictionary> SpellDictionary::open(const QString& language)
     handles->broker = enchant_broker_init();
     if (!handles->broker)
         return nullptr;
-    handles->dictionary = enchant_broker_request_dict(handles->broker, language.toUtf8().constData());
+    handles->dictionary =
+        enchant_broker_request_dict(handles->broker, language.toUtf8().constData());
     if (!handles->dictionary)
         return nullptr;
     return std::unique_ptr<SpellDictionary>(new SpellDictionary(std::move(handles)));
 }
 
-SpellDictionary::SpellDictionary(std::unique_ptr<Handles> handles)
-    : m_handles(std::move(handles))
+SpellDictionary::SpellDictionary(std::unique_ptr<Handles> handles) : m_handles(std::move(handles))
 {
 }
 
@@ -46,7 +46,8 @@ QStringList SpellDictionary::suggestions(const QString& word) const
 {
     const QByteArray utf8 = word.toUtf8();
     std::size_t count = 0;
-    char** list = enchant_dict_suggest(m_handles->dictionary, utf8.constData(), utf8.size(), &count);
+    char** list =
+        enchant_dict_suggest(m_handles->dictionary, utf8.constData(), utf8.size(), &count);
     QStringList result;
     for (std::size_t i = 0; i < count; ++i)
         result.append(QString::fromUtf8(list[i]));

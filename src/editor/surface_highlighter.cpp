@@ -8,8 +8,7 @@
 namespace fenn::editor {
 
 SurfaceHighlighter::SurfaceHighlighter(QTextDocument* document, double fontSize)
-    : QSyntaxHighlighter(document)
-    , m_fontSize(fontSize)
+    : QSyntaxHighlighter(document), m_fontSize(fontSize)
 {
 }
 
@@ -38,7 +37,8 @@ void SurfaceHighlighter::highlightBlock(const QString& text)
         const QTextFragment fragment = it.fragment();
         const int bits = fragment.charFormat().intProperty(textprop::RunFormat);
         if (hasRunVisuals(bits, level2))
-            setFormat(fragment.position() - blockStart, fragment.length(), runVisualFormat(bits, level2, m_fontSize));
+            setFormat(fragment.position() - blockStart, fragment.length(),
+                      runVisualFormat(bits, level2, m_fontSize));
     }
     if (m_dictionary)
         markMisspeltWords(text);

@@ -12,32 +12,41 @@
 namespace fenn::editor {
 namespace {
 
-constexpr double kLineHeight = 1.625;       // times the font size
+constexpr double kLineHeight = 1.625; // times the font size
 constexpr double kHeadingScale = 1.2;
-constexpr double kHeadingSpaceAbove = 0.5;  // em of the heading's own size
+constexpr double kHeadingSpaceAbove = 0.5; // em of the heading's own size
 constexpr double kHeadingSpaceBelow = 0.25;
 constexpr double kScriptScale = 0.75;
-constexpr double kIndentStep = 40;          // px per indent level
+constexpr double kIndentStep = 40; // px per indent level
 constexpr int kVisibleBits = 1 | 2 | 16 | 32 | 64 | 128;
 
 Qt::Alignment qtAlignment(int alignmentIndex)
 {
     switch (alignmentIndex) {
-    case 1: return Qt::AlignLeft | Qt::AlignAbsolute;
-    case 2: return Qt::AlignHCenter;
-    case 3: return Qt::AlignRight | Qt::AlignAbsolute;
-    case 4: return Qt::AlignJustify;
-    case 6: return Qt::AlignTrailing;
-    default: return Qt::AlignLeading; // none and "start"
+    case 1:
+        return Qt::AlignLeft | Qt::AlignAbsolute;
+    case 2:
+        return Qt::AlignHCenter;
+    case 3:
+        return Qt::AlignRight | Qt::AlignAbsolute;
+    case 4:
+        return Qt::AlignJustify;
+    case 6:
+        return Qt::AlignTrailing;
+    default:
+        return Qt::AlignLeading; // none and "start"
     }
 }
 
 Qt::LayoutDirection qtDirection(int directionIndex)
 {
     switch (directionIndex) {
-    case 1: return Qt::LeftToRight;
-    case 2: return Qt::RightToLeft;
-    default: return Qt::LayoutDirectionAuto;
+    case 1:
+        return Qt::LeftToRight;
+    case 2:
+        return Qt::RightToLeft;
+    default:
+        return Qt::LayoutDirectionAuto;
     }
 }
 
@@ -83,12 +92,14 @@ void applyBlockVisuals(QTextBlockFormat& format, const SurfaceMetrics& metrics, 
     format.setIndent(format.intProperty(textprop::BlockIndent));
     format.setLineHeight(proportionalLineHeight(), QTextBlockFormat::ProportionalHeight);
     const bool heading = isHeading(format);
-    format.setTextIndent(heading || metrics.indentSize <= 0 ? 0 : metrics.indentSize * metrics.fontSize);
+    format.setTextIndent(
+        heading || metrics.indentSize <= 0 ? 0 : metrics.indentSize * metrics.fontSize);
     const double headingSize = kHeadingScale * metrics.fontSize;
     const bool level2 = isLevel2Heading(format);
     format.setTopMargin(level2 ? kHeadingSpaceAbove * headingSize : 0);
     format.setBottomMargin(level2 ? kHeadingSpaceBelow * headingSize : 0);
-    format.setHeadingLevel(heading ? format.stringProperty(textprop::HeadingTag).mid(1).toInt() : 0);
+    format.setHeadingLevel(heading ? format.stringProperty(textprop::HeadingTag).mid(1).toInt()
+                                   : 0);
 }
 
 bool hasRunVisuals(int formatBits, bool inLevel2Heading)
@@ -107,7 +118,8 @@ QTextCharFormat runVisualFormat(int formatBits, bool inLevel2Heading, double fon
     if (formatBits & 2)
         format.setFontItalic(true);
     if (formatBits & 16) {
-        format.setFontFamilies(QStringList{QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono"),
+        format.setFontFamilies(QStringList{QStringLiteral("Liberation Mono"),
+                                           QStringLiteral("DejaVu Sans Mono"),
                                            QStringLiteral("monospace")});
         format.setFontStyleHint(QFont::Monospace);
         format.setFontFixedPitch(true);
@@ -141,7 +153,8 @@ void applyDocumentDefaults(QTextDocument& document, const SurfaceMetrics& metric
 
 void restyleBlocks(QTextDocument& document, const SurfaceMetrics& metrics)
 {
-    const int rootDirection = document.rootFrame()->frameFormat().intProperty(textprop::RootDirection);
+    const int rootDirection =
+        document.rootFrame()->frameFormat().intProperty(textprop::RootDirection);
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {

@@ -13,8 +13,8 @@ namespace fenn::editor {
 // The settings the page's look depends on, in pixels and em.
 struct SurfaceMetrics
 {
-    double fontSize = 18;   // px
-    double indentSize = 2;  // em
+    double fontSize = 18;  // px
+    double indentSize = 2; // em
     bool operator==(const SurfaceMetrics&) const = default;
 };
 

@@ -20,10 +20,10 @@ enum : int {
     BlockTextStyle,                            // QString: style typing into the block starts with
 
     // Character format of text and tab leaves.
-    RunFormat,                                 // int: character-format bits
-    RunStyle,                                  // QString: inline style declarations
-    RunDetail,                                 // int: detail bits of a text leaf
-    RunMode,                                   // int: 0 normal, 1 token, 2 segmented
+    RunFormat, // int: character-format bits
+    RunStyle,  // QString: inline style declarations
+    RunDetail, // int: detail bits of a text leaf
+    RunMode,   // int: 0 normal, 1 token, 2 segmented
     // Tells apart neighbouring unmergeable text leaves that are otherwise alike.
     RunSerial,
     // On a character of a text leaf that the live document would otherwise read as a tab, a line

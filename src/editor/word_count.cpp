@@ -9,15 +9,15 @@ namespace {
 
 bool isWordSpace(char16_t c)
 {
-    return (c >= 0x0009 && c <= 0x000D) || c == 0x0020 || c == 0x00A0 || c == 0x1680
-        || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F
-        || c == 0x3000 || c == 0xFEFF;
+    return (c >= 0x0009 && c <= 0x000D) || c == 0x0020 || c == 0x00A0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000 || c == 0xFEFF;
 }
 
 bool isCountedCharacter(char16_t c)
 {
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')
-        || (c >= 0x00C0 && c <= 0x024F) || (c >= 0x0400 && c <= 0x04FF);
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+           (c >= 0x00C0 && c <= 0x024F) || (c >= 0x0400 && c <= 0x04FF);
 }
 
 } // namespace
@@ -41,8 +41,7 @@ int countBlockWords(QStringView blockText)
 }
 
 WordCounter::WordCounter(QTextDocument& document, QObject* parent)
-    : QObject(parent)
-    , m_document(document)
+    : QObject(parent), m_document(document)
 {
     // A document announces the range of each change only once it has a layout.
     document.documentLayout();
@@ -82,8 +81,8 @@ void WordCounter::onContentsChange(int position, int /*charsRemoved*/, int chars
     m_blockCounts.erase(begin, m_blockCounts.begin() + oldLast + 1);
     std::vector<int> counts;
     counts.reserve(static_cast<std::size_t>(last - first + 1));
-    for (QTextBlock block = m_document.findBlockByNumber(first); block.isValid() && block.blockNumber() <= last;
-         block = block.next()) {
+    for (QTextBlock block = m_document.findBlockByNumber(first);
+         block.isValid() && block.blockNumber() <= last; block = block.next()) {
         counts.push_back(countBlockWords(block.text()));
         m_total += counts.back();
     }

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QStringView>
-
 #include <vector>
 
 class QTextDocument;

@@ -140,11 +140,14 @@ TEST_F(ChapterEditorTest, FailedLoadsShowAnEmptyPageAndTouchNothing)
         bool editable;
         std::string logged;
     };
-    storage.put("s/b/bad", store::ChapterContent::parse(R"({"root":{"children":[],"type":"root"}})"));
+    storage.put("s/b/bad",
+                store::ChapterContent::parse(R"({"root":{"children":[],"type":"root"}})"));
     const std::vector<Row> rows = {
         {"unreadable document", "s/b/bad", "", true, "[editor] loadState failed: s/b/bad "},
-        {"store error", "s/b/a", "disk I/O error", true, "[editor] loadState failed: s/b/a disk I/O error"},
-        {"no such chapter", "s/b/gone", "", false, "[editor] loadState failed: s/b/gone chapter 'gone' not found"},
+        {"store error", "s/b/a", "disk I/O error", true,
+         "[editor] loadState failed: s/b/a disk I/O error"},
+        {"no such chapter", "s/b/gone", "", false,
+         "[editor] loadState failed: s/b/gone chapter 'gone' not found"},
         {"book without chapters", "s/b/", "", false, ""},
     };
     for (const Row& row : rows) {
@@ -167,7 +170,8 @@ TEST_F(ChapterEditorTest, FailedLoadsShowAnEmptyPageAndTouchNothing)
         EXPECT_EQ(storage.writtenKeys(), std::vector<std::string>{"s/b/c"});
         EXPECT_FALSE(editor->session().isAutoSavePending());
     }
-    EXPECT_EQ(storage.stored("s/b/bad"), store::ChapterContent::parse(R"({"root":{"children":[],"type":"root"}})"));
+    EXPECT_EQ(storage.stored("s/b/bad"),
+              store::ChapterContent::parse(R"({"root":{"children":[],"type":"root"}})"));
 }
 
 TEST_F(ChapterEditorTest, WorkspaceSwitchDropsTheDocumentAndReloadsTheSameKey)
@@ -202,7 +206,8 @@ TEST_F(ChapterEditorTest, PendingSavesFlushAtOnceAndFailuresAreLogged)
     QTest::keyClicks(editor.get(), "!");
     ::testing::internal::CaptureStderr();
     editor->flushPendingSave();
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("[editor] auto-save failed: disk full"), std::string::npos);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("[editor] auto-save failed: disk full"),
+              std::string::npos);
     EXPECT_EQ(editor->saveCurrentState().error(), "disk full");
 }
 
@@ -263,24 +268,38 @@ TEST_F(ChapterEditorTest, SpellCheckSwitchLeavesDocumentSelectionAndHistory)
 TEST_F(ChapterEditorTest, SizeAndIndentApplyAtOnceWithoutAnAutomaticSave)
 {
     editor->setChapterKey("s/b/a");
-    const auto indent = [this] { return editor->document()->firstBlock().blockFormat().textIndent(); };
+    const auto indent = [this] {
+        return editor->document()->firstBlock().blockFormat().textIndent();
+    };
     EXPECT_DOUBLE_EQ(indent(), 36);
-    changeSettings([](AppSettings& s) { s.editorFontSize = 24; s.editorIndentSize = 0.5; });
+    changeSettings([](AppSettings& s) {
+        s.editorFontSize = 24;
+        s.editorIndentSize = 0.5;
+    });
     EXPECT_EQ(editor->document()->defaultFont().pixelSize(), 24);
     EXPECT_DOUBLE_EQ(indent(), 12);
     changeSettings([](AppSettings& s) { s.editorIndentSize = 0; });
     EXPECT_DOUBLE_EQ(indent(), 0);
+    editor->setFont(QFont(QStringLiteral("DejaVu Sans"), 30));
+    EXPECT_EQ(editor->document()->defaultFont().pixelSize(), 24) << "the settings decide the size";
     EXPECT_FALSE(editor->session().isAutoSavePending()) << "a new look is no edit";
     EXPECT_EQ(text(), QStringLiteral("Chapter A text"));
 }
 
 TEST_F(ChapterEditorTest, LevelTwoHeadingsAndParagraphsLookAsSet)
 {
-    storage.put("s/b/h", chapterDocumentToJson(ChapterDocument{
-                             .blocks = {Block{.kind = BlockKind::Heading, .children = {TextLeaf{.text = "Title"}}, .tag = "h2"},
-                                        Block{.kind = BlockKind::Heading, .children = {TextLeaf{.text = "Minor"}}, .tag = "h3"},
-                                        Block{.children = {TextLeaf{.text = "* * *"}}, .alignment = Alignment::Center},
-                                        Block{.children = {TextLeaf{.text = "up", .format = kSuperscript}}, .indent = 2}}}));
+    storage.put("s/b/h",
+                chapterDocumentToJson(ChapterDocument{
+                    .blocks = {Block{.kind = BlockKind::Heading,
+                                     .children = {TextLeaf{.text = "Title"}},
+                                     .tag = "h2"},
+                               Block{.kind = BlockKind::Heading,
+                                     .children = {TextLeaf{.text = "Minor"}},
+                                     .tag = "h3"},
+                               Block{.children = {TextLeaf{.text = "* * *"}},
+                                     .alignment = Alignment::Center},
+                               Block{.children = {TextLeaf{.text = "up", .format = kSuperscript}},
+                                     .indent = 2}}}));
     editor->setChapterKey("s/b/h");
     const QTextBlock h2 = editor->document()->findBlockByNumber(0);
     EXPECT_DOUBLE_EQ(h2.blockFormat().textIndent(), 0);
@@ -295,7 +314,8 @@ TEST_F(ChapterEditorTest, LevelTwoHeadingsAndParagraphsLookAsSet)
     EXPECT_EQ(h3.next().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     const QTextBlock script = editor->document()->lastBlock();
     EXPECT_EQ(script.blockFormat().indent(), 2);
-    EXPECT_EQ(script.layout()->formats().front().format.intProperty(QTextFormat::FontPixelSize), 14);
+    EXPECT_EQ(script.layout()->formats().front().format.intProperty(QTextFormat::FontPixelSize),
+              14);
     EXPECT_GT(script.layout()->formats().front().format.baselineOffset(), 0);
 }
 
@@ -308,23 +328,49 @@ TEST_F(ChapterEditorTest, SceneBreakAndHeadingSplitTheBlockAtTheCaret)
     QTest::keyClicks(editor.get(), "Next");
     const ChapterDocument shown = readChapter(*editor->document());
     ASSERT_EQ(shown.blocks.size(), 4u);
-    EXPECT_EQ(shown.blocks[1], (Block{.children = {TextLeaf{.text = "* * *"}}, .alignment = Alignment::Center}));
-    EXPECT_EQ(shown.blocks[2], (Block{.kind = BlockKind::Heading, .children = {TextLeaf{.text = "Next"}}, .tag = "h2"}));
+    EXPECT_EQ(shown.blocks[1],
+              (Block{.children = {TextLeaf{.text = "* * *"}}, .alignment = Alignment::Center}));
+    EXPECT_EQ(
+        shown.blocks[2],
+        (Block{.kind = BlockKind::Heading, .children = {TextLeaf{.text = "Next"}}, .tag = "h2"}));
     EXPECT_EQ(shown.blocks[3], Block{});
 }
 
-TEST_F(ChapterEditorTest, OwnMenuListsTheCommandsWithTheirHints)
+QStringList menuEntries(const QMenu& menu)
 {
-    std::unique_ptr<QMenu> menu(createFormattingMenu(*editor, nullptr));
     QStringList entries;
-    for (QAction* action : menu->actions()) {
+    for (QAction* action : menu.actions()) {
         entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
         if (action->menu())
             for (QAction* inner : action->menu()->actions())
                 entries << QStringLiteral("  ") + inner->text();
     }
-    EXPECT_EQ(entries.join(u'|'), QStringLiteral("Bold\t⌘B|Italic\t⌘I|-|Insert|  Scene Break\t⌘⇧↩|  Heading\t⌘⇧H|"
-                                                 "Align|  Left|  Center|  Right|  Justify"));
+    return entries;
+}
+
+TEST_F(ChapterEditorTest, RightClickMenuFollowsTheSpellCheckSetting)
+{
+    const QString own =
+        QStringLiteral("Bold\t⌘B|Italic\t⌘I|-|Insert|  Scene Break\t⌘⇧↩|  Heading\t⌘⇧H|"
+                       "Align|  Left|  Center|  Right|  Justify");
+    storage.put("s/b/typo", paragraphs({"teh cat"}));
+    editor->setChapterKey("s/b/typo");
+    EXPECT_EQ(menuEntries(*editor->contextMenuAt({5, 5})).join(u'|'), own);
+
+    changeSettings([](AppSettings& s) { s.spellCheck = true; });
+    const QStringList spelling = menuEntries(
+        *editor->contextMenuAt(editor->cursorRect(QTextCursor(editor->document())).center()));
+    EXPECT_TRUE(
+        spelling.contains(QStringLiteral("Select All\t") +
+                          QKeySequence(QKeySequence::SelectAll).toString(QKeySequence::NativeText)))
+        << spelling.join(u'|').toStdString();
+    if (SpellDictionary::open(QStringLiteral("en_US"))) {
+        EXPECT_TRUE(spelling.contains(QStringLiteral("the")));
+        EXPECT_TRUE(spelling.contains(QStringLiteral("Add to dictionary")));
+    }
+
+    changeSettings([](AppSettings& s) { s.spellCheck = false; });
+    EXPECT_EQ(menuEntries(*editor->contextMenuAt({5, 5})).join(u'|'), own);
 }
 
 TEST_F(ChapterEditorTest, SpellCheckingMarksMisspeltWordsOnlyWhileOn)

@@ -18,12 +18,15 @@ class FormatReportTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        showChapter({.blocks = {Block{.children = {TextLeaf{.text = "ab"}, TextLeaf{.text = "cd", .format = kBold},
-                                                   TextLeaf{.text = "ef", .format = kBold | kItalic},
-                                                   LineBreakLeaf{}, TabLeaf{.format = kBold}, LineBreakLeaf{}}},
-                                Block{.textFormat = kItalic},
-                                Block{.children = {LineBreakLeaf{}, LineBreakLeaf{}}}}},
-                    document, SurfaceMetrics{});
+        showChapter(
+            {.blocks = {Block{.children = {TextLeaf{.text = "ab"},
+                                           TextLeaf{.text = "cd", .format = kBold},
+                                           TextLeaf{.text = "ef", .format = kBold | kItalic},
+                                           LineBreakLeaf{}, TabLeaf{.format = kBold},
+                                           LineBreakLeaf{}}},
+                        Block{.textFormat = kItalic},
+                        Block{.children = {LineBreakLeaf{}, LineBreakLeaf{}}}}},
+            document, SurfaceMetrics{});
     }
 
     int caretAt(int position)

@@ -3,7 +3,6 @@
 #include "editor/chapter_storage.h"
 
 #include <fmt/format.h>
-
 #include <functional>
 #include <map>
 #include <string>
@@ -21,7 +20,10 @@ public:
         store::ChapterContent content;
     };
 
-    void put(const std::string& key, store::ChapterContent content) { m_chapters[key] = std::move(content); }
+    void put(const std::string& key, store::ChapterContent content)
+    {
+        m_chapters[key] = std::move(content);
+    }
     const store::ChapterContent& stored(const std::string& key) const { return m_chapters.at(key); }
 
     Result<store::ChapterRecord> loadChapter(const ChapterAddress& address) override
@@ -38,7 +40,8 @@ public:
         return store::ChapterRecord{address.chapterSlug, address.chapterSlug, found->second};
     }
 
-    VoidResult saveChapterContent(const ChapterAddress& address, const store::ChapterContent& content) override
+    VoidResult saveChapterContent(const ChapterAddress& address,
+                                  const store::ChapterContent& content) override
     {
         const std::string key = keyOf(address);
         writes.push_back({key, content});

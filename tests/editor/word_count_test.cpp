@@ -42,10 +42,12 @@ TEST(WordCountTest, WordsSeparatedOnlyByLeavesCountApart)
 {
     QTextDocument document;
     WordCounter counter(document);
-    showChapter({.blocks = {Block{.children = {TextLeaf{.text = "one"}, TabLeaf{}, TextLeaf{.text = "two"},
-                                               LineBreakLeaf{}, TextLeaf{.text = "three"}}},
-                            Block{.children = {TextLeaf{.text = "* * *"}}, .alignment = Alignment::Center}}},
-                document, SurfaceMetrics{});
+    showChapter(
+        {.blocks = {Block{.children = {TextLeaf{.text = "one"}, TabLeaf{}, TextLeaf{.text = "two"},
+                                       LineBreakLeaf{}, TextLeaf{.text = "three"}}},
+                    Block{.children = {TextLeaf{.text = "* * *"}},
+                          .alignment = Alignment::Center}}},
+        document, SurfaceMetrics{});
     EXPECT_EQ(counter.total(), 3);
 }
 
@@ -64,7 +66,11 @@ TEST(WordCountTest, IncrementalCountFollowsEveryKindOfEdit)
     const std::vector<std::pair<const char*, std::function<void()>>> edits = {
         {"typing", [&] { cursor.insertText(QStringLiteral("It was a dark night")); }},
         {"new blocks", [&] { cursor.insertText(QStringLiteral("\nand cold\n\nvery cold")); }},
-        {"split a word", [&] { cursor.setPosition(3); cursor.insertText(QStringLiteral(" ")); }},
+        {"split a word",
+         [&] {
+             cursor.setPosition(3);
+             cursor.insertText(QStringLiteral(" "));
+         }},
         {"join blocks",
          [&] {
              cursor.setPosition(document.findBlockByNumber(1).position());
