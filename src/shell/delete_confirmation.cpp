@@ -20,17 +20,7 @@ DeleteConfirmation::DeleteConfirmation(QWidget* window)
     layout->addWidget(m_title);
     layout->addWidget(m_message);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(0, 12, 0, 0);
-    buttons->setSpacing(8);
-    buttons->addStretch();
-    auto* cancel = new QPushButton("Cancel");
-    cancel->setObjectName("outlineButton");
-    auto* remove = new QPushButton("Delete");
-    remove->setObjectName("primaryButton");
-    buttons->addWidget(cancel);
-    buttons->addWidget(remove);
-    layout->addLayout(buttons);
+    const auto [cancel, remove] = addButtonRow(layout, "Delete", 12);
 
     const auto cancelNow = [this] {
         hide();

@@ -11,8 +11,7 @@ namespace fenn::shell {
 InputDialog::InputDialog(QWidget* window, const QString& title, const QString& value,
                          const QString& placeholder, std::function<void(const QString&)> onConfirm,
                          std::function<void()> onCancel)
-    : ModalOverlay(window), m_field(new QLineEdit(value)), m_confirm(new QPushButton("Confirm")),
-      m_onConfirm(std::move(onConfirm))
+    : ModalOverlay(window), m_field(new QLineEdit(value)), m_onConfirm(std::move(onConfirm))
 {
     panel()->setFixedWidth(320);
     auto* layout = new QVBoxLayout(panel());
@@ -25,16 +24,9 @@ InputDialog::InputDialog(QWidget* window, const QString& title, const QString& v
     m_field->setPlaceholderText(placeholder);
     layout->addWidget(m_field);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(0, 4, 0, 0);
-    buttons->setSpacing(8);
-    buttons->addStretch();
-    auto* cancel = new QPushButton("Cancel");
-    cancel->setObjectName("outlineButton");
-    m_confirm->setObjectName("primaryButton");
-    buttons->addWidget(cancel);
-    buttons->addWidget(m_confirm);
-    layout->addLayout(buttons);
+    const auto buttons = addButtonRow(layout, "Confirm", 4);
+    QPushButton* cancel = buttons.cancel;
+    m_confirm = buttons.primary;
 
     const auto cancelled = [onCancel = std::move(onCancel)] {
         if (onCancel)

@@ -28,7 +28,7 @@ public:
 private:
     void confirm();
     QLineEdit* m_field;
-    QPushButton* m_confirm;
+    QPushButton* m_confirm = nullptr;
     std::function<void(const QString&)> m_onConfirm;
 };
 

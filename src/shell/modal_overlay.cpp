@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace fenn::shell {
@@ -20,6 +22,21 @@ ModalOverlay::ModalOverlay(QWidget* window) : QWidget(window), m_panel(new QWidg
     hide();
     window->installEventFilter(this);
     followParent();
+}
+
+ModalOverlay::Buttons ModalOverlay::addButtonRow(QBoxLayout* layout, const QString& primaryText, int topMargin)
+{
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, topMargin, 0, 0);
+    row->setSpacing(8);
+    row->addStretch();
+    Buttons buttons{new QPushButton("Cancel"), new QPushButton(primaryText)};
+    buttons.cancel->setObjectName("outlineButton");
+    buttons.primary->setObjectName("primaryButton");
+    row->addWidget(buttons.cancel);
+    row->addWidget(buttons.primary);
+    layout->addLayout(row);
+    return buttons;
 }
 
 void ModalOverlay::open()

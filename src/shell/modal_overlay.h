@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+class QBoxLayout;
+class QPushButton;
+
 namespace fenn::shell {
 
 // A layer over the whole window: a black backdrop at 50 % with one centred panel on it. It
@@ -18,6 +21,14 @@ public:
 
     // Shows the overlay above every other layer of the window.
     void open();
+
+    // The dialog's button row, right-aligned: an outline "Cancel" and the primary button.
+    struct Buttons
+    {
+        QPushButton* cancel;
+        QPushButton* primary;
+    };
+    static Buttons addButtonRow(QBoxLayout* layout, const QString& primaryText, int topMargin);
 
 signals:
     void escapePressed();
