@@ -134,12 +134,12 @@ void appendInlineContent(std::string& out, const store::ChapterContent& block)
     });
 }
 
-std::string contentDocument(const store::ChapterRecord& chapter)
+void appendContentDocument(std::string& xhtml, const store::ChapterRecord& chapter)
 {
-    std::string xhtml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                        "<!DOCTYPE html>\n"
-                        "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n"
-                        "<head>\n";
+    xhtml += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+             "<!DOCTYPE html>\n"
+             "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n"
+             "<head>\n";
     appendWrapped(xhtml, "  <title>", chapter.name, "</title>\n");
     xhtml += "  <link rel=\"stylesheet\" type=\"text/css\" href=\"../styles/style.css\" />\n"
              "</head>\n"
@@ -169,7 +169,6 @@ std::string contentDocument(const store::ChapterRecord& chapter)
         });
     xhtml += "</body>\n"
              "</html>\n";
-    return xhtml;
 }
 
 } // namespace
@@ -183,20 +182,22 @@ Result<std::string> buildEpub(const EpubBook& book, ExportTime modified)
 {
     const std::string identifier = book.identifier ? *book.identifier : newIdentifier();
     ZipWriter zip(toTimeT(modified), 0);
-    zip.addFile("mimetype", "application/epub+zip", ZipMethod::Stored);
+    zip.addStored("mimetype", "application/epub+zip");
     zip.addFolder("META-INF/");
-    zip.addFile("META-INF/container.xml", std::string(kContainer), ZipMethod::Stored);
+    zip.addStored("META-INF/container.xml", kContainer);
     zip.addFolder("OEBPS/");
     zip.addFolder("OEBPS/styles/");
-    zip.addFile("OEBPS/styles/style.css", std::string(kStyleSheet), ZipMethod::Stored);
-    zip.addFile("OEBPS/content.opf", packageDocument(book, identifier, modified),
-                ZipMethod::Stored);
-    zip.addFile("OEBPS/toc.xhtml", navigationDocument(book), ZipMethod::Stored);
+    zip.addStored("OEBPS/styles/style.css", kStyleSheet);
+    zip.addStored("OEBPS/content.opf", packageDocument(book, identifier, modified));
+    zip.addStored("OEBPS/toc.xhtml", navigationDocument(book));
     if (!book.chapters.empty())
         zip.addFolder("OEBPS/text/");
-    for (std::size_t n = 1; n <= book.chapters.size(); ++n)
-        zip.addFile(fmt::format("OEBPS/text/chapter-{}.xhtml", epubChapterNumber(n)),
-                    contentDocument(book.chapters[n - 1]), ZipMethod::Stored);
+    for (std::size_t n = 1; n <= book.chapters.size(); ++n) {
+        appendContentDocument(
+            zip.beginStored(fmt::format("OEBPS/text/chapter-{}.xhtml", epubChapterNumber(n))),
+            book.chapters[n - 1]);
+        zip.endStored();
+    }
     return zip.finish();
 }
 
