@@ -2,7 +2,8 @@
 // 150 words with bold and italic runs and scene breaks, all built in memory.
 // DOCX: the whole package build against deflating its own main document part once at the same
 // level (the floor every DOCX writer pays). EPUB and archive: output throughput, with the time of
-// copying the EPUB's bytes once for scale.
+// copying the EPUB's bytes once for scale: into a new buffer, as every writer's output lands in
+// memory it has just been given (where page faults are slow, this bounds any writer's rate).
 
 #include "publishing/docx_document.h"
 #include "publishing/docx_writer.h"
@@ -11,7 +12,6 @@
 #include "timing.h"
 
 #include <benchmark/benchmark.h>
-#include <cstring>
 #include <map>
 #include <random>
 #include <sstream>
@@ -158,9 +158,8 @@ int main()
         epub = *publishing::buildEpub(
             publishing::EpubBook{"Novel", metadata, chapters, std::nullopt}, now);
     });
-    std::string copy(epub.size(), '\0');
     const double copySeconds = bench::medianSeconds(kRuns, [&] {
-        std::memcpy(copy.data(), epub.data(), epub.size());
+        std::string copy(epub);
         benchmark::DoNotOptimize(copy.data());
     });
 
@@ -185,7 +184,10 @@ int main()
     std::printf("\nOutput throughput\n");
     printThroughput("buildEpub", epub.size(), epubSeconds, 300);
     printThroughput("buildWorkspaceArchive", archiveBytes, archive, 300);
-    printThroughput("copy of the EPUB's bytes (for scale)", epub.size(), copySeconds, 0);
+    std::printf("%-52s %10.3f ms %9.1f MB  %8.0f MB/s\n",
+                "copy of the EPUB's bytes into a new buffer", copySeconds * 1e3,
+                static_cast<double>(epub.size()) / 1e6,
+                static_cast<double>(epub.size()) / copySeconds / 1e6);
     std::printf("%-52s %10.2fx\n", "buildEpub / copy of its bytes", epubSeconds / copySeconds);
     return 0;
 }

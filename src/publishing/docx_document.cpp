@@ -101,12 +101,12 @@ void appendRun(std::string& xml, std::string_view runStart, std::string_view tex
     xml += kTextRunEnd;
 }
 
-void appendBlock(std::string& xml, ChapterBlockKind kind, const store::ChapterContent& block)
+void appendBlock(std::string& xml, const ChapterBlock& block)
 {
-    if (kind == ChapterBlockKind::Heading)
+    if (block.kind == ChapterBlockKind::Heading)
         xml += kHeadingParagraphStart;
     else
-        xml += isCentredBlock(block) ? kCentredParagraphStart : kIndentedParagraphStart;
+        xml += block.centred ? kCentredParagraphStart : kIndentedParagraphStart;
     forEachChapterRun(block, [&](const ChapterRun& run) {
         if (run.lineBreak)
             xml += kLineBreakRun;
@@ -147,11 +147,10 @@ void writeManuscriptDocument(std::string_view bookName, const ExportMetadata& me
         appendRun(xml, kBoldRunStart, chapter.name);
         xml += kParagraphEnd;
         xml += kEmptyParagraph;
-        forEachChapterBlock(chapter.content,
-                            [&](ChapterBlockKind kind, const store::ChapterContent& block) {
-                                appendBlock(xml, kind, block);
-                                handOnWhenFull();
-                            });
+        forEachChapterBlock(chapter.content, [&](const ChapterBlock& block) {
+            appendBlock(xml, block);
+            handOnWhenFull();
+        });
         handOnWhenFull();
     }
     xml += kDocumentEnd;

@@ -115,7 +115,7 @@ std::string navigationDocument(const EpubBook& book)
 
 // The inline content of a block: text runs escaped inside <strong><em> as their bits say, line
 // breaks as <br />.
-void appendInlineContent(std::string& out, const store::ChapterContent& block)
+void appendInlineContent(std::string& out, const ChapterBlock& block)
 {
     forEachChapterRun(block, [&](const ChapterRun& run) {
         if (run.lineBreak) {
@@ -145,28 +145,27 @@ void appendContentDocument(std::string& xhtml, const store::ChapterRecord& chapt
              "</head>\n"
              "<body>\n";
     appendWrapped(xhtml, "  <h1>", chapter.name, "</h1>\n");
-    forEachChapterBlock(
-        chapter.content, [&](ChapterBlockKind kind, const store::ChapterContent& block) {
-            const bool paragraph = kind == ChapterBlockKind::Paragraph;
-            const std::string_view tag = paragraph ? "p" : headingTag(block);
-            const std::size_t lineStart = xhtml.size();
-            if (paragraph && isCentredBlock(block)) {
-                xhtml += "  <p class=\"scene-break\">";
-            } else {
-                xhtml += "  <";
-                xhtml += tag;
-                xhtml += '>';
-            }
-            const std::size_t contentStart = xhtml.size();
-            appendInlineContent(xhtml, block);
-            if (xhtml.size() == contentStart) {
-                xhtml.resize(lineStart); // a block without inline content leaves no line
-                return;
-            }
-            xhtml += "</";
+    forEachChapterBlock(chapter.content, [&](const ChapterBlock& block) {
+        const bool paragraph = block.kind == ChapterBlockKind::Paragraph;
+        const std::string_view tag = paragraph ? "p" : block.headingTag;
+        const std::size_t lineStart = xhtml.size();
+        if (paragraph && block.centred) {
+            xhtml += "  <p class=\"scene-break\">";
+        } else {
+            xhtml += "  <";
             xhtml += tag;
-            xhtml += ">\n";
-        });
+            xhtml += '>';
+        }
+        const std::size_t contentStart = xhtml.size();
+        appendInlineContent(xhtml, block);
+        if (xhtml.size() == contentStart) {
+            xhtml.resize(lineStart); // a block without inline content leaves no line
+            return;
+        }
+        xhtml += "</";
+        xhtml += tag;
+        xhtml += ">\n";
+    });
     xhtml += "</body>\n"
              "</html>\n";
 }
