@@ -12,7 +12,7 @@ namespace {
 
 using namespace fenn;
 constexpr int kCalls = 100000;
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 
 std::string path(const QTemporaryDir& dir, const char* name)
 {
@@ -50,35 +50,39 @@ int main()
     prepareTable(db);
 
     const std::string pointQuery = "SELECT id, v FROM t WHERE id = ?";
-    const double bridgeQuery = bench::medianSeconds(kRuns, [&] {
-        for (int i = 0; i < kCalls; ++i)
-            benchmark::DoNotOptimize(host::db_query(state, pointQuery, {1 + (i & 1)}));
-    });
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, pointQuery.c_str(), -1, &statement, nullptr);
-    const double directQuery = bench::medianSeconds(kRuns, [&] {
-        for (int i = 0; i < kCalls; ++i) {
-            sqlite3_bind_int64(statement, 1, 1 + (i & 1));
-            while (sqlite3_step(statement) == SQLITE_ROW) {
-                benchmark::DoNotOptimize(sqlite3_column_int64(statement, 0));
-                benchmark::DoNotOptimize(sqlite3_column_text(statement, 1));
+    const auto query = bench::interleavedMedians(
+        kRuns, nullptr,
+        [&] {
+            for (int i = 0; i < kCalls; ++i)
+                benchmark::DoNotOptimize(host::db_query(state, pointQuery, {1 + (i & 1)}));
+        },
+        nullptr,
+        [&] {
+            for (int i = 0; i < kCalls; ++i) {
+                sqlite3_bind_int64(statement, 1, 1 + (i & 1));
+                while (sqlite3_step(statement) == SQLITE_ROW) {
+                    benchmark::DoNotOptimize(sqlite3_column_int64(statement, 0));
+                    benchmark::DoNotOptimize(sqlite3_column_text(statement, 1));
+                }
+                sqlite3_reset(statement);
             }
-            sqlite3_reset(statement);
-        }
-    });
+        });
     sqlite3_finalize(statement);
 
     const std::string insert = "INSERT INTO t (v) VALUES (?)";
     const auto clearBridge = [&] { static_cast<void>(host::db_run(state, "DELETE FROM t WHERE id > 2", {})); };
-    const double bridgeInsert = bench::medianSeconds(kRuns, clearBridge, [&] {
-        static_cast<void>(host::db_run(state, "BEGIN", {}));
-        for (int i = 0; i < kCalls; ++i)
-            static_cast<void>(host::db_run(state, insert, {"a line of chapter text"}));
-        static_cast<void>(host::db_run(state, "COMMIT", {}));
-    });
     sqlite3_prepare_v2(db, insert.c_str(), -1, &statement, nullptr);
-    const double directInsert = bench::medianSeconds(
-        kRuns, [&] { sqlite3_exec(db, "DELETE FROM t WHERE id > 2", nullptr, nullptr, nullptr); },
+    const auto inserts = bench::interleavedMedians(
+        kRuns, clearBridge,
+        [&] {
+            static_cast<void>(host::db_run(state, "BEGIN", {}));
+            for (int i = 0; i < kCalls; ++i)
+                static_cast<void>(host::db_run(state, insert, {"a line of chapter text"}));
+            static_cast<void>(host::db_run(state, "COMMIT", {}));
+        },
+        [&] { sqlite3_exec(db, "DELETE FROM t WHERE id > 2", nullptr, nullptr, nullptr); },
         [&] {
             sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
             for (int i = 0; i < kCalls; ++i) {
@@ -91,8 +95,8 @@ int main()
     sqlite3_finalize(statement);
     sqlite3_close(db);
 
-    bench::printHeader("Store bridge overhead (100,000 calls, median of 5 runs)");
-    bench::printRatio("db_query, one cached point query", bridgeQuery, directQuery, 1.5);
-    bench::printRatio("db_run inserts in one transaction", bridgeInsert, directInsert, 1.5);
+    bench::printHeader("Store bridge overhead (100,000 calls, median of 7 alternating runs)");
+    bench::printRatio("db_query, one cached point query", query.ours, query.floor, 1.5);
+    bench::printRatio("db_run inserts in one transaction", inserts.ours, inserts.floor, 1.5);
     return 0;
 }

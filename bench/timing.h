@@ -32,6 +32,29 @@ inline double medianSeconds(int runs, const std::function<void()>& workload)
     return medianSeconds(runs, nullptr, workload);
 }
 
+struct Pair
+{
+    double ours;
+    double floor;
+};
+
+// Ours and the floor measured in alternation, so that load from other processes falls on both
+// alike; medians of each.
+inline Pair interleavedMedians(int runs, const std::function<void()>& setUpOurs,
+                               const std::function<void()>& ours, const std::function<void()>& setUpFloor,
+                               const std::function<void()>& floor)
+{
+    std::vector<double> a;
+    std::vector<double> b;
+    for (int i = 0; i < runs; ++i) {
+        a.push_back(medianSeconds(1, setUpOurs, ours));
+        b.push_back(medianSeconds(1, setUpFloor, floor));
+    }
+    std::ranges::sort(a);
+    std::ranges::sort(b);
+    return {a[a.size() / 2], b[b.size() / 2]};
+}
+
 // One line of a comparison: ours against the floor, with the target ratio.
 inline void printRatio(const std::string& what, double ours, double floor, double target)
 {

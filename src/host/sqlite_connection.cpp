@@ -35,21 +35,17 @@ bool onlyTrivia(const char* rest)
 
 } // namespace
 
-CachedStatement::CachedStatement(SqliteConnection& owner, std::string sql, sqlite3_stmt* statement)
-    : m_owner(&owner), m_sql(std::move(sql)), m_statement(statement)
-{
-}
-
 CachedStatement::CachedStatement(CachedStatement&& other) noexcept
-    : m_owner(std::exchange(other.m_owner, nullptr)), m_sql(std::move(other.m_sql)),
-      m_statement(std::exchange(other.m_statement, nullptr))
+    : m_statement(std::exchange(other.m_statement, nullptr))
 {
 }
 
 CachedStatement::~CachedStatement()
 {
-    if (m_owner && m_statement)
-        m_owner->giveBack(std::move(m_sql), m_statement);
+    if (m_statement) {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    }
 }
 
 Result<std::unique_ptr<SqliteConnection>> SqliteConnection::open(const std::string& path)
@@ -79,9 +75,8 @@ Result<CachedStatement> SqliteConnection::prepareCached(const std::string& sql)
 {
     const auto hit = std::ranges::find(m_cache, sql, &Entry::sql);
     if (hit != m_cache.end()) {
-        sqlite3_stmt* statement = hit->statement;
-        m_cache.erase(hit);
-        return CachedStatement(*this, sql, statement);
+        m_cache.splice(m_cache.begin(), m_cache, hit);
+        return CachedStatement(hit->statement);
     }
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
@@ -93,18 +88,14 @@ Result<CachedStatement> SqliteConnection::prepareCached(const std::string& sql)
         sqlite3_finalize(statement);
         return fail("Multiple statements provided");
     }
-    return CachedStatement(*this, sql, statement);
-}
-
-void SqliteConnection::giveBack(std::string sql, sqlite3_stmt* statement)
-{
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-    m_cache.push_front(Entry{std::move(sql), statement});
+    if (!statement)
+        return CachedStatement(nullptr);
+    m_cache.push_front(Entry{sql, statement});
     while (m_cache.size() > kCacheCapacity) {
         sqlite3_finalize(m_cache.back().statement);
         m_cache.pop_back();
     }
+    return CachedStatement(statement);
 }
 
 VoidResult SqliteConnection::executeBatch(const std::string& sql)

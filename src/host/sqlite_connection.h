@@ -13,13 +13,14 @@ namespace fenn::host {
 
 class SqliteConnection;
 
-// A prepared statement taken out of the connection's cache for the length of one command.
-// On destruction it is reset, its bindings cleared, and handed back to the cache. A text of
-// only white space and comments prepares to no statement: `get()` is then null.
+// A prepared statement of the connection's cache, used for the length of one command (the
+// bridge runs one command at a time, so a statement is never leased twice). On destruction it
+// is reset and its bindings cleared. A text of only white space and comments prepares to no
+// statement: `get()` is then null.
 class CachedStatement
 {
 public:
-    CachedStatement(SqliteConnection& owner, std::string sql, sqlite3_stmt* statement);
+    explicit CachedStatement(sqlite3_stmt* statement) : m_statement(statement) {}
     CachedStatement(CachedStatement&& other) noexcept;
     CachedStatement& operator=(CachedStatement&&) = delete;
     CachedStatement(const CachedStatement&) = delete;
@@ -28,8 +29,6 @@ public:
     sqlite3_stmt* get() const { return m_statement; }
 
 private:
-    SqliteConnection* m_owner;
-    std::string m_sql;
     sqlite3_stmt* m_statement;
 };
 
@@ -60,8 +59,6 @@ public:
 
 private:
     explicit SqliteConnection(sqlite3* db) : m_db(db) {}
-    friend class CachedStatement;
-    void giveBack(std::string sql, sqlite3_stmt* statement);
 
     struct Entry
     {

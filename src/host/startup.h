@@ -6,6 +6,7 @@ inline constexpr int kStartupFailureExitCode = 101;
 
 // Until startupFinished() is called, a fatal Qt message (such as no display to connect to)
 // prints one line on standard error naming what failed and ends the process with status 101.
+// Qt's other messages of that time are held back and shown once start-up has succeeded.
 void installStartupFailureHandler();
 void startupFinished();
 

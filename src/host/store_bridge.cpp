@@ -147,6 +147,14 @@ VoidResult db_open(AppState& state, const std::string& path)
     });
 }
 
+VoidResult db_close(AppState& state)
+{
+    return state.exclusive<void>(AppState::Needs::Nothing, [](ConnectionSlot& slot) -> VoidResult {
+        slot.reset();
+        return {};
+    });
+}
+
 Result<SqlRows> db_query(AppState& state, const std::string& sql, const SqlParams& params)
 {
     return state.exclusive<SqlRows>(AppState::Needs::OpenDatabase, [&](ConnectionSlot& slot)

@@ -20,6 +20,11 @@ using Bytes = std::vector<std::uint8_t>;
 // switches foreign keys on and the rollback journal to DELETE mode.
 VoidResult db_open(AppState& state, const std::string& path);
 
+// Closes the open database, if any: commands then fail with "no database open" until the next
+// db_open. Not one of the window's commands; the store uses it to let go of a file it opened
+// but did not adopt as the workspace.
+VoidResult db_close(AppState& state);
+
 // Runs one statement and returns all its rows, each value by column position.
 Result<SqlRows> db_query(AppState& state, const std::string& sql, const SqlParams& params);
 

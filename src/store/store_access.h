@@ -12,6 +12,7 @@
 namespace fenn::store {
 
 using host::SqlParams;
+using host::SqlRow;
 using host::SqlRows;
 using host::SqlValue;
 
@@ -24,8 +25,11 @@ public:
 
     host::AppState& app() const { return m_app; }
 
-    const std::optional<std::string>& workspacePath() const { return m_workspacePath; }
-    void setWorkspacePath(std::optional<std::string> path) { m_workspacePath = std::move(path); }
+    const std::optional<std::string>& currentWorkspacePath() const { return m_workspacePath; }
+    void setCurrentWorkspacePath(std::optional<std::string> path)
+    {
+        m_workspacePath = std::move(path);
+    }
 
 private:
     host::AppState& m_app;

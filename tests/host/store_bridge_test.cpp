@@ -56,6 +56,17 @@ TEST_F(StoreBridgeTest, OpenCreatesTheFileAndAFailedOpenLeavesNothingOpen)
     EXPECT_EQ(db_query(state, "PRAGMA user_version", {}).error(), "no database open");
 }
 
+TEST_F(StoreBridgeTest, CloseLeavesNothingOpenAndTheFileIntact)
+{
+    open();
+    run("CREATE TABLE t (v TEXT)");
+    ASSERT_TRUE(db_close(state).has_value());
+    EXPECT_EQ(db_query(state, "SELECT 1", {}).error(), "no database open");
+    ASSERT_TRUE(db_close(state).has_value()) << "closing with nothing open is harmless";
+    open();
+    EXPECT_EQ(query("SELECT count(*) FROM t"), (SqlRows{{json(0)}}));
+}
+
 TEST_F(StoreBridgeTest, OpeningAFileThatIsNotADatabaseFailsAndLeavesItUnchanged)
 {
     const std::string junk(4096, 'x');

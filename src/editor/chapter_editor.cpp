@@ -1,0 +1,225 @@
+#include "editor/chapter_editor.h"
+
+#include "editor/editing_commands.h"
+#include "editor/editor_menus.h"
+#include "editor/format_report.h"
+#include "editor/spell_dictionary.h"
+#include "editor/surface_highlighter.h"
+#include "editor/surface_style.h"
+#include "editor/text_properties.h"
+#include "editor/word_count.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTextCursor>
+
+namespace fenn::editor {
+
+ChapterEditor::ChapterEditor(ChapterStorage& storage, SettingsModel& settings, QWidget* parent)
+    : QTextEdit(parent)
+    , m_settings(settings)
+    , m_session(*document(), storage, settings)
+{
+    const AppSettings& current = settings.settings();
+    setFrameShape(QFrame::NoFrame);
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+    setAcceptRichText(false);
+    applyDocumentDefaults(*document(), surfaceMetrics(current));
+    m_highlighter = new SurfaceHighlighter(document(), current.editorFontSize);
+    m_wordCounter = std::make_unique<WordCounter>(*document());
+    // Until a chapter is open the page takes no text.
+    setReadOnly(true);
+    setPlaceholderText(QStringLiteral("No chapter selected"));
+
+    connect(&m_session, &ChapterSession::loaded, this, &ChapterEditor::onLoaded);
+    connect(document(), &QTextDocument::contentsChanged, this, &ChapterEditor::report);
+    connect(this, &QTextEdit::cursorPositionChanged, this, &ChapterEditor::onCursorMoved);
+    connect(this, &QTextEdit::selectionChanged, this, &ChapterEditor::onCursorMoved);
+    connect(&settings, &SettingsModel::changed, this, &ChapterEditor::applySettings);
+    updateSpellChecking();
+}
+
+ChapterEditor::~ChapterEditor() = default;
+
+void ChapterEditor::setChapterKey(const std::string& key)
+{
+    m_session.setChapterKey(key);
+}
+
+void ChapterEditor::setOnWordCount(std::function<void(int)> callback)
+{
+    m_onWordCount = std::move(callback);
+}
+
+void ChapterEditor::setOnFormatChange(std::function<void(bool, bool)> callback)
+{
+    m_onFormatChange = std::move(callback);
+}
+
+int ChapterEditor::wordCount() const
+{
+    return m_wordCounter->total();
+}
+
+void ChapterEditor::onLoaded()
+{
+    // A load sets no selection: commands and the formatting report wait for the writer's caret.
+    m_hasSelection = false;
+    m_caretFormat.reset();
+    const bool editable = m_session.hasChapter();
+    setReadOnly(!editable);
+    setPlaceholderText(editable ? QString() : QStringLiteral("No chapter selected"));
+    report();
+}
+
+void ChapterEditor::onCursorMoved()
+{
+    if (m_session.isLoading())
+        return;
+    m_hasSelection = true;
+    if (m_caretFormat && (textCursor().hasSelection() || textCursor().position() != m_caretFormatPosition))
+        m_caretFormat.reset();
+    report();
+}
+
+void ChapterEditor::focusInEvent(QFocusEvent* event)
+{
+    QTextEdit::focusInEvent(event);
+    if (!m_session.isLoading() && !m_hasSelection) {
+        m_hasSelection = true;
+        report();
+    }
+}
+
+void ChapterEditor::mousePressEvent(QMouseEvent* event)
+{
+    m_hasSelection = true;
+    QTextEdit::mousePressEvent(event);
+}
+
+int ChapterEditor::currentFormat() const
+{
+    return m_caretFormat ? *m_caretFormat : activeFormat(textCursor());
+}
+
+void ChapterEditor::report()
+{
+    if (m_session.isLoading())
+        return;
+    if (m_onWordCount)
+        m_onWordCount(m_wordCounter->total());
+    if (m_onFormatChange && m_hasSelection) {
+        const int bits = currentFormat();
+        m_onFormatChange((bits & kBold) != 0, (bits & kItalic) != 0);
+    }
+}
+
+void ChapterEditor::runCommand(const std::function<void(QTextCursor&)>& command)
+{
+    if (!m_hasSelection || isReadOnly())
+        return;
+    QTextCursor cursor = textCursor();
+    command(cursor);
+    setTextCursor(cursor);
+}
+
+void ChapterEditor::toggleFormat(int bit)
+{
+    if (!m_hasSelection || isReadOnly())
+        return;
+    QTextCursor cursor = textCursor();
+    const int bits = toggleFormatBit(cursor, bit, currentFormat());
+    if (!cursor.hasSelection()) {
+        // At a caret only the format of what is typed next changes.
+        QTextCharFormat typing;
+        typing.setProperty(textprop::RunFormat, bits);
+        mergeCurrentCharFormat(typing);
+        m_caretFormat = bits;
+        m_caretFormatPosition = cursor.position();
+    }
+    report();
+}
+
+void ChapterEditor::toggleBold()
+{
+    toggleFormat(kBold);
+}
+
+void ChapterEditor::toggleItalic()
+{
+    toggleFormat(kItalic);
+}
+
+void ChapterEditor::align(Alignment alignment)
+{
+    const SurfaceMetrics metrics = surfaceMetrics(m_settings.settings());
+    runCommand([&](QTextCursor& cursor) { setBlockAlignment(cursor, alignment, metrics); });
+}
+
+void ChapterEditor::alignLeft()
+{
+    align(Alignment::Left);
+}
+
+void ChapterEditor::alignCenter()
+{
+    align(Alignment::Center);
+}
+
+void ChapterEditor::alignRight()
+{
+    align(Alignment::Right);
+}
+
+void ChapterEditor::alignJustify()
+{
+    align(Alignment::Justify);
+}
+
+void ChapterEditor::insertSceneBreak()
+{
+    const SurfaceMetrics metrics = surfaceMetrics(m_settings.settings());
+    runCommand([&](QTextCursor& cursor) { fenn::editor::insertSceneBreak(cursor, metrics); });
+}
+
+void ChapterEditor::insertHeading()
+{
+    const SurfaceMetrics metrics = surfaceMetrics(m_settings.settings());
+    runCommand([&](QTextCursor& cursor) { fenn::editor::insertHeading(cursor, metrics); });
+}
+
+void ChapterEditor::applySettings(const AppSettings& previous)
+{
+    const AppSettings& current = m_settings.settings();
+    if (current.editorFontSize != previous.editorFontSize || current.editorIndentSize != previous.editorIndentSize) {
+        const SurfaceMetrics metrics = surfaceMetrics(current);
+        m_session.withoutAutoSave([&] {
+            applyDocumentDefaults(*document(), metrics);
+            m_highlighter->setFontSize(current.editorFontSize);
+            restyleBlocks(*document(), metrics);
+        });
+    }
+    if (current.spellCheck != previous.spellCheck)
+        updateSpellChecking();
+}
+
+void ChapterEditor::updateSpellChecking()
+{
+    const bool on = m_settings.settings().spellCheck;
+    if (on && !m_dictionaryTried) {
+        m_dictionaryTried = true;
+        m_dictionary = SpellDictionary::open(QStringLiteral("en_US"));
+    }
+    m_highlighter->setSpellDictionary(on ? m_dictionary.get() : nullptr);
+}
+
+void ChapterEditor::contextMenuEvent(QContextMenuEvent* event)
+{
+    std::unique_ptr<QMenu> menu(m_settings.settings().spellCheck
+                                    ? createSpellingMenu(*this, m_dictionary.get(), event->pos(),
+                                                         [this] { m_highlighter->rehighlight(); })
+                                    : createFormattingMenu(*this, this));
+    menu->exec(event->globalPos());
+}
+
+} // namespace fenn::editor

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "editor/app_settings.h"
+#include "editor/chapter_session.h"
+#include "editor/document/chapter_document.h"
+#include "host/result.h"
+
+#include <QTextEdit>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace fenn::editor {
+
+class SpellDictionary;
+class SurfaceHighlighter;
+class WordCounter;
+
+// The rich-text page on which one chapter at a time is written. It shows the chapter named by
+// its key, saves it back after a quiet period and on request, reports the word count and the
+// formatting at the caret, and reads its settings live. Loading and saving live in
+// ChapterSession, the look in SurfaceHighlighter and surface_style, commands in editing_commands.
+class ChapterEditor : public QTextEdit
+{
+    Q_OBJECT
+public:
+    ChapterEditor(ChapterStorage& storage, SettingsModel& settings, QWidget* parent = nullptr);
+    ~ChapterEditor() override;
+
+    // "series/book/chapter"; a key other than the loaded one opens that chapter.
+    void setChapterKey(const std::string& key);
+    const std::string& chapterKey() const { return m_session.chapterKey(); }
+    ChapterSession& session() { return m_session; }
+    const ChapterSession& session() const { return m_session; }
+
+    // Called after every change of the document or the selection with the chapter's word count.
+    void setOnWordCount(std::function<void(int)> callback);
+    // Called after every change of the document or the selection, while there is a caret or a
+    // range, with whether its active format is bold and italic.
+    void setOnFormatChange(std::function<void(bool bold, bool italic)> callback);
+    int wordCount() const;
+
+    [[nodiscard]] VoidResult saveCurrentState() { return m_session.saveCurrentState(); }
+    void reload() { m_session.reload(); }
+    void flushPendingSave() { m_session.flushPendingSave(); }
+    void switchWorkspace(ChapterStorage& storage, const std::string& key) { m_session.switchWorkspace(storage, key); }
+
+    // Commands; each does nothing until the writer has placed a caret or a range.
+    void toggleBold();
+    void toggleItalic();
+    void alignLeft();
+    void alignCenter();
+    void alignRight();
+    void alignJustify();
+    void insertSceneBreak();
+    void insertHeading();
+
+    // Whether the writer has placed a caret or a range since the chapter was loaded.
+    bool hasSelection() const { return m_hasSelection; }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void applySettings(const AppSettings& previous);
+    void updateSpellChecking();
+    void onLoaded();
+    void onCursorMoved();
+    void report();
+    void toggleFormat(int bit);
+    void align(Alignment alignment);
+    void runCommand(const std::function<void(QTextCursor&)>& command);
+    int currentFormat() const;
+
+    SettingsModel& m_settings;
+    ChapterSession m_session;
+    std::unique_ptr<WordCounter> m_wordCounter;
+    SurfaceHighlighter* m_highlighter;
+    std::unique_ptr<SpellDictionary> m_dictionary;
+    bool m_dictionaryTried = false;
+    bool m_hasSelection = false;
+    // The active format of a caret after Bold or Italic there, until the caret moves.
+    std::optional<int> m_caretFormat;
+    int m_caretFormatPosition = -1;
+    std::function<void(int)> m_onWordCount;
+    std::function<void(bool, bool)> m_onFormatChange;
+};
+
+} // namespace fenn::editor

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "host/result.h"
+#include "store/chapter_records.h"
+
+#include <string>
+
+namespace fenn::editor {
+
+// The three slugs of a chapter as named by a `chapterKey` ("series/book/chapter").
+struct ChapterAddress
+{
+    std::string seriesSlug;
+    std::string bookSlug;
+    std::string chapterSlug;
+    bool operator==(const ChapterAddress&) const = default;
+};
+
+// Splits a key at "/"; missing parts are empty.
+ChapterAddress splitChapterKey(const std::string& key);
+
+// Where the editor reads and writes chapters: the open workspace's chapter store. The shell adapts
+// the store's functions to it; the editor writes a document only through the instance it was
+// loaded from.
+class ChapterStorage
+{
+public:
+    virtual ~ChapterStorage() = default;
+    // Fails with "chapter '<slug>' not found" when the slugs name no chapter.
+    [[nodiscard]] virtual Result<store::ChapterRecord> loadChapter(const ChapterAddress& address) = 0;
+    // Slugs that name no chapter change nothing.
+    [[nodiscard]] virtual VoidResult saveChapterContent(const ChapterAddress& address,
+                                                        const store::ChapterContent& content) = 0;
+};
+
+// Whether a load failed because the address names no chapter (rather than for unreadable content).
+bool isChapterNotFound(const std::string& error, const ChapterAddress& address);
+
+} // namespace fenn::editor

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QPoint>
+
+#include <functional>
+
+class QMenu;
+class QTextEdit;
+class QWidget;
+
+namespace fenn::editor {
+
+class ChapterEditor;
+class SpellDictionary;
+
+// The editor's own right-click menu, used while spell checking is off: "Bold", "Italic", a
+// separator, "Insert" (Scene Break, Heading) and "Align" (Left, Center, Right, Justify), with the
+// program's shortcut hints. The caller owns the menu.
+QMenu* createFormattingMenu(ChapterEditor& editor, QWidget* parent);
+
+// The menu used while spell checking is on: for a misspelt word at `position`, its suggestions and
+// "Add to dictionary" (then `afterAdd`), followed by the standard edit entries. The caller owns it.
+QMenu* createSpellingMenu(QTextEdit& editor, SpellDictionary* dictionary, const QPoint& position,
+                          const std::function<void()>& afterAdd);
+
+} // namespace fenn::editor

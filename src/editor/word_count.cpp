@@ -1,0 +1,93 @@
+#include "editor/word_count.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace fenn::editor {
+namespace {
+
+bool isWordSpace(char16_t c)
+{
+    return (c >= 0x0009 && c <= 0x000D) || c == 0x0020 || c == 0x00A0 || c == 0x1680
+        || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F
+        || c == 0x3000 || c == 0xFEFF;
+}
+
+bool isCountedCharacter(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')
+        || (c >= 0x00C0 && c <= 0x024F) || (c >= 0x0400 && c <= 0x04FF);
+}
+
+} // namespace
+
+int countBlockWords(QStringView blockText)
+{
+    int words = 0;
+    bool inPiece = false;
+    bool pieceCounts = false;
+    for (const QChar ch : blockText) {
+        const char16_t c = ch.unicode();
+        if (isWordSpace(c)) {
+            words += inPiece && pieceCounts;
+            inPiece = pieceCounts = false;
+            continue;
+        }
+        inPiece = true;
+        pieceCounts = pieceCounts || isCountedCharacter(c);
+    }
+    return words + (inPiece && pieceCounts);
+}
+
+WordCounter::WordCounter(QTextDocument& document, QObject* parent)
+    : QObject(parent)
+    , m_document(document)
+{
+    // A document announces the range of each change only once it has a layout.
+    document.documentLayout();
+    recountAll();
+    connect(&document, &QTextDocument::contentsChange, this, &WordCounter::onContentsChange);
+}
+
+void WordCounter::recountAll()
+{
+    m_blockCounts.clear();
+    m_blockCounts.reserve(static_cast<std::size_t>(m_document.blockCount()));
+    m_total = 0;
+    for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
+        m_blockCounts.push_back(countBlockWords(block.text()));
+        m_total += m_blockCounts.back();
+    }
+}
+
+void WordCounter::onContentsChange(int position, int /*charsRemoved*/, int charsAdded)
+{
+    const int blockCount = m_document.blockCount();
+    const int delta = blockCount - static_cast<int>(m_blockCounts.size());
+    const int first = m_document.findBlock(position).blockNumber();
+    QTextBlock lastBlock = m_document.findBlock(position + charsAdded);
+    if (!lastBlock.isValid())
+        lastBlock = m_document.lastBlock();
+    const int last = lastBlock.blockNumber();
+    const int oldLast = last - delta;
+    if (first < 0 || oldLast < first - 1 || oldLast >= static_cast<int>(m_blockCounts.size())) {
+        recountAll();
+        return;
+    }
+    // Blocks first..oldLast of the old document became blocks first..last of the new one.
+    for (int i = first; i <= oldLast; ++i)
+        m_total -= m_blockCounts[static_cast<std::size_t>(i)];
+    const auto begin = m_blockCounts.begin() + first;
+    m_blockCounts.erase(begin, m_blockCounts.begin() + oldLast + 1);
+    std::vector<int> counts;
+    counts.reserve(static_cast<std::size_t>(last - first + 1));
+    for (QTextBlock block = m_document.findBlockByNumber(first); block.isValid() && block.blockNumber() <= last;
+         block = block.next()) {
+        counts.push_back(countBlockWords(block.text()));
+        m_total += counts.back();
+    }
+    m_blockCounts.insert(m_blockCounts.begin() + first, counts.begin(), counts.end());
+}
+
+} // namespace fenn::editor

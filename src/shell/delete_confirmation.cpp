@@ -1,0 +1,57 @@
+#include "delete_confirmation.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace fenn::shell {
+
+DeleteConfirmation::DeleteConfirmation(QWidget* window)
+    : ModalOverlay(window), m_title(new QLabel), m_message(new QLabel)
+{
+    panel()->setFixedWidth(420);
+    auto* layout = new QVBoxLayout(panel());
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(8);
+    m_title->setObjectName("dialogTitle");
+    m_message->setObjectName("dialogText");
+    m_message->setWordWrap(true);
+    layout->addWidget(m_title);
+    layout->addWidget(m_message);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 12, 0, 0);
+    buttons->setSpacing(8);
+    buttons->addStretch();
+    auto* cancel = new QPushButton("Cancel");
+    cancel->setObjectName("outlineButton");
+    auto* remove = new QPushButton("Delete");
+    remove->setObjectName("primaryButton");
+    buttons->addWidget(cancel);
+    buttons->addWidget(remove);
+    layout->addLayout(buttons);
+
+    const auto cancelNow = [this] {
+        hide();
+        emit cancelled();
+    };
+    connect(cancel, &QPushButton::clicked, this, cancelNow);
+    connect(this, &ModalOverlay::escapePressed, this, cancelNow);
+    connect(remove, &QPushButton::clicked, this, [this] {
+        hide();
+        emit confirmed();
+    });
+}
+
+void DeleteConfirmation::showFor(ItemType type, const QString& name)
+{
+    m_title->setText(deleteTitle(type));
+    m_message->setText(deleteMessage(type, name));
+    open();
+}
+
+QString DeleteConfirmation::titleText() const { return m_title->text(); }
+QString DeleteConfirmation::messageText() const { return m_message->text(); }
+
+} // namespace fenn::shell

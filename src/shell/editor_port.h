@@ -1,0 +1,30 @@
+#pragma once
+
+#include "host/result.h"
+
+#include <string>
+
+namespace fenn::shell {
+
+// What the window needs of the chapter editor. The editor writes a document only into the
+// workspace it was loaded from; the window tells it when the chapter or the workspace changes.
+class EditorPort
+{
+public:
+    virtual ~EditorPort() = default;
+
+    // Writes the open chapter now (nothing to do when none is loaded).
+    [[nodiscard]] virtual VoidResult saveCurrentState() = 0;
+    // Within one workspace: saves the chapter it had open and opens `key`.
+    virtual void showChapter(const std::string& key) = 0;
+    // After another workspace was opened: drops the document without saving it anywhere,
+    // cancels a pending automatic save, and opens `key` from the new workspace, also when the
+    // key text is the one shown before.
+    virtual void switchWorkspace(const std::string& key) = 0;
+    // Writes a pending automatic save at once (the window is closing).
+    virtual void flushPendingSave() = 0;
+    // Loads the open chapter again without saving first (after a snapshot was restored).
+    virtual void reload() = 0;
+};
+
+} // namespace fenn::shell

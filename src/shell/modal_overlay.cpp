@@ -1,0 +1,67 @@
+#include "modal_overlay.h"
+
+#include "theme.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace fenn::shell {
+
+ModalOverlay::ModalOverlay(QWidget* window) : QWidget(window), m_panel(new QWidget(this))
+{
+    m_panel->setObjectName("dialogPanel");
+    m_panel->setAttribute(Qt::WA_StyledBackground);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_panel, 0, Qt::AlignCenter);
+    setFocusPolicy(Qt::StrongFocus);
+    hide();
+    window->installEventFilter(this);
+    followParent();
+}
+
+void ModalOverlay::open()
+{
+    followParent();
+    show();
+    raise();
+    setFocus();
+}
+
+bool ModalOverlay::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        followParent();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ModalOverlay::followParent()
+{
+    if (parentWidget())
+        setGeometry(parentWidget()->rect());
+}
+
+void ModalOverlay::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), theme::backdrop);
+}
+
+void ModalOverlay::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_panel->geometry().contains(event->position().toPoint()))
+        emit backdropClicked();
+}
+
+void ModalOverlay::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        emit escapePressed();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace fenn::shell

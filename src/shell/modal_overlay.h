@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+
+namespace fenn::shell {
+
+// A layer over the whole window: a black backdrop at 50 % with one centred panel on it. It
+// follows its parent's size, takes the keyboard focus while shown and reports Escape and clicks
+// on the backdrop; whether they close it is the owner's decision.
+class ModalOverlay : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ModalOverlay(QWidget* window);
+
+    // The panel that holds the dialog's content (object name "dialogPanel").
+    QWidget* panel() const { return m_panel; }
+
+    // Shows the overlay above every other layer of the window.
+    void open();
+
+signals:
+    void escapePressed();
+    void backdropClicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void followParent();
+    QWidget* m_panel;
+};
+
+} // namespace fenn::shell

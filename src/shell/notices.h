@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+namespace fenn::shell {
+
+// Short success notices at the bottom centre of the window: each shown for 4 seconds, at most
+// three at a time (the oldest goes first). "Saved" uses the window background as its fill.
+class Notices : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Fill { Popover, WindowBackground };
+    static constexpr int kDurationMs = 4000;
+    static constexpr int kMaxShown = 3;
+
+    explicit Notices(QWidget* window);
+
+    void show(const QString& text, Fill fill = Fill::Popover);
+    QStringList shownTexts() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void place();
+};
+
+} // namespace fenn::shell

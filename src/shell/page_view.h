@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace fenn::shell {
+
+// The ivory manuscript page: the chapter title at 36 px over a rule (wide layout only), then
+// the editor, which fills the rest. Text on it is near-black in "Times New Roman", Times, serif.
+class PageView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PageView(QWidget* parent = nullptr);
+
+    void setEditor(QWidget* editor);
+    void setTitle(const QString& title);
+    QString title() const;
+    void setCompact(bool compact, int horizontalInset, int topInset);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QVBoxLayout* m_layout;
+    QWidget* m_titleBlock;
+    QLabel* m_title;
+    bool m_compact = false;
+};
+
+// The page's typeface: "Times New Roman", then Times, then any serif face.
+QFont pageFont();
+
+} // namespace fenn::shell

@@ -1,0 +1,71 @@
+#include "sidebar_group.h"
+
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace fenn::shell {
+
+SidebarGroup::SidebarGroup(const QString& label, const QString& addText, QWidget* parent)
+    : QWidget(parent), m_label(label), m_header(new QToolButton), m_list(new QWidget),
+      m_listLayout(new QVBoxLayout(m_list))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(2);
+    m_header->setObjectName("groupLabel");
+    m_header->setAutoRaise(true);
+    m_header->setCursor(Qt::PointingHandCursor);
+    m_header->setStyleSheet("QToolButton#groupLabel { color: rgba(255, 255, 255, 0.56); font-size: 12px; "
+                            "font-weight: 500; border: none; padding: 4px 8px; }");
+    layout->addWidget(m_header, 0, Qt::AlignLeft);
+    m_listLayout->setContentsMargins(0, 0, 0, 0);
+    m_listLayout->setSpacing(1);
+    layout->addWidget(m_list);
+
+    auto* add = new SidebarEntry(addText, SidebarEntry::Role::Add);
+    m_listLayout->addWidget(add);
+    connect(add, &SidebarEntry::clicked, this, &SidebarGroup::addClicked);
+    connect(m_header, &QToolButton::clicked, this, [this] { setExpanded(!m_expanded); });
+    updateLabel();
+}
+
+void SidebarGroup::setItems(const std::vector<Item>& items, const std::string& selectedSlug)
+{
+    // Everything but the trailing add entry is rebuilt.
+    while (m_listLayout->count() > 1)
+        delete m_listLayout->takeAt(0)->widget();
+    int index = 0;
+    for (const auto& item : items) {
+        auto* entry = new SidebarEntry(QString::fromStdString(item.name), SidebarEntry::Role::Item);
+        entry->setSelected(item.slug == selectedSlug);
+        m_listLayout->insertWidget(index, entry);
+        connect(entry, &SidebarEntry::clicked, this, [this, slug = item.slug] { emit itemClicked(slug); });
+        connect(entry, &SidebarEntry::contextMenuRequested, this,
+                [this, index](const QPoint& at) { emit itemContextMenuRequested(index, at); });
+        ++index;
+    }
+}
+
+void SidebarGroup::setExpanded(bool expanded)
+{
+    m_expanded = expanded;
+    m_list->setVisible(expanded);
+    updateLabel();
+}
+
+QList<SidebarEntry*> SidebarGroup::entries() const
+{
+    QList<SidebarEntry*> result;
+    for (int i = 0; i < m_listLayout->count(); ++i)
+        result << static_cast<SidebarEntry*>(m_listLayout->itemAt(i)->widget());
+    return result;
+}
+
+void SidebarGroup::updateLabel()
+{
+    // A chevron after the label: right while closed, down while open.
+    m_header->setText(m_label + (m_expanded ? "  \u2304" : "  \u203A"));
+    m_header->setAccessibleName(m_label);
+}
+
+} // namespace fenn::shell

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+namespace fenn::shell::theme {
+
+// The named colours of the dark interface; shell widgets and dialogs use only these.
+inline const QColor background{0x0f, 0x11, 0x21};
+inline const QColor foreground{0xff, 0xff, 0xf0};
+inline const QColor popover{0x1e, 0x1e, 0x2e};
+inline const QColor popoverForeground{255, 255, 255, 204};
+inline const QColor mutedForeground{255, 255, 255, 128};
+inline const QColor border{255, 255, 255, 38};
+inline const QColor input{255, 255, 255, 20};
+inline const QColor accent{255, 255, 255, 20};
+inline const QColor accentForeground{255, 255, 255, 204};
+inline const QColor primary{0x22, 0xd3, 0xee};
+inline const QColor primaryForeground{0x0f, 0x11, 0x21};
+inline const QColor destructive{0xdc, 0x28, 0x28};
+inline const QColor sidebarForeground{255, 255, 255, 204};
+inline const QColor sidebarAccent{255, 255, 255, 20};
+inline const QColor sidebarAccentForeground{255, 255, 255, 230};
+inline const QColor sidebarBorder{255, 255, 255, 31};
+inline const QColor ivory{0xff, 0xff, 0xf0};
+inline const QColor rule{0xc0, 0xc0, 0xb0};
+inline const QColor pageText{0x10, 0x18, 0x28}; // gray 900
+inline const QColor backdrop{0, 0, 0, 128};
+
+// "rgba(r, g, b, a)" for style sheets.
+QString css(const QColor& color);
+
+// The application-wide style sheet: dialogs, menus, buttons and inputs in the dark look.
+QString applicationStyleSheet();
+
+} // namespace fenn::shell::theme

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "chapter_records.h"
+#include "store_access.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fenn::store {
+
+// A chapter is named by its three slugs: series, book, chapter.
+
+// Stored content text to its document (null for a chapter never saved); text that is not JSON
+// fails with the JSON parser's message.
+[[nodiscard]] Result<ChapterContent> parseChapterContent(const SqlValue& stored);
+
+// The chapter's row id; fails with "chapter '<chapterSlug>' not found".
+[[nodiscard]] Result<std::int64_t> chapterIdBySlugs(Store& store, const std::string& seriesSlug,
+                                                    const std::string& bookSlug,
+                                                    const std::string& chapterSlug);
+
+// Name, slug and parsed content; fails with "chapter '<chapterSlug>' not found".
+[[nodiscard]] Result<ChapterRecord> loadChapter(Store& store, const std::string& seriesSlug,
+                                                const std::string& bookSlug,
+                                                const std::string& chapterSlug);
+
+// Writes `document` as compact JSON text with its member order kept, unconditionally. A chapter
+// that no longer exists is not an error: nothing changes.
+[[nodiscard]] VoidResult saveChapterContent(Store& store, const std::string& seriesSlug,
+                                            const std::string& bookSlug,
+                                            const std::string& chapterSlug,
+                                            const ChapterContent& document);
+
+// The chapters of one book in position order; a book or series that does not exist gives none.
+[[nodiscard]] Result<std::vector<ChapterRecord>>
+loadBookChapters(Store& store, const std::string& seriesSlug, const std::string& bookSlug);
+
+// Every chapter of the workspace in tree order.
+[[nodiscard]] Result<std::vector<WorkspaceChapterRecord>> loadAllChapters(Store& store);
+
+} // namespace fenn::store

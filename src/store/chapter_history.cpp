@@ -1,0 +1,122 @@
+#include "chapter_history.h"
+
+#include "chapter_content.h"
+#include "sql_rows.h"
+#include "store_transaction.h"
+
+#include <QString>
+
+namespace fenn::store {
+
+namespace {
+
+// Runs of characters other than white space.
+std::int64_t countWords(const std::string& utf8)
+{
+    std::int64_t words = 0;
+    bool inWord = false;
+    for (const QChar c : QString::fromStdString(utf8)) {
+        const bool space = c.isSpace();
+        if (!space && !inWord)
+            ++words;
+        inWord = !space;
+    }
+    return words;
+}
+
+} // namespace
+
+VoidResult snapshotChapter(Store& store, const std::string& seriesSlug, const std::string& bookSlug,
+                           const std::string& chapterSlug)
+{
+    return inTransaction(store, [&]() -> VoidResult {
+        auto id = chapterIdBySlugs(store, seriesSlug, bookSlug, chapterSlug);
+        if (!id)
+            return fail(std::move(id.error()));
+        auto rows = storeQuery(store, "SELECT content FROM chapters WHERE id = ?", {*id});
+        if (!rows)
+            return fail(std::move(rows.error()));
+        if (rows->empty())
+            return {};
+        // The text exactly as stored, not re-encoded.
+        if (auto done =
+                storeRun(store, "INSERT INTO chapter_history (chapter_id, content) VALUES (?, ?)",
+                         {*id, std::move(rows->front().front())});
+            !done)
+            return done;
+        return storeRun(store,
+                        "DELETE FROM chapter_history WHERE chapter_id = ? AND id NOT IN ("
+                        "SELECT id FROM chapter_history WHERE chapter_id = ? "
+                        "ORDER BY saved_at DESC, id DESC LIMIT ?)",
+                        {*id, *id, kHistoryLimit});
+    });
+}
+
+Result<std::vector<HistoryEntry>> listChapterHistory(Store& store, const std::string& seriesSlug,
+                                                     const std::string& bookSlug,
+                                                     const std::string& chapterSlug)
+{
+    auto id = chapterIdBySlugs(store, seriesSlug, bookSlug, chapterSlug);
+    if (!id)
+        return fail(std::move(id.error()));
+    auto rows = storeQuery(store,
+                           "SELECT id, saved_at, content FROM chapter_history WHERE chapter_id = ? "
+                           "ORDER BY saved_at DESC, id DESC",
+                           {*id});
+    if (!rows)
+        return fail(std::move(rows.error()));
+    std::vector<HistoryEntry> entries;
+    entries.reserve(rows->size());
+    for (auto& row : *rows) {
+        auto content = parseChapterContent(row[2]);
+        if (!content)
+            return fail(std::move(content.error()));
+        entries.push_back({integerOf(row[0]), takeText(row[1]), countSnapshotWords(*content)});
+    }
+    return entries;
+}
+
+std::int64_t countSnapshotWords(const ChapterContent& document)
+{
+    if (!document.is_object() || !document.contains("root"))
+        return 0;
+    // Depth first in document order with an explicit stack, so no nesting depth can exhaust
+    // the call stack. Texts are joined with a space between them, so their words add up.
+    std::int64_t words = 0;
+    std::vector<const ChapterContent*> pending{&document["root"]};
+    while (!pending.empty()) {
+        const ChapterContent& node = *pending.back();
+        pending.pop_back();
+        if (!node.is_object())
+            continue;
+        if (const auto text = node.find("text"); text != node.end() && text->is_string())
+            words += countWords(text->get_ref<const std::string&>());
+        if (const auto children = node.find("children");
+            children != node.end() && children->is_array()) {
+            for (auto child = children->rbegin(); child != children->rend(); ++child)
+                pending.push_back(&*child);
+        }
+    }
+    return words;
+}
+
+Result<ChapterContent> loadSnapshot(Store& store, std::int64_t snapshotId)
+{
+    auto rows = storeQuery(store, "SELECT content FROM chapter_history WHERE id = ?", {snapshotId});
+    if (!rows)
+        return fail(std::move(rows.error()));
+    if (rows->empty())
+        return fail("snapshot " + std::to_string(snapshotId) + " not found");
+    return parseChapterContent(rows->front().front());
+}
+
+VoidResult restoreSnapshot(Store& store, const std::string& seriesSlug, const std::string& bookSlug,
+                           const std::string& chapterSlug, std::int64_t snapshotId)
+{
+    auto document = loadSnapshot(store, snapshotId);
+    if (!document)
+        return fail(std::move(document.error()));
+    return saveChapterContent(store, seriesSlug, bookSlug, chapterSlug, *document);
+}
+
+} // namespace fenn::store

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "chapter_records.h"
+#include "store_access.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fenn::store {
+
+// Each chapter keeps its newest snapshots, at most this many.
+inline constexpr int kHistoryLimit = 15;
+
+// Copies the chapter's content as stored (callers save first) into its history and drops every
+// snapshot beyond the newest 15 (newest by saved_at, then by the higher id), in one transaction.
+[[nodiscard]] VoidResult snapshotChapter(Store& store, const std::string& seriesSlug,
+                                         const std::string& bookSlug,
+                                         const std::string& chapterSlug);
+
+// The chapter's snapshots, newest first, each with its word count.
+[[nodiscard]] Result<std::vector<HistoryEntry>> listChapterHistory(Store& store,
+                                                                   const std::string& seriesSlug,
+                                                                   const std::string& bookSlug,
+                                                                   const std::string& chapterSlug);
+
+// Words of every string "text" member anywhere under the document's "root", in document order,
+// split on runs of white space. Scene-break lines count ("* * *" is three words); a tab adds
+// none. A null document, or one without a root, counts 0.
+[[nodiscard]] std::int64_t countSnapshotWords(const ChapterContent& document);
+
+// Fails with "snapshot <id> not found".
+[[nodiscard]] Result<ChapterContent> loadSnapshot(Store& store, std::int64_t snapshotId);
+
+// Writes the snapshot's document as the chapter's content. The current content is not
+// snapshotted first and the snapshot stays in the history.
+[[nodiscard]] VoidResult restoreSnapshot(Store& store, const std::string& seriesSlug,
+                                         const std::string& bookSlug,
+                                         const std::string& chapterSlug, std::int64_t snapshotId);
+
+} // namespace fenn::store

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "file_dialogs.h"
+#include "host/result.h"
+#include "host/store_bridge.h"
+
+#include <optional>
+#include <string>
+#include <unordered_set>
+
+namespace fenn::store {
+
+using host::Bytes;
+
+// Whole-file reading and writing of the files the user picked. Only paths chosen in one of its
+// dialogs during this run are granted; any other path is refused. Writes are atomic: a failed
+// write leaves no partial file and an existing file as it was.
+class FileUtilities
+{
+public:
+    explicit FileUtilities(FileDialogs& dialogs) : m_dialogs(dialogs) {}
+
+    // Shows the save or open dialog and grants the chosen path; nothing when cancelled.
+    std::optional<std::string> chooseSavePath(const std::string& suggestedName,
+                                              const FileFilters& filters = {});
+    std::optional<std::string> chooseOpenPath(const FileFilters& filters);
+
+    // Save dialog with the suggested name and no filter, then the bytes to the chosen path. A
+    // cancel writes nothing and is not an error.
+    [[nodiscard]] VoidResult saveProductFile(const Bytes& bytes, const std::string& suggestedName);
+
+    // `extensions` is one comma-separated text, dots optional (".epub, zip"). The open dialog
+    // offers them under one filter "Files"; nothing when cancelled, else the file's bytes.
+    [[nodiscard]] Result<std::optional<Bytes>> pickFileToRead(const std::string& extensions);
+
+    // Creates or replaces the whole file at a granted path.
+    [[nodiscard]] VoidResult writeFileBytes(const std::string& path, const Bytes& bytes);
+    [[nodiscard]] Result<Bytes> readFileBytes(const std::string& path) const;
+
+    bool isGranted(const std::string& path) const;
+
+private:
+    std::optional<std::string> grant(std::optional<std::string> chosen);
+    VoidResult refuseUngranted(const std::string& path) const;
+
+    FileDialogs& m_dialogs;
+    std::unordered_set<std::string> m_granted; // absolute, cleaned paths
+};
+
+} // namespace fenn::store

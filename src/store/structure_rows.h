@@ -1,0 +1,27 @@
+#pragma once
+
+#include "store_access.h"
+
+#include <cstdint>
+#include <string>
+
+namespace fenn::store {
+
+// The INSERT statements of the structure operations. Each new parent gets its first child, so
+// a series always holds "Book 1" > "Chapter 1" and a book "Chapter 1"; callers run them inside
+// one transaction so a parent never stands without that child.
+
+[[nodiscard]] Result<std::int64_t> insertSeries(Store& store, const std::string& name,
+                                                const std::string& slug, std::int64_t position);
+[[nodiscard]] Result<std::int64_t> insertBook(Store& store, std::int64_t seriesId,
+                                              const std::string& name, const std::string& slug,
+                                              std::int64_t position);
+[[nodiscard]] VoidResult insertChapter(Store& store, std::int64_t bookId, const std::string& name,
+                                       const std::string& slug, std::int64_t position);
+
+// "Chapter 1" / "chapter-1" at position 0 of a new book.
+[[nodiscard]] VoidResult seedFirstChapter(Store& store, std::int64_t bookId);
+// "Book 1" / "book-1" at position 0 of a new series, with its first chapter.
+[[nodiscard]] VoidResult seedFirstBook(Store& store, std::int64_t seriesId);
+
+} // namespace fenn::store

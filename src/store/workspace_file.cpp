@@ -1,0 +1,86 @@
+#include "workspace_file.h"
+
+#include "export_file_stem.h"
+#include "host/app_identity.h"
+#include "schema.h"
+#include "workspace_tree_ops.h"
+
+namespace fenn::store {
+
+namespace {
+
+// Runs `steps` that open `path`; adopts it when they succeed, returns to the current workspace
+// when they fail.
+template <typename Steps>
+auto switchWorkspace(Store& store, const std::string& path, Steps&& steps) -> decltype(steps())
+{
+    auto result = std::forward<Steps>(steps)();
+    if (result)
+        store.setCurrentWorkspacePath(path);
+    else
+        returnToCurrentWorkspace(store);
+    return result;
+}
+
+} // namespace
+
+std::string getAppVersion()
+{
+    return host::kVersion;
+}
+
+std::string getWorkspacePath(const Store& store)
+{
+    return store.currentWorkspacePath().value_or(std::string());
+}
+
+void returnToCurrentWorkspace(Store& store)
+{
+    const auto& current = store.currentWorkspacePath();
+    if (current && openWorkspaceDatabase(store, *current))
+        return;
+    // Nothing to return to (or it cannot be opened any more): hold no file at all.
+    static_cast<void>(host::db_close(store.app()));
+}
+
+Result<WorkspaceTree> createWorkspace(Store& store, const std::string& path,
+                                      const std::string& name)
+{
+    return switchWorkspace(store, path, [&]() -> Result<WorkspaceTree> {
+        if (auto seeded = initWorkspace(store, path); !seeded)
+            return seeded;
+        return renameWorkspace(store, name);
+    });
+}
+
+Result<WorkspaceTree> openWorkspace(Store& store, const std::string& path)
+{
+    return switchWorkspace(store, path, [&]() -> Result<WorkspaceTree> {
+        if (auto opened = openWorkspaceDatabase(store, path); !opened)
+            return fail(std::move(opened.error()));
+        return loadWorkspaceTree(store);
+    });
+}
+
+VoidResult saveWorkspaceCopy(Store& store, FileUtilities& files)
+{
+    auto tree = loadWorkspaceTree(store);
+    if (!tree)
+        return fail(std::move(tree.error()));
+    const auto path = files.chooseSavePath(exportFileStem(tree->name) + ".fenn");
+    if (!path)
+        return {};
+    auto bytes = exportWorkspaceBytes(store);
+    if (!bytes)
+        return fail(std::move(bytes.error()));
+    if (auto written = files.writeFileBytes(*path, *bytes); !written)
+        return written;
+    return switchWorkspace(store, *path, [&] { return openWorkspaceDatabase(store, *path); });
+}
+
+Result<Bytes> exportWorkspaceBytes(Store& store)
+{
+    return host::db_export(store.app());
+}
+
+} // namespace fenn::store

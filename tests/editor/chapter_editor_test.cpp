@@ -1,0 +1,351 @@
+#include "editor/chapter_editor.h"
+#include "editor/document/chapter_document_json.h"
+#include "editor/document_mapping.h"
+#include "editor/editor_menus.h"
+#include "editor/spell_dictionary.h"
+#include "memory_chapter_storage.h"
+
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <gtest/gtest.h>
+
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace fenn::editor {
+namespace {
+
+using test::MemoryChapterStorage;
+
+store::ChapterContent paragraphs(std::vector<std::string> texts)
+{
+    ChapterDocument chapter;
+    for (std::string& text : texts)
+        chapter.blocks.push_back(Block{.children = {TextLeaf{.text = std::move(text)}}});
+    return chapterDocumentToJson(chapter);
+}
+
+class ChapterEditorTest : public ::testing::Test
+{
+protected:
+    ChapterEditorTest()
+    {
+        AppSettings values;
+        values.autoSaveInterval = 50;
+        settings.setSettings(values);
+        storage.put("s/b/a", paragraphs({"Chapter A text"}));
+        storage.put("s/b/b", paragraphs({"Chapter B text"}));
+        storage.put("s/b/c", paragraphs({"Chapter C text"}));
+        storage.put("s/b/null", nullptr);
+        editor = std::make_unique<ChapterEditor>(storage, settings);
+        editor->resize(600, 400);
+    }
+
+    void changeSettings(const std::function<void(AppSettings&)>& change)
+    {
+        AppSettings values = settings.settings();
+        change(values);
+        settings.setSettings(values);
+    }
+
+    // Places the caret at the end of the text, as a click would.
+    void placeCaretAtEnd()
+    {
+        editor->setFocus();
+        QTest::mouseClick(editor->viewport(), Qt::LeftButton);
+        QTest::keyClick(editor.get(), Qt::Key_End, Qt::ControlModifier);
+    }
+
+    QString text() const { return editor->toPlainText(); }
+
+    SettingsModel settings;
+    MemoryChapterStorage storage;
+    std::unique_ptr<ChapterEditor> editor;
+};
+
+TEST_F(ChapterEditorTest, NullContentOpensEmptyAndStaysNullUntilSaved)
+{
+    editor->setChapterKey("s/b/null");
+    EXPECT_EQ(text(), QString());
+    EXPECT_FALSE(editor->isReadOnly());
+    EXPECT_FALSE(editor->session().isAutoSavePending());
+    EXPECT_TRUE(storage.writes.empty());
+    EXPECT_TRUE(storage.stored("s/b/null").is_null());
+
+    ASSERT_TRUE(editor->saveCurrentState().has_value());
+    EXPECT_EQ(storage.stored("s/b/null"), chapterDocumentToJson(emptyChapterDocument()));
+}
+
+TEST_F(ChapterEditorTest, SwitchingOnBeforeALoadArrivesShowsTheLastKey)
+{
+    editor->setChapterKey("s/b/a");
+    // The host moves on to C while B is still being read.
+    storage.onLoad = [this](const std::string& key) {
+        if (key == "s/b/b")
+            editor->setChapterKey("s/b/c");
+    };
+    editor->setChapterKey("s/b/b");
+    EXPECT_EQ(text(), QStringLiteral("Chapter C text"));
+    EXPECT_EQ(editor->session().loadedKey(), "s/b/c");
+    EXPECT_FALSE(editor->session().isLoading());
+    EXPECT_EQ(storage.writtenKeys(), (std::vector<std::string>{"s/b/a", "s/b/a"}));
+    EXPECT_EQ(storage.stored("s/b/a"), paragraphs({"Chapter A text"}));
+}
+
+TEST_F(ChapterEditorTest, SteadyTypingWritesOnceAfterThePause)
+{
+    editor->setChapterKey("s/b/a");
+    placeCaretAtEnd();
+    EXPECT_FALSE(editor->session().isAutoSavePending()) << "moving the caret is no change";
+    QTest::keyClicks(editor.get(), " and more");
+    EXPECT_TRUE(storage.writes.empty()) << "nothing is written while typing goes on";
+    EXPECT_TRUE(editor->session().isAutoSavePending());
+    QTRY_COMPARE(storage.writes.size(), std::size_t{1});
+    EXPECT_EQ(storage.stored("s/b/a"), paragraphs({"Chapter A text and more"}));
+    EXPECT_FALSE(editor->session().isAutoSavePending());
+}
+
+TEST_F(ChapterEditorTest, IntervalZeroWritesOnlyOnRequest)
+{
+    changeSettings([](AppSettings& s) { s.autoSaveInterval = 0; });
+    editor->setChapterKey("s/b/a");
+    placeCaretAtEnd();
+    QTest::keyClicks(editor.get(), "!");
+    EXPECT_FALSE(editor->session().isAutoSavePending());
+    ASSERT_TRUE(editor->saveCurrentState().has_value());
+    EXPECT_EQ(storage.stored("s/b/a"), paragraphs({"Chapter A text!"}));
+}
+
+TEST_F(ChapterEditorTest, UndoAfterASwitchNeverBringsBackTheOtherChapter)
+{
+    editor->setChapterKey("s/b/a");
+    placeCaretAtEnd();
+    QTest::keyClicks(editor.get(), " typed");
+    editor->setChapterKey("s/b/b");
+    EXPECT_FALSE(editor->document()->isUndoAvailable());
+    editor->undo();
+    EXPECT_EQ(text(), QStringLiteral("Chapter B text"));
+    EXPECT_EQ(storage.stored("s/b/a"), paragraphs({"Chapter A text typed"}));
+}
+
+TEST_F(ChapterEditorTest, FailedLoadsShowAnEmptyPageAndTouchNothing)
+{
+    struct Row
+    {
+        const char* name;
+        std::string key;
+        std::string loadError;
+        bool editable;
+        std::string logged;
+    };
+    storage.put("s/b/bad", store::ChapterContent::parse(R"({"root":{"children":[],"type":"root"}})"));
+    const std::vector<Row> rows = {
+        {"unreadable document", "s/b/bad", "", true, "[editor] loadState failed: s/b/bad "},
+        {"store error", "s/b/a", "disk I/O error", true, "[editor] loadState failed: s/b/a disk I/O error"},
+        {"no such chapter", "s/b/gone", "", false, "[editor] loadState failed: s/b/gone chapter 'gone' not found"},
+        {"book without chapters", "s/b/", "", false, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        editor->setChapterKey("s/b/c");
+        storage.writes.clear();
+        storage.loadError = row.loadError;
+        ::testing::internal::CaptureStderr();
+        editor->setChapterKey(row.key);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        storage.loadError.clear();
+        EXPECT_EQ(text(), QString());
+        EXPECT_EQ(editor->session().loadedKey(), row.key);
+        EXPECT_EQ(editor->isReadOnly(), !row.editable);
+        EXPECT_EQ(editor->placeholderText().isEmpty(), row.editable);
+        if (row.logged.empty())
+            EXPECT_EQ(log, "");
+        else
+            EXPECT_NE(log.find(row.logged), std::string::npos) << log;
+        EXPECT_EQ(storage.writtenKeys(), std::vector<std::string>{"s/b/c"});
+        EXPECT_FALSE(editor->session().isAutoSavePending());
+    }
+    EXPECT_EQ(storage.stored("s/b/bad"), store::ChapterContent::parse(R"({"root":{"children":[],"type":"root"}})"));
+}
+
+TEST_F(ChapterEditorTest, WorkspaceSwitchDropsTheDocumentAndReloadsTheSameKey)
+{
+    editor->setChapterKey("s/b/a");
+    placeCaretAtEnd();
+    QTest::keyClicks(editor.get(), " unsaved");
+    ASSERT_TRUE(editor->session().isAutoSavePending());
+
+    MemoryChapterStorage other;
+    other.put("s/b/a", paragraphs({"Other workspace"}));
+    editor->switchWorkspace(other, "s/b/a");
+    EXPECT_FALSE(editor->session().isAutoSavePending());
+    EXPECT_EQ(text(), QStringLiteral("Other workspace"));
+    EXPECT_TRUE(storage.writes.empty());
+    EXPECT_TRUE(other.writes.empty());
+    EXPECT_FALSE(editor->document()->isUndoAvailable());
+}
+
+TEST_F(ChapterEditorTest, PendingSavesFlushAtOnceAndFailuresAreLogged)
+{
+    editor->setChapterKey("s/b/a");
+    placeCaretAtEnd();
+    QTest::keyClicks(editor.get(), "?");
+    editor->flushPendingSave();
+    EXPECT_FALSE(editor->session().isAutoSavePending());
+    EXPECT_EQ(storage.stored("s/b/a"), paragraphs({"Chapter A text?"}));
+    editor->flushPendingSave();
+    EXPECT_EQ(storage.writes.size(), 1u) << "nothing pending, nothing written";
+
+    storage.saveError = "disk full";
+    QTest::keyClicks(editor.get(), "!");
+    ::testing::internal::CaptureStderr();
+    editor->flushPendingSave();
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("[editor] auto-save failed: disk full"), std::string::npos);
+    EXPECT_EQ(editor->saveCurrentState().error(), "disk full");
+}
+
+TEST_F(ChapterEditorTest, ReloadDropsUnsavedEdits)
+{
+    editor->setChapterKey("s/b/a");
+    placeCaretAtEnd();
+    QTest::keyClicks(editor.get(), " draft");
+    editor->reload();
+    EXPECT_EQ(text(), QStringLiteral("Chapter A text"));
+    EXPECT_FALSE(editor->session().isAutoSavePending());
+    EXPECT_TRUE(storage.writes.empty());
+}
+
+TEST_F(ChapterEditorTest, ReportsWordCountAndFormatAfterChanges)
+{
+    std::vector<int> counts;
+    std::vector<std::pair<bool, bool>> formats;
+    editor->setOnWordCount([&](int words) { counts.push_back(words); });
+    editor->setOnFormatChange([&](bool bold, bool italic) { formats.emplace_back(bold, italic); });
+    editor->setChapterKey("s/b/a");
+    ASSERT_FALSE(counts.empty());
+    EXPECT_EQ(counts.back(), 3);
+    EXPECT_TRUE(formats.empty()) << "a load sets no selection";
+
+    editor->toggleBold();
+    EXPECT_TRUE(formats.empty()) << "commands wait for a caret";
+    placeCaretAtEnd();
+    EXPECT_EQ(formats.back(), std::make_pair(false, false));
+    editor->toggleBold();
+    EXPECT_EQ(formats.back(), std::make_pair(true, false));
+    QTest::keyClicks(editor.get(), " bold");
+    EXPECT_EQ(counts.back(), 4);
+    EXPECT_EQ(formats.back(), std::make_pair(true, false));
+    const ChapterDocument shown = readChapter(*editor->document());
+    EXPECT_EQ(shown.blocks[0].children.back(), Leaf(TextLeaf{.text = " bold", .format = kBold}));
+
+    QTest::keyClick(editor.get(), Qt::Key_Home);
+    EXPECT_EQ(formats.back(), std::make_pair(false, false));
+}
+
+TEST_F(ChapterEditorTest, SpellCheckSwitchLeavesDocumentSelectionAndHistory)
+{
+    editor->setChapterKey("s/b/a");
+    placeCaretAtEnd();
+    QTest::keyClicks(editor.get(), "s");
+    QTest::keyClick(editor.get(), Qt::Key_Left, Qt::ShiftModifier);
+    const QTextCursor before = editor->textCursor();
+    changeSettings([](AppSettings& s) { s.spellCheck = true; });
+    changeSettings([](AppSettings& s) { s.spellCheck = false; });
+    EXPECT_EQ(text(), QStringLiteral("Chapter A texts"));
+    EXPECT_EQ(editor->textCursor().anchor(), before.anchor());
+    EXPECT_EQ(editor->textCursor().position(), before.position());
+    editor->undo();
+    EXPECT_EQ(text(), QStringLiteral("Chapter A text"));
+}
+
+TEST_F(ChapterEditorTest, SizeAndIndentApplyAtOnceWithoutAnAutomaticSave)
+{
+    editor->setChapterKey("s/b/a");
+    const auto indent = [this] { return editor->document()->firstBlock().blockFormat().textIndent(); };
+    EXPECT_DOUBLE_EQ(indent(), 36);
+    changeSettings([](AppSettings& s) { s.editorFontSize = 24; s.editorIndentSize = 0.5; });
+    EXPECT_EQ(editor->document()->defaultFont().pixelSize(), 24);
+    EXPECT_DOUBLE_EQ(indent(), 12);
+    changeSettings([](AppSettings& s) { s.editorIndentSize = 0; });
+    EXPECT_DOUBLE_EQ(indent(), 0);
+    EXPECT_FALSE(editor->session().isAutoSavePending()) << "a new look is no edit";
+    EXPECT_EQ(text(), QStringLiteral("Chapter A text"));
+}
+
+TEST_F(ChapterEditorTest, LevelTwoHeadingsAndParagraphsLookAsSet)
+{
+    storage.put("s/b/h", chapterDocumentToJson(ChapterDocument{
+                             .blocks = {Block{.kind = BlockKind::Heading, .children = {TextLeaf{.text = "Title"}}, .tag = "h2"},
+                                        Block{.kind = BlockKind::Heading, .children = {TextLeaf{.text = "Minor"}}, .tag = "h3"},
+                                        Block{.children = {TextLeaf{.text = "* * *"}}, .alignment = Alignment::Center},
+                                        Block{.children = {TextLeaf{.text = "up", .format = kSuperscript}}, .indent = 2}}}));
+    editor->setChapterKey("s/b/h");
+    const QTextBlock h2 = editor->document()->findBlockByNumber(0);
+    EXPECT_DOUBLE_EQ(h2.blockFormat().textIndent(), 0);
+    EXPECT_DOUBLE_EQ(h2.blockFormat().topMargin(), 0.5 * 1.2 * 18);
+    EXPECT_DOUBLE_EQ(h2.blockFormat().bottomMargin(), 0.25 * 1.2 * 18);
+    ASSERT_FALSE(h2.layout()->formats().isEmpty());
+    EXPECT_EQ(h2.layout()->formats().front().format.intProperty(QTextFormat::FontPixelSize), 22);
+    EXPECT_EQ(h2.layout()->formats().front().format.fontWeight(), QFont::Bold);
+    const QTextBlock h3 = h2.next();
+    EXPECT_DOUBLE_EQ(h3.blockFormat().topMargin(), 0);
+    EXPECT_TRUE(h3.layout()->formats().isEmpty()) << "other levels look like body text";
+    EXPECT_EQ(h3.next().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    const QTextBlock script = editor->document()->lastBlock();
+    EXPECT_EQ(script.blockFormat().indent(), 2);
+    EXPECT_EQ(script.layout()->formats().front().format.intProperty(QTextFormat::FontPixelSize), 14);
+    EXPECT_GT(script.layout()->formats().front().format.baselineOffset(), 0);
+}
+
+TEST_F(ChapterEditorTest, SceneBreakAndHeadingSplitTheBlockAtTheCaret)
+{
+    editor->setChapterKey("s/b/a");
+    placeCaretAtEnd();
+    editor->insertSceneBreak();
+    editor->insertHeading();
+    QTest::keyClicks(editor.get(), "Next");
+    const ChapterDocument shown = readChapter(*editor->document());
+    ASSERT_EQ(shown.blocks.size(), 4u);
+    EXPECT_EQ(shown.blocks[1], (Block{.children = {TextLeaf{.text = "* * *"}}, .alignment = Alignment::Center}));
+    EXPECT_EQ(shown.blocks[2], (Block{.kind = BlockKind::Heading, .children = {TextLeaf{.text = "Next"}}, .tag = "h2"}));
+    EXPECT_EQ(shown.blocks[3], Block{});
+}
+
+TEST_F(ChapterEditorTest, OwnMenuListsTheCommandsWithTheirHints)
+{
+    std::unique_ptr<QMenu> menu(createFormattingMenu(*editor, nullptr));
+    QStringList entries;
+    for (QAction* action : menu->actions()) {
+        entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        if (action->menu())
+            for (QAction* inner : action->menu()->actions())
+                entries << QStringLiteral("  ") + inner->text();
+    }
+    EXPECT_EQ(entries.join(u'|'), QStringLiteral("Bold\t⌘B|Italic\t⌘I|-|Insert|  Scene Break\t⌘⇧↩|  Heading\t⌘⇧H|"
+                                                 "Align|  Left|  Center|  Right|  Justify"));
+}
+
+TEST_F(ChapterEditorTest, SpellCheckingMarksMisspeltWordsOnlyWhileOn)
+{
+    if (!SpellDictionary::open(QStringLiteral("en_US")))
+        GTEST_SKIP() << "no en_US dictionary";
+    storage.put("s/b/typo", paragraphs({"The cat sat on teh mat"}));
+    editor->setChapterKey("s/b/typo");
+    const auto underlined = [this] {
+        QStringList words;
+        const QTextBlock block = editor->document()->firstBlock();
+        for (const QTextLayout::FormatRange& range : block.layout()->formats())
+            if (range.format.underlineStyle() == QTextCharFormat::WaveUnderline)
+                words << block.text().mid(range.start, range.length);
+        return words.join(QString());
+    };
+    EXPECT_EQ(underlined(), QString());
+    changeSettings([](AppSettings& s) { s.spellCheck = true; });
+    EXPECT_EQ(underlined(), QStringLiteral("teh"));
+    changeSettings([](AppSettings& s) { s.spellCheck = false; });
+    EXPECT_EQ(underlined(), QString());
+}
+
+} // namespace
+} // namespace fenn::editor

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "editor/chapter_storage.h"
+
+#include <fmt/format.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fenn::editor::test {
+
+// Chapters kept in memory by key, recording every write and every load.
+class MemoryChapterStorage : public ChapterStorage
+{
+public:
+    struct Write
+    {
+        std::string key;
+        store::ChapterContent content;
+    };
+
+    void put(const std::string& key, store::ChapterContent content) { m_chapters[key] = std::move(content); }
+    const store::ChapterContent& stored(const std::string& key) const { return m_chapters.at(key); }
+
+    Result<store::ChapterRecord> loadChapter(const ChapterAddress& address) override
+    {
+        const std::string key = keyOf(address);
+        loads.push_back(key);
+        if (onLoad)
+            onLoad(key);
+        const auto found = m_chapters.find(key);
+        if (found == m_chapters.end())
+            return fail(fmt::format("chapter '{}' not found", address.chapterSlug));
+        if (!loadError.empty())
+            return fail(loadError);
+        return store::ChapterRecord{address.chapterSlug, address.chapterSlug, found->second};
+    }
+
+    VoidResult saveChapterContent(const ChapterAddress& address, const store::ChapterContent& content) override
+    {
+        const std::string key = keyOf(address);
+        writes.push_back({key, content});
+        if (!saveError.empty())
+            return fail(saveError);
+        if (m_chapters.contains(key))
+            m_chapters[key] = content;
+        return {};
+    }
+
+    std::vector<std::string> writtenKeys() const
+    {
+        std::vector<std::string> keys;
+        for (const Write& write : writes)
+            keys.push_back(write.key);
+        return keys;
+    }
+
+    std::vector<Write> writes;
+    std::vector<std::string> loads;
+    std::function<void(const std::string&)> onLoad;
+    std::string loadError;
+    std::string saveError;
+
+private:
+    static std::string keyOf(const ChapterAddress& address)
+    {
+        return address.seriesSlug + "/" + address.bookSlug + "/" + address.chapterSlug;
+    }
+
+    std::map<std::string, store::ChapterContent> m_chapters;
+};
+
+} // namespace fenn::editor::test

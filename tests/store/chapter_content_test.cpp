@@ -1,0 +1,254 @@
+#include "store/chapter_content.h"
+#include "store/chapter_history.h"
+#include "store/metadata.h"
+#include "store/structure_ops.h"
+#include "store/workspace_file.h"
+#include "store_fixture.h"
+
+namespace fenn::store {
+namespace {
+
+using nlohmann::json;
+
+// A document in the stored form, its members deliberately out of alphabetical order.
+ChapterContent paragraphs(std::initializer_list<ChapterContent> blocks)
+{
+    ChapterContent root{{"type", "root"}, {"children", ChapterContent::array()}};
+    for (const auto& block : blocks)
+        root["children"].push_back(block);
+    return ChapterContent{{"root", root}};
+}
+
+ChapterContent paragraph(std::initializer_list<ChapterContent> leaves)
+{
+    return ChapterContent{{"type", "paragraph"}, {"format", ""}, {"children", leaves}};
+}
+
+ChapterContent text(const std::string& characters)
+{
+    return ChapterContent{{"type", "text"}, {"text", characters}, {"format", 0}};
+}
+
+const ChapterContent kTab{{"type", "tab"}, {"text", "\t"}, {"detail", 2}};
+
+class ChapterContentTest : public StoreFixture
+{
+protected:
+    VoidResult save(const ChapterContent& document, const std::string& chapter = "chapter-1")
+    {
+        return saveChapterContent(store, "series-1", "book-1", chapter, document);
+    }
+    std::string storedContent(const std::string& chapter = "chapter-1")
+    {
+        return query("SELECT content FROM chapters WHERE slug = ? AND book_id = 1", {chapter})
+            .at(0)
+            .at(0)
+            .get<std::string>();
+    }
+    void snapshot() { ok(snapshotChapter(store, "series-1", "book-1", "chapter-1")); }
+    std::vector<HistoryEntry> history()
+    {
+        return ok(listChapterHistory(store, "series-1", "book-1", "chapter-1"));
+    }
+};
+
+TEST_F(ChapterContentTest, SavedDocumentsAreCompactKeepTheirMemberOrderAndReadBackEqual)
+{
+    EXPECT_EQ(ok(loadChapter(store, "series-1", "book-1", "chapter-1")),
+              (ChapterRecord{"Chapter 1", "chapter-1", nullptr}));
+
+    const auto document = paragraphs({paragraph({text("Hello \u00fcber"), kTab})});
+    ok(save(document));
+    EXPECT_EQ(storedContent(),
+              R"({"root":{"type":"root","children":[{"type":"paragraph","format":"","children":)"
+              R"([{"type":"text","text":"Hello )"
+              "\u00fcber"
+              R"(","format":0},)"
+              R"({"type":"tab","text":"\t","detail":2}]}]}})");
+    const auto loaded = ok(loadChapter(store, "series-1", "book-1", "chapter-1"));
+    EXPECT_EQ(loaded.content, document);
+    EXPECT_EQ(loaded.content.dump(), document.dump()) << "member order survives the round trip";
+}
+
+TEST_F(ChapterContentTest, SaveFindsTheChapterByAllThreeSlugs)
+{
+    // Same book and chapter slugs in a second series: only the named one changes.
+    ok(addSeries(store, "Series 2"));
+    ok(saveChapterContent(store, "series-2", "book-1", "chapter-1", paragraphs({})));
+    EXPECT_EQ(storedContent(), "null");
+    EXPECT_EQ(ok(loadChapter(store, "series-2", "book-1", "chapter-1")).content, paragraphs({}));
+
+    ok(saveChapterContent(store, "series-1", "book-1", "deleted", paragraphs({})));
+    ok(saveChapterContent(store, "gone", "book-1", "chapter-1", paragraphs({})));
+    EXPECT_EQ(storedContent(), "null") << "a chapter that is gone is not an error";
+}
+
+TEST_F(ChapterContentTest, DocumentsThatCannotBeWrittenAsJsonChangeNothing)
+{
+    auto result = save(paragraphs({paragraph({text("bad \xff byte")})}));
+    ASSERT_FALSE(result.has_value());
+    EXPECT_NE(result.error().find("invalid UTF-8 byte"), std::string::npos) << result.error();
+    EXPECT_EQ(storedContent(), "null");
+}
+
+TEST_F(ChapterContentTest, StoredTextThatIsNotJsonFailsEveryReadWithTheParserMessage)
+{
+    run("UPDATE chapters SET content = 'not json{'");
+    snapshot(); // copies the text as stored, without reading it as JSON
+    const auto bytesBefore = test::readFile(path);
+
+    const std::vector<std::string> errors{
+        loadChapter(store, "series-1", "book-1", "chapter-1").error(),
+        loadBookChapters(store, "series-1", "book-1").error(),
+        loadAllChapters(store).error(),
+        listChapterHistory(store, "series-1", "book-1", "chapter-1").error(),
+        restoreSnapshot(store, "series-1", "book-1", "chapter-1", 1).error(),
+    };
+    for (const auto& error : errors)
+        EXPECT_EQ(
+            error.rfind("[json.exception.parse_error.101] parse error at line 1, column 2", 0), 0u)
+            << error;
+    EXPECT_EQ(test::readFile(path), bytesBefore);
+}
+
+TEST_F(ChapterContentTest, LookupsFailWithTheirTexts)
+{
+    EXPECT_EQ(loadChapter(store, "series-1", "book-1", "gone").error(), "chapter 'gone' not found");
+    EXPECT_EQ(loadChapter(store, "gone", "book-1", "chapter-1").error(),
+              "chapter 'chapter-1' not found");
+    EXPECT_EQ(snapshotChapter(store, "series-1", "book-1", "gone").error(),
+              "chapter 'gone' not found");
+    EXPECT_EQ(listChapterHistory(store, "series-1", "gone", "chapter-1").error(),
+              "chapter 'chapter-1' not found");
+    EXPECT_EQ(loadSnapshot(store, 99).error(), "snapshot 99 not found");
+    EXPECT_EQ(restoreSnapshot(store, "series-1", "book-1", "chapter-1", 99).error(),
+              "snapshot 99 not found");
+    EXPECT_EQ(count("chapter_history"), 0);
+}
+
+TEST_F(ChapterContentTest, HistoryKeepsTheNewestFifteenSnapshotsWithWordCounts)
+{
+    EXPECT_TRUE(history().empty());
+    snapshot(); // of the never-saved content: 0 words
+    ok(save(paragraphs({paragraph({text("Two words")}), paragraph({kTab, text("three")})})));
+    for (int i = 0; i < 15; ++i)
+        snapshot();
+
+    const auto entries = history();
+    ASSERT_EQ(entries.size(), 15u);
+    EXPECT_EQ(query("SELECT min(id) FROM chapter_history"), (SqlRows{{json(2)}}))
+        << "the first is gone";
+    for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
+        EXPECT_GE(entries[i].savedAt, entries[i + 1].savedAt);
+        EXPECT_GT(entries[i].id, entries[i + 1].id);
+    }
+    EXPECT_EQ(entries.front().wordCount, 3);
+    EXPECT_EQ(entries.front().savedAt.size(), std::string("2024-05-01T09:30:12.345Z").size());
+}
+
+TEST_F(ChapterContentTest, PruningBreaksEqualTimesByTheHigherId)
+{
+    for (int i = 0; i < 16; ++i)
+        run("INSERT INTO chapter_history (chapter_id, content, saved_at) "
+            "VALUES (1, 'null', '2024-05-01T09:30:12.345Z')");
+    run("UPDATE chapters SET content = '{\"root\":{\"text\":\"newest\"}}'");
+    snapshot();
+    const auto entries = history();
+    ASSERT_EQ(entries.size(), 15u);
+    EXPECT_EQ(entries.front().id, 17);
+    EXPECT_EQ(entries.front().wordCount, 1);
+    EXPECT_EQ(entries.at(1).id, 16);
+    EXPECT_EQ(entries.back().id, 3) << "ids 1 and 2 are the oldest of the equal times";
+}
+
+TEST_F(ChapterContentTest, RestoreWritesTheSnapshotAndKeepsTheHistory)
+{
+    const auto first = paragraphs({paragraph({text("first")})});
+    ok(save(first));
+    snapshot();
+    ok(save(paragraphs({paragraph({text("second")})})));
+    snapshot();
+    const auto before = history();
+
+    ok(restoreSnapshot(store, "series-1", "book-1", "chapter-1", before.back().id));
+    EXPECT_EQ(ok(loadChapter(store, "series-1", "book-1", "chapter-1")).content, first);
+    EXPECT_EQ(history(), before);
+    EXPECT_EQ(ok(loadSnapshot(store, before.back().id)), first);
+}
+
+TEST(CountSnapshotWordsTest, CountsEveryStringTextUnderTheRoot)
+{
+    struct Case
+    {
+        const char* name;
+        ChapterContent document;
+        std::int64_t words;
+    };
+    const Case cases[] = {
+        {"null", nullptr, 0},
+        {"not an object", ChapterContent::array({1, 2}), 0},
+        {"no root", ChapterContent{{"text", "outside the root"}}, 0},
+        {"two paragraphs, one opening with a tab",
+         paragraphs({paragraph({text("Two words")}), paragraph({kTab, text("three")})}), 3},
+        {"scene break", paragraphs({paragraph({text("* * *")})}), 3},
+        {"texts are separated, not glued",
+         paragraphs({paragraph({text("half"), text("way")}), paragraph({text("end")})}), 3},
+        {"runs of any white space", paragraphs({paragraph({text("  a\u00a0b\n\tc  ")})}), 3},
+        {"text on the root itself", ChapterContent{{"root", {{"text", "root text"}}}}, 2},
+        {"non-string texts and non-list children are skipped",
+         ChapterContent{
+             {"root", {{"children", {{{"text", 5}}, {{"children", "x"}, {"text", "y"}}}}}}},
+         1},
+        {"empty", paragraphs({paragraph({text("")})}), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(countSnapshotWords(c.document), c.words);
+    }
+}
+
+TEST_F(ChapterContentTest, MetadataHoldsOneValuePerKey)
+{
+    EXPECT_EQ(ok(getMetadata(store, "settings")), std::nullopt);
+    ok(setMetadata(store, "settings", "{\"a\":1}"));
+    ok(setMetadata(store, "settings", "{\"a\":2}"));
+    EXPECT_EQ(ok(getMetadata(store, "settings")), "{\"a\":2}");
+    EXPECT_EQ(count("metadata"), 1);
+    ok(setMetadata(store, "export-metadata:book:s\u00e9rie/b", ""));
+    EXPECT_EQ(ok(getMetadata(store, "export-metadata:book:s\u00e9rie/b")), "");
+}
+
+TEST_F(ChapterContentTest, BulkReadsFollowTheTreeOrder)
+{
+    for (const char* name : {"Two", "Three"})
+        ok(addChapter(store, "series-1", "book-1", name));
+    ok(save(paragraphs({}), "two"));
+    ok(moveChapter(store, "series-1", "book-1", "three", -1));
+    ok(addSeries(store, "Later"));
+    ok(deleteChapter(store, "later", "book-1", "chapter-1"));
+    ok(addBook(store, "series-1", "Second"));
+
+    const auto chapters = ok(loadBookChapters(store, "series-1", "book-1"));
+    ASSERT_EQ(chapters.size(), 3u);
+    EXPECT_EQ(chapters[1], (ChapterRecord{"Three", "three", nullptr}));
+    EXPECT_EQ(chapters[2], (ChapterRecord{"Two", "two", paragraphs({})}));
+    EXPECT_TRUE(ok(loadBookChapters(store, "series-1", "gone")).empty());
+    EXPECT_TRUE(ok(loadBookChapters(store, "later", "book-1")).empty());
+
+    std::vector<std::string> keys;
+    for (const auto& chapter : ok(loadAllChapters(store)))
+        keys.push_back(chapter.seriesSlug + "/" + chapter.bookSlug + "/" + chapter.chapterSlug);
+    EXPECT_EQ(keys, (std::vector<std::string>{"series-1/book-1/chapter-1", "series-1/book-1/three",
+                                              "series-1/book-1/two", "series-1/second/chapter-1"}));
+}
+
+TEST_F(ChapterContentTest, ExportGivesTheCommittedFileBytes)
+{
+    ok(save(paragraphs({})));
+    const auto bytes = ok(exportWorkspaceBytes(store));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), test::readFile(path));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 16), std::string("SQLite format 3\0", 16));
+}
+
+} // namespace
+} // namespace fenn::store

@@ -1,0 +1,228 @@
+#include "store/file_utils.h"
+#include "store/schema.h"
+#include "store/structure_ops.h"
+#include "store/workspace_file.h"
+#include "store/workspace_tree_ops.h"
+#include "store_fixture.h"
+#include "support/scripted_dialogs.h"
+
+#include <filesystem>
+#include <functional>
+
+namespace fenn::store {
+namespace {
+
+using nlohmann::json;
+
+Bytes bytesOf(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+class WorkspaceFileTest : public StoreTestBase
+{
+protected:
+    // The tree of a file read through a second, independent bridge.
+    std::string treeOnDisk(const std::string& file)
+    {
+        host::AppState otherApp;
+        Store other(otherApp);
+        EXPECT_TRUE(openWorkspaceDatabase(other, file).has_value());
+        return outline(ok(loadWorkspaceTree(other)));
+    }
+
+    test::ScriptedDialogs dialogs;
+    FileUtilities files{dialogs};
+};
+
+TEST_F(WorkspaceFileTest, NothingIsOpenAtStart)
+{
+    EXPECT_EQ(getAppVersion(), "0.1.0");
+    EXPECT_EQ(getWorkspacePath(store), "");
+    EXPECT_EQ(loadWorkspaceTree(store).error(), "no database open");
+}
+
+TEST_F(WorkspaceFileTest, CreateSeedsANewFileAndOnlyRenamesAnExistingOne)
+{
+    const std::string path = dir.path("Two Words.fenn");
+    EXPECT_EQ(outline(ok(createWorkspace(store, path, " Two Words "))),
+              "Two Words: Series 1 (series-1) [Book 1 (book-1) [Chapter 1 (chapter-1)]]");
+    EXPECT_EQ(getWorkspacePath(store), path);
+
+    ok(addSeries(store, "Kept"));
+    const auto tree = ok(createWorkspace(store, path, "Renamed"));
+    EXPECT_EQ(tree.name, "Renamed");
+    EXPECT_EQ(tree.series.size(), 2u);
+}
+
+TEST_F(WorkspaceFileTest, OpenMigratesAndNeverSeeds)
+{
+    // A version 1 file with a workspace row.
+    const std::string old = dir.path("old.fenn");
+    ASSERT_TRUE(host::db_open(app, old).has_value());
+    ok(storeRunBatch(store, workspaceMigrations()[0].statements));
+    ok(writeSchemaVersion(store, 1));
+    run("INSERT INTO workspace (id, name) VALUES (1, 'Old')");
+
+    EXPECT_EQ(outline(ok(openWorkspace(store, old))), "Old: ");
+    EXPECT_EQ(ok(readSchemaVersion(store)), 2);
+    EXPECT_EQ(getWorkspacePath(store), old);
+
+    const std::string empty = dir.path("empty.sqlite");
+    EXPECT_EQ(ok(openWorkspace(store, empty)), WorkspaceTree{});
+    EXPECT_EQ(getWorkspacePath(store), empty);
+}
+
+// A create or open that fails at or after its open step leaves the bridge on the workspace the
+// window shows, or on nothing when there was none; the chosen file is not changed.
+TEST_F(WorkspaceFileTest, AFailedCreateOrOpenReturnsToTheCurrentWorkspace)
+{
+    const std::string junk(4096, 'x');
+    test::writeFile(dir.path("junk.fenn"), junk);
+    // A file at version 0 that can only be opened read-only: its first migration fails.
+    const std::string readOnly = dir.path("ro.fenn");
+    ASSERT_TRUE(host::db_open(app, readOnly).has_value());
+    run("CREATE TABLE keep (v TEXT)");
+
+    struct Case
+    {
+        const char* name;
+        std::function<Result<WorkspaceTree>()> op;
+        std::string errorStart;
+    };
+    const Case cases[] = {
+        {"open a file that is not SQLite",
+         [&] { return openWorkspace(store, dir.path("junk.fenn")); }, "file is not a database"},
+        {"open in a missing folder", [&] { return openWorkspace(store, dir.path("no/w.fenn")); },
+         "unable to open database file"},
+        {"create in a missing folder",
+         [&] { return createWorkspace(store, dir.path("no/w.fenn"), "W"); },
+         "unable to open database file"},
+        {"open a file whose migration fails",
+         [&] { return openWorkspace(store, "file:" + readOnly + "?mode=ro"); },
+         "attempt to write a readonly database in: CREATE TABLE"},
+        {"create on a file whose migration fails",
+         [&] { return createWorkspace(store, "file:" + readOnly + "?mode=ro", "W"); },
+         "attempt to write a readonly database in: CREATE TABLE"},
+    };
+
+    for (const bool withWorkspace : {false, true}) {
+        const std::string current = dir.path("current.fenn");
+        if (withWorkspace)
+            ok(createWorkspace(store, current, "Current"));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (withWorkspace ? " with a workspace" : " with none"));
+            auto result = c.op();
+            ASSERT_FALSE(result.has_value());
+            EXPECT_EQ(result.error().rfind(c.errorStart, 0), 0u) << result.error();
+            EXPECT_EQ(getWorkspacePath(store), withWorkspace ? current : "");
+            auto tree = loadWorkspaceTree(store);
+            if (withWorkspace)
+                EXPECT_EQ(ok(std::move(tree)).name, "Current");
+            else
+                EXPECT_EQ(tree.error(), "no database open");
+        }
+    }
+    EXPECT_EQ(test::readFile(dir.path("junk.fenn")), junk);
+    EXPECT_FALSE(std::filesystem::exists(dir.path("no")));
+}
+
+TEST_F(WorkspaceFileTest, SaveCopyContinuesInTheCopy)
+{
+    const std::string original = dir.path("original.fenn");
+    ok(createWorkspace(store, original, "Two Words"));
+    const std::string copy = dir.path("copy.fenn");
+    dialogs.answer(copy);
+    ok(saveWorkspaceCopy(store, files));
+    ASSERT_EQ(dialogs.requests().size(), 1u);
+    EXPECT_EQ(dialogs.requests()[0].suggestedName, "two-words.fenn");
+    EXPECT_TRUE(dialogs.requests()[0].filters.empty());
+    EXPECT_EQ(getWorkspacePath(store), copy);
+
+    ok(addSeries(store, "Only In The Copy"));
+    EXPECT_EQ(treeOnDisk(original),
+              "Two Words: Series 1 (series-1) [Book 1 (book-1) [Chapter 1 (chapter-1)]]");
+    EXPECT_EQ(ok(loadWorkspaceTree(store)).series.size(), 2u);
+}
+
+TEST_F(WorkspaceFileTest, ACancelledOrFailedCopyLeavesTheWorkspaceAsItWas)
+{
+    const std::string original = dir.path("original.fenn");
+    ok(createWorkspace(store, original, ""));
+    test::writeFile(dir.path("a-file"), "x");
+    const std::optional<std::string> answers[] = {
+        std::nullopt,                  // cancelled
+        dir.path("a-file/copy.fenn"),  // a folder that is a regular file: not writable
+        dir.path("missing/copy.fenn"), // a folder that does not exist
+    };
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.value_or("cancelled"));
+        dialogs.answer(answer);
+        auto result = saveWorkspaceCopy(store, files);
+        EXPECT_EQ(result.has_value(), !answer.has_value());
+        if (answer) {
+            EXPECT_EQ(result.error().rfind("cannot write '" + *answer + "': ", 0), 0u)
+                << result.error();
+            EXPECT_FALSE(std::filesystem::exists(*answer));
+        }
+        EXPECT_EQ(dialogs.requests().back().suggestedName, ".fenn");
+        EXPECT_EQ(getWorkspacePath(store), original);
+        ok(addSeries(store, "Still Open"));
+    }
+    EXPECT_EQ(ok(loadWorkspaceTree(store)).series.size(), 4u);
+    EXPECT_EQ(std::filesystem::directory_entry(dir.path("a-file")).file_size(), 1u);
+}
+
+TEST_F(WorkspaceFileTest, PickFileToReadFiltersByTheGivenExtensions)
+{
+    test::writeFile(dir.path("book.epub"), std::string("PK\0\x01", 4));
+    struct Case
+    {
+        const char* extensions;
+        std::vector<std::string> filter;
+    };
+    const Case cases[] = {
+        {".epub", {"epub"}},
+        {" .docx, zip ,, .tar.gz,", {"docx", "zip", "tar.gz"}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extensions);
+        dialogs.answer(dir.path("book.epub"));
+        EXPECT_EQ(ok(files.pickFileToRead(c.extensions)), bytesOf(std::string("PK\0\x01", 4)));
+        EXPECT_EQ(dialogs.requests().back().filters, (FileFilters{{"Files", c.filter}}));
+    }
+    EXPECT_EQ(ok(files.pickFileToRead("epub")), std::nullopt) << "cancelled";
+    dialogs.answer(dir.path("vanished.epub"));
+    EXPECT_EQ(
+        files.pickFileToRead("epub").error().rfind("cannot read '" + dir.path("vanished.epub"), 0),
+        0u);
+}
+
+TEST_F(WorkspaceFileTest, SaveProductFileWritesWholeFilesOnlyWhereTheUserChose)
+{
+    const std::string target = dir.path("my-novel.docx");
+    test::writeFile(target, std::string(100, 'o'));
+    ok(files.saveProductFile(bytesOf("new"), "my-novel.docx")); // cancelled
+    EXPECT_EQ(test::readFile(target), std::string(100, 'o'));
+
+    dialogs.answer(dir.root() + "/./my-novel.docx");
+    ok(files.saveProductFile(bytesOf("new"), "my-novel.docx"));
+    EXPECT_EQ(dialogs.requests().back().suggestedName, "my-novel.docx");
+    EXPECT_TRUE(dialogs.requests().back().filters.empty());
+    EXPECT_EQ(test::readFile(target), "new");
+    ok(files.writeFileBytes(target, bytesOf("again")));
+    EXPECT_EQ(test::readFile(target), "again") << "the same file under its plain path is granted";
+
+    const std::string other = dir.path("other.txt");
+    test::writeFile(other, "mine");
+    for (const auto& error :
+         {files.writeFileBytes(other, bytesOf("x")).error(), files.readFileBytes(other).error()})
+        EXPECT_EQ(error, "access to '" + other + "' refused: it was not chosen in a file dialog");
+    EXPECT_EQ(test::readFile(other), "mine");
+    EXPECT_FALSE(files.isGranted(dir.path("never.txt")));
+}
+
+} // namespace
+} // namespace fenn::store

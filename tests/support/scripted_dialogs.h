@@ -1,0 +1,52 @@
+#pragma once
+
+#include "store/file_dialogs.h"
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fenn::test {
+
+// File dialogs that answer from a queue (a path, or std::nullopt for Cancel) and record what
+// they were asked. A dialog shown with no answer queued counts as cancelled.
+class ScriptedDialogs : public store::FileDialogs
+{
+public:
+    struct Request
+    {
+        std::string suggestedName; // empty for an open dialog
+        store::FileFilters filters;
+    };
+
+    void answer(std::optional<std::string> path) { m_answers.push_back(std::move(path)); }
+    const std::vector<Request>& requests() const { return m_requests; }
+
+    std::optional<std::string> saveFile(const std::string& suggestedName,
+                                        const store::FileFilters& filters) override
+    {
+        m_requests.push_back({suggestedName, filters});
+        return next();
+    }
+    std::optional<std::string> openFile(const store::FileFilters& filters) override
+    {
+        m_requests.push_back({{}, filters});
+        return next();
+    }
+
+private:
+    std::optional<std::string> next()
+    {
+        if (m_answers.empty())
+            return std::nullopt;
+        auto path = std::move(m_answers.front());
+        m_answers.pop_front();
+        return path;
+    }
+
+    std::deque<std::optional<std::string>> m_answers;
+    std::vector<Request> m_requests;
+};
+
+} // namespace fenn::test
