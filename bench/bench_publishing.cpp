@@ -5,6 +5,7 @@
 // copying the EPUB's bytes once for scale: into a new buffer, as every writer's output lands in
 // memory it has just been given (where page faults are slow, this bounds any writer's rate).
 
+#include "publishing/chapter_blocks.h"
 #include "publishing/docx_document.h"
 #include "publishing/docx_writer.h"
 #include "publishing/epub_writer.h"
@@ -163,6 +164,20 @@ int main()
         benchmark::DoNotOptimize(copy.data());
     });
 
+    // Reading alone: every block and run the writers visit, with nothing written.
+    std::size_t textBytes = 0;
+    const double walk = bench::medianSeconds(kRuns, [&] {
+        textBytes = 0;
+        for (const store::ChapterRecord& chapter : chapters)
+            publishing::forEachChapterBlock(
+                chapter.content, [&](const publishing::ChapterBlock& block) {
+                    publishing::forEachChapterRun(block, [&](const publishing::ChapterRun& run) {
+                        textBytes += run.text.size();
+                    });
+                });
+        benchmark::DoNotOptimize(textBytes);
+    });
+
     const auto lookup = [&](std::string_view, std::string_view,
                             std::string_view slug) -> const store::ChapterContent* {
         const auto found = contents.find(slug);
@@ -189,5 +204,9 @@ int main()
                 static_cast<double>(epub.size()) / 1e6,
                 static_cast<double>(epub.size()) / copySeconds / 1e6);
     std::printf("%-52s %10.2fx\n", "buildEpub / copy of its bytes", epubSeconds / copySeconds);
+    std::printf("%-52s %10.3f ms (%.1f MB of text; the EPUB at this pace alone: %.0f MB/s)\n",
+                "walking the chapters' JSON, nothing written", walk * 1e3,
+                static_cast<double>(textBytes) / 1e6,
+                static_cast<double>(epub.size()) / walk / 1e6);
     return 0;
 }
