@@ -102,20 +102,18 @@ store::ChapterContent chapterContent(std::mt19937& random, const std::vector<std
                               {"version", 1}}}};
 }
 
-double deflateSeconds(const std::string& data, int level)
+// One raw deflate of `data` into `out` at `level`, with the window and memory of the ZIP writer.
+void deflateOnce(const std::string& data, std::string& out, int level)
 {
-    std::string out(compressBound(static_cast<uLong>(data.size())), '\0');
-    return bench::medianSeconds(kRuns, [&] {
-        z_stream stream{};
-        deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-        stream.avail_in = static_cast<uInt>(data.size());
-        stream.next_out = reinterpret_cast<Bytef*>(out.data());
-        stream.avail_out = static_cast<uInt>(out.size());
-        deflate(&stream, Z_FINISH);
-        deflateEnd(&stream);
-        benchmark::DoNotOptimize(out.data());
-    });
+    z_stream stream{};
+    deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    deflateEnd(&stream);
+    benchmark::DoNotOptimize(out.data());
 }
 
 void printThroughput(const char* what, std::size_t bytes, double seconds, double targetMbPerSecond)
@@ -147,12 +145,15 @@ int main()
     metadata.author = "A. Writer";
     const auto now = std::chrono::system_clock::now();
 
-    std::size_t docxBytes = 0;
-    const double docx = bench::medianSeconds(kRuns, [&] {
-        docxBytes = publishing::buildManuscriptDocx("Novel", metadata, chapters, now)->size();
-    });
     const std::string documentXml = publishing::manuscriptDocumentXml("Novel", metadata, chapters);
-    const double deflateFloor = deflateSeconds(documentXml, publishing::kDocxDeflateLevel);
+    std::string deflated(compressBound(static_cast<uLong>(documentXml.size())), '\0');
+    std::size_t docxBytes = 0;
+    const auto [docx, deflateFloor] = bench::interleavedMedians(
+        kRuns, nullptr,
+        [&] {
+            docxBytes = publishing::buildManuscriptDocx("Novel", metadata, chapters, now)->size();
+        },
+        nullptr, [&] { deflateOnce(documentXml, deflated, publishing::kDocxDeflateLevel); });
 
     std::string epub;
     const double epubSeconds = bench::medianSeconds(kRuns, [&] {
