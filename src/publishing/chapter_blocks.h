@@ -50,6 +50,24 @@ struct NodeFields
 };
 
 NodeFields fieldsOf(const store::ChapterContent& node);
+
+// Ask the processor for a node a few places ahead: its member table, then its members' bytes.
+// The nodes of a parsed document lie scattered in memory, and walking them waits on memory far
+// more than it computes.
+inline void prefetchNode(const store::ChapterContent& node)
+{
+    if (const auto* object = node.template get_ptr<const store::ChapterContent::object_t*>())
+        __builtin_prefetch(object);
+}
+inline void prefetchMembers(const store::ChapterContent& node)
+{
+    if (const auto* object = node.template get_ptr<const store::ChapterContent::object_t*>()) {
+        const char* members = reinterpret_cast<const char*>(object->data());
+        const std::size_t bytes = object->size() * sizeof(*object->data());
+        for (std::size_t offset = 0; offset < bytes; offset += 64)
+            __builtin_prefetch(members + offset);
+    }
+}
 const store::ChapterContent* rootBlocks(const store::ChapterContent& content);
 ChapterBlock blockOf(ChapterBlockKind kind, const NodeFields& fields);
 ChapterRun runOf(const NodeFields& textLeaf);
@@ -75,7 +93,13 @@ template <typename OnRun> void forEachChapterRun(const ChapterBlock& block, OnRu
 {
     if (!block.leaves)
         return;
-    for (const auto& leaf : *block.leaves) {
+    const auto& leaves = block.leaves->template get_ref<const store::ChapterContent::array_t&>();
+    for (std::size_t i = 0; i < leaves.size(); ++i) {
+        if (i + 4 < leaves.size())
+            detail::prefetchNode(leaves[i + 4]);
+        if (i + 2 < leaves.size())
+            detail::prefetchMembers(leaves[i + 2]);
+        const auto& leaf = leaves[i];
         const detail::NodeFields fields = detail::fieldsOf(leaf);
         if (fields.type == "text")
             onRun(detail::runOf(fields));

@@ -1,5 +1,6 @@
 #include "publishing/workspace_archive.h"
 
+#include "publishing/chapter_blocks.h"
 #include "publishing/zip_writer.h"
 
 namespace fenn::publishing {
@@ -27,9 +28,16 @@ void appendLines(std::string& out, const Json& node, bool& lineStarted)
             out += '\n';
         lineStarted = true;
     }
-    if (children->is_array())
-        for (const Json& child : *children)
-            appendLines(out, child, lineStarted);
+    if (!children->is_array())
+        return;
+    const auto& nodes = children->get_ref<const Json::array_t&>();
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (i + 4 < nodes.size())
+            detail::prefetchNode(nodes[i + 4]);
+        if (i + 2 < nodes.size())
+            detail::prefetchMembers(nodes[i + 2]);
+        appendLines(out, nodes[i], lineStarted);
+    }
 }
 
 void appendChapterPlainText(std::string& out, const store::ChapterContent& content)
