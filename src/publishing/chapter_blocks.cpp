@@ -4,33 +4,69 @@
 
 namespace fenn::publishing::detail {
 
-const store::ChapterContent* childrenOf(const store::ChapterContent& node)
+using Json = store::ChapterContent;
+
+NodeFields fieldsOf(const Json& node)
 {
+    NodeFields fields;
     if (!node.is_object())
+        return fields;
+    for (const auto& [key, value] : node.get_ref<const Json::object_t&>()) {
+        switch (key.size()) {
+        case 3:
+            if (key == "tag")
+                fields.tag = &value;
+            break;
+        case 4:
+            if (key == "type" && value.is_string())
+                fields.type = value.get_ref<const std::string&>();
+            else if (key == "text")
+                fields.text = &value;
+            break;
+        case 6:
+            if (key == "format")
+                fields.format = &value;
+            break;
+        case 8:
+            if (key == "children" && value.is_array())
+                fields.children = &value;
+            break;
+        default:
+            break;
+        }
+    }
+    return fields;
+}
+
+const Json* rootBlocks(const Json& content)
+{
+    if (!content.is_object())
         return nullptr;
-    const auto children = node.find("children");
-    return children != node.end() && children->is_array() ? &*children : nullptr;
+    const auto root = content.find("root");
+    return root == content.end() ? nullptr : fieldsOf(*root).children;
 }
 
-std::string_view typeOf(const store::ChapterContent& node)
+ChapterBlock blockOf(ChapterBlockKind kind, const NodeFields& fields)
 {
-    if (!node.is_object())
-        return {};
-    const auto type = node.find("type");
-    return type != node.end() && type->is_string()
-               ? std::string_view(type->get_ref<const std::string&>())
-               : std::string_view();
+    ChapterBlock block{kind, false, "h2", fields.children};
+    if (const Json* format = fields.format)
+        block.centred = format->is_string() ? format->get_ref<const std::string&>() == "center"
+                                            : format->is_number() && format->get<double>() == 2.0;
+    if (fields.tag && fields.tag->is_string()) {
+        const std::string& tag = fields.tag->get_ref<const std::string&>();
+        if (tag.size() == 2 && tag[0] == 'h' && tag[1] >= '1' && tag[1] <= '6')
+            block.headingTag = tag;
+    }
+    return block;
 }
 
-ChapterRun runOf(const store::ChapterContent& textLeaf)
+ChapterRun runOf(const NodeFields& textLeaf)
 {
     ChapterRun run;
-    const auto text = textLeaf.find("text");
-    if (text != textLeaf.end() && text->is_string())
-        run.text = text->get_ref<const std::string&>();
-    const auto format = textLeaf.find("format");
-    if (format != textLeaf.end() && format->is_number_integer()) {
-        const auto bits = format->get<std::int64_t>();
+    if (textLeaf.text && textLeaf.text->is_string())
+        run.text = textLeaf.text->get_ref<const std::string&>();
+    if (textLeaf.format && textLeaf.format->is_number_integer()) {
+        const auto bits = textLeaf.format->get<std::int64_t>();
         run.bold = (bits & editor::kBold) != 0;
         run.italic = (bits & editor::kItalic) != 0;
     }
@@ -38,28 +74,3 @@ ChapterRun runOf(const store::ChapterContent& textLeaf)
 }
 
 } // namespace fenn::publishing::detail
-
-namespace fenn::publishing {
-
-bool isCentredBlock(const store::ChapterContent& block)
-{
-    const auto format = block.find("format");
-    if (format == block.end())
-        return false;
-    if (format->is_string())
-        return format->get_ref<const std::string&>() == "center";
-    return format->is_number() && format->get<double>() == 2.0;
-}
-
-std::string_view headingTag(const store::ChapterContent& block)
-{
-    const auto tag = block.find("tag");
-    if (tag != block.end() && tag->is_string()) {
-        const std::string& name = tag->get_ref<const std::string&>();
-        if (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6')
-            return name;
-    }
-    return "h2";
-}
-
-} // namespace fenn::publishing

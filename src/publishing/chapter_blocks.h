@@ -12,6 +12,14 @@ namespace fenn::publishing {
 
 enum class ChapterBlockKind { Paragraph, Heading };
 
+struct ChapterBlock
+{
+    ChapterBlockKind kind = ChapterBlockKind::Paragraph;
+    bool centred = false;                          // "format" is "center" or the number 2
+    std::string_view headingTag;                   // "h1" to "h6" from "tag", otherwise "h2"
+    const store::ChapterContent* leaves = nullptr; // the "children" array, or nullptr
+};
+
 struct ChapterRun
 {
     bool lineBreak = false;
@@ -20,57 +28,82 @@ struct ChapterRun
     bool italic = false;
 };
 
-// Calls `onBlock(ChapterBlockKind, const ChapterContent& block)` for each paragraph and heading
-// of the root, in order. Content that is not an object, lacks "root" or the root's "children"
-// has no blocks.
+// Calls `onBlock(const ChapterBlock&)` for each paragraph and heading of the root, in order.
+// Content that is not an object, lacks "root" or the root's "children" has no blocks.
 template <typename OnBlock>
 void forEachChapterBlock(const store::ChapterContent& content, OnBlock&& onBlock);
 
-// Centred when "format" is "center" or the number 2.
-bool isCentredBlock(const store::ChapterContent& block);
-
-// The element name of a heading: its "tag" when that is "h1" to "h6", otherwise "h2".
-std::string_view headingTag(const store::ChapterContent& block);
-
 // Calls `onRun(const ChapterRun&)` for each text and line-break leaf of a block, in order.
-template <typename OnRun> void forEachChapterRun(const store::ChapterContent& block, OnRun&& onRun);
+template <typename OnRun> void forEachChapterRun(const ChapterBlock& block, OnRun&& onRun);
 
 namespace detail {
-const store::ChapterContent* childrenOf(const store::ChapterContent& node);
-std::string_view typeOf(const store::ChapterContent& node);
-ChapterRun runOf(const store::ChapterContent& textLeaf);
+
+// The members the writers read, found in one pass over a node's keys; a long chapter has
+// hundreds of thousands of nodes, so each is looked at once.
+struct NodeFields
+{
+    std::string_view type;
+    const store::ChapterContent* children = nullptr; // only when an array
+    const store::ChapterContent* text = nullptr;
+    const store::ChapterContent* format = nullptr;
+    const store::ChapterContent* tag = nullptr;
+};
+
+NodeFields fieldsOf(const store::ChapterContent& node);
+
+// Ask the processor for a node a few places ahead: its member table, then its members' bytes.
+// The nodes of a parsed document lie scattered in memory, and walking them waits on memory far
+// more than it computes.
+inline void prefetchNode(const store::ChapterContent& node)
+{
+    if (const auto* object = node.template get_ptr<const store::ChapterContent::object_t*>())
+        __builtin_prefetch(object);
+}
+inline void prefetchMembers(const store::ChapterContent& node)
+{
+    if (const auto* object = node.template get_ptr<const store::ChapterContent::object_t*>()) {
+        const char* members = reinterpret_cast<const char*>(object->data());
+        const std::size_t bytes = object->size() * sizeof(*object->data());
+        for (std::size_t offset = 0; offset < bytes; offset += 64)
+            __builtin_prefetch(members + offset);
+    }
+}
+const store::ChapterContent* rootBlocks(const store::ChapterContent& content);
+ChapterBlock blockOf(ChapterBlockKind kind, const NodeFields& fields);
+ChapterRun runOf(const NodeFields& textLeaf);
+
 } // namespace detail
 
 template <typename OnBlock>
 void forEachChapterBlock(const store::ChapterContent& content, OnBlock&& onBlock)
 {
-    if (!content.is_object())
-        return;
-    const auto root = content.find("root");
-    if (root == content.end())
-        return;
-    const store::ChapterContent* blocks = detail::childrenOf(*root);
+    const store::ChapterContent* blocks = detail::rootBlocks(content);
     if (!blocks)
         return;
-    for (const auto& block : *blocks) {
-        const std::string_view type = detail::typeOf(block);
-        if (type == "paragraph")
-            onBlock(ChapterBlockKind::Paragraph, block);
-        else if (type == "heading")
-            onBlock(ChapterBlockKind::Heading, block);
+    for (const auto& node : *blocks) {
+        const detail::NodeFields fields = detail::fieldsOf(node);
+        if (fields.type == "paragraph")
+            onBlock(detail::blockOf(ChapterBlockKind::Paragraph, fields));
+        else if (fields.type == "heading")
+            onBlock(detail::blockOf(ChapterBlockKind::Heading, fields));
     }
 }
 
-template <typename OnRun> void forEachChapterRun(const store::ChapterContent& block, OnRun&& onRun)
+template <typename OnRun> void forEachChapterRun(const ChapterBlock& block, OnRun&& onRun)
 {
-    const store::ChapterContent* leaves = detail::childrenOf(block);
-    if (!leaves)
+    if (!block.leaves)
         return;
-    for (const auto& leaf : *leaves) {
-        const std::string_view type = detail::typeOf(leaf);
-        if (type == "text")
-            onRun(detail::runOf(leaf));
-        else if (type == "linebreak")
+    const auto& leaves = block.leaves->template get_ref<const store::ChapterContent::array_t&>();
+    for (std::size_t i = 0; i < leaves.size(); ++i) {
+        if (i + 4 < leaves.size())
+            detail::prefetchNode(leaves[i + 4]);
+        if (i + 2 < leaves.size())
+            detail::prefetchMembers(leaves[i + 2]);
+        const auto& leaf = leaves[i];
+        const detail::NodeFields fields = detail::fieldsOf(leaf);
+        if (fields.type == "text")
+            onRun(detail::runOf(fields));
+        else if (fields.type == "linebreak")
             onRun(ChapterRun{true, {}, false, false});
     }
 }

@@ -101,12 +101,12 @@ void appendRun(std::string& xml, std::string_view runStart, std::string_view tex
     xml += kTextRunEnd;
 }
 
-void appendBlock(std::string& xml, ChapterBlockKind kind, const store::ChapterContent& block)
+void appendBlock(std::string& xml, const ChapterBlock& block)
 {
-    if (kind == ChapterBlockKind::Heading)
+    if (block.kind == ChapterBlockKind::Heading)
         xml += kHeadingParagraphStart;
     else
-        xml += isCentredBlock(block) ? kCentredParagraphStart : kIndentedParagraphStart;
+        xml += block.centred ? kCentredParagraphStart : kIndentedParagraphStart;
     forEachChapterRun(block, [&](const ChapterRun& run) {
         if (run.lineBreak)
             xml += kLineBreakRun;
@@ -118,11 +118,19 @@ void appendBlock(std::string& xml, ChapterBlockKind kind, const store::ChapterCo
 
 } // namespace
 
-std::string manuscriptDocumentXml(std::string_view bookName, const ExportMetadata& metadata,
-                                  const std::vector<store::ChapterRecord>& chapters)
+void writeManuscriptDocument(std::string_view bookName, const ExportMetadata& metadata,
+                             const std::vector<store::ChapterRecord>& chapters,
+                             const std::function<void(std::string_view)>& consume)
 {
+    constexpr std::size_t kPiece = 256 * 1024;
     std::string xml;
-    xml.reserve(4096 + chapters.size() * 16384);
+    xml.reserve(2 * kPiece);
+    const auto handOnWhenFull = [&] {
+        if (xml.size() >= kPiece) {
+            consume(xml);
+            xml.clear();
+        }
+    };
     xml += kDocumentStart;
     xml += kEmptyParagraph;
     xml += kEmptyParagraph;
@@ -130,7 +138,8 @@ std::string manuscriptDocumentXml(std::string_view bookName, const ExportMetadat
     appendRun(xml, kBoldRunStart, bookName);
     xml += kParagraphEnd;
     xml += kCentredParagraphStart;
-    appendRun(xml, kPlainRunStart, metadata.author.value_or("Unknown"));
+    appendRun(xml, kPlainRunStart,
+              metadata.author ? std::string_view(*metadata.author) : "Unknown");
     xml += kParagraphEnd;
     for (const store::ChapterRecord& chapter : chapters) {
         xml += kCentredParagraphStart;
@@ -138,12 +147,22 @@ std::string manuscriptDocumentXml(std::string_view bookName, const ExportMetadat
         appendRun(xml, kBoldRunStart, chapter.name);
         xml += kParagraphEnd;
         xml += kEmptyParagraph;
-        forEachChapterBlock(chapter.content,
-                            [&](ChapterBlockKind kind, const store::ChapterContent& block) {
-                                appendBlock(xml, kind, block);
-                            });
+        forEachChapterBlock(chapter.content, [&](const ChapterBlock& block) {
+            appendBlock(xml, block);
+            handOnWhenFull();
+        });
+        handOnWhenFull();
     }
     xml += kDocumentEnd;
+    consume(xml);
+}
+
+std::string manuscriptDocumentXml(std::string_view bookName, const ExportMetadata& metadata,
+                                  const std::vector<store::ChapterRecord>& chapters)
+{
+    std::string xml;
+    writeManuscriptDocument(bookName, metadata, chapters,
+                            [&](std::string_view piece) { xml += piece; });
     return xml;
 }
 

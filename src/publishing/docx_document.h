@@ -3,6 +3,7 @@
 #include "publishing/export_metadata.h"
 #include "store/chapter_records.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,5 +15,11 @@ namespace fenn::publishing {
 // double-spaced in 12-point Times New Roman on A4 with one-inch margins.
 std::string manuscriptDocumentXml(std::string_view bookName, const ExportMetadata& metadata,
                                   const std::vector<store::ChapterRecord>& chapters);
+
+// The same part handed to `consume` in consecutive pieces of a few hundred kilobytes, so that a
+// long book is never held whole before it is compressed.
+void writeManuscriptDocument(std::string_view bookName, const ExportMetadata& metadata,
+                             const std::vector<store::ChapterRecord>& chapters,
+                             const std::function<void(std::string_view)>& consume);
 
 } // namespace fenn::publishing

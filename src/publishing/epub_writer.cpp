@@ -115,7 +115,7 @@ std::string navigationDocument(const EpubBook& book)
 
 // The inline content of a block: text runs escaped inside <strong><em> as their bits say, line
 // breaks as <br />.
-void appendInlineContent(std::string& out, const store::ChapterContent& block)
+void appendInlineContent(std::string& out, const ChapterBlock& block)
 {
     forEachChapterRun(block, [&](const ChapterRun& run) {
         if (run.lineBreak) {
@@ -134,42 +134,40 @@ void appendInlineContent(std::string& out, const store::ChapterContent& block)
     });
 }
 
-std::string contentDocument(const store::ChapterRecord& chapter)
+void appendContentDocument(std::string& xhtml, const store::ChapterRecord& chapter)
 {
-    std::string xhtml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                        "<!DOCTYPE html>\n"
-                        "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n"
-                        "<head>\n";
+    xhtml += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+             "<!DOCTYPE html>\n"
+             "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n"
+             "<head>\n";
     appendWrapped(xhtml, "  <title>", chapter.name, "</title>\n");
     xhtml += "  <link rel=\"stylesheet\" type=\"text/css\" href=\"../styles/style.css\" />\n"
              "</head>\n"
              "<body>\n";
     appendWrapped(xhtml, "  <h1>", chapter.name, "</h1>\n");
-    forEachChapterBlock(
-        chapter.content, [&](ChapterBlockKind kind, const store::ChapterContent& block) {
-            const bool paragraph = kind == ChapterBlockKind::Paragraph;
-            const std::string_view tag = paragraph ? "p" : headingTag(block);
-            const std::size_t lineStart = xhtml.size();
-            if (paragraph && isCentredBlock(block)) {
-                xhtml += "  <p class=\"scene-break\">";
-            } else {
-                xhtml += "  <";
-                xhtml += tag;
-                xhtml += '>';
-            }
-            const std::size_t contentStart = xhtml.size();
-            appendInlineContent(xhtml, block);
-            if (xhtml.size() == contentStart) {
-                xhtml.resize(lineStart); // a block without inline content leaves no line
-                return;
-            }
-            xhtml += "</";
+    forEachChapterBlock(chapter.content, [&](const ChapterBlock& block) {
+        const bool paragraph = block.kind == ChapterBlockKind::Paragraph;
+        const std::string_view tag = paragraph ? "p" : block.headingTag;
+        const std::size_t lineStart = xhtml.size();
+        if (paragraph && block.centred) {
+            xhtml += "  <p class=\"scene-break\">";
+        } else {
+            xhtml += "  <";
             xhtml += tag;
-            xhtml += ">\n";
-        });
+            xhtml += '>';
+        }
+        const std::size_t contentStart = xhtml.size();
+        appendInlineContent(xhtml, block);
+        if (xhtml.size() == contentStart) {
+            xhtml.resize(lineStart); // a block without inline content leaves no line
+            return;
+        }
+        xhtml += "</";
+        xhtml += tag;
+        xhtml += ">\n";
+    });
     xhtml += "</body>\n"
              "</html>\n";
-    return xhtml;
 }
 
 } // namespace
@@ -183,20 +181,22 @@ Result<std::string> buildEpub(const EpubBook& book, ExportTime modified)
 {
     const std::string identifier = book.identifier ? *book.identifier : newIdentifier();
     ZipWriter zip(toTimeT(modified), 0);
-    zip.addFile("mimetype", "application/epub+zip", ZipMethod::Stored);
+    zip.addStored("mimetype", "application/epub+zip");
     zip.addFolder("META-INF/");
-    zip.addFile("META-INF/container.xml", std::string(kContainer), ZipMethod::Stored);
+    zip.addStored("META-INF/container.xml", kContainer);
     zip.addFolder("OEBPS/");
     zip.addFolder("OEBPS/styles/");
-    zip.addFile("OEBPS/styles/style.css", std::string(kStyleSheet), ZipMethod::Stored);
-    zip.addFile("OEBPS/content.opf", packageDocument(book, identifier, modified),
-                ZipMethod::Stored);
-    zip.addFile("OEBPS/toc.xhtml", navigationDocument(book), ZipMethod::Stored);
+    zip.addStored("OEBPS/styles/style.css", kStyleSheet);
+    zip.addStored("OEBPS/content.opf", packageDocument(book, identifier, modified));
+    zip.addStored("OEBPS/toc.xhtml", navigationDocument(book));
     if (!book.chapters.empty())
         zip.addFolder("OEBPS/text/");
-    for (std::size_t n = 1; n <= book.chapters.size(); ++n)
-        zip.addFile(fmt::format("OEBPS/text/chapter-{}.xhtml", epubChapterNumber(n)),
-                    contentDocument(book.chapters[n - 1]), ZipMethod::Stored);
+    for (std::size_t n = 1; n <= book.chapters.size(); ++n) {
+        appendContentDocument(
+            zip.beginStored(fmt::format("OEBPS/text/chapter-{}.xhtml", epubChapterNumber(n))),
+            book.chapters[n - 1]);
+        zip.endStored();
+    }
     return zip.finish();
 }
 

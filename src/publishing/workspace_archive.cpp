@@ -1,33 +1,54 @@
 #include "publishing/workspace_archive.h"
 
+#include "publishing/chapter_blocks.h"
 #include "publishing/zip_writer.h"
-
-#include <vector>
 
 namespace fenn::publishing {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-void collectLines(const Json& node, std::vector<std::string>& lines)
+// Appends the text of `node` and its descendants; `lineStarted` tells whether a line exists yet,
+// so that each paragraph or heading after the first begins with a line feed.
+void appendLines(std::string& out, const Json& node, bool& lineStarted)
 {
     if (!node.is_object())
         return;
     if (const auto text = node.find("text"); text != node.end() && text->is_string()) {
-        if (lines.empty())
-            lines.emplace_back();
-        lines.back() += text->get_ref<const std::string&>();
+        lineStarted = true;
+        out += text->get_ref<const std::string&>();
         return;
     }
     const auto children = node.find("children");
     if (children == node.end())
         return;
     if (const auto type = node.find("type");
-        type != node.end() && (*type == "paragraph" || *type == "heading"))
-        lines.emplace_back();
-    if (children->is_array())
-        for (const Json& child : *children)
-            collectLines(child, lines);
+        type != node.end() && (*type == "paragraph" || *type == "heading")) {
+        if (lineStarted)
+            out += '\n';
+        lineStarted = true;
+    }
+    if (!children->is_array())
+        return;
+    const auto& nodes = children->get_ref<const Json::array_t&>();
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (i + 4 < nodes.size())
+            detail::prefetchNode(nodes[i + 4]);
+        if (i + 2 < nodes.size())
+            detail::prefetchMembers(nodes[i + 2]);
+        appendLines(out, nodes[i], lineStarted);
+    }
+}
+
+void appendChapterPlainText(std::string& out, const store::ChapterContent& content)
+{
+    if (!content.is_object())
+        return;
+    const auto root = content.find("root");
+    if (root == content.end())
+        return;
+    bool lineStarted = false;
+    appendLines(out, *root, lineStarted);
 }
 
 Json namedNode(const std::string& name, const std::string& slug)
@@ -42,19 +63,8 @@ Json namedNode(const std::string& name, const std::string& slug)
 
 std::string chapterPlainText(const store::ChapterContent& content)
 {
-    if (!content.is_object())
-        return {};
-    const auto root = content.find("root");
-    if (root == content.end())
-        return {};
-    std::vector<std::string> lines;
-    collectLines(*root, lines);
     std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            text += '\n';
-        text += lines[i];
-    }
+    appendChapterPlainText(text, content);
     return text;
 }
 
@@ -98,15 +108,15 @@ Result<std::string> buildWorkspaceArchive(const store::WorkspaceTree& tree,
             const std::string bookFolder = series.slug + "/" + book.slug + "/";
             zip.addFolder(bookFolder);
             for (const store::ChapterRef& chapter : book.chapters) {
-                const store::ChapterContent* content =
-                    contentOf(series.slug, book.slug, chapter.slug);
-                zip.addFile(bookFolder + chapter.slug + ".txt",
-                            content ? chapterPlainText(*content) : std::string(),
-                            ZipMethod::Stored);
+                std::string& text = zip.beginStored(bookFolder + chapter.slug + ".txt");
+                if (const store::ChapterContent* content =
+                        contentOf(series.slug, book.slug, chapter.slug))
+                    appendChapterPlainText(text, *content);
+                zip.endStored();
             }
         }
     }
-    zip.addFile("manifest.json", workspaceManifestJson(tree), ZipMethod::Stored);
+    zip.addStored("manifest.json", workspaceManifestJson(tree));
     return zip.finish();
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace fenn::publishing {
 namespace {
@@ -37,6 +38,30 @@ std::string_view entityOf(char c)
     default:
         return "&apos;";
     }
+}
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+std::uint64_t hasZeroByte(std::uint64_t word)
+{
+    return (word - kOnes) & ~word & kHighBits;
+}
+
+std::uint64_t hasByte(std::uint64_t word, unsigned char byte)
+{
+    return hasZeroByte(word ^ (kOnes * byte));
+}
+
+// Whether eight bytes are all printable ASCII other than the five specials, so that they can be
+// copied as they are. Prose is nearly all such bytes, so it is checked a word at a time.
+bool isPlainWord(const char* bytes)
+{
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    const std::uint64_t belowSpace = (word - kOnes * 0x20) & ~word & kHighBits;
+    return ((word & kHighBits) | belowSpace | hasByte(word, '&') | hasByte(word, '<') |
+            hasByte(word, '>') | hasByte(word, '"') | hasByte(word, '\'')) == 0;
 }
 
 bool isContinuation(unsigned char byte)
@@ -81,6 +106,10 @@ void appendXmlEscaped(std::string& out, std::string_view text)
     std::size_t i = 0;
     const auto flushPlain = [&] { out.append(text.data() + plainFrom, i - plainFrom); };
     while (i < text.size()) {
+        while (i + 8 <= text.size() && isPlainWord(text.data() + i))
+            i += 8;
+        if (i == text.size())
+            break;
         const ByteClass kind = kByteClasses[static_cast<unsigned char>(text[i])];
         if (kind == kPlain) {
             ++i;

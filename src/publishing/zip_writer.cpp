@@ -1,100 +1,245 @@
 #include "publishing/zip_writer.h"
 
+#include <algorithm>
 #include <fmt/format.h>
-#include <memory>
-#include <zip.h>
+#include <limits>
 
 namespace fenn::publishing {
 namespace {
 
-std::string zipErrorText(zip_error_t* error)
+constexpr std::uint16_t kStored = 0;
+constexpr std::uint16_t kDeflated = 8;
+constexpr std::uint16_t kUtf8NameFlag = 1 << 11;
+constexpr std::uint16_t kMadeByUnix = (3 << 8) | 20;
+constexpr std::size_t kLocalHeaderSize = 30;
+constexpr std::size_t kDeflateWindow = 256 * 1024;
+constexpr std::uint64_t kMaxField = std::numeric_limits<std::uint32_t>::max();
+
+void put16(std::string& out, std::uint16_t value)
 {
-    return fmt::format("cannot write the ZIP archive: {}", zip_error_strerror(error));
+    out += static_cast<char>(value & 0xFF);
+    out += static_cast<char>(value >> 8);
 }
 
-struct SourceRelease
+void put32(std::string& out, std::uint32_t value)
 {
-    void operator()(zip_source_t* source) const { zip_source_free(source); }
-};
-using SourceHandle = std::unique_ptr<zip_source_t, SourceRelease>;
+    for (int shift = 0; shift < 32; shift += 8)
+        out += static_cast<char>((value >> shift) & 0xFF);
+}
 
-// Reads the whole content of a buffer source the archive was written to.
-Result<std::string> readSource(zip_source_t* source)
+void patch32(std::string& out, std::size_t at, std::uint32_t value)
 {
-    if (zip_source_open(source) < 0)
-        return fail(zipErrorText(zip_source_error(source)));
-    std::string bytes;
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_source_stat(source, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
-        bytes.resize(stat.size);
-    const zip_int64_t read = zip_source_read(source, bytes.data(), bytes.size());
-    zip_source_close(source);
-    if (read < 0 || static_cast<std::size_t>(read) != bytes.size())
-        return fail(zipErrorText(zip_source_error(source)));
-    return bytes;
+    for (int i = 0; i < 4; ++i)
+        out[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+bool isAscii(std::string_view name)
+{
+    return std::ranges::all_of(name, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::uint16_t flagsOf(std::string_view name)
+{
+    return isAscii(name) ? 0 : kUtf8NameFlag;
+}
+
+std::uint16_t versionNeeded(std::uint16_t method, bool folder)
+{
+    return method == kDeflated || folder ? 20 : 10;
 }
 
 } // namespace
 
-ZipWriter::ZipWriter(std::time_t modified, int deflateLevel)
-    : m_modified(modified), m_deflateLevel(deflateLevel)
+ZipWriter::ZipWriter(std::time_t modified, int deflateLevel) : m_deflateLevel(deflateLevel)
 {
+    std::tm local{};
+    localtime_r(&modified, &local);
+    if (local.tm_year < 80) { // the format counts from 1980: 1980-01-01 00:00:00
+        local = std::tm{};
+        local.tm_year = 80;
+        local.tm_mday = 1;
+    }
+    m_dosTime = static_cast<std::uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) |
+                                           (local.tm_sec / 2));
+    m_dosDate = static_cast<std::uint16_t>(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) |
+                                           local.tm_mday);
 }
 
-void ZipWriter::addFolder(std::string name)
+ZipWriter::~ZipWriter()
 {
-    m_entries.push_back({std::move(name), {}, ZipMethod::Stored, true});
+    if (m_streamReady)
+        deflateEnd(&m_stream);
 }
 
-void ZipWriter::addFile(std::string name, std::string bytes, ZipMethod method)
+void ZipWriter::failOnce(std::string message)
 {
-    m_entries.push_back({std::move(name), std::move(bytes), method, false});
+    if (m_error.empty())
+        m_error = std::move(message);
+}
+
+void ZipWriter::beginEntry(std::string_view name, std::uint16_t method, bool folder)
+{
+    m_entries.push_back(Entry{std::string(name), method, 0, 0, 0, m_out.size(), folder});
+    put32(m_out, 0x04034b50);
+    put16(m_out, versionNeeded(method, folder));
+    put16(m_out, flagsOf(name));
+    put16(m_out, method);
+    put16(m_out, m_dosTime);
+    put16(m_out, m_dosDate);
+    put32(m_out, 0); // CRC-32, compressed and uncompressed size: set by endEntry
+    put32(m_out, 0);
+    put32(m_out, 0);
+    put16(m_out, static_cast<std::uint16_t>(std::min<std::size_t>(name.size(), 0xFFFF)));
+    put16(m_out, 0);
+    m_out += name;
+    if (name.size() > 0xFFFF)
+        failOnce(fmt::format("ZIP entry name too long: {} bytes", name.size()));
+}
+
+// Records the entry's sizes and checksum in its local header; its data ends where the output does.
+void ZipWriter::endEntry()
+{
+    Entry& entry = m_entries.back();
+    entry.compressedSize = m_out.size() - entry.headerOffset - kLocalHeaderSize - entry.name.size();
+    if (entry.method == kStored)
+        entry.size = entry.compressedSize;
+    if (entry.size > kMaxField || entry.compressedSize > kMaxField ||
+        entry.headerOffset > kMaxField)
+        failOnce("the archive is too large for the ZIP format");
+    patch32(m_out, entry.headerOffset + 14, entry.crc);
+    patch32(m_out, entry.headerOffset + 18, static_cast<std::uint32_t>(entry.compressedSize));
+    patch32(m_out, entry.headerOffset + 22, static_cast<std::uint32_t>(entry.size));
+}
+
+void ZipWriter::addFolder(std::string_view name)
+{
+    beginEntry(name, kStored, true);
+    endEntry();
+}
+
+void ZipWriter::addStored(std::string_view name, std::string_view bytes)
+{
+    beginStored(name) += bytes;
+    endStored();
+}
+
+std::string& ZipWriter::beginStored(std::string_view name)
+{
+    beginEntry(name, kStored, false);
+    return m_out;
+}
+
+void ZipWriter::endStored()
+{
+    Entry& entry = m_entries.back();
+    const std::size_t dataStart = entry.headerOffset + kLocalHeaderSize + entry.name.size();
+    entry.crc = static_cast<std::uint32_t>(crc32_z(
+        0, reinterpret_cast<const Bytef*>(m_out.data() + dataStart), m_out.size() - dataStart));
+    endEntry();
+}
+
+void ZipWriter::addDeflated(std::string_view name, std::string_view bytes)
+{
+    beginDeflated(name);
+    deflateMore(bytes);
+    endDeflated();
+}
+
+void ZipWriter::beginDeflated(std::string_view name)
+{
+    beginEntry(name, kDeflated, false);
+    const int status = m_streamReady ? deflateReset(&m_stream)
+                                     : deflateInit2(&m_stream, m_deflateLevel, Z_DEFLATED,
+                                                    -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    if (status != Z_OK) {
+        failOnce(fmt::format("cannot start compressing {}: zlib error {}", name, status));
+        return;
+    }
+    m_streamReady = true;
+    m_deflated.resize(kDeflateWindow);
+}
+
+// Runs the compressor over its pending input, moving what it produces to the archive.
+void ZipWriter::deflateInto(int flush)
+{
+    if (!m_streamReady)
+        return;
+    int status = Z_OK;
+    do {
+        m_stream.next_out = reinterpret_cast<Bytef*>(m_deflated.data());
+        m_stream.avail_out = static_cast<uInt>(m_deflated.size());
+        status = deflate(&m_stream, flush);
+        if (status == Z_STREAM_ERROR) {
+            failOnce("the compressor failed");
+            return;
+        }
+        m_out.append(m_deflated.data(), m_deflated.size() - m_stream.avail_out);
+    } while (m_stream.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+}
+
+void ZipWriter::deflateMore(std::string_view bytes)
+{
+    Entry& entry = m_entries.back();
+    entry.size += bytes.size();
+    entry.crc = static_cast<std::uint32_t>(
+        crc32_z(entry.crc, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+    // zlib counts input in 32-bit units; feed very large pieces in parts.
+    while (!bytes.empty()) {
+        const std::size_t piece = std::min<std::size_t>(bytes.size(), 1u << 30);
+        m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+        m_stream.avail_in = static_cast<uInt>(piece);
+        deflateInto(Z_NO_FLUSH);
+        bytes.remove_prefix(piece);
+    }
+}
+
+void ZipWriter::endDeflated()
+{
+    m_stream.next_in = nullptr;
+    m_stream.avail_in = 0;
+    deflateInto(Z_FINISH);
+    endEntry();
 }
 
 Result<std::string> ZipWriter::finish()
 {
-    zip_error_t error;
-    zip_error_init(&error);
-    SourceHandle output(zip_source_buffer_create(nullptr, 0, 0, &error));
-    if (!output)
-        return fail(zipErrorText(&error));
-    zip_t* archive = zip_open_from_source(output.get(), ZIP_TRUNCATE, &error);
-    if (!archive)
-        return fail(zipErrorText(&error));
-    zip_source_keep(output.get()); // the archive releases its reference on close
-
-    const auto abandon = [&] {
-        std::string message = zipErrorText(zip_get_error(archive));
-        zip_discard(archive);
-        return fail(std::move(message));
-    };
+    const std::uint64_t directoryOffset = m_out.size();
     for (const Entry& entry : m_entries) {
-        zip_int64_t index = -1;
-        if (entry.folder) {
-            index = zip_dir_add(archive, entry.name.c_str(), ZIP_FL_ENC_UTF_8);
-        } else {
-            zip_source_t* data =
-                zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), 0);
-            if (!data)
-                return abandon();
-            index = zip_file_add(archive, entry.name.c_str(), data, ZIP_FL_ENC_UTF_8);
-            if (index < 0)
-                zip_source_free(data);
-        }
-        if (index < 0)
-            return abandon();
-        const bool deflate = entry.method == ZipMethod::Deflated;
-        if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
-                                     deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
-                                     deflate ? static_cast<zip_uint32_t>(m_deflateLevel) : 0) < 0 ||
-            zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), m_modified, 0) < 0)
-            return abandon();
+        put32(m_out, 0x02014b50);
+        put16(m_out, kMadeByUnix);
+        put16(m_out, versionNeeded(entry.method, entry.folder));
+        put16(m_out, flagsOf(entry.name));
+        put16(m_out, entry.method);
+        put16(m_out, m_dosTime);
+        put16(m_out, m_dosDate);
+        put32(m_out, entry.crc);
+        put32(m_out, static_cast<std::uint32_t>(entry.compressedSize));
+        put32(m_out, static_cast<std::uint32_t>(entry.size));
+        put16(m_out, static_cast<std::uint16_t>(entry.name.size()));
+        put16(m_out, 0); // extra field
+        put16(m_out, 0); // comment
+        put16(m_out, 0); // disk
+        put16(m_out, 0); // internal attributes
+        // Unix permissions: folders rwxr-xr-x and marked as directories, files rw-r--r--.
+        put32(m_out, entry.folder ? (040755u << 16) | 0x10 : 0100644u << 16);
+        put32(m_out, static_cast<std::uint32_t>(entry.headerOffset));
+        m_out += entry.name;
     }
-    if (zip_close(archive) < 0)
-        return abandon();
+    const std::uint64_t directorySize = m_out.size() - directoryOffset;
+    if (m_entries.size() > 0xFFFF || directoryOffset > kMaxField || directorySize > kMaxField)
+        failOnce("the archive is too large for the ZIP format");
+    put32(m_out, 0x06054b50);
+    put16(m_out, 0);
+    put16(m_out, 0);
+    put16(m_out, static_cast<std::uint16_t>(m_entries.size()));
+    put16(m_out, static_cast<std::uint16_t>(m_entries.size()));
+    put32(m_out, static_cast<std::uint32_t>(directorySize));
+    put32(m_out, static_cast<std::uint32_t>(directoryOffset));
+    put16(m_out, 0); // no comment
+    if (!m_error.empty())
+        return fail(m_error);
     m_entries.clear();
-    return readSource(output.get());
+    return std::move(m_out);
 }
 
 } // namespace fenn::publishing

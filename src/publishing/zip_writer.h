@@ -2,42 +2,76 @@
 
 #include "host/result.h"
 
+#include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
+#include <zlib.h>
 
 namespace fenn::publishing {
 
-enum class ZipMethod { Stored, Deflated };
-
-// Builds a ZIP archive in memory: entries in the order they are added, each carrying the same
-// modification time (the ZIP format's local date and time), no archive comment. Entries get no
-// extra fields, so a stored first entry's bytes sit directly after its name (the EPUB
-// "mimetype" rule).
+// Writes a ZIP archive into memory, entries in the order they are added, each carrying the same
+// modification time (the ZIP format's local date and time), no extra fields and no archive
+// comment; so a stored first entry's bytes sit directly after its name, as the EPUB "mimetype"
+// entry needs. Entry bytes can be produced in place or in pieces: a book's text is written
+// straight into the archive (stored) or into the compressor (deflated), never held twice.
+//
+// Written directly over zlib rather than through libzip: libzip takes each entry's bytes whole
+// and copies them through its own buffers, which costs more than building the book's XML.
 class ZipWriter
 {
 public:
     // `deflateLevel` is the zlib level (1 to 9) of deflated entries.
     ZipWriter(std::time_t modified, int deflateLevel);
+    ~ZipWriter();
+    ZipWriter(const ZipWriter&) = delete;
+    ZipWriter& operator=(const ZipWriter&) = delete;
 
-    // A folder entry; `name` ends with "/". Folder entries are always stored.
-    void addFolder(std::string name);
-    void addFile(std::string name, std::string bytes, ZipMethod method);
+    // A folder entry; `name` ends with "/".
+    void addFolder(std::string_view name);
+    void addStored(std::string_view name, std::string_view bytes);
+    void addDeflated(std::string_view name, std::string_view bytes);
 
-    // The archive's bytes. The writer is spent afterwards.
+    // A stored entry written in place: append its bytes to the returned text, then call
+    // `endStored`. Nothing else may be added in between.
+    std::string& beginStored(std::string_view name);
+    void endStored();
+
+    // A deflated entry fed in pieces through `deflateMore`, closed by `endDeflated`.
+    void beginDeflated(std::string_view name);
+    void deflateMore(std::string_view bytes);
+    void endDeflated();
+
+    // The archive's bytes, or the first failure (the compressor's, or sizes beyond what a ZIP
+    // archive without ZIP64 records can hold). The writer is spent afterwards.
     [[nodiscard]] Result<std::string> finish();
 
 private:
     struct Entry
     {
         std::string name;
-        std::string bytes;
-        ZipMethod method = ZipMethod::Stored;
+        std::uint16_t method = 0;
+        std::uint32_t crc = 0;
+        std::uint64_t compressedSize = 0;
+        std::uint64_t size = 0;
+        std::uint64_t headerOffset = 0;
         bool folder = false;
     };
+    void beginEntry(std::string_view name, std::uint16_t method, bool folder);
+    void endEntry();
+    void deflateInto(int flush);
+    void failOnce(std::string message);
+
+    std::string m_out;
     std::vector<Entry> m_entries;
-    std::time_t m_modified;
+    std::uint16_t m_dosTime = 0;
+    std::uint16_t m_dosDate = 0;
     int m_deflateLevel;
+    z_stream m_stream{};
+    bool m_streamReady = false;
+    std::string m_deflated; // the compressor's output window, reused
+    std::string m_error;
 };
 
 } // namespace fenn::publishing

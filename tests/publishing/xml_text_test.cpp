@@ -27,6 +27,9 @@ TEST(XmlTextTest, EscapesTheFiveCharactersAndLeavesOutWhatXmlForbids)
          "a\xEF\xBF\xBDz"},
         {"an encoded surrogate is left out", "a\xED\xA0\x80z", "az"},
         {"stray and truncated bytes are left out", "a\x80\xFF\xC3z\xE6\x97", "az"},
+        {"long runs with specials at any offset",
+         std::string(19, 'a') + "<" + std::string(13, 'b') + "\x01é" + "cccccccc'",
+         std::string(19, 'a') + "&lt;" + std::string(13, 'b') + "é" + "cccccccc&apos;"},
         {"overlong encodings are left out", "a\xC0\xAF\xE0\x80\xAFz", "az"},
     };
     for (const auto& c : cases) {

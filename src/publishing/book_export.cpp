@@ -1,0 +1,122 @@
+#include "publishing/book_export.h"
+
+#include "host/logging.h"
+#include "publishing/docx_writer.h"
+#include "publishing/epub_writer.h"
+#include "publishing/export_metadata_store.h"
+#include "publishing/workspace_archive.h"
+#include "store/chapter_content.h"
+#include "store/export_file_stem.h"
+#include "store/workspace_tree_ops.h"
+
+#include <map>
+#include <tuple>
+
+namespace fenn::publishing {
+namespace {
+
+VoidResult offer(ExportServices services, const Result<std::string>& built,
+                 const std::string& title, std::string_view extension)
+{
+    if (!built)
+        return fail(built.error());
+    const store::Bytes bytes(built->begin(), built->end());
+    return services.files.saveProductFile(bytes,
+                                          store::exportFileStem(title) + std::string(extension));
+}
+
+// Reads the book's chapters in order, builds the file from them and offers it.
+template <typename Build>
+VoidResult exportBook(ExportServices services, const std::string& seriesSlug,
+                      const std::string& bookSlug, const std::string& bookName,
+                      std::string_view extension, Build build)
+{
+    const auto chapters = store::loadBookChapters(services.store, seriesSlug, bookSlug);
+    if (!chapters)
+        return fail(chapters.error());
+    return offer(services, build(*chapters), bookName, extension);
+}
+
+} // namespace
+
+VoidResult exportBookAsDocx(ExportServices services, const std::string& seriesSlug,
+                            const std::string& bookSlug, const ExportMetadata& metadata,
+                            const std::string& bookName)
+{
+    return exportBook(services, seriesSlug, bookSlug, bookName, ".docx", [&](const auto& chapters) {
+        return buildManuscriptDocx(bookName, metadata, chapters, std::chrono::system_clock::now());
+    });
+}
+
+VoidResult exportBookAsEpub(ExportServices services, const std::string& seriesSlug,
+                            const std::string& bookSlug, const ExportMetadata& metadata,
+                            const std::string& bookName)
+{
+    return exportBook(services, seriesSlug, bookSlug, bookName, ".epub", [&](const auto& chapters) {
+        return buildEpub(EpubBook{bookName, metadata, chapters, std::nullopt},
+                         std::chrono::system_clock::now());
+    });
+}
+
+VoidResult exportWorkspaceArchive(ExportServices services)
+{
+    const auto tree = store::loadWorkspaceTree(services.store);
+    if (!tree)
+        return fail(tree.error());
+    const auto chapters = store::loadAllChapters(services.store);
+    if (!chapters)
+        return fail(chapters.error());
+    using Slugs = std::tuple<std::string_view, std::string_view, std::string_view>;
+    std::map<Slugs, const store::ChapterContent*> index;
+    for (const store::WorkspaceChapterRecord& chapter : *chapters)
+        index.emplace(Slugs{chapter.seriesSlug, chapter.bookSlug, chapter.chapterSlug},
+                      &chapter.content);
+    const auto contentOf = [&](std::string_view series, std::string_view book,
+                               std::string_view chapter) -> const store::ChapterContent* {
+        const auto found = index.find(Slugs{series, book, chapter});
+        return found == index.end() ? nullptr : found->second;
+    };
+    return offer(services,
+                 buildWorkspaceArchive(*tree, contentOf, std::chrono::system_clock::now()),
+                 tree->name, ".zip");
+}
+
+std::string bookDisplayName(const store::WorkspaceTree& tree, const std::string& seriesSlug,
+                            const std::string& bookSlug)
+{
+    for (const store::SeriesNode& series : tree.series) {
+        if (series.slug != seriesSlug)
+            continue;
+        for (const store::BookNode& book : series.books)
+            if (book.slug == bookSlug)
+                return book.name;
+        break;
+    }
+    return "book";
+}
+
+void runBookExport(BookExportFormat format, ExportServices services, ExportMetadataStore& metadata,
+                   const store::WorkspaceTree& tree, const std::string& seriesSlug,
+                   const std::string& bookSlug, const std::function<void()>& saveOpenChapter)
+{
+    if (saveOpenChapter)
+        saveOpenChapter();
+    const std::string name = bookDisplayName(tree, seriesSlug, bookSlug);
+    const ExportMetadata resolved = metadata.bookExportMetadata(seriesSlug, bookSlug);
+    const bool docx = format == BookExportFormat::Docx;
+    const VoidResult done = docx ? exportBookAsDocx(services, seriesSlug, bookSlug, resolved, name)
+                                 : exportBookAsEpub(services, seriesSlug, bookSlug, resolved, name);
+    if (!done)
+        host::reportActionFailure("workspace", docx ? "export docx" : "export epub", done.error());
+}
+
+void runWorkspaceArchiveExport(ExportServices services,
+                               const std::function<void()>& saveOpenChapter)
+{
+    if (saveOpenChapter)
+        saveOpenChapter();
+    if (const VoidResult done = exportWorkspaceArchive(services); !done)
+        host::reportActionFailure("workspace", "export", done.error());
+}
+
+} // namespace fenn::publishing
