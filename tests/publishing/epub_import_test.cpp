@@ -105,6 +105,26 @@ TEST_F(EpubImportTest, NamesDefaultsAndAppendsToAnExistingWorkspace)
     EXPECT_TRUE(paragraphsOf("unknown-author", "book-1", "chapter-1").empty());
 }
 
+TEST_F(EpubImportTest, TensOfThousandsOfSpineEntriesOfOneDocument)
+{
+    constexpr int entries = 20000;
+    std::string spine;
+    for (int i = 0; i < entries; ++i)
+        spine += "<itemref idref=\"c\"/>";
+    ok(importEpubIntoWorkspace(
+        store,
+        zipOf({{"META-INF/container.xml", containerXml("p.opf")},
+               {"p.opf", "<package><manifest><item id=\"c\" href=\"c.xhtml\" "
+                         "media-type=\"application/xhtml+xml\"/></manifest><spine>" +
+                             spine + "</spine></package>"},
+               {"c.xhtml", xhtml("Same", "<p>text</p>")}}),
+        target));
+    const auto chapters = ok(store::loadWorkspaceTree(store)).series.at(0).books.at(0).chapters;
+    ASSERT_EQ(chapters.size(), std::size_t{entries});
+    EXPECT_EQ(chapters[1].slug, "same-2");
+    EXPECT_EQ(chapters.back(), (store::ChapterRef{"Same", "same-20000"}));
+}
+
 TEST_F(EpubImportTest, AFailureReopensThePreviousWorkspace)
 {
     openPrevious();
