@@ -1,5 +1,6 @@
 #include "zip_reader.h"
 
+#include <algorithm>
 #include <zip.h>
 
 namespace fenn::publishing {
@@ -77,24 +78,26 @@ Result<std::optional<std::string>> ZipReader::read(const std::string& name)
     std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive, entry, 0));
     if (!file)
         return fail(unreadable(name, zip_strerror(archive)));
-    std::string bytes(static_cast<std::size_t>(stat.size), '\0');
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        const zip_int64_t got = zip_fread(file.get(), bytes.data() + filled, bytes.size() - filled);
+    // The buffer grows with the data actually unzipped: a recorded size is trusted for the
+    // reservation only as far as the compressed data could reach (deflate gives at most 1032
+    // bytes per byte), so a header that lies costs no memory.
+    std::string bytes;
+    const std::uint64_t reachable =
+        (stat.valid & ZIP_STAT_COMP_SIZE) ? stat.comp_size * 1032 + 4096 : std::uint64_t{1} << 20;
+    bytes.reserve(static_cast<std::size_t>(std::min(stat.size, reachable)));
+    char chunk[1 << 16];
+    for (;;) {
+        const zip_int64_t got = zip_fread(file.get(), chunk, sizeof chunk);
         if (got < 0)
             return fail(unreadable(name, zip_file_strerror(file.get())));
         if (got == 0)
-            return fail(unreadable(name, "the entry is shorter than its recorded size"));
-        filled += static_cast<std::size_t>(got);
+            break; // the end, where the checksum has been verified
+        if (static_cast<std::uint64_t>(got) > stat.size - bytes.size())
+            return fail(unreadable(name, "the entry is longer than its recorded size"));
+        bytes.append(chunk, static_cast<std::size_t>(got));
     }
-    // One read past the recorded size: it must find the end, which is also where the checksum
-    // is verified.
-    char extra = 0;
-    const zip_int64_t more = zip_fread(file.get(), &extra, 1);
-    if (more < 0)
-        return fail(unreadable(name, zip_file_strerror(file.get())));
-    if (more > 0)
-        return fail(unreadable(name, "the entry is longer than its recorded size"));
+    if (bytes.size() != stat.size)
+        return fail(unreadable(name, "the entry is shorter than its recorded size"));
     m_unzipped += stat.size;
     return bytes;
 }
