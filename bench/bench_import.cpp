@@ -3,14 +3,15 @@
 // parsing each XML document with pugixml.
 
 #include "publishing/epub_import.h"
+#include "publishing/epub_reader.h"
 #include "publishing/epub_writer.h"
+#include "store/schema.h"
 #include "timing.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fmt/format.h>
 #include <pugixml.hpp>
 #include <zip.h>
@@ -107,7 +108,14 @@ int main()
                     static_cast<double>(epub.size()) / (1 << 20), kRuns)
             .c_str());
     bench::printRatio("import into a new workspace file", times.ours, times.floor, 2.0);
-    std::printf("%-52s %10.1f MiB\n", "workspace file written",
-                static_cast<double>(std::filesystem::file_size(target)) / (1 << 20));
+    bench::printRatio(
+        "  of it: reading the EPUB",
+        bench::medianSeconds(kRuns, [&] { benchmark::DoNotOptimize(publishing::readEpub(epub)); }),
+        times.floor, 2.0);
+    bench::printFigure("  of it: opening a new workspace file", bench::medianSeconds(kRuns, [&] {
+                           target = dir.filePath(QString::number(run++) + ".fenn").toStdString();
+                           benchmark::DoNotOptimize(store::openWorkspaceDatabase(store, target));
+                       }));
+
     return 0;
 }

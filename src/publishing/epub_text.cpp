@@ -89,9 +89,18 @@ std::string textContent(pugi::xml_node node)
 
 std::string validUtf8(std::string_view text)
 {
-    std::string valid;
-    valid.reserve(text.size());
+    // Most text is valid, and mostly ASCII: find the first fault before copying anything.
     std::size_t at = 0;
+    while (at < text.size()) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at;
+        } else if (const auto decoded = decodeAt(text, at)) {
+            at += decoded->second;
+        } else {
+            break;
+        }
+    }
+    std::string valid(text.substr(0, at));
     while (at < text.size()) {
         if (const auto decoded = decodeAt(text, at)) {
             valid.append(text.substr(at, decoded->second));
