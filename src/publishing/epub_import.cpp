@@ -1,0 +1,213 @@
+#include "epub_import.h"
+
+#include "epub_reader.h"
+#include "store/metadata.h"
+#include "store/schema.h"
+#include "store/slug.h"
+#include "store/sql_rows.h"
+#include "store/store_transaction.h"
+#include "store/structure_rows.h"
+#include "store/workspace_file.h"
+#include "store/workspace_tree_ops.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+namespace fenn::publishing {
+
+namespace {
+
+using store::ChapterContent;
+using store::Store;
+
+// Slugs of the chapters of the new book, made unique as the store's own rule makes them
+// (base, base-2, base-3, ...) without rescanning every sibling for every chapter, so a book of
+// thousands of same-named chapters is built in linear time.
+class ChapterSlugs
+{
+public:
+    std::string add(const std::string& base)
+    {
+        std::string slug = base;
+        if (m_taken.contains(slug)) {
+            // Suffixes below the remembered one were taken before and still are.
+            auto& next = m_nextSuffix.try_emplace(base, 2).first->second;
+            do
+                slug = base + "-" + std::to_string(next++);
+            while (m_taken.contains(slug));
+        }
+        m_taken.insert(slug);
+        return slug;
+    }
+
+private:
+    std::unordered_set<std::string> m_taken;
+    std::unordered_map<std::string, long long> m_nextSuffix;
+};
+
+ChapterContent node(const char* type)
+{
+    return ChapterContent{{"type", type}, {"version", 1}};
+}
+
+ChapterContent importedParagraph(const std::string& text)
+{
+    ChapterContent tab = node("tab");
+    tab["text"] = "\t";
+    tab["detail"] = 2;
+    tab["format"] = 0;
+    tab["mode"] = "normal";
+    tab["style"] = "";
+    ChapterContent run = node("text");
+    run["detail"] = 0;
+    run["format"] = 0;
+    run["mode"] = "normal";
+    run["style"] = "";
+    run["text"] = text;
+    ChapterContent paragraph = node("paragraph");
+    paragraph["direction"] = "ltr";
+    paragraph["format"] = "";
+    paragraph["indent"] = 0;
+    paragraph["textFormat"] = 0;
+    paragraph["textStyle"] = "";
+    paragraph["children"] = ChapterContent::array({std::move(tab), std::move(run)});
+    return paragraph;
+}
+
+// The workspace row named `title`: renamed when the file has one, inserted otherwise (a new
+// file), with no default series.
+VoidResult nameWorkspace(Store& store, const std::string& title)
+{
+    auto existing = store::storeQuery(store, "SELECT name FROM workspace WHERE id = 1");
+    if (!existing)
+        return fail(std::move(existing.error()));
+    if (existing->empty())
+        return store::storeRun(store, "INSERT INTO workspace (id, name) VALUES (1, ?)", {title});
+    return store::storeRun(store, "UPDATE workspace SET name = ? WHERE id = 1", {title});
+}
+
+// A new last series named `author` whose only book is named `title` and holds no chapters yet;
+// the book's row id. Made the way a new series is (with "Book 1" > "Chapter 1"), then the book
+// renamed and its default chapter removed.
+Result<std::int64_t> addAuthorSeries(Store& store, const std::string& author,
+                                     const std::string& title)
+{
+    auto rows = store::storeQuery(store, "SELECT slug FROM series");
+    if (!rows)
+        return fail(std::move(rows.error()));
+    const auto siblings = store::firstTextColumn(std::move(*rows));
+    auto seriesId =
+        store::insertSeries(store, author, store::uniqueSlug(store::slugify(author), siblings),
+                            static_cast<std::int64_t>(siblings.size()));
+    if (!seriesId)
+        return seriesId;
+    auto bookId = store::insertBook(store, *seriesId, "Book 1", "book-1", 0);
+    if (!bookId)
+        return bookId;
+    if (auto seeded = store::seedFirstChapter(store, *bookId); !seeded)
+        return fail(std::move(seeded.error()));
+    if (auto renamed =
+            store::storeRun(store, "UPDATE books SET name = ? WHERE id = ?", {title, *bookId});
+        !renamed)
+        return fail(std::move(renamed.error()));
+    if (auto emptied = store::storeRun(store, "DELETE FROM chapters WHERE book_id = ?", {*bookId});
+        !emptied)
+        return fail(std::move(emptied.error()));
+    return bookId;
+}
+
+VoidResult addChapters(Store& store, std::int64_t bookId, const std::vector<EpubChapter>& chapters)
+{
+    ChapterSlugs slugs;
+    std::int64_t position = 0;
+    for (const EpubChapter& chapter : chapters) {
+        const std::string name = store::trimName(chapter.name);
+        // Texts reaching here are valid UTF-8, so the dump cannot meet a sequence to replace.
+        std::string content = importedChapterDocument(chapter.paragraphs)
+                                  .dump(-1, ' ', false, ChapterContent::error_handler_t::replace);
+        if (auto added = store::storeRun(
+                store,
+                "INSERT INTO chapters (book_id, name, slug, position, "
+                "content) VALUES (?, ?, ?, ?, ?)",
+                {bookId, name, slugs.add(store::slugify(name)), position++, std::move(content)});
+            !added)
+            return added;
+    }
+    return {};
+}
+
+VoidResult buildWorkspace(Store& store, const EpubContent& epub)
+{
+    const std::string* title = epubMetadata(epub, "title");
+    const std::string* author = epubMetadata(epub, "creator");
+    const std::string bookName = store::trimName(title ? *title : "Untitled");
+    if (auto named = nameWorkspace(store, bookName); !named)
+        return named;
+    for (const auto& [key, value] : epub.metadata) {
+        if (auto stored = store::setMetadata(store, key, value); !stored)
+            return stored;
+    }
+    auto bookId =
+        addAuthorSeries(store, store::trimName(author ? *author : "Unknown Author"), bookName);
+    if (!bookId)
+        return fail(std::move(bookId.error()));
+    return addChapters(store, *bookId, epub.chapters);
+}
+
+} // namespace
+
+ChapterContent importedChapterDocument(const std::vector<std::string>& paragraphs)
+{
+    ChapterContent root = node("root");
+    root["direction"] = "ltr";
+    root["format"] = "";
+    root["indent"] = 0;
+    ChapterContent children = ChapterContent::array();
+    for (const std::string& text : paragraphs)
+        children.push_back(importedParagraph(text));
+    root["children"] = std::move(children);
+    return ChapterContent{{"root", std::move(root)}};
+}
+
+VoidResult importEpubIntoWorkspace(Store& store, std::string_view epub,
+                                   const std::string& targetPath)
+{
+    // The whole EPUB is read before the target is touched: a damaged book changes nothing.
+    auto content = readEpub(epub);
+    if (!content)
+        return fail(std::move(content.error()));
+    auto built = [&]() -> VoidResult {
+        if (auto opened = store::openWorkspaceDatabase(store, targetPath); !opened)
+            return opened;
+        // One transaction: a failure leaves the target as it was when opened.
+        return store::inTransaction(store, [&] { return buildWorkspace(store, *content); });
+    }();
+    if (!built)
+        store::returnToCurrentWorkspace(store);
+    return built;
+}
+
+Result<std::optional<ImportedWorkspace>> importEpubWorkspace(Store& store,
+                                                             store::FileUtilities& files)
+{
+    auto epub = files.pickFileToRead("epub");
+    if (!epub)
+        return fail(std::move(epub.error()));
+    if (!*epub)
+        return std::nullopt;
+    auto path = files.chooseSavePath("Imported.fenn", store::workspaceFileFilters());
+    if (!path)
+        return std::nullopt;
+    const std::string_view bytes(reinterpret_cast<const char*>((*epub)->data()), (*epub)->size());
+    if (auto imported = importEpubIntoWorkspace(store, bytes, *path); !imported)
+        return fail(std::move(imported.error()));
+    auto tree = store::loadWorkspaceTree(store);
+    if (!tree) {
+        store::returnToCurrentWorkspace(store);
+        return fail(std::move(tree.error()));
+    }
+    store.setCurrentWorkspacePath(*path);
+    return ImportedWorkspace{std::move(*tree), *path};
+}
+
+} // namespace fenn::publishing

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "host/result.h"
+#include "store/chapter_records.h"
+#include "store/file_utils.h"
+#include "store/store_access.h"
+#include "store/workspace_tree.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fenn::publishing {
+
+// The workspace an import built: its tree and the file it lives in, now the current workspace.
+struct ImportedWorkspace
+{
+    store::WorkspaceTree tree;
+    std::string path;
+};
+
+// The import action's work below the window: asks for an .epub file, then for the workspace file
+// to build (suggesting "Imported.fenn", filter "Fenn Workspace"), builds it and makes it the
+// current workspace. Nothing when either dialog is cancelled; then nothing has changed. On a
+// failure the workspace open before stays the open one.
+[[nodiscard]] Result<std::optional<ImportedWorkspace>>
+importEpubWorkspace(store::Store& store, store::FileUtilities& files);
+
+// Reads the EPUB completely, then opens (or creates) the target file and adds to it, in one
+// transaction: the workspace named after the book's title ("Untitled" without one), the
+// metadata rows, a series named after the creator ("Unknown Author" without one) holding one
+// book named after the title, with one chapter per usable spine document. An existing workspace
+// in the target keeps its content and gets the new series last. Does not adopt the target as
+// the current workspace: a failure after it was opened leaves it unchanged and reopens the
+// workspace that was open before.
+[[nodiscard]] VoidResult importEpubIntoWorkspace(store::Store& store, std::string_view epub,
+                                                 const std::string& targetPath);
+
+// The stored document of an imported chapter: one paragraph per text, each a tab and then the
+// text, every node's members in the import's own order ("type" and "version" first).
+store::ChapterContent importedChapterDocument(const std::vector<std::string>& paragraphs);
+
+} // namespace fenn::publishing

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "host/result.h"
+
+#include <pugixml.hpp>
+#include <string>
+#include <string_view>
+
+namespace fenn::publishing {
+
+// Helpers for reading the XML documents of an EPUB. Every walk is iterative, so markup nested
+// as deeply as a hostile file likes cannot exhaust the stack.
+
+enum class Walk { Descend, Skip, Stop };
+
+// Visits every node below `root` (not `root` itself) in document order; `visit` returns whether
+// to go into the node's children, pass over them, or end the walk.
+template <typename Visit> void walkBelow(pugi::xml_node root, Visit&& visit)
+{
+    pugi::xml_node node = root.first_child();
+    while (node) {
+        const Walk next = visit(node);
+        if (next == Walk::Stop)
+            return;
+        if (next == Walk::Descend && node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node != root && !node.next_sibling())
+            node = node.parent();
+        if (node == root)
+            return;
+        node = node.next_sibling();
+    }
+}
+
+// The first element below `root` in document order for which `matches(element)` holds; an
+// empty node when there is none.
+template <typename Matches> pugi::xml_node firstElement(pugi::xml_node root, Matches&& matches)
+{
+    pugi::xml_node found;
+    walkBelow(root, [&](pugi::xml_node node) {
+        if (node.type() == pugi::node_element && matches(node)) {
+            found = node;
+            return Walk::Stop;
+        }
+        return Walk::Descend;
+    });
+    return found;
+}
+
+// Parses XML text, keeping white space between elements. A document that is not well-formed
+// gives whatever the parser read before the fault; entities XML does not define stay as
+// written.
+void parseXml(pugi::xml_document& document, std::string_view text);
+
+// An element's name without its namespace prefix ("dc:title" gives "title").
+std::string_view localName(pugi::xml_node element);
+
+// All text inside the node, its pieces joined with nothing between them.
+std::string textContent(pugi::xml_node node);
+
+// `text` as valid UTF-8: every malformed sequence becomes U+FFFD.
+std::string validUtf8(std::string_view text);
+
+// `text` without leading and trailing white space (Unicode spaces, line ends and U+FEFF
+// included), as valid UTF-8.
+std::string trimmedText(std::string_view text);
+
+// Decodes %XX escapes; a "%" without two hexadecimal digits, or escapes that do not decode to
+// UTF-8, fail with "malformed percent escape in '<text>'".
+[[nodiscard]] Result<std::string> percentDecode(std::string_view raw);
+
+} // namespace fenn::publishing

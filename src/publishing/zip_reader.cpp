@@ -1,0 +1,105 @@
+#include "zip_reader.h"
+
+#include <algorithm>
+#include <zip.h>
+
+namespace fenn::publishing {
+
+namespace {
+
+std::string zipErrorText(zip_error_t* error)
+{
+    std::string text = zip_error_strerror(error);
+    zip_error_fini(error);
+    return text;
+}
+
+std::string unreadable(const std::string& name, const std::string& reason)
+{
+    return "cannot read '" + name + "' in EPUB: " + reason;
+}
+
+std::string sizeText(std::uint64_t bytes)
+{
+    constexpr std::uint64_t mebibyte = std::uint64_t{1} << 20;
+    return bytes % mebibyte == 0 ? std::to_string(bytes / mebibyte) + " MiB"
+                                 : std::to_string(bytes) + " bytes";
+}
+
+struct FileCloser
+{
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+} // namespace
+
+void ZipReader::Closer::operator()(zip* archive) const
+{
+    zip_discard(archive);
+}
+
+Result<ZipReader> ZipReader::open(std::string_view archive, std::uint64_t limit)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    // The source neither copies nor frees the bytes; the caller keeps them alive.
+    zip_source_t* source = zip_source_buffer_create(archive.data(), archive.size(), 0, &error);
+    if (!source)
+        return fail(zipErrorText(&error));
+    zip_t* opened = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!opened) {
+        zip_source_free(source);
+        return fail(zipErrorText(&error));
+    }
+    zip_error_fini(&error);
+    return ZipReader(opened, limit);
+}
+
+Result<std::optional<std::string>> ZipReader::read(const std::string& name)
+{
+    zip_t* archive = m_archive.get();
+    const zip_int64_t index = zip_name_locate(archive, name.c_str(), 0);
+    if (index < 0)
+        return std::nullopt;
+    const auto entry = static_cast<zip_uint64_t>(index);
+
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, entry, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+        return fail(unreadable(name, zip_strerror(archive)));
+    // Sizes come from the archive's directory and are checked against the data below, so the
+    // refusal happens before anything of that size is allocated.
+    if (stat.size > m_limit)
+        return fail("'" + name + "' in EPUB unzips to more than " + sizeText(m_limit));
+    if (stat.size > m_limit - m_unzipped)
+        return fail("EPUB entries unzip to more than " + sizeText(m_limit) + " together (at '" +
+                    name + "')");
+
+    std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive, entry, 0));
+    if (!file)
+        return fail(unreadable(name, zip_strerror(archive)));
+    // The buffer grows with the data actually unzipped: a recorded size is trusted for the
+    // reservation only as far as the compressed data could reach (deflate gives at most 1032
+    // bytes per byte), so a header that lies costs no memory.
+    std::string bytes;
+    const std::uint64_t reachable =
+        (stat.valid & ZIP_STAT_COMP_SIZE) ? stat.comp_size * 1032 + 4096 : std::uint64_t{1} << 20;
+    bytes.reserve(static_cast<std::size_t>(std::min(stat.size, reachable)));
+    char chunk[1 << 16];
+    for (;;) {
+        const zip_int64_t got = zip_fread(file.get(), chunk, sizeof chunk);
+        if (got < 0)
+            return fail(unreadable(name, zip_file_strerror(file.get())));
+        if (got == 0)
+            break; // the end, where the checksum has been verified
+        if (static_cast<std::uint64_t>(got) > stat.size - bytes.size())
+            return fail(unreadable(name, "the entry is longer than its recorded size"));
+        bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+    if (bytes.size() != stat.size)
+        return fail(unreadable(name, "the entry is shorter than its recorded size"));
+    m_unzipped += stat.size;
+    return bytes;
+}
+
+} // namespace fenn::publishing

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "host/result.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct zip;
+
+namespace fenn::publishing {
+
+// The most an EPUB may give us when unzipped: any one entry, and all entries read through one
+// reader together. Beyond it the entry is refused before it is allocated.
+inline constexpr std::uint64_t kMaxUnzippedBytes = std::uint64_t{512} << 20;
+
+// Reads entries of a ZIP archive held in memory, found by their exact names. The archive's
+// bytes are not copied: they must outlive the reader. Damaged archives (bad checksums, sizes
+// that disagree with the data, truncation) fail with a text naming the entry.
+class ZipReader
+{
+public:
+    // Fails with the ZIP reader's own text when the bytes are not a ZIP archive. `limit` bounds
+    // each entry and the total handed out.
+    [[nodiscard]] static Result<ZipReader> open(std::string_view archive,
+                                                std::uint64_t limit = kMaxUnzippedBytes);
+
+    // The entry's bytes, or nothing when the archive has no entry of that name.
+    [[nodiscard]] Result<std::optional<std::string>> read(const std::string& name);
+
+private:
+    struct Closer
+    {
+        void operator()(zip* archive) const;
+    };
+
+    ZipReader(zip* archive, std::uint64_t limit) : m_archive(archive), m_limit(limit) {}
+
+    std::unique_ptr<zip, Closer> m_archive;
+    std::uint64_t m_limit;
+    std::uint64_t m_unzipped = 0; // bytes handed out so far
+};
+
+} // namespace fenn::publishing

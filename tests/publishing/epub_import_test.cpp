@@ -1,0 +1,218 @@
+#include "chapter_fixture.h"
+#include "editor/document/chapter_document_json.h"
+#include "epub_fixture.h"
+#include "publishing/epub_import.h"
+#include "publishing/epub_writer.h"
+#include "store/chapter_content.h"
+#include "store/file_utils.h"
+#include "store/metadata.h"
+#include "store/schema.h"
+#include "store/store_fixture.h"
+#include "store/workspace_file.h"
+#include "store/workspace_tree_ops.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_dir.h"
+
+#include <filesystem>
+
+namespace fenn::publishing {
+namespace {
+
+using namespace fenn::test;
+using store::outline;
+using store::SqlRows;
+
+class EpubImportTest : public store::StoreTestBase
+{
+protected:
+    // A workspace open as the current one, as the window shows it before an import.
+    void openPrevious()
+    {
+        ASSERT_TRUE(store::createWorkspace(store, previous, "Previous").has_value());
+    }
+
+    // Paragraph texts of a stored chapter (the text leaf after each opening tab).
+    std::vector<std::string> paragraphsOf(const std::string& series, const std::string& book,
+                                          const std::string& chapter)
+    {
+        std::vector<std::string> texts;
+        const auto record = ok(store::loadChapter(store, series, book, chapter));
+        for (const auto& paragraph : record.content["root"]["children"])
+            texts.push_back(paragraph["children"][1]["text"].get<std::string>());
+        return texts;
+    }
+
+    std::string previous = dir.path("previous.fenn");
+    std::string target = dir.path("target.fenn");
+};
+
+const std::string kBook = zipOf({
+    {"META-INF/container.xml", containerXml("OEBPS/content.opf")},
+    {"OEBPS/content.opf",
+     packageXml("<dc:title> Sea  Book </dc:title><dc:creator>Ann Lee</dc:creator>"
+                "<dc:creator>Bo</dc:creator><dc:language>en</dc:language><dc:date>2020</dc:date>",
+                {{"c1", "one.xhtml"}, {"c2", "two.xhtml"}, {"c1", "one.xhtml"}})},
+    {"OEBPS/one.xhtml", xhtml("", "<h1>Storm</h1><p>Rain \"fell\"</p>")},
+    {"OEBPS/two.xhtml", xhtml("", "<p>Untitled text</p>")},
+});
+
+TEST_F(EpubImportTest, BuildsANewWorkspaceFile)
+{
+    ok(importEpubIntoWorkspace(store, kBook, target));
+    EXPECT_EQ(outline(ok(store::loadWorkspaceTree(store))),
+              "Sea  Book: Ann Lee (ann-lee) [Sea  Book (book-1) [Storm (storm), Chapter 2 "
+              "(chapter-2), Storm (storm-2)]]");
+    EXPECT_EQ(
+        query("SELECT key, value FROM metadata ORDER BY rowid"),
+        (SqlRows{
+            {"title", "Sea  Book"}, {"creator", "Ann Lee"}, {"language", "en"}, {"date", "2020"}}));
+    EXPECT_EQ(query("SELECT position FROM chapters ORDER BY position"), (SqlRows{{0}, {1}, {2}}));
+    EXPECT_EQ(query("SELECT content FROM chapters WHERE slug = 'storm'").front().front(),
+              R"({"root":{"type":"root","version":1,"direction":"ltr","format":"","indent":0,)"
+              R"("children":[{"type":"paragraph","version":1,"direction":"ltr","format":"",)"
+              R"("indent":0,"textFormat":0,"textStyle":"","children":[{"type":"tab","version":1,)"
+              R"("text":"\t","detail":2,"format":0,"mode":"normal","style":""},{"type":"text",)"
+              R"("version":1,"detail":0,"format":0,"mode":"normal","style":"","text":"Storm"}]},)"
+              R"({"type":"paragraph","version":1,"direction":"ltr","format":"","indent":0,)"
+              R"("textFormat":0,"textStyle":"","children":[{"type":"tab","version":1,)"
+              R"("text":"\t","detail":2,"format":0,"mode":"normal","style":""},{"type":"text",)"
+              R"("version":1,"detail":0,"format":0,"mode":"normal","style":"",)"
+              R"("text":"Rain \"fell\""}]}]}})");
+    // The editor reads what the import writes.
+    for (const auto& row : query("SELECT content FROM chapters")) {
+        const auto document = editor::parseChapterDocument(row.front().get<std::string>());
+        EXPECT_TRUE(document.has_value()) << document.error();
+    }
+    // Not adopted by itself: the action does that once the tree is read.
+    EXPECT_EQ(store::getWorkspacePath(store), "");
+}
+
+TEST_F(EpubImportTest, NamesDefaultsAndAppendsToAnExistingWorkspace)
+{
+    ASSERT_TRUE(store::initWorkspace(store, target).has_value());
+    const std::string bare = zipOf({
+        {"META-INF/container.xml", containerXml("p.opf")},
+        {"p.opf", packageXml("", {{"c", "c.xhtml"}})},
+        {"c.xhtml", xhtml("", "")},
+    });
+    ok(importEpubIntoWorkspace(store, bare, target));
+    ok(importEpubIntoWorkspace(store, bare, target));
+    EXPECT_EQ(outline(ok(store::loadWorkspaceTree(store))),
+              "Untitled: Series 1 (series-1) [Book 1 (book-1) [Chapter 1 (chapter-1)]], "
+              "Unknown Author (unknown-author) [Untitled (book-1) [Chapter 1 (chapter-1)]], "
+              "Unknown Author (unknown-author-2) [Untitled (book-1) [Chapter 1 (chapter-1)]]");
+    EXPECT_EQ(count("metadata"), 0);
+    EXPECT_TRUE(paragraphsOf("unknown-author", "book-1", "chapter-1").empty());
+}
+
+TEST_F(EpubImportTest, TensOfThousandsOfSpineEntriesOfOneDocument)
+{
+    constexpr int entries = 20000;
+    std::string spine;
+    for (int i = 0; i < entries; ++i)
+        spine += "<itemref idref=\"c\"/>";
+    ok(importEpubIntoWorkspace(
+        store,
+        zipOf({{"META-INF/container.xml", containerXml("p.opf")},
+               {"p.opf", "<package><manifest><item id=\"c\" href=\"c.xhtml\" "
+                         "media-type=\"application/xhtml+xml\"/></manifest><spine>" +
+                             spine + "</spine></package>"},
+               {"c.xhtml", xhtml("Same", "<p>text</p>")}}),
+        target));
+    const auto chapters = ok(store::loadWorkspaceTree(store)).series.at(0).books.at(0).chapters;
+    ASSERT_EQ(chapters.size(), std::size_t{entries});
+    EXPECT_EQ(chapters[1].slug, "same-2");
+    EXPECT_EQ(chapters.back(), (store::ChapterRef{"Same", "same-20000"}));
+}
+
+TEST_F(EpubImportTest, AFailureReopensThePreviousWorkspace)
+{
+    openPrevious();
+    // Unreadable EPUB: the target is never touched.
+    EXPECT_EQ(importEpubIntoWorkspace(store, "not a zip", target).error(), "Not a zip archive");
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_EQ(ok(store::loadWorkspaceTree(store)).name, "Previous");
+
+    // A target whose schema is newer than ours and lacks the tables: the build fails after the
+    // open, nothing of it stays, and the store is back on the previous file.
+    {
+        host::AppState otherApp;
+        store::Store other(otherApp);
+        ASSERT_TRUE(store::openWorkspaceDatabase(other, target).has_value());
+        ASSERT_TRUE(
+            store::storeRunBatch(other, {"DROP TABLE chapter_history", "DROP TABLE chapters",
+                                         "DROP TABLE books", "DROP TABLE series",
+                                         "DROP TABLE workspace", "PRAGMA user_version = 99"})
+                .has_value());
+    }
+    EXPECT_EQ(importEpubIntoWorkspace(store, kBook, target).error(), "no such table: workspace");
+    EXPECT_EQ(ok(store::loadWorkspaceTree(store)).name, "Previous");
+    EXPECT_EQ(store::getWorkspacePath(store), previous);
+    EXPECT_EQ(count("metadata"), 0);
+}
+
+TEST_F(EpubImportTest, ActionAsksForBothFilesAndAdoptsTheTarget)
+{
+    openPrevious();
+    ScriptedDialogs dialogs;
+    store::FileUtilities files(dialogs);
+    const std::string epubPath = dir.path("book.epub");
+    writeFile(epubPath, kBook);
+
+    EXPECT_EQ(ok(importEpubWorkspace(store, files)), std::nullopt); // open dialog cancelled
+    dialogs.answer(epubPath);
+    dialogs.answer(std::nullopt);
+    EXPECT_EQ(ok(importEpubWorkspace(store, files)), std::nullopt); // save dialog cancelled
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_EQ(store::getWorkspacePath(store), previous);
+
+    dialogs.answer(epubPath);
+    dialogs.answer(target);
+    const auto imported = ok(importEpubWorkspace(store, files));
+    ASSERT_TRUE(imported.has_value());
+    EXPECT_EQ(imported->path, target);
+    EXPECT_EQ(imported->tree.name, "Sea  Book");
+    EXPECT_EQ(store::getWorkspacePath(store), target);
+
+    const store::FileFilters epubFilter{{"Files", {"epub"}}};
+    ASSERT_EQ(dialogs.requests().size(), 5u);
+    EXPECT_EQ(dialogs.requests()[0].filters, epubFilter);
+    EXPECT_EQ(dialogs.requests()[2].suggestedName, "Imported.fenn");
+    EXPECT_EQ(dialogs.requests()[2].filters, store::workspaceFileFilters());
+
+    // A failing import leaves the workspace that was open.
+    writeFile(epubPath, zipOf({{"META-INF/container.xml", containerXml("gone.opf")}}));
+    dialogs.answer(epubPath);
+    dialogs.answer(dir.path("other.fenn"));
+    EXPECT_EQ(importEpubWorkspace(store, files).error(), "OPF file 'gone.opf' not found in EPUB");
+    EXPECT_EQ(store::getWorkspacePath(store), target);
+}
+
+TEST_F(EpubImportTest, RoundTripsABookExportedByTheWriter)
+{
+    const std::vector<store::ChapterRecord> chapters{
+        {"Storm & Calm", "storm",
+         chapterDocument({paragraph({tabLeaf(), textLeaf("Waves "), textLeaf("bold", 1),
+                                     lineBreak(), textLeaf(" on")}),
+                          heading({textLeaf("Part")}, "h2"), heading({textLeaf("Deep")}, "h4"),
+                          sceneBreak(), paragraph({textLeaf("After")})})},
+        {"Never saved", "never", nullptr},
+    };
+    ExportMetadata metadata;
+    const auto epub = buildEpub(EpubBook{"The Sea", metadata, chapters, std::nullopt},
+                                std::chrono::system_clock::now());
+    ASSERT_TRUE(epub.has_value()) << epub.error();
+    ok(importEpubIntoWorkspace(store, *epub, target));
+    EXPECT_EQ(outline(ok(store::loadWorkspaceTree(store))),
+              "The Sea: Unknown (unknown) [The Sea (book-1) [Storm & Calm (storm-calm), "
+              "Never saved (never-saved)]]");
+    EXPECT_EQ(
+        paragraphsOf("unknown", "book-1", "storm-calm"),
+        (std::vector<std::string>{"Storm & Calm", "Waves bold on", "Part", "* * *", "After"}));
+    EXPECT_EQ(paragraphsOf("unknown", "book-1", "never-saved"),
+              std::vector<std::string>{"Never saved"});
+    EXPECT_EQ(ok(store::getMetadata(store, "language")), "en");
+}
+
+} // namespace
+} // namespace fenn::publishing
