@@ -17,7 +17,7 @@ inline std::string zipOf(const ZipFiles& files)
 {
     publishing::ZipWriter writer(0, 6);
     for (const auto& [name, bytes] : files)
-        writer.addFile(name, bytes, publishing::ZipMethod::Deflated);
+        writer.addDeflated(name, bytes);
     auto archive = writer.finish();
     EXPECT_TRUE(archive.has_value()) << archive.error();
     return archive.value_or(std::string());
