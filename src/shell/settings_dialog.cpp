@@ -429,6 +429,12 @@ void SettingsDialog::setActivePane(Pane pane)
 {
     m_pane = pane;
     m_panes->setCurrentIndex(int(pane));
+    // Only the shown pane counts for the height, so a short pane does not scroll.
+    for (int index = 0; index < m_panes->count(); ++index) {
+        const auto policy = index == int(pane) ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        m_panes->widget(index)->setSizePolicy(policy, policy);
+    }
+    m_panes->adjustSize();
     m_header->setText(paneTitle(pane));
     for (std::size_t i = 0; i < m_navEntries.size(); ++i)
         setSelected(m_navEntries[i], i == std::size_t(pane));

@@ -151,6 +151,7 @@ int main(int argc, char** argv)
 
     controller.save();
     window.setHistoryOpen(true);
+    QTest::qWait(700); // the panel slides in
     save(window, out + "/history-panel.png");
     window.setHistoryOpen(false);
 
