@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace fenn::shell {
 
@@ -36,7 +37,7 @@ private:
 
 ExportMetadataDialog::ExportMetadataDialog(QWidget* window, Load load, Save save)
     : ModalOverlay(window), m_load(std::move(load)), m_save(std::move(save)), m_title(new QLabel),
-      m_loading(new QLabel("Loading...")), m_body(new QWidget)
+      m_loading(new QLabel("Loading...")), m_body(new QWidget), m_scroll(new QScrollArea)
 {
     panel()->setFixedWidth(kWidth);
     auto* layout = new QVBoxLayout(panel());
@@ -88,12 +89,12 @@ ExportMetadataDialog::ExportMetadataDialog(QWidget* window, Load load, Save save
         connect(reset, &QPushButton::clicked, this, [this, i] { edited(i, std::nullopt); });
     }
     contentLayout->addWidget(m_body);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName("settingsScroll");
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
-    layout->addWidget(scroll);
+    m_scroll->setObjectName("settingsScroll");
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidget(content);
+    layout->addWidget(m_scroll);
 
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(kSaveDelayMs);
@@ -119,6 +120,9 @@ void ExportMetadataDialog::openFor(const QString& scopeLabel, const std::string&
     m_loading->hide();
     m_body->show();
     showRecord();
+    // As tall as the fields, scrolling only where the window is shorter.
+    const int room = std::max(0, height() - 32 - m_title->parentWidget()->sizeHint().height());
+    m_scroll->setFixedHeight(std::min(m_scroll->widget()->sizeHint().height(), room));
     m_fields[0]->setFocus();
 }
 

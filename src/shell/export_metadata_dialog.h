@@ -10,6 +10,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 namespace fenn::shell {
 
@@ -57,6 +58,7 @@ private:
     QLabel* m_title;
     QLabel* m_loading;
     QWidget* m_body;
+    QScrollArea* m_scroll;
     std::array<QLineEdit*, 6> m_fields{};
     std::array<QPushButton*, 6> m_resets{};
 };

@@ -12,9 +12,11 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <cmath>
+#include <memory>
 
 namespace fenn::shell {
 
@@ -114,7 +116,8 @@ QFont monospace(int pixelSize)
     return font;
 }
 
-// The workspace path: wraps at any character and is selected as a whole on a click.
+// The workspace path: wraps at any character and is selected as a whole on a click. It is as
+// tall as its wrapped text.
 class PathView : public QTextEdit
 {
 public:
@@ -128,6 +131,21 @@ public:
         setFrameShape(QFrame::NoFrame);
         setFont(monospace(12));
         document()->setDocumentMargin(0);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        std::unique_ptr<QTextDocument> copy(document()->clone());
+        copy->setTextWidth(width);
+        return int(std::ceil(copy->size().height())) + 2;
+    }
+    QSize sizeHint() const override
+    {
+        return {QTextEdit::sizeHint().width(), heightForWidth(width())};
     }
 
 protected:
@@ -136,14 +154,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QTextEdit::resizeEvent(event);
-        fitHeight();
-    }
-
-public:
-    void fitHeight()
-    {
-        document()->setTextWidth(viewport()->width());
-        setFixedHeight(int(std::ceil(document()->size().height())) + 2);
+        setFixedHeight(heightForWidth(width()));
     }
 };
 
@@ -406,7 +417,7 @@ void SettingsDialog::setWorkspacePath(const QString& path)
 {
     m_path->setPlainText(path);
     m_pathBlock->setVisible(!path.isEmpty());
-    static_cast<PathView*>(m_path)->fitHeight();
+    m_path->setFixedHeight(m_path->heightForWidth(m_path->width()));
 }
 
 void SettingsDialog::setCoreVersion(const QString& version)

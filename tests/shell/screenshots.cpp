@@ -160,5 +160,8 @@ int main(int argc, char** argv)
     QTest::keyClicks(window.actionBar()->searchField(), "al");
     save(window, out + "/action-bar-search.png");
     window.setActionBarOpen(false);
+
+    emit window.metadataRequested(shell::ItemType::Book, "series-1", "book-1");
+    save(window, out + "/metadata-dialog.png");
     return 0;
 }
