@@ -3,10 +3,12 @@
 #include "theme.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -111,6 +113,20 @@ public:
     }
 };
 
+// The search field's magnifier, drawn in the muted text colour.
+QIcon magnifierIcon()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(theme::mutedForeground, 1.5));
+    painter.drawEllipse(QRectF(2.5, 2.5, 8, 8));
+    painter.drawLine(QPointF(9.5, 9.5), QPointF(13.5, 13.5));
+    return QIcon(pixmap);
+}
+
 } // namespace
 
 std::optional<int> actionMatchScore(const QString& query, const QString& text)
@@ -149,8 +165,7 @@ ActionBar::ActionBar(QWidget* window, ActionBarHandlers handlers)
     m_search->setObjectName("actionSearch");
     m_search->setPlaceholderText("Type a command...");
     m_search->setFixedHeight(48);
-    m_search->addAction(new QAction(QStringLiteral("\u2315"), m_search),
-                        QLineEdit::LeadingPosition);
+    m_search->addAction(magnifierIcon(), QLineEdit::LeadingPosition);
     layout->addWidget(m_search);
     m_list->setObjectName("actionList");
     m_list->setItemDelegate(new RowDelegate(m_list));
