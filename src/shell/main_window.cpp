@@ -1,8 +1,13 @@
 #include "main_window.h"
 
+#include "action_bar.h"
 #include "app_resources.h"
 #include "chapter_editor_port.h"
+#include "chapter_history_panel.h"
 #include "delete_confirmation.h"
+#include "editor/chapter_editor.h"
+#include "export_metadata_dialog.h"
+#include "host/app_identity.h"
 #include "input_dialog.h"
 #include "item_context_menu.h"
 #include "layout_rules.h"
@@ -10,17 +15,19 @@
 #include "page_view.h"
 #include "platform_menu_bar.h"
 #include "qt_file_dialogs.h"
+#include "scoped_export_metadata.h"
+#include "settings_dialog.h"
+#include "settings_store.h"
 #include "sidebar.h"
 #include "status_bar.h"
+#include "store/file_utils.h"
 #include "store_chapter_storage.h"
 #include "theme.h"
 #include "welcome_dialog.h"
+#include "window_shortcuts.h"
 #include "workspace_controller.h"
+#include "workspace_export_metadata.h"
 #include "workspace_menu.h"
-
-#include "editor/chapter_editor.h"
-#include "host/app_identity.h"
-#include "store/file_utils.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -28,6 +35,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <algorithm>
 
 namespace fenn::shell {
 
@@ -36,7 +44,10 @@ namespace {
 constexpr int kAnimationMs = 200;
 constexpr int kOverlayPanelWidth = 288; // 18 rem
 
-QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
+QString text(const std::string& utf8)
+{
+    return QString::fromStdString(utf8);
+}
 
 // The black backdrop at 50 % behind the overlay sidebar; a click closes it.
 class Backdrop : public QWidget
@@ -55,8 +66,7 @@ private:
     std::function<void()> m_onClick;
 };
 
-template <typename Nodes>
-std::vector<SidebarGroup::Item> itemsOf(const Nodes& nodes)
+template <typename Nodes> std::vector<SidebarGroup::Item> itemsOf(const Nodes& nodes)
 {
     std::vector<SidebarGroup::Item> items;
     for (const auto& node : nodes)
@@ -69,6 +79,8 @@ std::vector<SidebarGroup::Item> itemsOf(const Nodes& nodes)
 MainWindow::MainWindow(host::AppState& app, store::FileDialogs* dialogs, QWidget* parent)
     : QMainWindow(parent), m_store(std::make_unique<store::Store>(app)),
       m_settings(std::make_unique<editor::SettingsModel>()),
+      m_settingsStore(std::make_unique<SettingsStore>(*m_store, *m_settings)),
+      m_workspaceMetadata(std::make_unique<WorkspaceExportMetadata>(*m_store)),
       m_storage(std::make_unique<StoreChapterStorage>(*m_store)), m_central(new QWidget),
       m_sidebarWidth(kSidebarDefaultWidth), m_widthAnimation(new QVariantAnimation(this)),
       m_revealAnimation(new QVariantAnimation(this))
@@ -96,35 +108,51 @@ MainWindow::MainWindow(host::AppState& app, store::FileDialogs* dialogs, QWidget
 
     m_welcome = new WelcomeDialog(m_central);
     m_notices = new Notices(m_central);
-    connect(m_welcome, &WelcomeDialog::newWorkspaceRequested, this, [this] { startWelcomeAction(true); });
-    connect(m_welcome, &WelcomeDialog::openExistingRequested, this, [this] { startWelcomeAction(false); });
+    connect(m_welcome, &WelcomeDialog::newWorkspaceRequested, this,
+            [this] { startWelcomeAction(true); });
+    connect(m_welcome, &WelcomeDialog::openExistingRequested, this,
+            [this] { startWelcomeAction(false); });
 
     m_widthAnimation->setDuration(kAnimationMs);
-    connect(m_widthAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_sidebarWidth = value.toInt();
-        relayout();
-    });
+    connect(m_widthAnimation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) {
+                m_sidebarWidth = value.toInt();
+                relayout();
+            });
     m_revealAnimation->setDuration(kAnimationMs);
-    connect(m_revealAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_sidebarReveal = value.toDouble();
-        relayout();
-    });
+    connect(m_revealAnimation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) {
+                m_sidebarReveal = value.toDouble();
+                relayout();
+            });
 
     connect(m_controller, &WorkspaceController::changed, this, &MainWindow::refresh);
+    connect(m_controller, &WorkspaceController::aboutToSwitchWorkspace, this,
+            &MainWindow::flushPendingSaves);
     connect(m_controller, &WorkspaceController::workspaceOpened, this, [this] {
+        m_workspaceMetadata->load();
+        m_settingsStore->loadSettings();
         if (!m_editor)
             createWorkspaceView();
+        m_settingsDialog->setWorkspaceMetadata(m_workspaceMetadata->record());
         refresh();
     });
     connect(m_controller, &WorkspaceController::noticeRequested, this,
             [this](const QString& notice, bool windowFill) {
-                m_notices->show(notice, windowFill ? Notices::Fill::WindowBackground : Notices::Fill::Popover);
+                m_notices->show(notice, windowFill ? Notices::Fill::WindowBackground
+                                                   : Notices::Fill::Popover);
             });
+    connect(this, &MainWindow::settingsRequested, this, [this] { setSettingsOpen(true); });
+    connect(this, &MainWindow::historyRequested, this, [this] { setHistoryOpen(true); });
+    connect(this, &MainWindow::metadataRequested, this, &MainWindow::openMetadata);
+    // The window-wide shortcuts see every key press first, whichever widget has the focus.
+    qApp->installEventFilter(this);
     m_controller->start();
 }
 
 MainWindow::~MainWindow()
 {
+    qApp->removeEventFilter(this);
     // The editor goes before the storage and store it writes through.
     m_controller->setEditor(nullptr);
     delete m_central;
@@ -158,52 +186,226 @@ void MainWindow::createWorkspaceView()
     m_editor = new editor::ChapterEditor(*m_storage, *m_settings);
     // The editor sets its own serif face and size; the page gives it paper and ink.
     m_editor->setObjectName("chapterEditor");
-    m_editor->setStyleSheet(QStringLiteral("QTextEdit#chapterEditor { background: transparent; color: %1; "
-                                           "border: none; selection-background-color: rgba(34, 211, 238, 0.35); "
-                                           "selection-color: %1; }")
-                                .arg(theme::css(theme::pageText)));
+    m_editor->setStyleSheet(
+        QStringLiteral("QTextEdit#chapterEditor { background: transparent; color: %1; "
+                       "border: none; selection-background-color: rgba(34, 211, 238, 0.35); "
+                       "selection-color: %1; }")
+            .arg(theme::css(theme::pageText)));
     m_page->setEditor(m_editor);
     m_editorPort = std::make_unique<ChapterEditorPort>(*m_editor, *m_storage);
     m_editor->setOnWordCount([this](int count) { m_statusBar->setWordCount(count); });
-    m_editor->setOnFormatChange([this](bool bold, bool italic) { m_statusBar->setFormat(bold, italic); });
+    m_editor->setOnFormatChange(
+        [this](bool bold, bool italic) { m_statusBar->setFormat(bold, italic); });
     m_controller->setEditor(m_editorPort.get());
     m_editor->setChapterKey(m_controller->chapterKey());
 
     m_deleteConfirmation = new DeleteConfirmation(m_central);
-    connect(m_deleteConfirmation, &DeleteConfirmation::confirmed, m_controller, &WorkspaceController::confirmDelete);
-    connect(m_deleteConfirmation, &DeleteConfirmation::cancelled, m_controller, &WorkspaceController::cancelDelete);
+    connect(m_deleteConfirmation, &DeleteConfirmation::confirmed, m_controller,
+            &WorkspaceController::confirmDelete);
+    connect(m_deleteConfirmation, &DeleteConfirmation::cancelled, m_controller,
+            &WorkspaceController::cancelDelete);
 
     auto& controller = *m_controller;
-    connect(m_sidebar->seriesGroup(), &SidebarGroup::itemClicked, &controller, &WorkspaceController::selectSeries);
-    connect(m_sidebar->booksGroup(), &SidebarGroup::itemClicked, &controller, &WorkspaceController::selectBook);
-    connect(m_sidebar->chaptersGroup(), &SidebarGroup::itemClicked, &controller, &WorkspaceController::selectChapter);
-    connect(m_sidebar->seriesGroup(), &SidebarGroup::addClicked, &controller, &WorkspaceController::addSeries);
-    connect(m_sidebar->booksGroup(), &SidebarGroup::addClicked, &controller, &WorkspaceController::addBook);
-    connect(m_sidebar->chaptersGroup(), &SidebarGroup::addClicked, &controller, &WorkspaceController::addChapter);
+    connect(m_sidebar->seriesGroup(), &SidebarGroup::itemClicked, &controller,
+            &WorkspaceController::selectSeries);
+    connect(m_sidebar->booksGroup(), &SidebarGroup::itemClicked, &controller,
+            &WorkspaceController::selectBook);
+    connect(m_sidebar->chaptersGroup(), &SidebarGroup::itemClicked, &controller,
+            &WorkspaceController::selectChapter);
+    connect(m_sidebar->seriesGroup(), &SidebarGroup::addClicked, &controller,
+            &WorkspaceController::addSeries);
+    connect(m_sidebar->booksGroup(), &SidebarGroup::addClicked, &controller,
+            &WorkspaceController::addBook);
+    connect(m_sidebar->chaptersGroup(), &SidebarGroup::addClicked, &controller,
+            &WorkspaceController::addChapter);
     const auto menuFor = [this](ItemType type) {
         return [this, type](int index, const QPoint& at) { showItemMenu(type, index, at); };
     };
-    connect(m_sidebar->seriesGroup(), &SidebarGroup::itemContextMenuRequested, this, menuFor(ItemType::Series));
-    connect(m_sidebar->booksGroup(), &SidebarGroup::itemContextMenuRequested, this, menuFor(ItemType::Book));
-    connect(m_sidebar->chaptersGroup(), &SidebarGroup::itemContextMenuRequested, this, menuFor(ItemType::Chapter));
+    connect(m_sidebar->seriesGroup(), &SidebarGroup::itemContextMenuRequested, this,
+            menuFor(ItemType::Series));
+    connect(m_sidebar->booksGroup(), &SidebarGroup::itemContextMenuRequested, this,
+            menuFor(ItemType::Book));
+    connect(m_sidebar->chaptersGroup(), &SidebarGroup::itemContextMenuRequested, this,
+            menuFor(ItemType::Chapter));
     connect(m_sidebar, &Sidebar::workspaceMenuRequested, this, &MainWindow::showWorkspaceMenu);
     connect(m_sidebar, &Sidebar::settingsClicked, this, &MainWindow::settingsRequested);
     connect(m_sidebar, &Sidebar::toggleClicked, this, &MainWindow::toggleSidebar);
-    connect(m_sidebar, &Sidebar::widthRequested, this, [this](int width) { setSidebarWidth(width, false); });
+    connect(m_sidebar, &Sidebar::widthRequested, this,
+            [this](int width) { setSidebarWidth(width, false); });
     connect(m_sidebar, &Sidebar::widthResetRequested, this,
             [this] { setSidebarWidth(kSidebarDefaultWidth, true); });
 
     connect(m_statusBar, &StatusBar::toggleBold, m_editor, &editor::ChapterEditor::toggleBold);
     connect(m_statusBar, &StatusBar::toggleItalic, m_editor, &editor::ChapterEditor::toggleItalic);
-    connect(m_statusBar, &StatusBar::insertHeading, m_editor, &editor::ChapterEditor::insertHeading);
-    connect(m_statusBar, &StatusBar::insertSceneBreak, m_editor, &editor::ChapterEditor::insertSceneBreak);
+    connect(m_statusBar, &StatusBar::insertHeading, m_editor,
+            &editor::ChapterEditor::insertHeading);
+    connect(m_statusBar, &StatusBar::insertSceneBreak, m_editor,
+            &editor::ChapterEditor::insertSceneBreak);
     connect(m_statusBar, &StatusBar::toggleSidebar, this, &MainWindow::toggleSidebar);
 
     for (QWidget* widget : std::initializer_list<QWidget*>{m_column, m_sidebarBackdrop, m_sidebar})
         widget->show();
+    createPanels();
     m_welcome->raise();
     m_notices->raise();
     relayout();
+}
+
+void MainWindow::createPanels()
+{
+    m_settingsDialog = new SettingsDialog(m_central, *m_settingsStore);
+    connect(m_settingsDialog, &SettingsDialog::dismissed, this, [this] { setSettingsOpen(false); });
+    connect(m_settingsDialog, &SettingsDialog::workspaceMetadataEdited, m_workspaceMetadata.get(),
+            [this](const std::string& field, const QString& value) {
+                m_workspaceMetadata->setField(field, value.toStdString());
+            });
+    m_historyPanel =
+        new ChapterHistoryPanel(m_central, *m_store, [this] { m_editorPort->reload(); });
+
+    ActionBarHandlers handlers;
+    editor::ChapterEditor* editor = m_editor;
+    handlers.onToggleBold = [editor] { editor->toggleBold(); };
+    handlers.onToggleItalic = [editor] { editor->toggleItalic(); };
+    handlers.onInsertSceneBreak = [editor] { editor->insertSceneBreak(); };
+    handlers.onInsertHeading = [editor] { editor->insertHeading(); };
+    handlers.onAlignLeft = [editor] { editor->alignLeft(); };
+    handlers.onAlignCenter = [editor] { editor->alignCenter(); };
+    handlers.onAlignRight = [editor] { editor->alignRight(); };
+    handlers.onAlignJustify = [editor] { editor->alignJustify(); };
+    handlers.onSave = [this] { m_controller->save(); };
+    handlers.onSaveAs = [this] { m_controller->saveAs(); };
+    handlers.onToggleTypewriter = [this] {
+        editor::AppSettings next = m_settings->settings();
+        next.typewriterMode = !next.typewriterMode;
+        m_settingsStore->change(next);
+    };
+    handlers.onRestoreChapter = [this] { setHistoryOpen(true); };
+    handlers.onToggleSidebar = [this] { toggleDockedSidebar(); };
+    handlers.onOpenSettings = [this] { setSettingsOpen(true); };
+    m_actionBar = new ActionBar(m_central, std::move(handlers));
+    store::Store& store = *m_store;
+    m_metadataDialog = new ExportMetadataDialog(
+        m_central,
+        [&store](const std::string& key) { return loadScopedExportMetadata(store, key); },
+        [&store](const std::string& key, const publishing::ExportMetadata& record) {
+            saveScopedExportMetadata(store, key, record);
+        });
+    connect(m_metadataDialog, &ExportMetadataDialog::dismissed, this,
+            [this] { setLayerOpen(m_metadataDialog, false); });
+    connect(m_actionBar, &ActionBar::dismissed, this, [this] { setActionBarOpen(false); });
+}
+
+void MainWindow::flushPendingSaves()
+{
+    m_settingsStore->flushPendingSave();
+    m_workspaceMetadata->flushPendingSave();
+    if (m_metadataDialog)
+        m_metadataDialog->flushPendingSave();
+}
+
+void MainWindow::openMetadata(ItemType type, const std::string& seriesSlug,
+                              const std::string& bookSlug)
+{
+    if (!m_metadataDialog)
+        return;
+    const auto& tree = m_controller->state().workspaceTree;
+    const auto series = std::find_if(tree.series.begin(), tree.series.end(),
+                                     [&](const auto& node) { return node.slug == seriesSlug; });
+    if (series == tree.series.end())
+        return;
+    std::string label = "Series: " + series->name;
+    std::string key = publishing::seriesExportMetadataKey(seriesSlug);
+    if (type == ItemType::Book) {
+        const auto book = std::find_if(series->books.begin(), series->books.end(),
+                                       [&](const auto& node) { return node.slug == bookSlug; });
+        if (book == series->books.end())
+            return;
+        label = "Book: " + book->name;
+        key = publishing::bookExportMetadataKey(seriesSlug, bookSlug);
+    }
+    m_metadataDialog->openFor(text(label), key, m_workspaceMetadata->record());
+}
+
+bool MainWindow::settingsOpen() const
+{
+    return m_settingsDialog && m_settingsDialog->isVisible();
+}
+bool MainWindow::historyOpen() const
+{
+    return m_historyPanel && m_historyPanel->isOpen();
+}
+bool MainWindow::actionBarOpen() const
+{
+    return m_actionBar && m_actionBar->isVisible();
+}
+
+// Closing a dialog gives the keyboard back to the editor.
+void MainWindow::setLayerOpen(ModalOverlay* layer, bool open)
+{
+    if (!layer || open == layer->isVisible())
+        return;
+    if (open) {
+        layer->open();
+        return;
+    }
+    layer->hide();
+    m_editor->setFocus();
+}
+
+void MainWindow::setSettingsOpen(bool open)
+{
+    setLayerOpen(m_settingsDialog, open);
+}
+void MainWindow::setActionBarOpen(bool open)
+{
+    setLayerOpen(m_actionBar, open);
+}
+
+void MainWindow::setHistoryOpen(bool open)
+{
+    if (!m_historyPanel)
+        return;
+    m_historyPanel->setOpen(open);
+    if (!open)
+        m_editor->setFocus();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) && m_editor &&
+        watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
+        if (const auto shortcut = windowShortcutFor(*static_cast<QKeyEvent*>(event))) {
+            // Accepting the override keeps platform shortcuts off the key; the press that
+            // follows runs the action, once.
+            event->accept();
+            if (type == QEvent::KeyPress)
+                runWindowShortcut(*shortcut);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::runWindowShortcut(WindowShortcut shortcut)
+{
+    switch (shortcut) {
+    case WindowShortcut::ToggleSettings:
+        setSettingsOpen(!settingsOpen());
+        break;
+    case WindowShortcut::ToggleActionBar:
+        setActionBarOpen(!actionBarOpen());
+        break;
+    case WindowShortcut::Save:
+        m_controller->save();
+        break;
+    case WindowShortcut::SaveAs:
+        m_controller->saveAs();
+        break;
+    case WindowShortcut::ToggleSidebar:
+        toggleSidebar();
+        break;
+    }
 }
 
 void MainWindow::refresh()
@@ -221,6 +423,12 @@ void MainWindow::refresh()
     m_page->setTitle(chapter);
     m_statusBar->setBreadcrumb(text(breadcrumb(tree, state.selection)), chapter);
     syncDialogs();
+    if (!m_settingsDialog)
+        return;
+    m_settingsDialog->setWorkspacePath(text(state.workspacePath));
+    m_settingsDialog->setCoreVersion(text(state.coreVersion));
+    m_historyPanel->setChapter(state.selection.seriesSlug, state.selection.bookSlug,
+                               state.selection.chapterSlug);
 }
 
 void MainWindow::refreshSidebar()
@@ -229,8 +437,10 @@ void MainWindow::refreshSidebar()
     const auto& tree = state.workspaceTree;
     m_sidebar->setWorkspaceName(text(tree.name));
     m_sidebar->seriesGroup()->setItems(itemsOf(tree.series), state.selection.seriesSlug);
-    m_sidebar->booksGroup()->setItems(itemsOf(bookList(tree, state.selection)), state.selection.bookSlug);
-    m_sidebar->chaptersGroup()->setItems(itemsOf(chapterList(tree, state.selection)), state.selection.chapterSlug);
+    m_sidebar->booksGroup()->setItems(itemsOf(bookList(tree, state.selection)),
+                                      state.selection.bookSlug);
+    m_sidebar->chaptersGroup()->setItems(itemsOf(chapterList(tree, state.selection)),
+                                         state.selection.chapterSlug);
 }
 
 void MainWindow::syncDialogs()
@@ -280,8 +490,12 @@ void MainWindow::showItemMenu(ItemType type, int index, const QPoint& at)
     const std::string seriesSlug = type == ItemType::Series ? std::string() : selection.seriesSlug;
     const std::string bookSlug = type == ItemType::Chapter ? selection.bookSlug : std::string();
     ItemMenuHandlers handlers;
-    handlers.onRename = [=, this] { m_controller->requestRename({type, slug, seriesSlug, bookSlug, name}); };
-    handlers.onDelete = [=, this] { m_controller->requestDelete({type, slug, seriesSlug, bookSlug, name}); };
+    handlers.onRename = [=, this] {
+        m_controller->requestRename({type, slug, seriesSlug, bookSlug, name});
+    };
+    handlers.onDelete = [=, this] {
+        m_controller->requestDelete({type, slug, seriesSlug, bookSlug, name});
+    };
     handlers.onMoveUp = [=, this] { m_controller->moveItem(type, slug, -1); };
     handlers.onMoveDown = [=, this] { m_controller->moveItem(type, slug, +1); };
     if (type != ItemType::Chapter) {
@@ -311,7 +525,8 @@ void MainWindow::showWorkspaceMenu(const QPoint& globalTopRight)
     actions.save = [&controller] { controller.save(); };
     actions.saveAs = [&controller] { controller.saveAs(); };
     actions.renameWorkspace = [&controller] {
-        controller.requestRename({ItemType::Workspace, {}, {}, {}, controller.state().workspaceTree.name});
+        controller.requestRename(
+            {ItemType::Workspace, {}, {}, {}, controller.state().workspaceTree.name});
     };
     actions.newWorkspace = [&controller] { controller.newWorkspace(); };
     actions.openWorkspace = [&controller] { controller.openWorkspace(); };
@@ -338,6 +553,13 @@ void MainWindow::toggleSidebar()
         relayout();
         return;
     }
+    toggleDockedSidebar();
+}
+
+void MainWindow::toggleDockedSidebar()
+{
+    if (!m_sidebar)
+        return;
     m_sidebarOpen = !m_sidebarOpen;
     m_revealAnimation->stop();
     m_revealAnimation->setStartValue(m_sidebarReveal);
@@ -367,7 +589,8 @@ void MainWindow::relayout()
         return;
     const QSize size = m_central->size();
     const int shownWidth = int(m_sidebarWidth * m_sidebarReveal);
-    const WindowLayout layout = windowLayout(size, shownWidth, m_sidebarOpen || m_sidebarReveal > 0);
+    const WindowLayout layout =
+        windowLayout(size, shownWidth, m_sidebarOpen || m_sidebarReveal > 0);
 
     if (layout.overlaySidebar) {
         m_sidebar->setOverlay(true);
@@ -381,9 +604,10 @@ void MainWindow::relayout()
         m_sidebar->setOverlay(false);
         // Collapsing slides the panel out to the left.
         const int hiddenBy = int((1.0 - m_sidebarReveal) * (m_sidebarWidth + 16));
-        m_sidebar->setGeometry(layout.sidebar.isEmpty()
-                                   ? QRect(16 - hiddenBy, 80, m_sidebarWidth, std::max(0, size.height() - 112))
-                                   : layout.sidebar.translated(-hiddenBy, 0).adjusted(0, 0, hiddenBy, 0));
+        m_sidebar->setGeometry(
+            layout.sidebar.isEmpty()
+                ? QRect(16 - hiddenBy, 80, m_sidebarWidth, std::max(0, size.height() - 112))
+                : layout.sidebar.translated(-hiddenBy, 0).adjusted(0, 0, hiddenBy, 0));
         m_sidebar->setVisible(m_sidebarReveal > 0);
     }
     m_column->setGeometry(layout.pageColumn);
@@ -396,6 +620,10 @@ void MainWindow::relayout()
         m_deleteConfirmation->raise();
     if (m_renameDialog)
         m_renameDialog->raise();
+    for (QWidget* layer : std::initializer_list<QWidget*>{m_historyPanel, m_settingsDialog,
+                                                          m_metadataDialog, m_actionBar})
+        if (layer && layer->isVisible())
+            layer->raise();
     m_notices->raise();
 }
 
@@ -419,6 +647,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     // Closing never loses typed text: what waits on a timer is written now.
     m_controller->flushPending();
+    flushPendingSaves();
     emit closing();
     QMainWindow::closeEvent(event);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "item_requests.h"
+#include "window_shortcuts.h"
 
 #include <QMainWindow>
-
 #include <memory>
 
 class QVariantAnimation;
@@ -27,6 +27,13 @@ class ChapterEditorPort;
 class DeleteConfirmation;
 class InputDialog;
 class Notices;
+class SettingsDialog;
+class SettingsStore;
+class WorkspaceExportMetadata;
+class ChapterHistoryPanel;
+class ModalOverlay;
+class ActionBar;
+class ExportMetadataDialog;
 class PageView;
 class Sidebar;
 class StatusBar;
@@ -51,6 +58,8 @@ public:
     editor::SettingsModel& settings() const { return *m_settings; }
     store::Store& store() const { return *m_store; }
     store::FileUtilities& files() const { return *m_files; }
+    SettingsStore& settingsStore() const { return *m_settingsStore; }
+    WorkspaceExportMetadata& workspaceMetadata() const { return *m_workspaceMetadata; }
 
     // Null until the first workspace is open.
     editor::ChapterEditor* editor() const { return m_editor; }
@@ -61,11 +70,25 @@ public:
     InputDialog* renameDialog() const { return m_renameDialog; }
     DeleteConfirmation* deleteConfirmation() const { return m_deleteConfirmation; }
     Notices* notices() const { return m_notices; }
+    // Null until the first workspace is open, like the editor.
+    SettingsDialog* settingsDialog() const { return m_settingsDialog; }
+    ChapterHistoryPanel* historyPanel() const { return m_historyPanel; }
+    ActionBar* actionBar() const { return m_actionBar; }
+    ExportMetadataDialog* metadataDialog() const { return m_metadataDialog; }
+
+    bool settingsOpen() const;
+    void setSettingsOpen(bool open);
+    bool historyOpen() const;
+    void setHistoryOpen(bool open);
+    bool actionBarOpen() const;
+    void setActionBarOpen(bool open);
 
     bool sidebarOpen() const { return m_sidebarOpen; }
     bool overlaySidebarOpen() const { return m_overlayOpen; }
     int sidebarWidth() const { return m_sidebarWidth; }
     void toggleSidebar();
+    // Expands or collapses the docked sidebar, also while the window shows it as an overlay.
+    void toggleDockedSidebar();
     void setSidebarWidth(int width, bool animated);
 
     // The workspace menu, built afresh each time it opens (tests open it to read its entries).
@@ -73,10 +96,12 @@ public:
 
 signals:
     // The export and import entries; the publishing actions connect to these.
-    void exportBookRequested(const QString& format, const std::string& seriesSlug, const std::string& bookSlug);
+    void exportBookRequested(const QString& format, const std::string& seriesSlug,
+                             const std::string& bookSlug);
     void exportWorkspaceRequested();
     void importEpubRequested();
-    void metadataRequested(fenn::shell::ItemType type, const std::string& seriesSlug, const std::string& bookSlug);
+    void metadataRequested(fenn::shell::ItemType type, const std::string& seriesSlug,
+                           const std::string& bookSlug);
     void historyRequested();
     void settingsRequested();
     void closing();
@@ -94,11 +119,22 @@ private:
     void syncDialogs();
     void showItemMenu(ItemType type, int index, const QPoint& at);
     void startWelcomeAction(bool create);
+    void createPanels();
+    void setLayerOpen(ModalOverlay* layer, bool open);
+    void openMetadata(ItemType type, const std::string& seriesSlug, const std::string& bookSlug);
+    // Pending settings and metadata saves are written into the workspace they were made in.
+    void flushPendingSaves();
+    // Command+comma, Command+K, Command+S, Command+Shift+S and the sidebar toggle, wherever the
+    // focus is (an application-wide event filter sees every key press first).
+    void runWindowShortcut(WindowShortcut shortcut);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::unique_ptr<store::Store> m_store;
     std::unique_ptr<store::FileDialogs> m_ownDialogs;
     std::unique_ptr<store::FileUtilities> m_files;
     std::unique_ptr<editor::SettingsModel> m_settings;
+    std::unique_ptr<SettingsStore> m_settingsStore;
+    std::unique_ptr<WorkspaceExportMetadata> m_workspaceMetadata;
     std::unique_ptr<StoreChapterStorage> m_storage;
     std::unique_ptr<ChapterEditorPort> m_editorPort;
     WorkspaceController* m_controller;
@@ -114,6 +150,10 @@ private:
     editor::ChapterEditor* m_editor = nullptr;
     DeleteConfirmation* m_deleteConfirmation = nullptr;
     InputDialog* m_renameDialog = nullptr;
+    SettingsDialog* m_settingsDialog = nullptr;
+    ChapterHistoryPanel* m_historyPanel = nullptr;
+    ActionBar* m_actionBar = nullptr;
+    ExportMetadataDialog* m_metadataDialog = nullptr;
 
     bool m_sidebarOpen = true;
     bool m_overlayOpen = false;

@@ -14,7 +14,8 @@ QString css(const QColor& color)
 QString applicationStyleSheet()
 {
     // Object names select the roles: "dialogPanel", "primaryButton", "outlineButton",
-    // "destructiveButton", "dialogTitle", "dialogText", "textField".
+    // "destructiveButton", "dialogTitle", "dialogText", "textField" (or the property
+    // role="textField" for inputs whose object name is their field id).
     return QStringLiteral(R"(
 QMenu {
     background: %1; color: %2; border: 1px solid %3; border-radius: 6px; padding: 4px;
@@ -26,11 +27,11 @@ QMenu::separator { height: 1px; background: %3; margin: 4px 2px; }
 QWidget#dialogPanel { background: %1; border: 1px solid %3; border-radius: 12px; }
 QLabel#dialogTitle { color: rgba(255, 255, 255, 0.9); font-size: 14px; font-weight: 500; }
 QLabel#dialogText { color: %5; font-size: 14px; }
-QLineEdit#textField {
+QLineEdit#textField, QLineEdit[role="textField"] {
     background: %6; color: %2; border: 1px solid %3; border-radius: 8px; padding: 6px 10px;
     font-size: 14px; selection-background-color: %7; selection-color: %8;
 }
-QLineEdit#textField:focus { border: 1px solid %7; }
+QLineEdit#textField:focus, QLineEdit[role="textField"]:focus { border: 1px solid %7; }
 QPushButton { border-radius: 6px; padding: 6px 14px; font-size: 14px; }
 QPushButton#primaryButton { background: %7; color: %8; border: 1px solid %7; font-weight: 500; }
 QPushButton#primaryButton:disabled { background: rgba(34, 211, 238, 0.5); }
@@ -38,6 +39,62 @@ QPushButton#outlineButton { background: transparent; color: %2; border: 1px soli
 QPushButton#outlineButton:hover { background: %4; }
 QPushButton#destructiveButton { background: %9; color: white; border: 1px solid %9; }
 QPushButton:focus { outline: none; }
+QPushButton#choiceButton {
+    background: transparent; color: rgba(255, 255, 255, 0.4); border: 1px solid rgba(255, 255, 255, 0.15);
+    padding: 0 10px;
+}
+QPushButton#choiceButton:hover { background: rgba(255, 255, 255, 0.05); }
+QPushButton#choiceButton[selected="true"] {
+    background: %4; color: white; border: 1px solid rgba(255, 255, 255, 0.3);
+}
+QPushButton#stepButton { background: transparent; color: %2; border: 1px solid %3; padding: 0; font-size: 16px; }
+QPushButton#stepButton:hover { background: %4; }
+QPushButton#stepButton:disabled { color: rgba(255, 255, 255, 0.25); }
+QWidget#settingsNavigation {
+    background: rgba(255, 255, 255, 0.03); border-right: 1px solid %3;
+    border-top-left-radius: 11px; border-bottom-left-radius: 11px;
+}
+QLabel#settingsGroupLabel { color: %5; font-size: 12px; padding: 4px 10px; }
+QPushButton#settingsNavEntry { text-align: left; background: transparent; color: %2; border: none; padding: 6px 10px; }
+QPushButton#settingsNavEntry:hover { background: %4; }
+QPushButton#settingsNavEntry[selected="true"] { background: %4; color: white; font-weight: 500; }
+QLabel#settingsHeader { color: %2; font-size: 14px; font-weight: 500; padding: 0 24px; border-bottom: 1px solid %3; }
+QLabel#settingLabel, QLabel#settingValue { color: %2; font-size: 14px; }
+QLabel#aboutTitle { color: rgba(255, 255, 255, 0.9); font-size: 20px; font-weight: 600; }
+QScrollArea#settingsScroll, QScrollArea#settingsScroll > QWidget > QWidget { background: transparent; }
+QScrollArea#settingsScroll QScrollBar:vertical, QListWidget#actionList QScrollBar:vertical {
+    background: transparent; width: 8px; margin: 2px;
+}
+QScrollArea#settingsScroll QScrollBar::handle:vertical, QListWidget#actionList QScrollBar::handle:vertical {
+    background: rgba(255, 255, 255, 0.15); border-radius: 2px; min-height: 24px;
+}
+QScrollArea#settingsScroll QScrollBar::add-line:vertical, QScrollArea#settingsScroll QScrollBar::sub-line:vertical,
+QListWidget#actionList QScrollBar::add-line:vertical, QListWidget#actionList QScrollBar::sub-line:vertical {
+    height: 0;
+}
+QScrollArea#settingsScroll QScrollBar::add-page:vertical, QScrollArea#settingsScroll QScrollBar::sub-page:vertical,
+QListWidget#actionList QScrollBar::add-page:vertical, QListWidget#actionList QScrollBar::sub-page:vertical {
+    background: none;
+}
+QTextEdit#pathView { background: transparent; color: %5; }
+QWidget#separator { background: %3; }
+QPushButton#quietButton { background: transparent; color: %2; border: none; }
+QPushButton#quietButton:hover { background: %4; }
+QPushButton#closeButton { background: transparent; color: rgba(255, 255, 255, 0.5); border: none; padding: 0; font-size: 18px; }
+QPushButton#closeButton:hover { color: white; background: %4; }
+QPushButton#resetButton { background: transparent; color: %5; border: none; padding: 0 4px; font-size: 12px; }
+QPushButton#resetButton:hover { color: white; }
+QWidget#dialogHeader { border-bottom: 1px solid %3; border-top-left-radius: 11px; border-top-right-radius: 11px; }
+QWidget#historyPanel { background: %1; border-left: 1px solid %3; }
+QWidget#historyRow { border: 1px solid rgba(255, 255, 255, 0.08); border-radius: 8px; }
+QWidget#historyRow:hover { background: %4; }
+QLabel#historyTime { color: rgba(255, 255, 255, 0.8); font-size: 14px; }
+QLabel#historyWords { color: %5; font-size: 12px; }
+QWidget#historyList { background: transparent; }
+QLineEdit#actionSearch {
+    background: transparent; color: %2; border: none; border-bottom: 1px solid %3; padding: 0 12px; font-size: 14px;
+}
+QListWidget#actionList { background: transparent; border: none; outline: none; padding: 4px; }
 )")
         .arg(css(popover), css(popoverForeground), css(border), css(accent), css(mutedForeground),
              css(input), css(primary), css(primaryForeground), css(destructive));

@@ -1,5 +1,8 @@
 // End-to-end scenarios on the real window with scripted file dialogs and real workspace files.
 
+#include "editor/app_settings.h"
+#include "editor/chapter_editor.h"
+#include "host/app_state.h"
 #include "shell/delete_confirmation.h"
 #include "shell/input_dialog.h"
 #include "shell/main_window.h"
@@ -9,16 +12,13 @@
 #include "shell/status_bar.h"
 #include "shell/welcome_dialog.h"
 #include "shell/workspace_controller.h"
-#include "support/scripted_dialogs.h"
-#include "support/temp_dir.h"
-#include "support/wait.h"
-
-#include "editor/app_settings.h"
-#include "editor/chapter_editor.h"
-#include "host/app_state.h"
 #include "store/chapter_content.h"
 #include "store/chapter_history.h"
 #include "store/workspace_file.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_dir.h"
+#include "support/wait.h"
+#include "window_fixture.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -27,44 +27,7 @@
 namespace fenn::shell {
 namespace {
 
-class MainWindowTest : public ::testing::Test
-{
-protected:
-    MainWindowTest()
-    {
-        window.show();
-        editor::AppSettings quick;
-        quick.autoSaveInterval = 20;
-        window.settings().setSettings(quick);
-    }
-
-    // New Workspace through the welcome dialog or the menu, answered with `name`.
-    bool createWorkspace(const std::string& name)
-    {
-        dialogs.answer(dir.path(name));
-        return window.controller().newWorkspace();
-    }
-    void type(const QString& text)
-    {
-        window.editor()->setFocus();
-        window.editor()->moveCursor(QTextCursor::End);
-        QTest::keyClicks(window.editor(), text);
-    }
-    // The stored text of a chapter, as JSON text ("null" when never saved).
-    std::string stored(const std::string& series = "series-1", const std::string& book = "book-1",
-                       const std::string& chapter = "chapter-1")
-    {
-        auto record = store::loadChapter(window.store(), series, book, chapter);
-        return record ? record->content.dump() : "error: " + record.error();
-    }
-    const ShellState& state() const { return window.controller().state(); }
-    Selection selection() const { return state().selection; }
-
-    test::TempDir dir;
-    host::AppState app;
-    test::ScriptedDialogs dialogs;
-    MainWindow window{app, &dialogs};
-};
+using MainWindowTest = test::WindowTest;
 
 TEST_F(MainWindowTest, StartsWithTheWelcomeDialogWhichComesBackAfterACancel)
 {

@@ -1,20 +1,21 @@
 // Renders the window in its main states to PNG files, to look at it as a person would:
 //   fenn_screenshots OUT_DIR   (run under xvfb-run for real fonts; not a test)
 
-#include "shell/main_window.h"
-#include "shell/workspace_controller.h"
-#include "support/scripted_dialogs.h"
-
 #include "editor/app_settings.h"
 #include "editor/chapter_editor.h"
 #include "host/app_state.h"
+#include "shell/action_bar.h"
+#include "shell/main_window.h"
+#include "shell/settings_dialog.h"
+#include "shell/workspace_controller.h"
 #include "store/chapter_content.h"
+#include "support/scripted_dialogs.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <cstdio>
 
 namespace {
@@ -23,14 +24,14 @@ using nlohmann::ordered_json;
 
 ordered_json text(const std::string& content, int format = 0)
 {
-    return {{"detail", 0}, {"format", format}, {"mode", "normal"}, {"style", ""}, {"text", content},
-            {"type", "text"}, {"version", 1}};
+    return {{"detail", 0},     {"format", format}, {"mode", "normal"}, {"style", ""},
+            {"text", content}, {"type", "text"},   {"version", 1}};
 }
 
 ordered_json block(const char* type, std::vector<ordered_json> children, const char* align = "")
 {
-    ordered_json node{{"children", children}, {"direction", nullptr}, {"format", align}, {"indent", 0},
-                      {"type", type}, {"version", 1}};
+    ordered_json node{{"children", children}, {"direction", nullptr}, {"format", align},
+                      {"indent", 0},          {"type", type},         {"version", 1}};
     if (std::string(type) == "heading")
         node["tag"] = "h2";
     else {
@@ -42,21 +43,32 @@ ordered_json block(const char* type, std::vector<ordered_json> children, const c
 
 ordered_json sampleChapter()
 {
-    const std::string prose =
-        "The rain had not stopped for three days, and the river below the mill ran brown and fast. ";
+    const std::string prose = "The rain had not stopped for three days, and the river below the "
+                              "mill ran brown and fast. ";
     std::vector<ordered_json> blocks{
-        block("paragraph", {text(prose + "Mara watched it from the window, counting the barges that no longer came.")}),
-        block("paragraph", {text("She had promised her brother she would wait, "), text("and waiting was the one thing", 2),
+        block("paragraph",
+              {text(prose +
+                    "Mara watched it from the window, counting the barges that no longer came.")}),
+        block("paragraph", {text("She had promised her brother she would wait, "),
+                            text("and waiting was the one thing", 2),
                             text(" she had never learned to do well.")}),
         block("heading", {text("The Ferry")}),
-        block("paragraph", {text("At dawn the ferryman knocked. "), text("\"It has to be today,\"", 1),
-                            text(" he said, shaking water from his hat. " + prose)}),
+        block("paragraph",
+              {text("At dawn the ferryman knocked. "), text("\"It has to be today,\"", 1),
+               text(" he said, shaking water from his hat. " + prose)}),
         block("paragraph", {text("* * *")}, "center"),
-        block("paragraph", {text("They crossed in silence. The far bank rose out of the mist like a held breath, "
-                                 "and when the keel struck gravel neither of them moved.")}),
+        block(
+            "paragraph",
+            {text("They crossed in silence. The far bank rose out of the mist like a held breath, "
+                  "and when the keel struck gravel neither of them moved.")}),
     };
-    return {{"root", {{"children", blocks}, {"direction", nullptr}, {"format", ""}, {"indent", 0},
-                      {"type", "root"}, {"version", 1}}}};
+    return {{"root",
+             {{"children", blocks},
+              {"direction", nullptr},
+              {"format", ""},
+              {"indent", 0},
+              {"type", "root"},
+              {"version", 1}}}};
 }
 
 void save(QWidget& window, const QString& path)
@@ -93,7 +105,8 @@ int main(int argc, char** argv)
     controller.addChapter();
     controller.addBook();
     controller.selectBook("book-1");
-    if (!store::saveChapterContent(window.store(), "series-1", "book-1", "chapter-1", sampleChapter()))
+    if (!store::saveChapterContent(window.store(), "series-1", "book-1", "chapter-1",
+                                   sampleChapter()))
         return 1;
     window.editor()->reload();
     window.editor()->setFocus();
@@ -113,7 +126,8 @@ int main(int argc, char** argv)
     save(window, out + "/compact-700x600.png");
 
     window.resize(1200, 720);
-    controller.requestRename({shell::ItemType::Chapter, "chapter-1", "series-1", "book-1", "Chapter 1"});
+    controller.requestRename(
+        {shell::ItemType::Chapter, "chapter-1", "series-1", "book-1", "Chapter 1"});
     save(window, out + "/rename-dialog.png");
     controller.cancelRename();
     controller.requestDelete({shell::ItemType::Book, "book-2", "series-1", "", "Book 2"});
@@ -121,5 +135,33 @@ int main(int argc, char** argv)
     controller.cancelDelete();
     controller.save();
     save(window, out + "/saved-notice.png");
+
+    window.setSettingsOpen(true);
+    using Pane = shell::SettingsDialog::Pane;
+    for (const auto& [pane, name] :
+         {std::pair{Pane::Editor, "editor"}, std::pair{Pane::General, "general"},
+          std::pair{Pane::Metadata, "metadata"}, std::pair{Pane::About, "about"}}) {
+        window.settingsDialog()->setActivePane(pane);
+        save(window, out + "/settings-" + name + ".png");
+    }
+    window.resize(700, 600);
+    save(window, out + "/settings-about-700x600.png");
+    window.resize(1200, 720);
+    window.setSettingsOpen(false);
+
+    controller.save();
+    window.setHistoryOpen(true);
+    QTest::qWait(700); // the panel slides in
+    save(window, out + "/history-panel.png");
+    window.setHistoryOpen(false);
+
+    window.setActionBarOpen(true);
+    save(window, out + "/action-bar.png");
+    QTest::keyClicks(window.actionBar()->searchField(), "al");
+    save(window, out + "/action-bar-search.png");
+    window.setActionBarOpen(false);
+
+    emit window.metadataRequested(shell::ItemType::Book, "series-1", "book-1");
+    save(window, out + "/metadata-dialog.png");
     return 0;
 }

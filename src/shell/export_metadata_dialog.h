@@ -1,0 +1,66 @@
+#pragma once
+
+#include "modal_overlay.h"
+#include "publishing/export_metadata.h"
+
+#include <QTimer>
+#include <array>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+
+namespace fenn::shell {
+
+// The export metadata overrides of one series or book. Empty inputs show the workspace value
+// as placeholder ("Jane Doe (workspace)"); every edit or Reset is stored 500 ms later under the
+// key of the scope it was made in, also when the dialog was closed or opened for another item
+// meanwhile. It closes by its close button, Escape or a click beside it (`dismissed`).
+class ExportMetadataDialog : public ModalOverlay
+{
+    Q_OBJECT
+public:
+    using Load = std::function<publishing::ExportMetadata(const std::string& key)>;
+    using Save =
+        std::function<void(const std::string& key, const publishing::ExportMetadata& record)>;
+
+    ExportMetadataDialog(QWidget* window, Load load, Save save);
+
+    // Shows the dialog for a scope: "Series: name" or "Book: name", its metadata key, and the
+    // workspace-level record the empty fields inherit from.
+    void openFor(const QString& scopeLabel, const std::string& scopeKey,
+                 const publishing::ExportMetadata& inherited);
+    const publishing::ExportMetadata& record() const { return m_record; }
+    // The input of a field ("author" ...) and its Reset button.
+    QLineEdit* field(std::size_t index) const { return m_fields[index]; }
+    QPushButton* resetButton(std::size_t index) const { return m_resets[index]; }
+    // Writes a pending save now (before another workspace opens, on closing).
+    void flushPendingSave();
+
+signals:
+    void dismissed();
+
+private:
+    void edited(std::size_t index, const std::optional<std::string>& value);
+    void showRecord();
+
+    Load m_load;
+    Save m_save;
+    std::string m_scopeKey;
+    publishing::ExportMetadata m_record;
+    publishing::ExportMetadata m_inherited;
+    // The save waiting on the timer: the scope it belongs to and its record then.
+    std::string m_pendingKey;
+    publishing::ExportMetadata m_pendingRecord;
+    QTimer m_saveTimer;
+    QLabel* m_title;
+    QLabel* m_loading;
+    QWidget* m_body;
+    QScrollArea* m_scroll;
+    std::array<QLineEdit*, 6> m_fields{};
+    std::array<QPushButton*, 6> m_resets{};
+};
+
+} // namespace fenn::shell

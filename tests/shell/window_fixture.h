@@ -1,0 +1,58 @@
+#pragma once
+
+// The real window with scripted file dialogs, real workspace files and a quick automatic save.
+
+#include "editor/app_settings.h"
+#include "editor/chapter_editor.h"
+#include "host/app_state.h"
+#include "shell/main_window.h"
+#include "shell/workspace_controller.h"
+#include "store/chapter_content.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_dir.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace fenn::test {
+
+class WindowTest : public ::testing::Test
+{
+protected:
+    WindowTest()
+    {
+        window.show();
+        editor::AppSettings quick;
+        quick.autoSaveInterval = 20;
+        window.settings().setSettings(quick);
+    }
+
+    // New Workspace through the welcome dialog or the menu, answered with `name`.
+    bool createWorkspace(const std::string& name)
+    {
+        dialogs.answer(dir.path(name));
+        return window.controller().newWorkspace();
+    }
+    void type(const QString& text)
+    {
+        window.editor()->setFocus();
+        window.editor()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(window.editor(), text);
+    }
+    // The stored text of a chapter, as JSON text ("null" when never saved).
+    std::string stored(const std::string& series = "series-1", const std::string& book = "book-1",
+                       const std::string& chapter = "chapter-1")
+    {
+        auto record = store::loadChapter(window.store(), series, book, chapter);
+        return record ? record->content.dump() : "error: " + record.error();
+    }
+    const shell::ShellState& state() const { return window.controller().state(); }
+    shell::Selection selection() const { return state().selection; }
+
+    TempDir dir;
+    host::AppState app;
+    ScriptedDialogs dialogs;
+    shell::MainWindow window{app, &dialogs};
+};
+
+} // namespace fenn::test
