@@ -228,9 +228,11 @@ void CaretOverlay::paintEvent(QPaintEvent*)
     const CaretQuad& corners = m_motion.corners();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(m_opacity);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(kPrimary);
+    // A translucent brush blends in one pass; painter opacity would add a layer per paint.
+    QColor colour = kPrimary;
+    colour.setAlphaF(static_cast<float>(m_opacity));
+    painter.setBrush(colour);
     painter.drawConvexPolygon(corners.data(), 4);
 }
 
