@@ -1,6 +1,7 @@
 #include "editor/chapter_editor.h"
 
 #include "editor/editing_commands.h"
+#include "editor/editor_decorations.h"
 #include "editor/editor_menus.h"
 #include "editor/format_report.h"
 #include "editor/spell_dictionary.h"
@@ -39,6 +40,8 @@ ChapterEditor::ChapterEditor(ChapterStorage& storage, SettingsModel& settings, Q
     connect(this, &QTextEdit::selectionChanged, this, &ChapterEditor::onCursorMoved);
     connect(&settings, &SettingsModel::changed, this, &ChapterEditor::applySettings);
     updateSpellChecking();
+    // Scrolling and the animated caret are decorators over the surface, attached in one place.
+    attachEditorDecorations(*this, settings);
 }
 
 ChapterEditor::~ChapterEditor()

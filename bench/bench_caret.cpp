@@ -1,0 +1,177 @@
+// The animated caret and typewriter scrolling, each against the bare Qt work it stands on: the
+// overlay's drawing per frame (breathing at rest, and gliding) against an empty paint of the
+// same size, and typewriter centring after a keystroke in a 100,000-word chapter against
+// QTextEdit::cursorRect plus one scroll-bar move.
+
+#include "editor/caret_overlay.h"
+#include "editor/chapter_editor.h"
+#include "editor/document/chapter_document_json.h"
+#include "editor/editor_decorations.h"
+#include "editor/typewriter_scroller.h"
+#include "timing.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <chrono>
+
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace {
+
+using namespace fenn;
+using namespace fenn::editor;
+using Clock = std::chrono::steady_clock;
+constexpr int kWords = 100000;
+constexpr int kWordsPerParagraph = 90;
+constexpr int kFrames = 2000;
+constexpr int kKeystrokes = 200;
+constexpr int kRuns = 7;
+
+class OneChapter : public ChapterStorage
+{
+public:
+    std::string storedText;
+    Result<store::ChapterRecord> loadChapter(const ChapterAddress&) override
+    {
+        return store::ChapterRecord{"c", "c", store::ChapterContent::parse(storedText)};
+    }
+    VoidResult saveChapterContent(const ChapterAddress&, const store::ChapterContent&) override
+    {
+        return {};
+    }
+};
+
+std::string chapterText()
+{
+    static const char* const words[] = {"rain",    "fell", "over",  "the",   "quiet",
+                                        "harbour", "and",  "boats", "slept", "softly"};
+    ChapterDocument chapter;
+    for (int word = 0; word < kWords;) {
+        std::string text;
+        for (int i = 0; i < kWordsPerParagraph && word < kWords; ++i, ++word)
+            text += std::string(words[word % std::size(words)]) + ' ';
+        chapter.blocks.push_back(Block{.children = {TextLeaf{.text = text}}});
+    }
+    return serializeChapterDocument(chapter);
+}
+
+// A widget that paints nothing: the floor of any paint of this size.
+class EmptyWidget : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter painter(this); }
+};
+
+// Median seconds per frame of `frame`, run kFrames times per run.
+double perFrame(const std::function<void()>& frame)
+{
+    return bench::medianSeconds(kRuns,
+                                [&] {
+                                    for (int i = 0; i < kFrames; ++i)
+                                        frame();
+                                }) /
+           kFrames;
+}
+
+// One frame of the overlay: the motion step and the repaint of the widget, into `target`.
+void overlayFrame(CaretOverlay& overlay, CaretMotion& motion, QImage& target)
+{
+    motion.step(1.0 / 60, false);
+    overlay.render(&target, QPoint(), QRegion(), QWidget::RenderFlags());
+}
+
+void waitUntil(const std::function<bool()>& condition)
+{
+    while (!condition())
+        QTest::qWait(5);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    OneChapter storage;
+    storage.storedText = chapterText();
+    SettingsModel settings;
+    AppSettings values;
+    values.autoSaveInterval = 0;
+    settings.setSettings(values);
+    ChapterEditor editor(storage, settings);
+    editor.resize(900, 700);
+    editor.setChapterKey("s/b/c");
+    editor.show();
+    editor.activateWindow();
+    (void)QTest::qWaitForWindowActive(&editor);
+    editor.setFocus();
+    auto& decorations = *editor.findChild<EditorDecorations*>();
+    CaretOverlay& overlay = *decorations.caretOverlay();
+
+    bench::printHeader("Animated caret, per frame");
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, QPoint(40, 40));
+    waitUntil([&] { return overlay.isCaretShown() && overlay.motion().isSettled(); });
+    QTest::qWait(700); // past the rest: the caret breathes
+    QImage target(overlay.size(), QImage::Format_ARGB32_Premultiplied);
+    EmptyWidget empty;
+    empty.resize(overlay.size());
+    const double floor = perFrame([&] { empty.render(&target, QPoint(), QRegion(), {}); });
+    CaretMotion resting = overlay.motion();
+    const double breathing = perFrame([&] { overlayFrame(overlay, resting, target); });
+    bench::printRatio("breathing at rest vs empty paint", breathing, floor, 3.0);
+
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, QPoint(600, 500));
+    waitUntil([&] { return !overlay.motion().isSettled(); });
+    CaretMotion gliding = overlay.motion();
+    const double moving = perFrame([&] {
+        overlayFrame(overlay, gliding, target);
+        if (gliding.isSettled())
+            gliding = overlay.motion();
+    });
+    bench::printRatio("gliding vs empty paint", moving, floor, 3.0);
+    std::printf("(overlay %d x %d px, %d frames a run)\n", overlay.width(), overlay.height(),
+                kFrames);
+
+    bench::printHeader("Typewriter centring after a keystroke, 100,000 words");
+    values.typewriterMode = true;
+    settings.setSettings(values);
+    QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
+    TypewriterScroller& scroller = decorations.scroller();
+    scroller.adjustNow();
+    QScrollBar& bar = *editor.verticalScrollBar();
+    // Each keystroke is followed by a nudge of the view, so every measured step has to move the
+    // bar; keystroke and nudge are outside the timing.
+    const auto keystroke = [&](int i) {
+        QTest::keyClick(&editor, i % 6 == 5 ? Qt::Key_Space : Qt::Key_A);
+        scroller.adjustNow();
+        bar.setValue(bar.value() + (i % 2 ? 40 : -40));
+        QCoreApplication::processEvents();
+    };
+    const auto timed = [&](const std::function<void()>& step) {
+        double seconds = 0;
+        for (int i = 0; i < kKeystrokes; ++i) {
+            keystroke(i);
+            const auto start = Clock::now();
+            step();
+            seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        }
+        return seconds / kKeystrokes;
+    };
+    std::vector<double> ours;
+    std::vector<double> bare;
+    for (int run = 0; run < kRuns; ++run) {
+        ours.push_back(timed([&] { scroller.adjustNow(); }));
+        bare.push_back(timed([&] {
+            const QRect caret = editor.cursorRect();
+            bar.setValue(bar.value() + caret.center().y() - editor.viewport()->height() / 2);
+        }));
+    }
+    std::ranges::sort(ours);
+    std::ranges::sort(bare);
+    bench::printRatio("centring vs cursorRect + one scroll-bar move", ours[kRuns / 2],
+                      bare[kRuns / 2], 2.0);
+    return 0;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "editor/caret_motion.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+class QInputMethodEvent;
+
+namespace fenn::editor {
+
+class ChapterEditor;
+
+// The animated caret: a slim accent-coloured bar laid over the editor's text area that glides
+// to each new caret position, dims while it moves and breathes at rest. It jumps instead of
+// gliding after edits, undo and redo, scrolling and composition, and stays hidden while the
+// editor lacks focus, is read-only, is scrolling or composing, is not shown, or the platform
+// asks for reduced motion or forced colours. The widget only draws and forwards; the motion is
+// CaretMotion's.
+class CaretOverlay : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CaretOverlay(ChapterEditor& editor);
+    ~CaretOverlay() override;
+
+    // Whether the platform's own caret should be hidden because this one stands in for it.
+    bool replacesPlatformCaret() const;
+    // Set by the scroll indicator while the writer scrolls.
+    void setScrolling(bool scrolling);
+
+    bool isCaretShown() const { return m_visible && m_opacity > 0; }
+    double opacity() const { return m_opacity; }
+    const CaretMotion& motion() const { return m_motion; }
+
+signals:
+    void platformCaretChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool isHiddenCondition() const;
+    void requestMeasure();
+    void measure();
+    void step();
+    void hideCaret();
+    void redraw();
+    void onInputMethod(const QInputMethodEvent& event);
+    void onFocusLeft();
+
+    ChapterEditor& m_editor;
+    CaretMotion m_motion;
+    QTimer m_measure;
+    QTimer m_frames;
+    QElapsedTimer m_clock;
+    QRect m_drawn;
+    double m_opacity = 0;
+    bool m_visible = false;
+    bool m_focused = false;
+    bool m_composing = false;
+    bool m_scrolling = false;
+};
+
+} // namespace fenn::editor
