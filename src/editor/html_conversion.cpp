@@ -90,7 +90,7 @@ Block convertBlock(const QTextBlock& textBlock)
     Block block;
     if (const int level = format.headingLevel(); level >= 1 && level <= 6) {
         block.kind = BlockKind::Heading;
-        block.tag = "h" + std::to_string(level);
+        block.tag = {'h', static_cast<char>('0' + level)};
     }
     block.alignment = alignmentOf(format);
     block.indent = static_cast<int>(std::lround(format.leftMargin() / 40.0));
