@@ -2,6 +2,7 @@
 // text into a shown editor against QTextEdit::setPlainText, saving against nlohmann-json
 // serialising the same tree, and the editor's own work per keystroke against a bare QTextEdit.
 
+#include "bench_chapter.h"
 #include "editor/chapter_editor.h"
 #include "editor/document/chapter_document_json.h"
 #include "timing.h"
@@ -23,62 +24,6 @@ constexpr int kWords = 100000;
 constexpr int kRuns = 5;
 constexpr int kKeystrokes = 200;
 
-// Prose in paragraphs of 60 to 120 words, some bold or italic, a scene break every 30 paragraphs.
-ChapterDocument makeChapter()
-{
-    static const char* const vocabulary[] = {
-        "the",    "night",   "was",     "long,", "and",        "she",        "walked",
-        "slowly", "towards", "harbour", "where", "lanterns",   "swayed",     "in",
-        "wind.",  "Nobody",  "spoke;",  "water", "remembered", "everything."};
-    std::mt19937 random(7);
-    ChapterDocument chapter;
-    int words = 0;
-    int paragraphs = 0;
-    while (words < kWords) {
-        if (++paragraphs % 30 == 0) {
-            chapter.blocks.push_back(
-                Block{.children = {TextLeaf{.text = "* * *"}}, .alignment = Alignment::Center});
-            continue;
-        }
-        Block block;
-        const int length = std::min(60 + static_cast<int>(random() % 61), kWords - words);
-        std::string run;
-        for (int i = 0; i < length; ++i) {
-            run += vocabulary[random() % std::size(vocabulary)];
-            run += ' ';
-            if (random() % 25 == 0 && i + 2 < length) {
-                block.children.push_back(TextLeaf{.text = run});
-                run.clear();
-                block.children.push_back(TextLeaf{.text = "marked words ",
-                                                  .format = 1 + static_cast<int>(random() % 3)});
-                i += 2;
-            }
-        }
-        if (!run.empty())
-            block.children.push_back(TextLeaf{.text = run});
-        words += length;
-        chapter.blocks.push_back(std::move(block));
-    }
-    return chapter;
-}
-
-class OneChapter : public ChapterStorage
-{
-public:
-    std::string storedText;
-    Result<store::ChapterRecord> loadChapter(const ChapterAddress&) override
-    {
-        return store::ChapterRecord{"c", "c", store::ChapterContent::parse(storedText)};
-    }
-    VoidResult saveChapterContent(const ChapterAddress&,
-                                  const store::ChapterContent& content) override
-    {
-        savedText = content.dump();
-        return {};
-    }
-    std::string savedText;
-};
-
 // Lays out the whole document, as showing its end would.
 void layOut(QTextEdit& edit)
 {
@@ -98,8 +43,8 @@ void typeAtEnd(QTextEdit& edit)
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    const ChapterDocument chapter = makeChapter();
-    OneChapter storage;
+    const ChapterDocument chapter = fenn::bench::makeChapter(kWords);
+    fenn::bench::OneChapter storage;
     storage.storedText = serializeChapterDocument(chapter);
     QString plainText;
     for (const Block& block : chapter.blocks)

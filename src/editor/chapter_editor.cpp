@@ -21,7 +21,8 @@ const char* const kNoChapterHint = "No chapter selected";
 } // namespace
 
 ChapterEditor::ChapterEditor(ChapterStorage& storage, SettingsModel& settings, QWidget* parent)
-    : QTextEdit(parent), m_settings(settings), m_session(*document(), storage, settings)
+    : QTextEdit(parent), m_settings(settings), m_session(*document(), storage, settings),
+      m_undo(*document())
 {
     const AppSettings& current = settings.settings();
     setFrameShape(QFrame::NoFrame);
@@ -75,6 +76,7 @@ void ChapterEditor::onLoaded()
     // A load sets no selection: commands and the formatting report wait for the writer's caret.
     m_hasSelection = false;
     m_caretFormat.reset();
+    m_undo.reset();
     const bool editable = m_session.hasChapter();
     setReadOnly(!editable);
     setPlaceholderText(editable ? QString() : QString::fromLatin1(kNoChapterHint));
@@ -128,9 +130,7 @@ void ChapterEditor::runCommand(const std::function<void(QTextCursor&)>& command)
 {
     if (!m_hasSelection || isReadOnly())
         return;
-    QTextCursor cursor = textCursor();
-    command(cursor);
-    setTextCursor(cursor);
+    runChange(UndoGrouping::ChangeKind::Other, command);
 }
 
 void ChapterEditor::toggleFormat(int bit)
@@ -138,7 +138,9 @@ void ChapterEditor::toggleFormat(int bit)
     if (!m_hasSelection || isReadOnly())
         return;
     QTextCursor cursor = textCursor();
-    const int bits = toggleFormatBit(cursor, bit, currentFormat());
+    int bits = 0;
+    m_undo.run(UndoGrouping::ChangeKind::Other, cursor,
+               [&] { bits = toggleFormatBit(cursor, bit, currentFormat()); });
     if (!cursor.hasSelection()) {
         // At a caret only the format of what is typed next changes.
         QTextCharFormat typing;

@@ -3,6 +3,8 @@
 #include "editor/app_settings.h"
 #include "editor/chapter_session.h"
 #include "editor/document/chapter_document.h"
+#include "editor/key_handling.h"
+#include "editor/undo_grouping.h"
 #include "host/result.h"
 
 #include <QMenu>
@@ -60,6 +62,9 @@ public:
     void insertSceneBreak();
     void insertHeading();
 
+    // How changes are grouped into undo steps; tests replace its clock.
+    UndoGrouping& undoGrouping() { return m_undo; }
+
     // The menu a right-click at `position` (viewport coordinates) opens: the editor's own while
     // spell checking is off, the spelling menu with the standard entries while it is on.
     std::unique_ptr<QMenu> contextMenuAt(const QPoint& position);
@@ -73,6 +78,14 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
+    // Keys, input methods and the clipboard (chapter_editor_input.cpp).
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QMimeData* createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+
 private:
     void applySettings(const AppSettings& previous);
     void updateSpellChecking();
@@ -83,6 +96,9 @@ private:
     void align(Alignment alignment);
     void runCommand(const std::function<void(QTextCursor&)>& command);
     int currentFormat() const;
+    void runKeyAction(KeyAction action);
+    void runChange(UndoGrouping::ChangeKind kind, const std::function<void(QTextCursor&)>& change);
+    UndoGrouping::ChangeKind typingKind(const QKeyEvent& event) const;
 
     SettingsModel& m_settings;
     ChapterSession m_session;
@@ -96,6 +112,7 @@ private:
     int m_caretFormatPosition = -1;
     std::function<void(int)> m_onWordCount;
     std::function<void(bool, bool)> m_onFormatChange;
+    UndoGrouping m_undo;
 };
 
 } // namespace fenn::editor

@@ -45,7 +45,10 @@ QTextCharFormat textLeafFormat(const TextLeaf& leaf, int serial)
     return charFormat;
 }
 
-QTextBlockFormat blockFormat(const Block& block, const SurfaceMetrics& metrics, int rootDirection)
+} // namespace
+
+QTextBlockFormat storedBlockFormat(const Block& block, const SurfaceMetrics& metrics,
+                                   int rootDirection)
 {
     QTextBlockFormat format;
     format.setProperty(textprop::BlockKind, block.kind == BlockKind::Heading ? 1 : 0);
@@ -59,6 +62,8 @@ QTextBlockFormat blockFormat(const Block& block, const SurfaceMetrics& metrics, 
     applyBlockVisuals(format, metrics, rootDirection);
     return format;
 }
+
+namespace {
 
 void insertTextLeaf(QTextCursor& cursor, const TextLeaf& leaf, int serial)
 {
@@ -80,6 +85,8 @@ void insertTextLeaf(QTextCursor& cursor, const TextLeaf& leaf, int serial)
     if (plainFrom < text.size())
         cursor.insertText(text.mid(plainFrom), format);
 }
+
+} // namespace
 
 void insertLeaves(QTextCursor& cursor, const Block& block)
 {
@@ -103,6 +110,8 @@ void insertLeaves(QTextCursor& cursor, const Block& block)
         }
     }
 }
+
+namespace {
 
 struct RunProperties
 {
@@ -159,12 +168,11 @@ private:
     QString m_pending;
 };
 
-void readFragment(const QTextFragment& fragment, LeafCollector& leaves)
+// Reads `text`, a run of `format` or a part of one, into leaves.
+void readRun(const QTextCharFormat& format, const QString& text, LeafCollector& leaves)
 {
-    const QTextCharFormat format = fragment.charFormat();
     const RunProperties run = runProperties(format);
     const int literal = format.intProperty(textprop::LiteralChar);
-    const QString text = fragment.text();
     qsizetype plainFrom = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
@@ -186,7 +194,8 @@ void readFragment(const QTextFragment& fragment, LeafCollector& leaves)
     leaves.addText(run, text.mid(plainFrom));
 }
 
-Block readBlock(const QTextBlock& textBlock)
+// Reads the block, keeping of its leaves only the characters in [from, to).
+Block readBlock(const QTextBlock& textBlock, int from, int to)
 {
     const QTextBlockFormat format = textBlock.blockFormat();
     Block block;
@@ -199,8 +208,14 @@ Block readBlock(const QTextBlock& textBlock)
     block.textFormat = format.intProperty(textprop::BlockTextFormat);
     block.textStyle = format.stringProperty(textprop::BlockTextStyle).toStdString();
     LeafCollector leaves(block.children);
-    for (auto it = textBlock.begin(); !it.atEnd(); ++it)
-        readFragment(it.fragment(), leaves);
+    for (auto it = textBlock.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const int start = qMax(from, fragment.position());
+        const int end = qMin(to, fragment.position() + fragment.length());
+        if (start < end)
+            readRun(fragment.charFormat(),
+                    fragment.text().mid(start - fragment.position(), end - start), leaves);
+    }
     leaves.flush();
     return block;
 }
@@ -222,8 +237,8 @@ void showChapter(const ChapterDocument& chapter, QTextDocument& document,
     cursor.beginEditBlock();
     bool first = true;
     for (const Block& block : chapter.blocks) {
-        const QTextBlockFormat format = blockFormat(block, metrics, rootDirection);
-        const QTextCharFormat typing = leafFormat(block.textFormat, block.textStyle);
+        const QTextBlockFormat format = storedBlockFormat(block, metrics, rootDirection);
+        const QTextCharFormat typing = typingFormat(block);
         if (first) {
             cursor.setBlockFormat(format);
             cursor.setBlockCharFormat(typing);
@@ -245,8 +260,23 @@ ChapterDocument readChapter(const QTextDocument& document)
     chapter.indent = rootFormat.intProperty(textprop::RootIndent);
     chapter.blocks.reserve(static_cast<std::size_t>(document.blockCount()));
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        chapter.blocks.push_back(readBlock(block));
+        chapter.blocks.push_back(
+            readBlock(block, block.position(), block.position() + block.length()));
     return chapter;
+}
+
+std::vector<Block> readBlocks(const QTextDocument& document, int from, int to)
+{
+    std::vector<Block> blocks;
+    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next())
+        blocks.push_back(readBlock(block, from, to));
+    return blocks;
+}
+
+QTextCharFormat typingFormat(const Block& block)
+{
+    return leafFormat(block.textFormat, block.textStyle);
 }
 
 } // namespace fenn::editor

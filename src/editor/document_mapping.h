@@ -3,7 +3,10 @@
 #include "editor/document/chapter_document.h"
 #include "editor/surface_style.h"
 
+class QTextCursor;
 class QTextDocument;
+class QTextBlockFormat;
+class QTextCharFormat;
 
 namespace fenn::editor {
 
@@ -18,5 +21,17 @@ void showChapter(const ChapterDocument& chapter, QTextDocument& document,
                  const SurfaceMetrics& metrics);
 
 ChapterDocument readChapter(const QTextDocument& document);
+
+// The blocks holding part of [from, to), each with only the leaves, or parts of text leaves, that
+// lie in that range (an empty block in the range is read whole).
+std::vector<Block> readBlocks(const QTextDocument& document, int from, int to);
+
+// The live block format showing `block`, and the typing format an empty such block starts with.
+QTextBlockFormat storedBlockFormat(const Block& block, const SurfaceMetrics& metrics,
+                                   int rootDirection);
+QTextCharFormat typingFormat(const Block& block);
+
+// Inserts the leaves of `block` at the cursor, which ends after them.
+void insertLeaves(QTextCursor& cursor, const Block& block);
 
 } // namespace fenn::editor

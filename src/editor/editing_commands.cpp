@@ -1,6 +1,7 @@
 #include "editor/editing_commands.h"
 
 #include "editor/covered_runs.h"
+#include "editor/edit_group.h"
 #include "editor/text_properties.h"
 
 #include <QTextBlock>
@@ -11,19 +12,6 @@
 
 namespace fenn::editor {
 namespace {
-
-// Groups a command's edits into one undo step.
-class EditBlock
-{
-public:
-    explicit EditBlock(QTextCursor& cursor) : m_cursor(cursor) { m_cursor.beginEditBlock(); }
-    ~EditBlock() { m_cursor.endEditBlock(); }
-    EditBlock(const EditBlock&) = delete;
-    EditBlock& operator=(const EditBlock&) = delete;
-
-private:
-    QTextCursor& m_cursor;
-};
 
 int rootDirection(const QTextDocument& document)
 {
@@ -82,7 +70,7 @@ void insertBlockAtCaret(QTextCursor& cursor, NewBlock kind, const SurfaceMetrics
 {
     QTextDocument& document = *cursor.document();
     const int root = rootDirection(document);
-    EditBlock group(cursor);
+    EditGroup group(cursor);
     const bool hadVisibleText = hasVisibleText(document.findBlock(cursor.selectionStart()));
     cursor.removeSelectedText();
     const bool replaceBlock = !hadVisibleText && cursor.atBlockStart();
@@ -121,7 +109,7 @@ int toggleFormatBit(QTextCursor& cursor, int bit, int activeBits)
     if (!cursor.hasSelection())
         return activeBits ^ bit;
     const std::vector<CoveredRun> runs = coveredRuns(cursor);
-    EditBlock group(cursor);
+    EditGroup group(cursor);
     if (runs.empty()) {
         forEachSelectedBlock(cursor, [bit](QTextBlockFormat& format) {
             format.setProperty(textprop::BlockTextFormat,
@@ -154,7 +142,7 @@ int toggleFormatBit(QTextCursor& cursor, int bit, int activeBits)
 void setBlockAlignment(QTextCursor& cursor, Alignment alignment, const SurfaceMetrics& metrics)
 {
     const int root = rootDirection(*cursor.document());
-    EditBlock group(cursor);
+    EditGroup group(cursor);
     forEachSelectedBlock(cursor, [&](QTextBlockFormat& format) {
         format.setProperty(textprop::BlockAlignment, static_cast<int>(alignment));
         applyBlockVisuals(format, metrics, root);
