@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# fuzz/run.sh TARGET MINUTES: runs one fuzz target (fuzz_chapter_document, fuzz_book_builders)
+# for the given minutes at nice 10 on its corpus in build/fuzz/corpus/TARGET, seeded from
+# fuzz/seeds. Crashes are written to build/fuzz/findings/TARGET/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+target=${1:?target}
+minutes=${2:?minutes}
+corpus=build/fuzz/corpus/$target
+findings=build/fuzz/findings/$target
+mkdir -p "$corpus" "$findings"
+exec nice -n 10 "build/fuzz/fuzz/$target" "$corpus" fuzz/seeds \
+  -max_total_time=$((minutes * 60)) -max_len=65536 -timeout=20 -rss_limit_mb=4096 \
+  -artifact_prefix="$findings/" -print_final_stats=1
