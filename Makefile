@@ -21,6 +21,7 @@ build: deps
 bench:
 	$(MAKE) build PRESET=release
 	bash bench/run.sh build/release
+	bash bench/peers.sh build/release
 
 asan-test:
 	$(MAKE) test PRESET=asan

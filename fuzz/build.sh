@@ -1,19 +1,12 @@
 #!/usr/bin/env bash
-# Builds the EPUB import fuzz target (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
-# from the reader's sources into build/fuzz/. Needs clang 16 and its runtime from Debian 12
-# (clang-16, libclang-rt-16-dev). Debian's libstdc++ 12 offers std::expected only to compilers
-# announcing C++20 concepts in full; clang 16 implements what it needs but announces an older
-# value, hence the __cpp_concepts definition. Not part of the build or `make test`.
+# Builds the fuzz targets into build/fuzz with clang 16, AddressSanitizer and libFuzzer.
+# libstdc++ 12 hides std::expected from clang 16, whose __cpp_concepts is one revision short;
+# announcing the revision it does implement for this build makes <expected> available.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(dirname "$here")
-out="$root/build/fuzz"
-cxx=${CXX:-clang++-16}
-mkdir -p "$out"
-
-sources=(epub_reader.cpp epub_chapter.cpp epub_text.cpp zip_reader.cpp)
-"$cxx" -std=c++2b -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined \
-  -fno-sanitize-recover=undefined -D__cpp_concepts=202002L -Wno-macro-redefined -I"$root/src" $(pkg-config --cflags libzip) \
-  "${sources[@]/#/$root/src/publishing/}" "$here/epub_import_fuzz.cpp" \
-  $(pkg-config --libs libzip) -lpugixml -o "$out/epub_import_fuzz"
-echo "built $out/epub_import_fuzz"
+cd "$(dirname "$0")/.."
+flags="-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer -g -O1"
+flags+=" -Wno-macro-redefined -Wno-builtin-macro-redefined -D__cpp_concepts=202002L"
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 \
+  -DCMAKE_CXX_FLAGS="$flags" -DFENN_BUILD_TESTS=OFF -DFENN_BUILD_BENCH=OFF -DFENN_BUILD_FUZZ=ON
+nice -n 10 cmake --build build/fuzz -j "${JOBS:-2}" --target fuzz_chapter_document fuzz_book_builders fuzz_epub_import

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Runs the EPUB import fuzz target for MINUTES minutes, starting from the seeds in
-# fuzz/corpus/epub/; new inputs go to build/fuzz/corpus/, crashes and hangs to build/fuzz/.
-# Usage: fuzz/run.sh MINUTES
+# fuzz/run.sh TARGET MINUTES: runs one fuzz target (fuzz_chapter_document, fuzz_book_builders,
+# fuzz_epub_import) for the given minutes at nice 10 on its corpus in build/fuzz/corpus/TARGET,
+# seeded from fuzz/seeds (fuzz/corpus/epub for the EPUB import). Crashes are written to build/fuzz/findings/TARGET/.
 set -euo pipefail
-minutes=${1:?usage: fuzz/run.sh MINUTES}
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(dirname "$here")
-out="$root/build/fuzz"
-[ -x "$out/epub_import_fuzz" ] || "$here/build.sh"
-mkdir -p "$out/corpus"
-"$out/epub_import_fuzz" -max_total_time=$((minutes * 60)) -max_len=262144 -timeout=10 \
-  -rss_limit_mb=3072 -print_final_stats=1 -artifact_prefix="$out/" \
-  "$out/corpus" "$here/corpus/epub"
+cd "$(dirname "$0")/.."
+target=${1:?target}
+minutes=${2:?minutes}
+corpus=build/fuzz/corpus/$target
+findings=build/fuzz/findings/$target
+seeds=fuzz/seeds
+[ "$target" = fuzz_epub_import ] && seeds=fuzz/corpus/epub
+mkdir -p "$corpus" "$findings"
+exec nice -n 10 "build/fuzz/fuzz/$target" "$corpus" "$seeds" \
+  -max_total_time=$((minutes * 60)) -max_len=65536 -timeout=20 -rss_limit_mb=4096 \
+  -artifact_prefix="$findings/" -print_final_stats=1

@@ -71,6 +71,21 @@ VoidResult setupLogging(const std::string& directory)
     return {};
 }
 
+void logWarningsToStandardError()
+{
+    auto sink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
+    sink->set_level(spdlog::level::warn);
+    const std::vector<spdlog::sink_ptr> next{sink};
+    {
+        auto& shared = sinks();
+        std::lock_guard lock(shared.mutex);
+        shared.sinks = next;
+    }
+    spdlog::apply_all([&](const std::shared_ptr<spdlog::logger>& logger) {
+        logger->sinks() = next;
+    });
+}
+
 std::string defaultLogDirectory()
 {
 #ifdef Q_OS_MACOS

@@ -16,6 +16,10 @@ namespace fenn::host {
 // standard output only.
 VoidResult setupLogging(const std::string& directory);
 
+// For the command-line companion: every record goes to standard error and only warnings and
+// worse are shown, so standard output carries just a command's result.
+void logWarningsToStandardError();
+
 // The per-user log folder of this platform (~/Library/Logs/<id> on macOS, the application's
 // local data folder's "logs" elsewhere).
 std::string defaultLogDirectory();

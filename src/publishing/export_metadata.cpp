@@ -49,7 +49,8 @@ Result<ExportMetadata> parseExportMetadata(std::string_view storedText)
     Json stored;
     try {
         stored = Json::parse(storedText);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {
+        // Not only parse errors: a number beyond the range of a double throws out_of_range.
         return fail(fmt::format("export metadata is not JSON: {}", error.what()));
     }
     if (!stored.is_object())

@@ -179,6 +179,7 @@ TEST(ChapterDocumentTest, UnreadableDocumentsFailWithTheirCause)
     };
     const Case cases[] = {
         {"not JSON", "{\"root\":", "not JSON"},
+        {"number beyond the range of a double", R"({"root":1e999999})", "not JSON"},
         {"object without root", R"({"other":1})", "without a root"},
         {"root of another type", R"({"root":{"type":"paragraph","children":[]}})",
          "root of a chapter document is a paragraph"},

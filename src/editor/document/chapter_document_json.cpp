@@ -251,7 +251,8 @@ Result<ChapterDocument> parseChapterDocument(std::string_view storedText)
     Json stored;
     try {
         stored = Json::parse(storedText);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {
+        // Not only parse errors: a number beyond the range of a double throws out_of_range.
         return fail(fmt::format("chapter document is not JSON: {}", error.what()));
     }
     return chapterDocumentFromJson(stored);

@@ -1,0 +1,190 @@
+#include "cli/cli_commands.h"
+
+#include "cli/cli_workspace.h"
+#include "cli/output_dialogs.h"
+#include "host/app_identity.h"
+#include "host/app_state.h"
+#include "publishing/book_export.h"
+#include "publishing/export_metadata_store.h"
+#include "publishing/workspace_archive.h"
+#include "store/file_utils.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <map>
+#include <optional>
+#include <variant>
+
+namespace fenn::cli {
+namespace {
+
+constexpr const char* kUsage = R"(Usage: fenn COMMAND ...
+
+Commands:
+  tree WORKSPACE                 print the workspace tree as JSON
+  export docx WORKSPACE --series SLUG --book SLUG [-o OUT]
+  export epub WORKSPACE --series SLUG --book SLUG [-o OUT]
+                                 export one book; the default output is the book's
+                                 suggested file name in the current folder
+  export zip WORKSPACE [-o OUT]  export the whole workspace as plain text with a manifest
+  --help                         show this text
+  --version                      show the version
+
+Exit status: 0 done, 1 failed (reason on standard error), 2 wrong command line.
+)";
+
+// A command line split into positional words and "--name value" options.
+struct ParsedLine
+{
+    std::vector<std::string> words;
+    std::map<std::string, std::string> options;
+};
+
+struct UsageError
+{
+    std::string reason;
+};
+
+// Options take one value each; "-o" is "--output".
+std::variant<ParsedLine, UsageError> parseLine(const std::vector<std::string>& args,
+                                               const std::vector<std::string>& allowed)
+{
+    ParsedLine line;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        if (arg == "-o")
+            arg = "--output";
+        if (!arg.starts_with("-")) {
+            line.words.push_back(arg);
+            continue;
+        }
+        if (std::ranges::find(allowed, arg) == allowed.end())
+            return UsageError{fmt::format("unknown option '{}'", args[i])};
+        if (i + 1 == args.size())
+            return UsageError{fmt::format("option '{}' needs a value", args[i])};
+        line.options[arg] = args[++i];
+    }
+    return line;
+}
+
+std::optional<std::string> option(const ParsedLine& line, const std::string& name)
+{
+    const auto found = line.options.find(name);
+    return found == line.options.end() ? std::nullopt : std::optional(found->second);
+}
+
+class Session
+{
+public:
+    Session(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) {}
+
+    int run(const std::vector<std::string>& args)
+    {
+        if (args.empty())
+            return usage("no command given");
+        const std::string& command = args.front();
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        if (command == "--help" || command == "-h") {
+            m_out << kUsage;
+            return kExitOk;
+        }
+        if (command == "--version") {
+            m_out << host::kVersion << '\n';
+            return kExitOk;
+        }
+        if (command == "tree")
+            return tree(rest);
+        if (command == "export")
+            return exportCommand(rest);
+        return usage(fmt::format("unknown command '{}'", command));
+    }
+
+private:
+    int usage(const std::string& reason)
+    {
+        m_err << "fenn: " << reason << " (see fenn --help)\n";
+        return kExitUsage;
+    }
+    int failure(const std::string& reason)
+    {
+        m_err << "fenn: " << reason << '\n';
+        return kExitFailure;
+    }
+
+    int tree(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("tree takes one WORKSPACE");
+        const auto opened = openExistingWorkspace(m_store, line.words[0]);
+        if (!opened)
+            return failure(opened.error());
+        m_out << publishing::workspaceManifestJson(*opened) << '\n';
+        return kExitOk;
+    }
+
+    int exportCommand(const std::vector<std::string>& args)
+    {
+        if (args.empty())
+            return usage("export needs a format: docx, epub or zip");
+        const std::string& format = args.front();
+        const bool book = format == "docx" || format == "epub";
+        if (!book && format != "zip")
+            return usage(fmt::format("unknown export format '{}'", format));
+        const std::vector<std::string> allowed =
+            book ? std::vector<std::string>{"--series", "--book", "--output"}
+                 : std::vector<std::string>{"--output"};
+        const auto parsed = parseLine({args.begin() + 1, args.end()}, allowed);
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage(fmt::format("export {} takes one WORKSPACE", format));
+        const auto series = option(line, "--series");
+        const auto bookSlug = option(line, "--book");
+        if (book && (!series || !bookSlug))
+            return usage(fmt::format("export {} needs --series and --book", format));
+
+        const auto opened = openExistingWorkspace(m_store, line.words[0]);
+        if (!opened)
+            return failure(opened.error());
+        OutputDialogs dialogs(option(line, "--output"));
+        store::FileUtilities files(dialogs);
+        const publishing::ExportServices services{m_store, files};
+        VoidResult done;
+        if (book) {
+            if (const VoidResult present = requireBook(*opened, *series, *bookSlug); !present)
+                return failure(present.error());
+            publishing::ExportMetadataStore metadata(m_store);
+            metadata.loadWorkspaceExportMetadata();
+            const auto resolved = metadata.bookExportMetadata(*series, *bookSlug);
+            const std::string name = publishing::bookDisplayName(*opened, *series, *bookSlug);
+            done = format == "docx"
+                       ? publishing::exportBookAsDocx(services, *series, *bookSlug, resolved, name)
+                       : publishing::exportBookAsEpub(services, *series, *bookSlug, resolved, name);
+        } else {
+            done = publishing::exportWorkspaceArchive(services);
+        }
+        if (!done)
+            return failure(done.error());
+        m_out << dialogs.chosenPath() << '\n';
+        return kExitOk;
+    }
+
+    std::ostream& m_out;
+    std::ostream& m_err;
+    host::AppState m_app;
+    store::Store m_store{m_app};
+};
+
+} // namespace
+
+int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    return Session(out, err).run(args);
+}
+
+} // namespace fenn::cli

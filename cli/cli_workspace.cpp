@@ -1,0 +1,48 @@
+#include "cli/cli_workspace.h"
+
+#include "store/workspace_file.h"
+
+#include <QFileInfo>
+#include <QString>
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace fenn::cli {
+namespace {
+
+template <typename Nodes> std::string slugList(const Nodes& nodes)
+{
+    if (nodes.empty())
+        return "none";
+    std::string list;
+    for (const auto& node : nodes)
+        list += (list.empty() ? "" : ", ") + node.slug;
+    return list;
+}
+
+} // namespace
+
+Result<store::WorkspaceTree> openExistingWorkspace(store::Store& store, const std::string& path)
+{
+    const QFileInfo info(QString::fromStdString(path));
+    if (!info.exists())
+        return fail(fmt::format("no workspace file at '{}'", path));
+    if (!info.isFile())
+        return fail(fmt::format("'{}' is not a file", path));
+    return store::openWorkspace(store, path);
+}
+
+VoidResult requireBook(const store::WorkspaceTree& tree, const std::string& seriesSlug,
+                       const std::string& bookSlug)
+{
+    const auto series = std::ranges::find(tree.series, seriesSlug, &store::SeriesNode::slug);
+    if (series == tree.series.end())
+        return fail(
+            fmt::format("series '{}' not found; series: {}", seriesSlug, slugList(tree.series)));
+    if (std::ranges::find(series->books, bookSlug, &store::BookNode::slug) == series->books.end())
+        return fail(fmt::format("book '{}' not found in series '{}'; books: {}", bookSlug,
+                                seriesSlug, slugList(series->books)));
+    return {};
+}
+
+} // namespace fenn::cli

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "host/result.h"
+#include "store/store_access.h"
+#include "store/workspace_tree.h"
+
+#include <string>
+
+namespace fenn::cli {
+
+// Opens the workspace file at `path` as the app's "Open" does. The store's open creates a file
+// that is not there, so a missing path (or a folder) fails first and nothing is created.
+[[nodiscard]] Result<store::WorkspaceTree> openExistingWorkspace(store::Store& store,
+                                                                 const std::string& path);
+
+// Checks that the tree holds the book; otherwise fails naming the slugs that do exist at the
+// level that did not match ("series 'x' not found; series: a, b").
+[[nodiscard]] VoidResult requireBook(const store::WorkspaceTree& tree,
+                                     const std::string& seriesSlug, const std::string& bookSlug);
+
+} // namespace fenn::cli

@@ -1,0 +1,107 @@
+#include "host/store_bridge.h"
+#include "reliability/kill_text.h"
+#include "store/chapter_content.h"
+#include "store/chapter_history.h"
+#include "store/workspace_file.h"
+#include "support/temp_dir.h"
+
+#include <QProcess>
+#include <csignal>
+#include <cstdlib>
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace fenn::store {
+namespace {
+
+// FENN_KILL_ROUNDS rounds (20 by default; scripts/kill-test.sh runs more), seeded by
+// FENN_KILL_SEED or at random; the seed is printed so a failing run can be repeated.
+int envNumber(const char* name, int fallback)
+{
+    const char* value = std::getenv(name);
+    return value ? std::atoi(value) : fallback;
+}
+
+struct Killed
+{
+    int lastReported = 0;
+    std::string err;
+};
+
+// Starts the writer at write `first`, lets it report `writes` completed writes and kills it
+// with SIGKILL wherever it then is; a write is usually in flight.
+Killed runAndKill(const std::string& path, int first, int writes)
+{
+    QProcess child;
+    child.start(FENN_KILL_WRITER, {QString::fromStdString(path), QString::number(first)});
+    EXPECT_TRUE(child.waitForStarted(10000));
+    Killed killed;
+    int reported = 0;
+    while (reported < writes && child.state() == QProcess::Running) {
+        if (!child.canReadLine() && !child.waitForReadyRead(10000))
+            break;
+        while (child.canReadLine()) {
+            killed.lastReported = child.readLine().trimmed().toInt();
+            ++reported;
+        }
+    }
+    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+    child.waitForFinished(10000);
+    while (child.canReadLine())
+        killed.lastReported = child.readLine().trimmed().toInt();
+    killed.err = child.readAllStandardError().toStdString();
+    EXPECT_GT(killed.lastReported, 0) << killed.err;
+    return killed;
+}
+
+TEST(KillTest, EveryKillLeavesTheLastReportedWriteOrTheOneInFlight)
+{
+    const int rounds = envNumber("FENN_KILL_ROUNDS", 20);
+    const auto seed = static_cast<unsigned>(envNumber("FENN_KILL_SEED", std::random_device{}()));
+    std::printf("kill test: %d rounds, seed %u\n", rounds, seed);
+    std::mt19937 random(seed);
+    test::TempDir dir;
+    const std::string path = dir.path("killed.fenn");
+    int stored = 0; // the write the file holds
+    int survived = 0;
+    for (int round = 1; round <= rounds; ++round) {
+        SCOPED_TRACE(fmt::format("round {} (seed {})", round, seed));
+        const Killed killed =
+            runAndKill(path, stored + 1, std::uniform_int_distribution(1, 12)(random));
+        ASSERT_TRUE(killed.err.empty()) << killed.err;
+
+        host::AppState app;
+        Store store(app);
+        ASSERT_TRUE(openWorkspace(store, path).has_value());
+        const auto check = storeQuery(store, "PRAGMA integrity_check");
+        ASSERT_TRUE(check.has_value()) << check.error();
+        ASSERT_EQ(*check, (SqlRows{{nlohmann::json("ok")}}));
+
+        const auto chapter = loadChapter(store, "series-1", "book-1", "chapter-1");
+        ASSERT_TRUE(chapter.has_value()) << chapter.error();
+        const auto text = test::storedChapterText(chapter->content);
+        ASSERT_TRUE(text.has_value()) << text.error();
+        if (*text == test::killTestText(killed.lastReported + 1))
+            stored = killed.lastReported + 1;
+        else if (*text == test::killTestText(killed.lastReported))
+            stored = killed.lastReported;
+        else
+            FAIL() << "the chapter holds neither write " << killed.lastReported << " nor the next";
+
+        const auto history = listChapterHistory(store, "series-1", "book-1", "chapter-1");
+        ASSERT_TRUE(history.has_value()) << history.error();
+        EXPECT_LE(history->size(), static_cast<std::size_t>(kHistoryLimit));
+        for (const HistoryEntry& entry : *history) {
+            const auto snapshot = loadSnapshot(store, entry.id);
+            ASSERT_TRUE(snapshot.has_value()) << snapshot.error();
+            EXPECT_TRUE(test::storedChapterText(*snapshot).has_value()) << entry.id;
+        }
+        ASSERT_TRUE(host::db_close(app).has_value());
+        ++survived;
+    }
+    std::printf("kill test: %d of %d kills survived, %d writes stored\n", survived, rounds, stored);
+}
+
+} // namespace
+} // namespace fenn::store

@@ -1,0 +1,64 @@
+#include "reliability/kill_text.h"
+
+#include "editor/document/chapter_document_json.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace fenn::test {
+namespace {
+
+constexpr std::array<std::string_view, 8> kWords{"lantern", "harbour", "quietly",  "morning",
+                                                 "letters", "under",   "remember", "the"};
+
+std::string sentence(int number)
+{
+    std::string text = "Sentence " + std::to_string(number) + ":";
+    for (int word = 0; word < 6 + number % 9; ++word)
+        text += " " + std::string(kWords[static_cast<std::size_t>(number * 7 + word * 3) % 8]);
+    return text + ".";
+}
+
+} // namespace
+
+std::string killTestText(int number)
+{
+    std::string text;
+    for (int i = 1; i <= number; ++i) {
+        if (i > 1)
+            text += (i - 1) % 5 == 0 ? "\n" : " ";
+        text += sentence(i);
+    }
+    return text;
+}
+
+store::ChapterContent killTestDocument(int number)
+{
+    editor::ChapterDocument document;
+    const std::string text = killTestText(number);
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        editor::Block paragraph;
+        editor::TextLeaf leaf;
+        leaf.text = text.substr(start, end - start);
+        paragraph.children.emplace_back(std::move(leaf));
+        document.blocks.push_back(std::move(paragraph));
+        start = end + 1;
+    }
+    return editor::chapterDocumentToJson(document);
+}
+
+Result<std::string> storedChapterText(const store::ChapterContent& content)
+{
+    const auto document = editor::chapterDocumentFromJson(content);
+    if (!document)
+        return fail(document.error());
+    std::string text;
+    for (std::size_t i = 0; i < document->blocks.size(); ++i)
+        text += (i == 0 ? "" : "\n") + editor::blockPlainText(document->blocks[i]);
+    return text;
+}
+
+} // namespace fenn::test
