@@ -240,11 +240,11 @@ void ActionBar::filter()
         heading->setFlags(Qt::NoItemFlags);
         m_list->addItem(heading);
         for (const Match& match : matches) {
-            const EntrySpec& spec = entries()[match.index];
-            auto* item = new QListWidgetItem(spec.label);
+            const EntrySpec& entry = entries()[match.index];
+            auto* item = new QListWidgetItem(entry.label);
             item->setData(KindRole, Item);
-            item->setData(IconRole, QString::fromUtf16(spec.icon));
-            item->setData(HintRole, QString::fromUtf16(spec.hint));
+            item->setData(IconRole, QString::fromUtf16(entry.icon));
+            item->setData(HintRole, QString::fromUtf16(entry.hint));
             item->setData(EntryRole, int(match.index));
             m_list->addItem(item);
         }

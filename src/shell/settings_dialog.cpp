@@ -348,13 +348,13 @@ QWidget* SettingsDialog::buildMetadataPane()
     note->setWordWrap(true);
     layout->addWidget(note);
     for (std::size_t i = 0; i < kMetadataFields.size(); ++i) {
-        const auto& spec = kMetadataFields[i];
-        layout->addWidget(settingLabel(spec.label));
+        const auto& definition = kMetadataFields[i];
+        layout->addWidget(settingLabel(definition.label));
         auto* field = new QLineEdit;
         field->setProperty("role", "textField");
-        field->setObjectName(spec.id);
-        field->setAccessibleName(spec.label);
-        field->setPlaceholderText(spec.placeholder);
+        field->setObjectName(definition.id);
+        field->setAccessibleName(definition.label);
+        field->setPlaceholderText(definition.placeholder);
         const std::string recordField(publishing::kExportMetadataFields[i].first);
         connect(field, &QLineEdit::textEdited, this, [this, recordField](const QString& text) {
             emit workspaceMetadataEdited(recordField, text);
