@@ -1,7 +1,8 @@
-// The window as a writer meets it, in the same run: from creating the main window to its welcome
-// dialog painted, against a bare Qt Widgets window of the same size painted (the floor); and
-// from the Open action on a workspace of 10,000 chapters (10 series of 10 books of 100 chapters,
-// a million words) to its first chapter painted, against that start-up.
+// The window as a writer meets it, in the same run: start-up, from launching the program to its
+// welcome dialog painted, against a program that paints a bare Qt Widgets window of the same size
+// (the floor; both are this executable started afresh, so libraries, platform plug-in and fonts
+// load alike); and from the Open action on a workspace of 10,000 chapters (10 series of 10 books
+// of 100 chapters, a million words) to its first chapter painted, against that start-up.
 
 #include "bench_chapter.h"
 #include "editor/chapter_editor.h"
@@ -17,7 +18,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <cstdlib>
 #include <memory>
 
@@ -58,11 +61,16 @@ public:
     ~PaintWatch() override { qApp->removeEventFilter(this); }
 
     // Runs the event loop until the target was painted; the paint itself finishes inside the
-    // same turn of the loop, so the time taken includes it.
-    void wait()
+    // same turn of the loop, so the time taken includes it. Once `window` is exposed it is
+    // painted at once instead of at the platform's next frame (up to 16 ms later, wherever the
+    // frame timer happened to be), so both sides are timed for their work, not for that wait.
+    void wait(QWidget& window)
     {
-        while (!m_painted)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (!m_painted) {
+            QCoreApplication::processEvents();
+            if (!m_painted && window.windowHandle() && window.windowHandle()->isExposed())
+                window.repaint();
+        }
     }
 
 protected:
@@ -129,7 +137,7 @@ void startWindow(Window& run)
     });
     run.window = std::make_unique<shell::MainWindow>(run.app, &run.dialogs);
     run.window->show();
-    watch.wait();
+    watch.wait(*run.window);
 }
 
 void startBareWindow(std::unique_ptr<QWidget>& bare)
@@ -140,39 +148,52 @@ void startBareWindow(std::unique_ptr<QWidget>& bare)
     shown = bare.get();
     bare->resize(1200, 720);
     bare->show();
-    watch.wait();
+    watch.wait(*bare);
 }
 
 } // namespace
 
-int main(int argc, char** argv)
+// The start-up of one fresh process: `--start-ours` or `--start-bare`; exits as soon as the
+// window is painted.
+int startOnly(int argc, char** argv, bool ours)
 {
     QApplication application(argc, argv);
+    if (ours) {
+        Window run({});
+        startWindow(run);
+    } else {
+        std::unique_ptr<QWidget> bare;
+        startBareWindow(bare);
+    }
+    std::fflush(stdout);
+    std::_Exit(0); // what follows the first paint is not start-up
+}
+
+void runStartUp(const QString& self, const QString& mode)
+{
+    QProcess child;
+    child.start(self, {mode});
+    if (!child.waitForFinished(60000) || child.exitCode() != 0)
+        die("start-up run failed: " + child.readAllStandardError().toStdString());
+}
+
+int main(int argc, char** argv)
+{
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "--start-ours" || mode == "--start-bare")
+        return startOnly(argc, argv, mode == "--start-ours");
+
+    QApplication application(argc, argv);
+    const QString self = QCoreApplication::applicationFilePath();
     QTemporaryDir folder;
     const std::string large = makeLargeWorkspace(folder.path());
     std::printf("workspace: 10,000 chapters, about 1,000,000 words\n");
 
-    // The first window of a run loads fonts and styles once; neither side pays that below.
-    {
-        Window warm(large);
-        startWindow(warm);
-        std::unique_ptr<QWidget> bare;
-        startBareWindow(bare);
-    }
+    const bench::Pair startUp = bench::interleavedMedians(
+        kRuns, nullptr, [&] { runStartUp(self, "--start-ours"); }, nullptr,
+        [&] { runStartUp(self, "--start-bare"); });
 
     std::unique_ptr<Window> ours;
-    std::unique_ptr<QWidget> bare;
-    const bench::Pair startUp = bench::interleavedMedians(
-        kRuns, [&] { ours = std::make_unique<Window>(large); }, [&] { startWindow(*ours); },
-        [&] {
-            ours.reset();
-            bare.reset();
-            // The floor is a plain window: without the application style sheet ours sets.
-            qApp->setStyleSheet(QString());
-        },
-        [&] { startBareWindow(bare); });
-    bare.reset();
-
     const double open = bench::medianSeconds(
         kRuns,
         [&] {
@@ -187,12 +208,12 @@ int main(int argc, char** argv)
             });
             if (!window.controller().openWorkspace())
                 die("the large workspace did not open");
-            watch.wait();
+            watch.wait(window);
         });
     ours.reset();
 
     bench::printHeader("main window");
-    bench::printRatio("start-up: window to welcome dialog painted", startUp.ours, startUp.floor,
+    bench::printRatio("start-up: launch to welcome dialog painted", startUp.ours, startUp.floor,
                       1.5);
     bench::printRatio("open 10,000 chapters to first chapter painted", open, startUp.ours, 2.0);
     return 0;
