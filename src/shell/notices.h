@@ -21,6 +21,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A notice added or gone changes the layout's size: the stack is placed again, so that no
+    // notice is drawn clipped.
+    bool event(QEvent* event) override;
 
 private:
     void place();

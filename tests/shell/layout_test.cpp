@@ -1,6 +1,9 @@
 #include "shell/layout_rules.h"
+#include "shell/notices.h"
 #include "shell/sidebar.h"
 #include "shell/status_bar.h"
+
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +55,32 @@ TEST(StatusBarTest, WordCountSaysWordOnlyForOne)
     EXPECT_EQ(wordCountText(0), "0 words");
     EXPECT_EQ(wordCountText(1), "1 word");
     EXPECT_EQ(wordCountText(1234), "1234 words");
+}
+
+// Every notice is drawn whole, stacked at the bottom centre, as notices come and go.
+TEST(NoticesTest, TheStackFitsItsNoticesAsTheyComeAndGo)
+{
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    Notices notices(&window);
+    const auto fitsAll = [&] {
+        const auto shown = notices.findChildren<QWidget*>("notice");
+        for (const QWidget* notice : shown)
+            if (!notices.rect().contains(notice->geometry()) ||
+                notice->width() < notice->sizeHint().width() ||
+                notice->height() < notice->sizeHint().height())
+                return false;
+        const QRect stack = notices.geometry();
+        return !shown.isEmpty() && std::abs(stack.bottom() - (600 - 25)) <= 1 &&
+               std::abs(stack.center().x() - 400) <= 2;
+    };
+    notices.show("Saved", Notices::Fill::WindowBackground);
+    FENN_EXPECT_EVENTUALLY(fitsAll());
+    notices.show("EPUB imported");
+    FENN_EXPECT_EVENTUALLY(fitsAll());
+    delete notices.findChildren<QWidget*>("notice").constFirst();
+    FENN_EXPECT_EVENTUALLY(fitsAll() && notices.height() < 60);
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "editor/app_settings.h"
 #include "editor/chapter_editor.h"
 #include "host/app_state.h"
+#include "publishing/book_export.h"
 #include "shell/action_bar.h"
+#include "shell/export_metadata_dialog.h"
 #include "shell/main_window.h"
 #include "shell/settings_dialog.h"
 #include "shell/workspace_controller.h"
@@ -163,5 +165,17 @@ int main(int argc, char** argv)
 
     emit window.metadataRequested(shell::ItemType::Book, "series-1", "book-1");
     save(window, out + "/metadata-dialog.png");
+    window.metadataDialog()->hide();
+
+    // The book exported as EPUB and imported again as a new workspace, with its notice.
+    const std::string epub = workDir.filePath("The Mill.epub").toStdString();
+    dialogs.answer(epub);
+    publishing::runBookExport(publishing::BookExportFormat::Epub, {window.store(), window.files()},
+                              window.exportMetadata(), controller.state().workspaceTree,
+                              "series-1", "book-1", {});
+    dialogs.answer(epub);
+    dialogs.answer(workDir.filePath("Imported.fenn").toStdString());
+    controller.importEpub();
+    save(window, out + "/epub-imported.png");
     return 0;
 }
