@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
 
 namespace {
 
@@ -69,7 +70,9 @@ void compare(const char* what, const ChapterDocument& chapter,
 }
 
 // Undo in the editor (the key, its handling, and everything the editor does after a change)
-// against QTextDocument::undo on a document with the same 200 steps.
+// against the same keys in a bare QTextEdit of the same size holding the same document with the
+// same 200 steps: QTextDocument::undo as a text widget runs it, laying out what changed. (Undo
+// on a document that no widget lays out skips that work, so it is no counterpart.)
 void compareUndo(const ChapterDocument& chapter)
 {
     bench::OneChapter storage;
@@ -77,7 +80,9 @@ void compareUndo(const ChapterDocument& chapter)
     SettingsModel settings;
     ChapterEditor editor(storage, settings);
     editor.resize(800, 600);
-    QTextDocument floorDocument;
+    QTextEdit bare;
+    bare.resize(800, 600);
+    QTextDocument& floorDocument = *bare.document();
     std::chrono::milliseconds now{0};
     editor.undoGrouping().setClock([&] { return now; });
     editor.setChapterKey("s/b/c");
@@ -109,9 +114,11 @@ void compareUndo(const ChapterDocument& chapter)
         floorSetUp,
         [&] {
             for (int i = 0; i < kUndoSteps; ++i)
-                floorDocument.undo();
+                QTest::keyClick(&bare, Qt::Key_Z, Qt::ControlModifier);
         });
-    bench::printRatio("200 undo steps (editor vs QTextDocument::undo)", result.ours, result.floor,
+    if (floorDocument.isUndoAvailable() || editor.document()->isUndoAvailable())
+        std::fprintf(stderr, "undo steps left over: the runs did not undo alike\n");
+    bench::printRatio("200 undo steps (editor vs bare QTextEdit undo)", result.ours, result.floor,
                       kTarget);
 }
 

@@ -31,6 +31,20 @@ bool hasLeaves(const Block& block)
     return !block.children.empty();
 }
 
+// One edit block around a whole paste: the document reports the change (and lays it out) once
+// instead of once per inserted piece, and the paste is one undo step wherever it is called from.
+class WholeEdit
+{
+public:
+    explicit WholeEdit(QTextCursor& cursor) : m_cursor(cursor) { m_cursor.beginEditBlock(); }
+    ~WholeEdit() { m_cursor.endEditBlock(); }
+    WholeEdit(const WholeEdit&) = delete;
+    WholeEdit& operator=(const WholeEdit&) = delete;
+
+private:
+    QTextCursor& m_cursor;
+};
+
 } // namespace
 
 Result<PastedContent> fragmentContent(const QByteArray& fragment)
@@ -87,6 +101,7 @@ std::optional<PasteSource> pasteSource(const QMimeData& data)
 
 void insertContent(QTextCursor& cursor, const PastedContent& content, const SurfaceMetrics& metrics)
 {
+    const WholeEdit edit(cursor);
     cursor.removeSelectedText();
     if (content.blocks.empty())
         return;
@@ -119,6 +134,7 @@ void insertContent(QTextCursor& cursor, const PastedContent& content, const Surf
 void insertPlainText(QTextCursor& cursor, const QString& text, int activeBits,
                      const SurfaceMetrics& metrics)
 {
+    const WholeEdit edit(cursor);
     cursor.removeSelectedText();
     const QTextCharFormat textFormat = leafFormatAtCaret(cursor, activeBits);
     QTextCharFormat tabFormat = textFormat;

@@ -37,6 +37,7 @@ std::optional<PasteSource> pasteSource(const QMimeData& data);
 // pasted block's leaves join the part before the caret when that is not empty and the pasted block
 // is not empty, else the pasted block takes that part's place; the other blocks follow; the part
 // after the caret is appended to the last pasted block. The caret ends after the pasted content.
+// Each paste is one edit of the document (one undo step).
 void insertContent(QTextCursor& cursor, const PastedContent& content,
                    const SurfaceMetrics& metrics);
 

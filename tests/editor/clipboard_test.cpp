@@ -186,7 +186,7 @@ TEST(HtmlConversion, KeepsOnlyTextOfEverythingElse)
     EXPECT_EQ(text.find("color"), std::string::npos) << text;
 }
 
-TEST(Paste, FiveMegabytesOfPlainText)
+TEST(Paste, FiveMegabytesOfPlainTextAreOneStep)
 {
     QString text;
     const QString line = QStringLiteral("A line of pasted text\twith a tab in it.\n");
@@ -198,6 +198,8 @@ TEST(Paste, FiveMegabytesOfPlainText)
     EXPECT_EQ(document.blockCount(), text.count(QChar(u'\n')) + 1);
     EXPECT_TRUE(document.begin().text().startsWith(QStringLiteral("beforeA line")));
     EXPECT_EQ(document.lastBlock().text(), QStringLiteral("after"));
+    document.undo(); // the whole paste is one step
+    EXPECT_EQ(document.toPlainText(), QStringLiteral("beforeafter"));
 }
 
 } // namespace
