@@ -59,7 +59,9 @@ bool needsJsonEscape(const char* bytes)
     // Bytes of 0x80 and above (UTF-8) set their own high bit; they are masked out of the
     // below-0x20 test through ~word.
     const std::uint64_t belowSpace = (word - kOnes * 0x20) & ~word & kHighBits;
-    return (belowSpace | hasZeroByte(word ^ (kOnes * '"')) | hasZeroByte(word ^ (kOnes * '\\'))) != 0;
+    const std::uint64_t quote = hasZeroByte(word ^ (kOnes * '"'));
+    const std::uint64_t backslash = hasZeroByte(word ^ (kOnes * '\\'));
+    return (belowSpace | quote | backslash) != 0;
 }
 
 // A JSON string's body as the compact writer of the stored documents escapes it: quotation
