@@ -27,6 +27,13 @@ void overlay(ExportMetadata& into, const ExportMetadata& from, bool skipEmpty)
 
 } // namespace
 
+void setExportMetadataField(ExportMetadata& metadata, std::string_view name, std::string value)
+{
+    for (const auto& [field, member] : kExportMetadataFields)
+        if (field == name)
+            metadata.*member = std::move(value);
+}
+
 std::string seriesExportMetadataKey(std::string_view seriesSlug)
 {
     return fmt::format("{}:series:{}", kWorkspaceExportMetadataKey, seriesSlug);

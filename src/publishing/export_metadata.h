@@ -39,6 +39,9 @@ inline constexpr std::array<std::pair<std::string_view, ExportMetadataField>, 6>
         {"rights", &ExportMetadata::rights},
     }};
 
+// Sets the field stored as `name` ("author" ...); other names change nothing.
+void setExportMetadataField(ExportMetadata& metadata, std::string_view name, std::string value);
+
 inline constexpr const char* kWorkspaceExportMetadataKey = "export-metadata";
 
 // "export-metadata:series:" and the slug.

@@ -15,7 +15,8 @@
 #include "page_view.h"
 #include "platform_menu_bar.h"
 #include "qt_file_dialogs.h"
-#include "scoped_export_metadata.h"
+#include "publishing/book_export.h"
+#include "publishing/export_metadata_store.h"
 #include "settings_dialog.h"
 #include "settings_store.h"
 #include "sidebar.h"
@@ -26,7 +27,6 @@
 #include "welcome_dialog.h"
 #include "window_shortcuts.h"
 #include "workspace_controller.h"
-#include "workspace_export_metadata.h"
 #include "workspace_menu.h"
 
 #include <QApplication>
@@ -80,7 +80,7 @@ MainWindow::MainWindow(host::AppState& app, store::FileDialogs* dialogs, QWidget
     : QMainWindow(parent), m_store(std::make_unique<store::Store>(app)),
       m_settings(std::make_unique<editor::SettingsModel>()),
       m_settingsStore(std::make_unique<SettingsStore>(*m_store, *m_settings)),
-      m_workspaceMetadata(std::make_unique<WorkspaceExportMetadata>(*m_store)),
+      m_exportMetadata(std::make_unique<publishing::ExportMetadataStore>(*m_store)),
       m_storage(std::make_unique<StoreChapterStorage>(*m_store)), m_central(new QWidget),
       m_sidebarWidth(kSidebarDefaultWidth), m_widthAnimation(new QVariantAnimation(this)),
       m_revealAnimation(new QVariantAnimation(this))
@@ -130,11 +130,11 @@ MainWindow::MainWindow(host::AppState& app, store::FileDialogs* dialogs, QWidget
     connect(m_controller, &WorkspaceController::aboutToSwitchWorkspace, this,
             &MainWindow::flushPendingSaves);
     connect(m_controller, &WorkspaceController::workspaceOpened, this, [this] {
-        m_workspaceMetadata->load();
+        m_exportMetadata->loadWorkspaceExportMetadata();
         m_settingsStore->loadSettings();
         if (!m_editor)
             createWorkspaceView();
-        m_settingsDialog->setWorkspaceMetadata(m_workspaceMetadata->record());
+        m_settingsDialog->setWorkspaceMetadata(m_exportMetadata->workspaceExportMetadata());
         refresh();
     });
     connect(m_controller, &WorkspaceController::noticeRequested, this,
@@ -255,9 +255,11 @@ void MainWindow::createPanels()
 {
     m_settingsDialog = new SettingsDialog(m_central, *m_settingsStore);
     connect(m_settingsDialog, &SettingsDialog::dismissed, this, [this] { setSettingsOpen(false); });
-    connect(m_settingsDialog, &SettingsDialog::workspaceMetadataEdited, m_workspaceMetadata.get(),
+    connect(m_settingsDialog, &SettingsDialog::workspaceMetadataEdited, this,
             [this](const std::string& field, const QString& value) {
-                m_workspaceMetadata->setField(field, value.toStdString());
+                publishing::setExportMetadataField(m_exportMetadata->workspaceExportMetadata(),
+                                                   field, value.toStdString());
+                m_exportMetadata->scheduleWorkspaceExportMetadataSave();
             });
     m_historyPanel =
         new ChapterHistoryPanel(m_central, *m_store, [this] { m_editorPort->reload(); });
@@ -283,12 +285,12 @@ void MainWindow::createPanels()
     handlers.onToggleSidebar = [this] { toggleDockedSidebar(); };
     handlers.onOpenSettings = [this] { setSettingsOpen(true); };
     m_actionBar = new ActionBar(m_central, std::move(handlers));
-    store::Store& store = *m_store;
+    publishing::ExportMetadataStore& metadata = *m_exportMetadata;
     m_metadataDialog = new ExportMetadataDialog(
         m_central,
-        [&store](const std::string& key) { return loadScopedExportMetadata(store, key); },
-        [&store](const std::string& key, const publishing::ExportMetadata& record) {
-            saveScopedExportMetadata(store, key, record);
+        [&metadata](const std::string& key) { return metadata.loadScopedExportMetadata(key); },
+        [&metadata](const std::string& key, const publishing::ExportMetadata& record) {
+            metadata.saveScopedExportMetadata(key, record);
         });
     connect(m_metadataDialog, &ExportMetadataDialog::dismissed, this,
             [this] { setLayerOpen(m_metadataDialog, false); });
@@ -298,7 +300,7 @@ void MainWindow::createPanels()
 void MainWindow::flushPendingSaves()
 {
     m_settingsStore->flushPendingSave();
-    m_workspaceMetadata->flushPendingSave();
+    m_exportMetadata->flushWorkspaceExportMetadataSave();
     if (m_metadataDialog)
         m_metadataDialog->flushPendingSave();
 }
@@ -323,7 +325,23 @@ void MainWindow::openMetadata(ItemType type, const std::string& seriesSlug,
         label = "Book: " + book->name;
         key = publishing::bookExportMetadataKey(seriesSlug, bookSlug);
     }
-    m_metadataDialog->openFor(text(label), key, m_workspaceMetadata->record());
+    m_metadataDialog->openFor(text(label), key, m_exportMetadata->workspaceExportMetadata());
+}
+
+void MainWindow::exportBook(publishing::BookExportFormat format, const std::string& seriesSlug,
+                            const std::string& bookSlug)
+{
+    const char* action =
+        format == publishing::BookExportFormat::Docx ? "export docx" : "export epub";
+    publishing::runBookExport(format, {*m_store, *m_files}, *m_exportMetadata,
+                              m_controller->state().workspaceTree, seriesSlug, bookSlug,
+                              [this, action] { m_controller->saveOpenChapter(action); });
+}
+
+void MainWindow::exportWorkspace()
+{
+    publishing::runWorkspaceArchiveExport({*m_store, *m_files},
+                                          [this] { m_controller->saveOpenChapter("export"); });
 }
 
 bool MainWindow::settingsOpen() const
@@ -505,8 +523,12 @@ void MainWindow::showItemMenu(ItemType type, int index, const QPoint& at)
         };
     }
     if (type == ItemType::Book) {
-        handlers.onExportEpub = [=, this] { emit exportBookRequested("epub", seriesSlug, slug); };
-        handlers.onExportDocx = [=, this] { emit exportBookRequested("docx", seriesSlug, slug); };
+        handlers.onExportEpub = [=, this] {
+            exportBook(publishing::BookExportFormat::Epub, seriesSlug, slug);
+        };
+        handlers.onExportDocx = [=, this] {
+            exportBook(publishing::BookExportFormat::Docx, seriesSlug, slug);
+        };
     }
     if (type == ItemType::Chapter) {
         handlers.onRestore = [=, this] {
@@ -532,14 +554,14 @@ void MainWindow::showWorkspaceMenu(const QPoint& globalTopRight)
     actions.openWorkspace = [&controller] { controller.openWorkspace(); };
     actions.exportBookAsEpub = [this, &controller] {
         const auto& s = controller.state().selection;
-        emit exportBookRequested("epub", s.seriesSlug, s.bookSlug);
+        exportBook(publishing::BookExportFormat::Epub, s.seriesSlug, s.bookSlug);
     };
     actions.exportBookAsDocx = [this, &controller] {
         const auto& s = controller.state().selection;
-        emit exportBookRequested("docx", s.seriesSlug, s.bookSlug);
+        exportBook(publishing::BookExportFormat::Docx, s.seriesSlug, s.bookSlug);
     };
-    actions.exportWorkspaceAsZip = [this] { emit exportWorkspaceRequested(); };
-    actions.importEpub = [this] { emit importEpubRequested(); };
+    actions.exportWorkspaceAsZip = [this] { exportWorkspace(); };
+    actions.importEpub = [&controller] { controller.importEpub(); };
     WorkspaceMenu menu(actions, this);
     menu.exec(globalTopRight);
 }

@@ -20,6 +20,10 @@ namespace fenn::editor {
 class ChapterEditor;
 class SettingsModel;
 } // namespace fenn::editor
+namespace fenn::publishing {
+class ExportMetadataStore;
+enum class BookExportFormat;
+} // namespace fenn::publishing
 
 namespace fenn::shell {
 
@@ -29,7 +33,6 @@ class InputDialog;
 class Notices;
 class SettingsDialog;
 class SettingsStore;
-class WorkspaceExportMetadata;
 class ChapterHistoryPanel;
 class ModalOverlay;
 class ActionBar;
@@ -59,7 +62,7 @@ public:
     store::Store& store() const { return *m_store; }
     store::FileUtilities& files() const { return *m_files; }
     SettingsStore& settingsStore() const { return *m_settingsStore; }
-    WorkspaceExportMetadata& workspaceMetadata() const { return *m_workspaceMetadata; }
+    publishing::ExportMetadataStore& exportMetadata() const { return *m_exportMetadata; }
 
     // Null until the first workspace is open.
     editor::ChapterEditor* editor() const { return m_editor; }
@@ -95,11 +98,6 @@ public:
     void showWorkspaceMenu(const QPoint& globalTopRight);
 
 signals:
-    // The export and import entries; the publishing actions connect to these.
-    void exportBookRequested(const QString& format, const std::string& seriesSlug,
-                             const std::string& bookSlug);
-    void exportWorkspaceRequested();
-    void importEpubRequested();
     void metadataRequested(fenn::shell::ItemType type, const std::string& seriesSlug,
                            const std::string& bookSlug);
     void historyRequested();
@@ -122,6 +120,11 @@ private:
     void createPanels();
     void setLayerOpen(ModalOverlay* layer, bool open);
     void openMetadata(ItemType type, const std::string& seriesSlug, const std::string& bookSlug);
+    // The export entries of the workspace and book menus: the open chapter is saved first, and
+    // a failure reaches only the console.
+    void exportBook(publishing::BookExportFormat format, const std::string& seriesSlug,
+                    const std::string& bookSlug);
+    void exportWorkspace();
     // Pending settings and metadata saves are written into the workspace they were made in.
     void flushPendingSaves();
     // Command+comma, Command+K, Command+S, Command+Shift+S and the sidebar toggle, wherever the
@@ -134,7 +137,7 @@ private:
     std::unique_ptr<store::FileUtilities> m_files;
     std::unique_ptr<editor::SettingsModel> m_settings;
     std::unique_ptr<SettingsStore> m_settingsStore;
-    std::unique_ptr<WorkspaceExportMetadata> m_workspaceMetadata;
+    std::unique_ptr<publishing::ExportMetadataStore> m_exportMetadata;
     std::unique_ptr<StoreChapterStorage> m_storage;
     std::unique_ptr<ChapterEditorPort> m_editorPort;
     WorkspaceController* m_controller;

@@ -3,6 +3,7 @@
 #include "selection_after_delete.h"
 
 #include "host/logging.h"
+#include "publishing/epub_import.h"
 #include "store/chapter_history.h"
 #include "store/file_dialogs.h"
 #include "store/structure_ops.h"
@@ -241,6 +242,23 @@ bool WorkspaceController::openWorkspace()
     }
     adoptWorkspace(std::move(*tree), *path);
     return true;
+}
+
+void WorkspaceController::importEpub()
+{
+    // Pending saves go into the current file before the dialogs: after them, the import may
+    // already have opened the new one.
+    saveOpenChapter("import epub");
+    emit aboutToSwitchWorkspace();
+    auto imported = publishing::importEpubWorkspace(m_store, m_files);
+    if (!imported) {
+        logFailure("import epub", imported.error());
+        return;
+    }
+    if (!*imported)
+        return;
+    adoptWorkspace(std::move((*imported)->tree), (*imported)->path);
+    emit noticeRequested("EPUB imported", false);
 }
 
 void WorkspaceController::adoptWorkspace(store::WorkspaceTree tree, const std::string& path)

@@ -63,6 +63,10 @@ public:
     // Whether a workspace was opened (false when cancelled or failed).
     bool newWorkspace();
     bool openWorkspace();
+    // "Import EPUB": the open chapter is saved into the current file, then the import's two
+    // dialogs; the built workspace is adopted and "EPUB imported" shown. A cancel changes
+    // nothing; a failure reaches the console only and the current workspace stays open.
+    void importEpub();
     // Saves the open chapter, records a snapshot and shows "Saved"; on failure shows nothing.
     void save();
     void saveAs();

@@ -5,10 +5,8 @@
 #include "publishing/epub_writer.h"
 #include "publishing/workspace_archive.h"
 #include "support/temp_dir.h"
+#include "support/validators.h"
 
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -16,30 +14,6 @@ namespace fenn::publishing {
 namespace {
 
 using namespace fenn::test;
-
-struct ProcessResult
-{
-    int exitCode = -1;
-    std::string output; // standard output and standard error
-};
-
-// Runs a program to completion; consumers such as LibreOffice take a while to start.
-ProcessResult run(const QString& program, const QStringList& arguments, int timeoutMs = 180000)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    ProcessResult result;
-    if (!process.waitForStarted(timeoutMs) || !process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        result.output = "did not finish: " + process.errorString().toStdString();
-        return result;
-    }
-    result.output = process.readAll().toStdString();
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return result;
-}
 
 QString q(const std::string& text)
 {
@@ -86,13 +60,6 @@ const ExportTime kExportTime =
 
 TEST(ConsumerValidationTest, EpubcheckFindsNoErrorsOrWarnings)
 {
-    // Debian installs epubcheck as the jar itself, which runs directly only where the kernel is
-    // set up to hand jars to Java; through java -jar it runs everywhere.
-    const QString epubcheck =
-        QFileInfo(QStandardPaths::findExecutable("epubcheck")).canonicalFilePath();
-    const QString java = QStandardPaths::findExecutable("java");
-    if (epubcheck.isEmpty() || (epubcheck.endsWith(".jar") && java.isEmpty()))
-        GTEST_SKIP() << "epubcheck is not installed (scripts/install-deps.sh installs it)";
     TempDir dir;
     const auto chapters = sampleChapters();
     const auto epub = buildEpub(
@@ -101,43 +68,34 @@ TEST(ConsumerValidationTest, EpubcheckFindsNoErrorsOrWarnings)
     const std::string path = dir.path("harbour.epub");
     writeFile(path, *epub);
 
-    const ProcessResult result = epubcheck.endsWith(".jar")
-                                     ? run(java, {"-jar", epubcheck, q(path)})
-                                     : run(epubcheck, {q(path)});
-    EXPECT_EQ(result.exitCode, 0) << result.output;
-    EXPECT_NE(result.output.find("No errors or warnings detected"), std::string::npos)
-        << result.output;
+    const auto result = runEpubcheck(path);
+    if (!result)
+        GTEST_SKIP() << "epubcheck is not installed (scripts/install-deps.sh installs it)";
+    EXPECT_EQ(result->exitCode, 0) << result->output;
+    EXPECT_NE(result->output.find("No errors or warnings detected"), std::string::npos)
+        << result->output;
 }
 
 TEST(ConsumerValidationTest, LibreOfficeReadsTheManuscriptInOrder)
 {
-    const QString soffice = QStandardPaths::findExecutable("soffice");
-    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-    if (soffice.isEmpty() || pdftotext.isEmpty())
-        GTEST_SKIP()
-            << "LibreOffice or pdftotext is not installed (scripts/install-deps.sh installs them)";
     TempDir dir;
     const auto docx = buildManuscriptDocx("The Harbour \"Book\"", sampleMetadata(),
                                           sampleChapters(), kExportTime);
     ASSERT_TRUE(docx.has_value()) << docx.error();
     writeFile(dir.path("harbour.docx"), *docx);
 
-    // An own profile, so that parallel runs do not share LibreOffice's user installation.
-    const QString profile = "-env:UserInstallation=file://" + q(dir.path("profile"));
-    const ProcessResult converted =
-        run(soffice, {profile, "--headless", "--convert-to", "pdf", "--outdir", q(dir.root()),
-                      q(dir.path("harbour.docx"))});
-    ASSERT_EQ(converted.exitCode, 0) << converted.output;
-    const ProcessResult text =
-        run(pdftotext, {q(dir.path("harbour.pdf")), q(dir.path("harbour.txt"))});
-    ASSERT_EQ(text.exitCode, 0) << text.output;
+    const auto laidOut = libreOfficeText(dir.path("harbour.docx"), dir.root());
+    if (!laidOut)
+        GTEST_SKIP()
+            << "LibreOffice or pdftotext is not installed (scripts/install-deps.sh installs them)";
+    ASSERT_EQ(laidOut->exitCode, 0) << laidOut->output;
 
     // Compared without spaces: the PDF text spaces justified and centred lines in its own way.
     const auto withoutSpaces = [](std::string text) {
         std::erase(text, ' ');
         return text;
     };
-    const std::string pdfText = withoutSpaces(readFile(dir.path("harbour.txt")));
+    const std::string pdfText = withoutSpaces(laidOut->output);
     std::size_t from = 0;
     for (const char* expected : {"The Harbour \"Book\"", "Ann O'Hara & Bo", "Arrival & Departure",
                                  "harbour master", "Fish & chips < 3 > 2", "* * *", "Later",
@@ -153,9 +111,6 @@ TEST(ConsumerValidationTest, LibreOfficeReadsTheManuscriptInOrder)
 
 TEST(ConsumerValidationTest, UnzipAcceptsTheArchiveAndItsManifestParses)
 {
-    const QString unzip = QStandardPaths::findExecutable("unzip");
-    if (unzip.isEmpty())
-        GTEST_SKIP() << "unzip is not installed";
     TempDir dir;
     const auto chapters = sampleChapters();
     store::WorkspaceTree tree{
@@ -177,14 +132,16 @@ TEST(ConsumerValidationTest, UnzipAcceptsTheArchiveAndItsManifestParses)
     ASSERT_TRUE(archive.has_value()) << archive.error();
     writeFile(dir.path("sea.zip"), *archive);
 
-    const ProcessResult tested = run(unzip, {"-t", q(dir.path("sea.zip"))});
-    EXPECT_EQ(tested.exitCode, 0) << tested.output;
-    EXPECT_NE(tested.output.find("No errors detected"), std::string::npos) << tested.output;
+    const auto tested = runUnzip({"-t", q(dir.path("sea.zip"))});
+    if (!tested)
+        GTEST_SKIP() << "unzip is not installed";
+    EXPECT_EQ(tested->exitCode, 0) << tested->output;
+    EXPECT_NE(tested->output.find("No errors detected"), std::string::npos) << tested->output;
 
-    const ProcessResult manifest = run(unzip, {"-p", q(dir.path("sea.zip")), "manifest.json"});
-    ASSERT_EQ(manifest.exitCode, 0) << manifest.output;
-    const auto parsed = nlohmann::json::parse(manifest.output, nullptr, false);
-    ASSERT_FALSE(parsed.is_discarded()) << manifest.output;
+    const auto manifest = runUnzip({"-p", q(dir.path("sea.zip")), "manifest.json"});
+    ASSERT_EQ(manifest->exitCode, 0) << manifest->output;
+    const auto parsed = nlohmann::json::parse(manifest->output, nullptr, false);
+    ASSERT_FALSE(parsed.is_discarded()) << manifest->output;
     EXPECT_EQ(parsed["name"], "Sea \"Stories\"");
     EXPECT_EQ(parsed["series"][0]["books"][0]["chapters"][1]["name"], "The Keeper's Log");
     EXPECT_EQ(parsed["series"][1]["books"], nlohmann::json::array());

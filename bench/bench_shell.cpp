@@ -1,0 +1,220 @@
+// The window as a writer meets it, in the same run: start-up, from launching the program to its
+// welcome dialog painted, against a program that paints a bare Qt Widgets window of the same size
+// (the floor; both are this executable started afresh, so libraries, platform plug-in and fonts
+// load alike); and from the Open action on a workspace of 10,000 chapters (10 series of 10 books
+// of 100 chapters, a million words) to its first chapter painted, against that start-up.
+
+#include "bench_chapter.h"
+#include "editor/chapter_editor.h"
+#include "editor/document/chapter_document_json.h"
+#include "host/app_state.h"
+#include "shell/main_window.h"
+#include "shell/welcome_dialog.h"
+#include "shell/workspace_controller.h"
+#include "store/file_dialogs.h"
+#include "store/store_access.h"
+#include "store/workspace_file.h"
+#include "timing.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+using namespace fenn;
+constexpr int kRuns = 9;
+
+[[noreturn]] void die(const std::string& why)
+{
+    std::fprintf(stderr, "bench_shell: %s\n", why.c_str());
+    std::exit(1);
+}
+
+// Answers every file dialog with one path, as the writer's choice.
+class OneAnswer : public store::FileDialogs
+{
+public:
+    explicit OneAnswer(std::string path) : m_path(std::move(path)) {}
+    std::optional<std::string> saveFile(const std::string&, const store::FileFilters&) override
+    {
+        return m_path;
+    }
+    std::optional<std::string> openFile(const store::FileFilters&) override { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// Sees every paint event of the application and remembers when `isTarget` first holds for one.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(std::function<bool(QObject*)> isTarget) : m_isTarget(std::move(isTarget))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+
+    // Runs the event loop until the target was painted; the paint itself finishes inside the
+    // same turn of the loop, so the time taken includes it. Once `window` is exposed it is
+    // painted at once instead of at the platform's next frame (up to 16 ms later, wherever the
+    // frame timer happened to be), so both sides are timed for their work, not for that wait.
+    void wait(QWidget& window)
+    {
+        while (!m_painted) {
+            QCoreApplication::processEvents();
+            if (!m_painted && window.windowHandle() && window.windowHandle()->isExposed())
+                window.repaint();
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_painted && m_isTarget(watched))
+            m_painted = true;
+        return false;
+    }
+
+private:
+    std::function<bool(QObject*)> m_isTarget;
+    bool m_painted = false;
+};
+
+// A workspace of 10 series x 10 books x 100 chapters, written straight into its tables: the
+// first chapter holds 3,000 words, the others 97 each.
+std::string makeLargeWorkspace(const QString& folder)
+{
+    const std::string path = QDir(folder).filePath("Saga.fenn").toStdString();
+    host::AppState app;
+    store::Store store(app);
+    if (auto created = store::createWorkspace(store, path, "Saga"); !created)
+        die(created.error());
+    const auto count = [](int n) {
+        return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+               std::to_string(n) + ") ";
+    };
+    const std::string shortChapter = editor::serializeChapterDocument(bench::makeChapter(97));
+    const std::string firstChapter = editor::serializeChapterDocument(bench::makeChapter(3000));
+    const auto run = [&store](const std::string& sql, const store::SqlParams& params = {}) {
+        if (auto done = store::storeRun(store, sql, params); !done)
+            die(done.error());
+    };
+    run("DELETE FROM chapters");
+    run("DELETE FROM books");
+    run("DELETE FROM series");
+    run(count(10) + "INSERT INTO series (name, slug, position) "
+                    "SELECT 'Series ' || i, 'series-' || i, i - 1 FROM n");
+    run(count(10) + "INSERT INTO books (series_id, name, slug, position) "
+                    "SELECT s.id, 'Book ' || i, 'book-' || i, i - 1 FROM series s, n");
+    run(count(100) + "INSERT INTO chapters (book_id, name, slug, position, content) "
+                     "SELECT b.id, 'Chapter ' || i, 'chapter-' || i, i - 1, ?1 FROM books b, n",
+        {shortChapter});
+    run("UPDATE chapters SET content = ?1 WHERE id = (SELECT MIN(id) FROM chapters)",
+        {firstChapter});
+    return path;
+}
+
+struct Window
+{
+    host::AppState app;
+    OneAnswer dialogs;
+    std::unique_ptr<shell::MainWindow> window;
+
+    explicit Window(std::string path) : dialogs(std::move(path)) {}
+};
+
+// Creates and shows the main window and waits until its welcome dialog is painted.
+void startWindow(Window& run)
+{
+    PaintWatch watch([&run](QObject* watched) {
+        return run.window && watched == run.window->welcomeDialog();
+    });
+    run.window = std::make_unique<shell::MainWindow>(run.app, &run.dialogs);
+    run.window->show();
+    watch.wait(*run.window);
+}
+
+void startBareWindow(std::unique_ptr<QWidget>& bare)
+{
+    QWidget* shown = nullptr;
+    PaintWatch watch([&shown](QObject* watched) { return watched == shown; });
+    bare = std::make_unique<QWidget>();
+    shown = bare.get();
+    bare->resize(1200, 720);
+    bare->show();
+    watch.wait(*bare);
+}
+
+} // namespace
+
+// The start-up of one fresh process: `--start-ours` or `--start-bare`; exits as soon as the
+// window is painted.
+int startOnly(int argc, char** argv, bool ours)
+{
+    QApplication application(argc, argv);
+    if (ours) {
+        Window run({});
+        startWindow(run);
+    } else {
+        std::unique_ptr<QWidget> bare;
+        startBareWindow(bare);
+    }
+    std::fflush(stdout);
+    std::_Exit(0); // what follows the first paint is not start-up
+}
+
+void runStartUp(const QString& self, const QString& mode)
+{
+    QProcess child;
+    child.start(self, {mode});
+    if (!child.waitForFinished(60000) || child.exitCode() != 0)
+        die("start-up run failed: " + child.readAllStandardError().toStdString());
+}
+
+int main(int argc, char** argv)
+{
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "--start-ours" || mode == "--start-bare")
+        return startOnly(argc, argv, mode == "--start-ours");
+
+    QApplication application(argc, argv);
+    const QString self = QCoreApplication::applicationFilePath();
+    QTemporaryDir folder;
+    const std::string large = makeLargeWorkspace(folder.path());
+    std::printf("workspace: 10,000 chapters, about 1,000,000 words\n");
+
+    const bench::Pair startUp = bench::interleavedMedians(
+        kRuns, nullptr, [&] { runStartUp(self, "--start-ours"); }, nullptr,
+        [&] { runStartUp(self, "--start-bare"); });
+
+    std::unique_ptr<Window> ours;
+    const double open = bench::medianSeconds(
+        kRuns,
+        [&] {
+            ours = std::make_unique<Window>(large);
+            startWindow(*ours);
+        },
+        [&] {
+            shell::MainWindow& window = *ours->window;
+            PaintWatch watch([&window](QObject* watched) {
+                const editor::ChapterEditor* editor = window.editor();
+                return editor && watched == editor->viewport() && !editor->document()->isEmpty();
+            });
+            if (!window.controller().openWorkspace())
+                die("the large workspace did not open");
+            watch.wait(window);
+        });
+    ours.reset();
+
+    bench::printHeader("main window");
+    bench::printRatio("start-up: launch to welcome dialog painted", startUp.ours, startUp.floor,
+                      1.5);
+    bench::printRatio("open 10,000 chapters to first chapter painted", open, startUp.ours, 2.0);
+    return 0;
+}

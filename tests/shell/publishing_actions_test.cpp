@@ -1,0 +1,177 @@
+// The export and import entries of the workspace and book menus, end to end on the real window:
+// the files they write pass the programs that read them, and an import becomes the open
+// workspace without taking anything of the one before.
+
+#include "shell/notices.h"
+#include "shell/sidebar.h"
+#include "shell/sidebar_group.h"
+#include "store/chapter_content.h"
+#include "store/workspace_file.h"
+#include "support/validators.h"
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTimer>
+
+namespace fenn::shell {
+namespace {
+
+QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+class PublishingActionsTest : public test::WindowTest
+{
+protected:
+    PublishingActionsTest()
+    {
+        // No timed saves: what the exports and the import find was written by their own save.
+        editor::AppSettings noAutosave;
+        noAutosave.autoSaveInterval = 0;
+        window.settings().setSettings(noAutosave);
+    }
+
+    // Chooses `entry` in the workspace menu as a user would with the keyboard.
+    void chooseInWorkspaceMenu(const QString& entry)
+    {
+        chooseInNextMenu(entry);
+        window.showWorkspaceMenu(QPoint(40, 40));
+    }
+    // Chooses `entry` in the menu of the selected series' book at `index`.
+    void chooseInBookMenu(int index, const QString& entry)
+    {
+        chooseInNextMenu(entry);
+        emit window.sidebar()->booksGroup()->itemContextMenuRequested(index, QPoint(40, 40));
+    }
+
+private:
+    static void chooseInNextMenu(const QString& entry)
+    {
+        QTimer::singleShot(0, [entry] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) {
+                ADD_FAILURE() << "no menu opened";
+                return;
+            }
+            for (QAction* action : menu->actions()) {
+                if (action->text() == entry) {
+                    menu->setActiveAction(action);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            }
+            ADD_FAILURE() << "no entry " << entry.toStdString();
+            menu->close();
+        });
+    }
+};
+
+TEST_F(PublishingActionsTest, MenuExportsSaveTheOpenChapterAndPassTheReaders)
+{
+    ASSERT_TRUE(createWorkspace("Harbour.fenn"));
+    type("Dawn over the harbour.");
+
+    dialogs.answer(dir.path("book.epub"));
+    chooseInWorkspaceMenu("Export Book as EPUB");
+    EXPECT_EQ(dialogs.requests().back().suggestedName, "book-1.epub");
+    const auto epubcheck = test::runEpubcheck(dir.path("book.epub"));
+    ASSERT_TRUE(epubcheck) << "epubcheck is not installed (scripts/install-deps.sh installs it)";
+    EXPECT_EQ(epubcheck->exitCode, 0) << epubcheck->output;
+    const auto epubText = test::runUnzip({"-p", q(dir.path("book.epub"))});
+    ASSERT_TRUE(epubText);
+    EXPECT_NE(epubText->output.find("Dawn over the harbour."), std::string::npos);
+
+    dialogs.answer(dir.path("book.docx"));
+    chooseInBookMenu(0, "Export as DOCX");
+    const auto docxText = test::libreOfficeText(dir.path("book.docx"), dir.root());
+    ASSERT_TRUE(docxText) << "LibreOffice is not installed (scripts/install-deps.sh installs it)";
+    ASSERT_EQ(docxText->exitCode, 0) << docxText->output;
+    EXPECT_NE(docxText->output.find("Dawn over the harbour."), std::string::npos)
+        << docxText->output;
+
+    type(" The tide turned.");
+    dialogs.answer(dir.path("all.zip"));
+    chooseInWorkspaceMenu("Export Workspace as Zip");
+    EXPECT_EQ(dialogs.requests().back().suggestedName, "harbour.zip");
+    const auto tested = test::runUnzip({"-t", q(dir.path("all.zip"))});
+    ASSERT_TRUE(tested);
+    EXPECT_EQ(tested->exitCode, 0) << tested->output;
+    const auto archived = test::runUnzip({"-p", q(dir.path("all.zip"))});
+    EXPECT_NE(archived->output.find("Dawn over the harbour. The tide turned."), std::string::npos)
+        << archived->output;
+    EXPECT_TRUE(window.notices()->shownTexts().isEmpty()) << "exports show no notice";
+}
+
+TEST_F(PublishingActionsTest, ImportOpensTheNewWorkspaceAndTheOldFileKeepsTheTypedText)
+{
+    ASSERT_TRUE(createWorkspace("Harbour.fenn"));
+    type("Dawn over the harbour.");
+    dialogs.answer(dir.path("book.epub"));
+    chooseInWorkspaceMenu("Export Book as EPUB");
+    type(" Not saved before the import.");
+
+    dialogs.answer(dir.path("book.epub"));
+    dialogs.answer(dir.path("Imported.fenn"));
+    chooseInWorkspaceMenu("Import EPUB");
+
+    EXPECT_EQ(state().workspacePath, dir.path("Imported.fenn"));
+    EXPECT_EQ(window.notices()->shownTexts(), QStringList{"EPUB imported"});
+    const auto& tree = state().workspaceTree;
+    EXPECT_EQ(tree.name, "Book 1");
+    ASSERT_EQ(tree.series.size(), 1u);
+    EXPECT_EQ(tree.series[0].name, "Unknown");
+    ASSERT_EQ(tree.series[0].books.size(), 1u);
+    EXPECT_EQ(tree.series[0].books[0].name, "Book 1");
+    EXPECT_EQ(tree.series[0].books[0].chapters.size(), 1u);
+    EXPECT_TRUE(window.editor()->toPlainText().contains("Dawn over the harbour."));
+    EXPECT_FALSE(window.editor()->toPlainText().contains("Not saved"))
+        << "the editor shows the imported chapter, not what it held";
+
+    // The text typed before the import went into the old file, and only there.
+    host::AppState otherApp;
+    store::Store other(otherApp);
+    ASSERT_TRUE(store::openWorkspace(other, dir.path("Harbour.fenn")));
+    const auto old = store::loadChapter(other, "series-1", "book-1", "chapter-1");
+    ASSERT_TRUE(old) << old.error();
+    EXPECT_NE(old->content.dump().find("Not saved before the import."), std::string::npos);
+    const auto& imported = tree.series[0];
+    const auto fresh = store::loadChapter(window.store(), imported.slug, imported.books[0].slug,
+                                          imported.books[0].chapters[0].slug);
+    ASSERT_TRUE(fresh) << fresh.error();
+    EXPECT_EQ(fresh->content.dump().find("Not saved"), std::string::npos);
+}
+
+TEST_F(PublishingActionsTest, ImportCancelledOrFailingKeepsTheOpenWorkspace)
+{
+    ASSERT_TRUE(createWorkspace("Harbour.fenn"));
+    test::writeFile(dir.path("broken.epub"), "not a zip archive");
+    struct Case
+    {
+        const char* name;
+        std::vector<std::optional<std::string>> answers;
+    };
+    const Case cases[] = {
+        {"first dialog cancelled", {std::nullopt}},
+        {"second dialog cancelled", {dir.path("broken.epub"), std::nullopt}},
+        {"not an EPUB", {dir.path("broken.epub"), dir.path("Imported.fenn")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& answer : c.answers)
+            dialogs.answer(answer);
+        chooseInWorkspaceMenu("Import EPUB");
+        EXPECT_EQ(state().workspacePath, dir.path("Harbour.fenn"));
+        EXPECT_EQ(store::getWorkspacePath(window.store()), dir.path("Harbour.fenn"));
+        EXPECT_FALSE(QFileInfo::exists(q(dir.path("Imported.fenn"))));
+        EXPECT_TRUE(window.notices()->shownTexts().isEmpty());
+    }
+    type("Still writing here.");
+    window.controller().save();
+    EXPECT_NE(stored().find("Still writing here."), std::string::npos);
+}
+
+} // namespace
+} // namespace fenn::shell
