@@ -1,11 +1,14 @@
 // EPUB import of a book of 1,000 chapters and 1,000,000 words written by our own EPUB writer,
 // into a new workspace file, against the work no import can avoid: unzipping every entry and
-// parsing each XML document with pugixml.
+// parsing each XML document with pugixml. A second floor adds what no import can avoid either:
+// writing the same chapter rows into a workspace file in one transaction straight through
+// SQLite's C API, and committing them.
 
 #include "publishing/epub_import.h"
 #include "publishing/epub_reader.h"
 #include "publishing/epub_writer.h"
 #include "store/schema.h"
+#include "store/slug.h"
 #include "timing.h"
 
 #include <QTemporaryDir>
@@ -14,6 +17,7 @@
 #include <cstdlib>
 #include <fmt/format.h>
 #include <pugixml.hpp>
+#include <sqlite3.h>
 #include <zip.h>
 
 namespace {
@@ -80,6 +84,45 @@ void unzipAndParse(const std::string& epub)
     zip_error_fini(&error);
 }
 
+// The workspace file the store has just created at `path`, on a connection of its own, with the
+// rows the chapters hang from.
+sqlite3* openForRows(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db,
+                 "INSERT INTO workspace (id, name) VALUES (1, 'Bench Book');"
+                 "INSERT INTO series (id, name, slug, position) VALUES (1, 'A', 'a', 0);"
+                 "INSERT INTO books (id, series_id, name, slug, position) VALUES (1, 1, 'B', "
+                 "'b', 0);",
+                 nullptr, nullptr, nullptr);
+    return db;
+}
+
+// The chapter rows of the import, inserted with one prepared statement in one transaction.
+void insertChapterRows(sqlite3* db, const std::vector<publishing::EpubChapter>& chapters,
+                       const std::vector<std::string>& contents)
+{
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO chapters (book_id, name, slug, position, content) "
+                       "VALUES (1, ?, ?, ?, ?)",
+                       -1, &insert, nullptr);
+    for (std::size_t i = 0; i < chapters.size(); ++i) {
+        const std::string slug = fmt::format("{}-{}", store::slugify(chapters[i].name), i);
+        sqlite3_bind_text(insert, 1, chapters[i].name.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 2, slug.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_int64(insert, 3, static_cast<sqlite3_int64>(i));
+        sqlite3_bind_text64(insert, 4, contents[i].data(), contents[i].size(), SQLITE_STATIC,
+                            SQLITE_UTF8);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
 } // namespace
 
 int main()
@@ -90,9 +133,12 @@ int main()
     store::Store store(app);
     int run = 0;
     std::string target;
+    const auto newTarget = [&] {
+        target = dir.filePath(QString::number(run++) + ".fenn").toStdString();
+    };
 
     const auto times = bench::interleavedMedians(
-        kRuns, [&] { target = dir.filePath(QString::number(run++) + ".fenn").toStdString(); },
+        kRuns, newTarget,
         [&] {
             if (auto imported = publishing::importEpubIntoWorkspace(store, epub, target);
                 !imported) {
@@ -113,9 +159,44 @@ int main()
         bench::medianSeconds(kRuns, [&] { benchmark::DoNotOptimize(publishing::readEpub(epub)); }),
         times.floor, 2.0);
     bench::printFigure("  of it: opening a new workspace file", bench::medianSeconds(kRuns, [&] {
-                           target = dir.filePath(QString::number(run++) + ".fenn").toStdString();
+                           newTarget();
                            benchmark::DoNotOptimize(store::openWorkspaceDatabase(store, target));
                        }));
+
+    const auto book = publishing::readEpub(epub);
+    std::vector<std::string> contents;
+    for (const publishing::EpubChapter& chapter : book->chapters)
+        contents.push_back(publishing::importedChapterText(chapter.paragraphs));
+    sqlite3* db = nullptr;
+    bench::printFigure("  of it: the chapter rows alone (C API, one commit)",
+                       bench::medianSeconds(
+                           kRuns,
+                           [&] {
+                               newTarget();
+                               static_cast<void>(store::openWorkspaceDatabase(store, target));
+                               db = openForRows(target);
+                           },
+                           [&] {
+                               insertChapterRows(db, book->chapters, contents);
+                               sqlite3_close(db);
+                           }));
+    const auto withWrite = bench::interleavedMedians(
+        kRuns, newTarget,
+        [&] {
+            if (auto imported = publishing::importEpubIntoWorkspace(store, epub, target);
+                !imported)
+                std::exit(1);
+        },
+        newTarget,
+        [&] {
+            unzipAndParse(epub);
+            static_cast<void>(store::openWorkspaceDatabase(store, target));
+            db = openForRows(target);
+            insertChapterRows(db, book->chapters, contents);
+            sqlite3_close(db);
+        });
+    bench::printRatio("import against unzip + parse + new file + rows", withWrite.ours,
+                      withWrite.floor, 2.0);
 
     return 0;
 }

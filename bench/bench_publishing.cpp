@@ -155,15 +155,19 @@ int main()
         },
         nullptr, [&] { deflateOnce(documentXml, deflated, publishing::kDocxDeflateLevel); });
 
-    std::string epub;
-    const double epubSeconds = bench::medianSeconds(kRuns, [&] {
-        epub = *publishing::buildEpub(
-            publishing::EpubBook{"Novel", metadata, chapters, std::nullopt}, now);
-    });
-    const double copySeconds = bench::medianSeconds(kRuns, [&] {
-        std::string copy(epub);
-        benchmark::DoNotOptimize(copy.data());
-    });
+    std::string epub = *publishing::buildEpub(
+        publishing::EpubBook{"Novel", metadata, chapters, std::nullopt}, now);
+    const auto [epubSeconds, copySeconds] = bench::interleavedMedians(
+        kRuns, nullptr,
+        [&] {
+            epub = *publishing::buildEpub(
+                publishing::EpubBook{"Novel", metadata, chapters, std::nullopt}, now);
+        },
+        nullptr,
+        [&] {
+            std::string copy(epub);
+            benchmark::DoNotOptimize(copy.data());
+        });
 
     // Reading alone: every block and run the writers visit, with nothing written.
     std::size_t textBytes = 0;

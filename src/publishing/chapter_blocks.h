@@ -33,6 +33,18 @@ struct ChapterRun
 template <typename OnBlock>
 void forEachChapterBlock(const store::ChapterContent& content, OnBlock&& onBlock);
 
+// The number of nodes in the root's "children" (of any type); 0 when there are none. Cheap: the
+// blocks themselves are not visited.
+std::size_t chapterBlockCount(const store::ChapterContent& content);
+
+// Room for a writer to reserve for one chapter: a generous guess of `perBlock` bytes for each
+// block, made without reading the blocks. A guess too small only costs a copy as the output
+// grows; room reserved and never written costs only address space.
+inline std::size_t chapterOutputGuess(const store::ChapterContent& content, std::size_t perBlock)
+{
+    return chapterBlockCount(content) * perBlock;
+}
+
 // Calls `onRun(const ChapterRun&)` for each text and line-break leaf of a block, in order.
 template <typename OnRun> void forEachChapterRun(const ChapterBlock& block, OnRun&& onRun);
 
@@ -68,6 +80,11 @@ inline void prefetchMembers(const store::ChapterContent& node)
             __builtin_prefetch(members + offset);
     }
 }
+inline void prefetchText(const store::ChapterContent& value)
+{
+    if (const auto* text = value.template get_ptr<const std::string*>())
+        __builtin_prefetch(text->data());
+}
 const store::ChapterContent* rootBlocks(const store::ChapterContent& content);
 ChapterBlock blockOf(ChapterBlockKind kind, const NodeFields& fields);
 ChapterRun runOf(const NodeFields& textLeaf);
@@ -94,13 +111,22 @@ template <typename OnRun> void forEachChapterRun(const ChapterBlock& block, OnRu
     if (!block.leaves)
         return;
     const auto& leaves = block.leaves->template get_ref<const store::ChapterContent::array_t&>();
+    // Each leaf's members are read one leaf ahead of its turn, and the bytes of its text asked
+    // for then, so that they arrive while the leaf before is being written.
+    detail::NodeFields next;
+    if (!leaves.empty())
+        next = detail::fieldsOf(leaves[0]);
     for (std::size_t i = 0; i < leaves.size(); ++i) {
         if (i + 4 < leaves.size())
             detail::prefetchNode(leaves[i + 4]);
         if (i + 2 < leaves.size())
             detail::prefetchMembers(leaves[i + 2]);
-        const auto& leaf = leaves[i];
-        const detail::NodeFields fields = detail::fieldsOf(leaf);
+        const detail::NodeFields fields = next;
+        if (i + 1 < leaves.size()) {
+            next = detail::fieldsOf(leaves[i + 1]);
+            if (next.text)
+                detail::prefetchText(*next.text);
+        }
         if (fields.type == "text")
             onRun(detail::runOf(fields));
         else if (fields.type == "linebreak")

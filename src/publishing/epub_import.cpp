@@ -10,6 +10,8 @@
 #include "store/workspace_file.h"
 #include "store/workspace_tree_ops.h"
 
+#include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -45,33 +47,69 @@ private:
     std::unordered_map<std::string, long long> m_nextSuffix;
 };
 
-ChapterContent node(const char* type)
+// Whether any of eight bytes is a control character, a quotation mark or a backslash. Prose is
+// nearly all other bytes, so it is checked a word at a time.
+bool needsJsonEscape(const char* bytes)
 {
-    return ChapterContent{{"type", type}, {"version", 1}};
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    const auto hasZeroByte = [](std::uint64_t w) { return (w - kOnes) & ~w & kHighBits; };
+    // Bytes of 0x80 and above (UTF-8) set their own high bit; they are masked out of the
+    // below-0x20 test through ~word.
+    const std::uint64_t belowSpace = (word - kOnes * 0x20) & ~word & kHighBits;
+    const std::uint64_t quote = hasZeroByte(word ^ (kOnes * '"'));
+    const std::uint64_t backslash = hasZeroByte(word ^ (kOnes * '\\'));
+    return (belowSpace | quote | backslash) != 0;
 }
 
-ChapterContent importedParagraph(const std::string& text)
+// A JSON string's body as the compact writer of the stored documents escapes it: quotation
+// mark, backslash and the control characters, everything else (UTF-8 included) as it is.
+void appendJsonEscaped(std::string& out, std::string_view text)
 {
-    ChapterContent tab = node("tab");
-    tab["text"] = "\t";
-    tab["detail"] = 2;
-    tab["format"] = 0;
-    tab["mode"] = "normal";
-    tab["style"] = "";
-    ChapterContent run = node("text");
-    run["detail"] = 0;
-    run["format"] = 0;
-    run["mode"] = "normal";
-    run["style"] = "";
-    run["text"] = text;
-    ChapterContent paragraph = node("paragraph");
-    paragraph["direction"] = "ltr";
-    paragraph["format"] = "";
-    paragraph["indent"] = 0;
-    paragraph["textFormat"] = 0;
-    paragraph["textStyle"] = "";
-    paragraph["children"] = ChapterContent::array({std::move(tab), std::move(run)});
-    return paragraph;
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::size_t plainFrom = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        while (i + 8 <= text.size() && !needsJsonEscape(text.data() + i))
+            i += 8;
+        if (i == text.size())
+            break;
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte != '"' && byte != '\\')
+            continue;
+        out.append(text.data() + plainFrom, i - plainFrom);
+        plainFrom = i + 1;
+        switch (byte) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += "\\u00";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+            break;
+        }
+    }
+    out.append(text.data() + plainFrom, text.size() - plainFrom);
 }
 
 // The workspace row named `title`: renamed when the file has one, inserted otherwise (a new
@@ -118,19 +156,21 @@ Result<std::int64_t> addAuthorSeries(Store& store, const std::string& author,
 
 VoidResult addChapters(Store& store, std::int64_t bookId, const std::vector<EpubChapter>& chapters)
 {
+    static const std::string kInsertChapter =
+        "INSERT INTO chapters (book_id, name, slug, position, content) VALUES (?, ?, ?, ?, ?)";
     ChapterSlugs slugs;
     std::int64_t position = 0;
     for (const EpubChapter& chapter : chapters) {
         const std::string name = store::trimName(chapter.name);
-        // Texts reaching here are valid UTF-8, so the dump cannot meet a sequence to replace.
-        std::string content = importedChapterDocument(chapter.paragraphs)
-                                  .dump(-1, ' ', false, ChapterContent::error_handler_t::replace);
-        if (auto added = store::storeRun(
-                store,
-                "INSERT INTO chapters (book_id, name, slug, position, "
-                "content) VALUES (?, ?, ?, ?, ?)",
-                {bookId, name, slugs.add(store::slugify(name)), position++, std::move(content)});
-            !added)
+        // Built in place: a brace list would copy the chapter's text once more.
+        store::SqlParams params;
+        params.reserve(5);
+        params.emplace_back(bookId);
+        params.emplace_back(name);
+        params.emplace_back(slugs.add(store::slugify(name)));
+        params.emplace_back(position++);
+        params.emplace_back(importedChapterText(chapter.paragraphs));
+        if (auto added = store::storeRun(store, kInsertChapter, params); !added)
             return added;
     }
     return {};
@@ -156,17 +196,33 @@ VoidResult buildWorkspace(Store& store, const EpubContent& epub)
 
 } // namespace
 
-ChapterContent importedChapterDocument(const std::vector<std::string>& paragraphs)
+std::string importedChapterText(const std::vector<std::string>& paragraphs)
 {
-    ChapterContent root = node("root");
-    root["direction"] = "ltr";
-    root["format"] = "";
-    root["indent"] = 0;
-    ChapterContent children = ChapterContent::array();
+    constexpr std::string_view kRootOpen = R"({"root":{"type":"root","version":1,)"
+                                           R"("direction":"ltr","format":"","indent":0,)"
+                                           R"("children":[)";
+    constexpr std::string_view kParagraphOpen =
+        R"({"type":"paragraph","version":1,"direction":"ltr","format":"","indent":0,)"
+        R"("textFormat":0,"textStyle":"","children":[)"
+        R"({"type":"tab","version":1,"text":"\t","detail":2,"format":0,"mode":"normal",)"
+        R"("style":""},{"type":"text","version":1,"detail":0,"format":0,"mode":"normal",)"
+        R"("style":"","text":")";
+    constexpr std::string_view kParagraphClose = R"("}]})";
+    std::size_t size = kRootOpen.size() + 3;
     for (const std::string& text : paragraphs)
-        children.push_back(importedParagraph(text));
-    root["children"] = std::move(children);
-    return ChapterContent{{"root", std::move(root)}};
+        size += kParagraphOpen.size() + text.size() + kParagraphClose.size() + 1;
+    std::string out;
+    out.reserve(size + size / 64);
+    out += kRootOpen;
+    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        out += kParagraphOpen;
+        appendJsonEscaped(out, paragraphs[i]);
+        out += kParagraphClose;
+    }
+    out += "]}}";
+    return out;
 }
 
 VoidResult importEpubIntoWorkspace(Store& store, std::string_view epub,

@@ -181,6 +181,11 @@ Result<std::string> buildEpub(const EpubBook& book, ExportTime modified)
 {
     const std::string identifier = book.identifier ? *book.identifier : newIdentifier();
     ZipWriter zip(toTimeT(modified), 0);
+    // Headers, the fixed documents and each chapter's head with its name three times, escaped.
+    std::size_t room = 64 * 1024;
+    for (const store::ChapterRecord& chapter : book.chapters)
+        room += 1024 + 18 * chapter.name.size() + chapterOutputGuess(chapter.content, 2048);
+    zip.reserve(room);
     zip.addStored("mimetype", "application/epub+zip");
     zip.addFolder("META-INF/");
     zip.addStored("META-INF/container.xml", kContainer);

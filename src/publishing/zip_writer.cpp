@@ -1,5 +1,7 @@
 #include "publishing/zip_writer.h"
 
+#include "publishing/crc32.h"
+
 #include <algorithm>
 #include <fmt/format.h>
 #include <limits>
@@ -111,6 +113,11 @@ void ZipWriter::endEntry()
     patch32(m_out, entry.headerOffset + 22, static_cast<std::uint32_t>(entry.size));
 }
 
+void ZipWriter::reserve(std::size_t bytes)
+{
+    m_out.reserve(bytes);
+}
+
 void ZipWriter::addFolder(std::string_view name)
 {
     beginEntry(name, kStored, true);
@@ -133,8 +140,7 @@ void ZipWriter::endStored()
 {
     Entry& entry = m_entries.back();
     const std::size_t dataStart = entry.headerOffset + kLocalHeaderSize + entry.name.size();
-    entry.crc = static_cast<std::uint32_t>(crc32_z(
-        0, reinterpret_cast<const Bytef*>(m_out.data() + dataStart), m_out.size() - dataStart));
+    entry.crc = crc32Update(0, std::string_view(m_out).substr(dataStart));
     endEntry();
 }
 
@@ -181,8 +187,7 @@ void ZipWriter::deflateMore(std::string_view bytes)
 {
     Entry& entry = m_entries.back();
     entry.size += bytes.size();
-    entry.crc = static_cast<std::uint32_t>(
-        crc32_z(entry.crc, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+    entry.crc = crc32Update(entry.crc, bytes);
     // zlib counts input in 32-bit units; feed very large pieces in parts.
     while (!bytes.empty()) {
         const std::size_t piece = std::min<std::size_t>(bytes.size(), 1u << 30);

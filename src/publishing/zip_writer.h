@@ -28,6 +28,11 @@ public:
     ZipWriter(const ZipWriter&) = delete;
     ZipWriter& operator=(const ZipWriter&) = delete;
 
+    // Room for `bytes` of archive ahead of time, so that a large archive is written once in
+    // place instead of being copied into ever larger buffers as it grows. Memory reserved and
+    // never written costs nothing but address space.
+    void reserve(std::size_t bytes);
+
     // A folder entry; `name` ends with "/".
     void addFolder(std::string_view name);
     void addStored(std::string_view name, std::string_view bytes);

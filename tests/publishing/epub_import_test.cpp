@@ -214,5 +214,50 @@ TEST_F(EpubImportTest, RoundTripsABookExportedByTheWriter)
     EXPECT_EQ(ok(store::getMetadata(store, "language")), "en");
 }
 
+// The import writes its documents' JSON directly; it must be byte for byte what the JSON library
+// writes for the same tree, whatever the paragraphs hold.
+TEST(ImportedChapterText, IsTheCompactJsonOfTheImportedTree)
+{
+    using Json = store::ChapterContent;
+    const auto libraryText = [](const std::vector<std::string>& paragraphs) {
+        const auto node = [](const char* type) { return Json{{"type", type}, {"version", 1}}; };
+        Json children = Json::array();
+        for (const std::string& text : paragraphs) {
+            Json tab = node("tab");
+            tab.update({{"text", "\t"}, {"detail", 2}, {"format", 0}, {"mode", "normal"},
+                        {"style", ""}});
+            Json run = node("text");
+            run.update({{"detail", 0}, {"format", 0}, {"mode", "normal"}, {"style", ""},
+                        {"text", text}});
+            Json paragraph = node("paragraph");
+            paragraph.update({{"direction", "ltr"}, {"format", ""}, {"indent", 0},
+                              {"textFormat", 0}, {"textStyle", ""}});
+            paragraph["children"] = Json::array({tab, run});
+            children.push_back(paragraph);
+        }
+        Json root = node("root");
+        root.update({{"direction", "ltr"}, {"format", ""}, {"indent", 0}});
+        root["children"] = children;
+        return Json{{"root", root}}.dump();
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> paragraphs;
+    } cases[] = {
+        {"no paragraphs", {}},
+        {"plain prose longer than a word", {"The harbour lay quiet under a low grey sky", "x"}},
+        {"quotes and backslashes", {R"(She said "no" \ twice)", "\"\"\"\"\"\"\"\"\""}},
+        {"control characters",
+         {"a\x01" "b\bc\fd\ne\rf\tg\x1f" "h\x7f", std::string("\0z", 2)}},
+        {"a control character after eight plain bytes", {"abcdefgh\x02ijklmnop\x1e"}},
+        {"UTF-8 letters and marks", {"Ærø – “quoted” naïve 日本語 😀"}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(importedChapterText(row.paragraphs), libraryText(row.paragraphs));
+    }
+}
+
 } // namespace
 } // namespace fenn::publishing
