@@ -18,17 +18,18 @@ void CaretRaster::render(const CaretQuad& quad, const QColor& colour, double opa
                          double devicePixelRatio)
 {
     const double ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
-    if (quad == m_quad && colour == m_colour && opacity == m_opacity && ratio == m_ratio)
+    m_opacity = opacity;
+    // The shape is kept at full strength and dimmed as it is blitted, so breathing, which only
+    // changes the opacity, rasterises nothing.
+    if (opacity <= 0 || (m_shaped && quad == m_quad && colour == m_colour && ratio == m_ratio))
         return;
+    m_shaped = true;
     m_quad = quad;
     m_colour = colour;
-    m_opacity = opacity;
     m_ratio = ratio;
     m_bounds = QRect();
     m_bands.clear();
     m_region = QRegion();
-    if (opacity <= 0)
-        return;
 
     CaretQuad device = quad;
     for (QPointF& corner : device)
@@ -51,7 +52,7 @@ void CaretRaster::render(const CaretQuad& quad, const QColor& colour, double opa
     m_rows.assign(static_cast<size_t>(m_bounds.height()), RowParts{});
     for (size_t i = 0; i < device.size(); ++i)
         addEdge(device[i] - QPointF(origin), device[(i + 1) % device.size()] - QPointF(origin));
-    fillImage(colour.rgb(), opacity);
+    fillImage(colour.rgb());
 }
 
 // Adds the signed area the edge closes off to its right in every pixel it passes, one row at a
@@ -111,22 +112,20 @@ void CaretRaster::addEdge(QPointF from, QPointF to)
     }
 }
 
-void CaretRaster::fillImage(QRgb colour, double opacity)
+void CaretRaster::fillImage(QRgb colour)
 {
     const int width = m_bounds.width();
     const int height = m_bounds.height();
     if (m_image.width() < width || m_image.height() < height)
         m_image = QImage(std::max(width, m_image.width()), std::max(height, m_image.height()),
                          QImage::Format_ARGB32_Premultiplied);
-    // One premultiplied pixel per coverage step, kept while the colour and opacity stay (all
-    // through a glide), so that the row loop only sums and looks up.
-    if (colour != m_shadeColour || opacity != m_shadeOpacity) {
+    // One premultiplied pixel per coverage step, so that the row loop only sums and looks up.
+    if (colour != m_shadeColour || !m_hasShades) {
+        m_hasShades = true;
         m_shadeColour = colour;
-        m_shadeOpacity = opacity;
         for (size_t level = 0; level < m_shades.size(); ++level)
-            m_shades[level] =
-                qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour),
-                                   static_cast<int>(static_cast<double>(level) * opacity + 0.5)));
+            m_shades[level] = qPremultiply(
+                qRgba(qRed(colour), qGreen(colour), qBlue(colour), static_cast<int>(level)));
     }
     const auto shade = [this](float sum) {
         return m_shades[static_cast<size_t>(std::min(1.0F, std::abs(sum)) * 255 + 0.5F)];
@@ -195,8 +194,18 @@ void CaretRaster::fillImage(QRgb colour, double opacity)
             m_region += rect;
 }
 
+const QRegion& CaretRaster::region() const
+{
+    static const QRegion nothing;
+    return m_opacity > 0 ? m_region : nothing;
+}
+
 void CaretRaster::paint(QPainter& painter) const
 {
+    if (m_opacity <= 0)
+        return;
+    // Painter opacity on an image is one blend with a constant factor, not a layer.
+    painter.setOpacity(m_opacity);
     // Band by band: the pixels between the bands are transparent and need no blending.
     for (const QRect& band : m_bands) {
         const QRectF device(band.translated(m_bounds.topLeft()));

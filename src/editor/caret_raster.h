@@ -20,7 +20,7 @@ class CaretRaster
 {
 public:
     // Draws `quad` (logical pixels) in `colour` at `opacity`, at `devicePixelRatio` device
-    // pixels per logical pixel. Does nothing when the arguments equal the previous call's.
+    // pixels per logical pixel. Rasterises only when the quad, colour or ratio changed.
     void render(const CaretQuad& quad, const QColor& colour, double opacity,
                 double devicePixelRatio);
 
@@ -29,15 +29,16 @@ public:
 
     // The logical pixels the last rendering touches, as a few bands: what has to be repainted
     // where the bar appears or leaves.
-    const QRegion& region() const { return m_region; }
+    const QRegion& region() const;
 
 private:
     void addEdge(QPointF from, QPointF to);
-    void fillImage(QRgb colour, double opacity);
+    void fillImage(QRgb colour);
 
     CaretQuad m_quad{};
     QColor m_colour;
-    double m_opacity = -1;
+    double m_opacity = 0;
+    bool m_shaped = false;
     double m_ratio = 0;
     // Device-pixel bounds of the last rendering, relative to which the buffers are laid out.
     QRect m_bounds;
@@ -53,7 +54,7 @@ private:
     std::vector<RowParts> m_rows;
     std::array<QRgb, 256> m_shades{};
     QRgb m_shadeColour = 0;
-    double m_shadeOpacity = -1;
+    bool m_hasShades = false;
     QImage m_image; // grows, never shrinks; only m_bounds.size() of it is used
     // Rows of the image, kBandRows at a time, cut to the columns drawn in them.
     std::vector<QRect> m_bands;
