@@ -19,11 +19,13 @@ void CaretRaster::render(const CaretQuad& quad, const QColor& colour, double opa
 {
     const double ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
     m_opacity = opacity;
-    // The shape is kept at full strength and dimmed as it is blitted, so breathing, which only
-    // changes the opacity, rasterises nothing.
-    if (opacity <= 0 || (m_shaped && quad == m_quad && colour == m_colour && ratio == m_ratio))
+    // A shape that only grows fainter (breathing) is dimmed as it is blitted instead of being
+    // rasterised again; a new shape is rasterised at its opacity and blitted plainly.
+    if (opacity <= 0 || (m_shaped && quad == m_quad && colour == m_colour && ratio == m_ratio &&
+                         opacity <= m_bakedOpacity))
         return;
     m_shaped = true;
+    m_bakedOpacity = opacity;
     m_quad = quad;
     m_colour = colour;
     m_ratio = ratio;
@@ -52,7 +54,7 @@ void CaretRaster::render(const CaretQuad& quad, const QColor& colour, double opa
     m_rows.assign(static_cast<size_t>(m_bounds.height()), RowParts{});
     for (size_t i = 0; i < device.size(); ++i)
         addEdge(device[i] - QPointF(origin), device[(i + 1) % device.size()] - QPointF(origin));
-    fillImage(colour.rgb());
+    fillImage(colour.rgb(), opacity);
 }
 
 // Adds the signed area the edge closes off to its right in every pixel it passes, one row at a
@@ -112,7 +114,7 @@ void CaretRaster::addEdge(QPointF from, QPointF to)
     }
 }
 
-void CaretRaster::fillImage(QRgb colour)
+void CaretRaster::fillImage(QRgb colour, double opacity)
 {
     const int width = m_bounds.width();
     const int height = m_bounds.height();
@@ -120,12 +122,14 @@ void CaretRaster::fillImage(QRgb colour)
         m_image = QImage(std::max(width, m_image.width()), std::max(height, m_image.height()),
                          QImage::Format_ARGB32_Premultiplied);
     // One premultiplied pixel per coverage step, so that the row loop only sums and looks up.
-    if (colour != m_shadeColour || !m_hasShades) {
-        m_hasShades = true;
+    // The table is kept while the colour and opacity stay, as they do through a glide.
+    if (colour != m_shadeColour || opacity != m_shadeOpacity) {
         m_shadeColour = colour;
+        m_shadeOpacity = opacity;
         for (size_t level = 0; level < m_shades.size(); ++level)
-            m_shades[level] = qPremultiply(
-                qRgba(qRed(colour), qGreen(colour), qBlue(colour), static_cast<int>(level)));
+            m_shades[level] =
+                qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour),
+                                   static_cast<int>(static_cast<double>(level) * opacity + 0.5)));
     }
     const auto shade = [this](float sum) {
         return m_shades[static_cast<size_t>(std::min(1.0F, std::abs(sum)) * 255 + 0.5F)];
@@ -205,7 +209,8 @@ void CaretRaster::paint(QPainter& painter) const
     if (m_opacity <= 0)
         return;
     // Painter opacity on an image is one blend with a constant factor, not a layer.
-    painter.setOpacity(m_opacity);
+    if (m_opacity < m_bakedOpacity)
+        painter.setOpacity(m_opacity / m_bakedOpacity);
     // Band by band: the pixels between the bands are transparent and need no blending.
     for (const QRect& band : m_bands) {
         const QRectF device(band.translated(m_bounds.topLeft()));

@@ -33,12 +33,13 @@ public:
 
 private:
     void addEdge(QPointF from, QPointF to);
-    void fillImage(QRgb colour);
+    void fillImage(QRgb colour, double opacity);
 
     CaretQuad m_quad{};
     QColor m_colour;
     double m_opacity = 0;
     bool m_shaped = false;
+    double m_bakedOpacity = 0; // the opacity the image was rasterised at
     double m_ratio = 0;
     // Device-pixel bounds of the last rendering, relative to which the buffers are laid out.
     QRect m_bounds;
@@ -54,7 +55,7 @@ private:
     std::vector<RowParts> m_rows;
     std::array<QRgb, 256> m_shades{};
     QRgb m_shadeColour = 0;
-    bool m_hasShades = false;
+    double m_shadeOpacity = -1;
     QImage m_image; // grows, never shrinks; only m_bounds.size() of it is used
     // Rows of the image, kBandRows at a time, cut to the columns drawn in them.
     std::vector<QRect> m_bands;
