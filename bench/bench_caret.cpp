@@ -77,10 +77,11 @@ double perFrame(const std::function<void()>& frame)
            kFrames;
 }
 
-// One frame of the overlay: the motion step and the repaint of the widget, into `target`.
-void overlayFrame(CaretOverlay& overlay, CaretMotion& motion, QImage& target)
+// One frame of the overlay as its frame loop runs it: the motion step, and the repaint of the
+// widget into `target`.
+void overlayFrame(CaretOverlay& overlay, QImage& target)
 {
-    motion.step(1.0 / 60, false);
+    overlay.advanceFrame(1.0 / 60);
     overlay.render(&target, QPoint(), QRegion(), QWidget::RenderFlags());
 }
 
@@ -119,19 +120,30 @@ int main(int argc, char** argv)
     EmptyWidget empty;
     empty.resize(overlay.size());
     const double floor = perFrame([&] { empty.render(&target, QPoint(), QRegion(), {}); });
-    CaretMotion resting = overlay.motion();
-    const double breathing = perFrame([&] { overlayFrame(overlay, resting, target); });
+    const double breathing = perFrame([&] { overlayFrame(overlay, target); });
     bench::printRatio("breathing at rest vs empty paint", breathing, floor, 3.0);
 
-    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, QPoint(600, 500));
-    waitUntil([&] { return !overlay.motion().isSettled(); });
-    CaretMotion gliding = overlay.motion();
-    const double moving = perFrame([&] {
-        overlayFrame(overlay, gliding, target);
-        if (gliding.isSettled())
-            gliding = overlay.motion();
-    });
-    bench::printRatio("gliding vs empty paint", moving, floor, 3.0);
+    // Whole glides between two far places: each click (outside the timing) starts one, and its
+    // frames are timed until the bar has settled, so every frame draws a new shape.
+    const QPoint places[] = {QPoint(600, 500), QPoint(40, 40)};
+    size_t place = 0;
+    std::vector<double> gliding;
+    for (int run = 0; run < kRuns; ++run) {
+        double seconds = 0;
+        int frames = 0;
+        while (frames < kFrames) {
+            QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, places[place]);
+            place = 1 - place;
+            waitUntil([&] { return !overlay.motion().isSettled(); });
+            const auto start = Clock::now();
+            for (; !overlay.motion().isSettled(); ++frames)
+                overlayFrame(overlay, target);
+            seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        }
+        gliding.push_back(seconds / frames);
+    }
+    std::ranges::sort(gliding);
+    bench::printRatio("gliding vs empty paint", gliding[kRuns / 2], floor, 3.0);
     std::printf("(overlay %d x %d px, %d frames a run)\n", overlay.width(), overlay.height(),
                 kFrames);
 

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QPainter>
-#include <QPolygonF>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -198,6 +197,11 @@ void CaretOverlay::step()
     }
     const double seconds = m_clock.isValid() ? m_clock.nsecsElapsed() / 1e9 : 0;
     m_clock.start();
+    advanceFrame(seconds);
+}
+
+void CaretOverlay::advanceFrame(double seconds)
+{
     m_opacity = m_motion.step(seconds, platformPreferences().reducedMotion());
     redraw();
 }
@@ -211,29 +215,18 @@ void CaretOverlay::hideCaret()
 
 void CaretOverlay::redraw()
 {
-    const CaretQuad& corners = m_motion.corners();
-    const QRect now = QPolygonF(QList<QPointF>(corners.begin(), corners.end()))
-                          .boundingRect()
-                          .toAlignedRect()
-                          .adjusted(-1, -1, 1, 1);
-    // Only the bar's old and new places are repainted.
-    update(m_drawn.united(now));
-    m_drawn = m_opacity > 0 ? now : QRect();
+    m_raster.render(m_motion.corners(), kPrimary, m_opacity, devicePixelRatioF());
+    // Only the bar's old and new pixels are repainted, and the text under them.
+    update(m_drawn + m_raster.region());
+    m_drawn = m_raster.region();
 }
 
 void CaretOverlay::paintEvent(QPaintEvent*)
 {
-    if (m_opacity <= 0)
+    if (m_raster.region().isEmpty())
         return;
-    const CaretQuad& corners = m_motion.corners();
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    // A translucent brush blends in one pass; painter opacity would add a layer per paint.
-    QColor colour = kPrimary;
-    colour.setAlphaF(static_cast<float>(m_opacity));
-    painter.setBrush(colour);
-    painter.drawConvexPolygon(corners.data(), 4);
+    m_raster.paint(painter);
 }
 
 } // namespace fenn::editor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/caret_motion.h"
+#include "editor/caret_raster.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -33,6 +34,9 @@ public:
     bool isCaretShown() const { return m_visible && m_opacity > 0; }
     double opacity() const { return m_opacity; }
     const CaretMotion& motion() const { return m_motion; }
+    // One frame of the loop: moves the bar by `seconds` and repaints it (the frame timer calls
+    // it with the real time since the last frame).
+    void advanceFrame(double seconds);
 
 signals:
     void platformCaretChanged();
@@ -56,7 +60,8 @@ private:
     QTimer m_measure;
     QTimer m_frames;
     QElapsedTimer m_clock;
-    QRect m_drawn;
+    CaretRaster m_raster;
+    QRegion m_drawn;
     double m_opacity = 0;
     bool m_visible = false;
     bool m_focused = false;

@@ -4,6 +4,7 @@
 #include "editor/editor_decorations.h"
 #include "editor/editor_menus.h"
 #include "editor/format_report.h"
+#include "editor/outside_undo_history.h"
 #include "editor/spell_dictionary.h"
 #include "editor/surface_highlighter.h"
 #include "editor/surface_style.h"
@@ -209,7 +210,9 @@ void ChapterEditor::applySettings(const AppSettings& previous)
         m_session.withoutAutoSave([&] {
             applyDocumentDefaults(*document(), metrics);
             m_highlighter->setFontSize(current.editorFontSize);
-            restyleBlocks(*document(), metrics);
+            // New metrics are a new look, not an edit: Undo must still take back the writer's
+            // last change and nothing else.
+            changeOutsideUndoHistory(*document(), [&] { restyleBlocks(*document(), metrics); });
         });
     }
     if (current.spellCheck != previous.spellCheck)

@@ -283,7 +283,29 @@ TEST_F(ChapterEditorTest, SizeAndIndentApplyAtOnceWithoutAnAutomaticSave)
     editor->setFont(QFont(QStringLiteral("DejaVu Sans"), 30));
     EXPECT_EQ(editor->document()->defaultFont().pixelSize(), 24) << "the settings decide the size";
     EXPECT_FALSE(editor->session().isAutoSavePending()) << "a new look is no edit";
+    EXPECT_FALSE(editor->document()->isUndoAvailable()) << "a new look is no edit";
     EXPECT_EQ(text(), QStringLiteral("Chapter A text"));
+}
+
+TEST_F(ChapterEditorTest, UndoAfterNewMetricsTakesBackOnlyTheTyping)
+{
+    editor->setChapterKey("s/b/a");
+    placeCaretAtEnd();
+    QTest::keyClick(editor.get(), Qt::Key_Return);
+    QTest::keyClicks(editor.get(), "New");
+    const int steps = editor->document()->availableUndoSteps();
+    FENN_ASSERT_EVENTUALLY(!editor->session().isAutoSavePending());
+    changeSettings([](AppSettings& s) { s.editorFontSize = 24; });
+    changeSettings([](AppSettings& s) { s.editorIndentSize = 1; });
+    EXPECT_EQ(editor->document()->availableUndoSteps(), steps);
+    EXPECT_FALSE(editor->session().isAutoSavePending());
+    EXPECT_DOUBLE_EQ(editor->document()->lastBlock().blockFormat().textIndent(), 24);
+
+    QTest::keyClick(editor.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text(), QStringLiteral("Chapter A text\n"));
+    EXPECT_DOUBLE_EQ(editor->document()->lastBlock().blockFormat().textIndent(), 24)
+        << "the new look stays";
+    EXPECT_EQ(editor->document()->defaultFont().pixelSize(), 24);
 }
 
 TEST_F(ChapterEditorTest, LevelTwoHeadingsAndParagraphsLookAsSet)

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -113,6 +114,25 @@ int main(int argc, char** argv)
     window.editor()->reload();
     window.editor()->setFocus();
     save(window, out + "/workspace-1200x720.png");
+
+    {
+        // Misspelt words, and their line four times enlarged to look at the wavy underline.
+        editor::AppSettings spelling = window.settings().settings();
+        spelling.spellCheck = true;
+        window.settings().setSettings(spelling);
+        QTest::keyClick(window.editor(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(window.editor(), " Teh ferryman sayd nothng.");
+        save(window, out + "/spell-check.png");
+        QWidget& page = *window.editor()->viewport();
+        const QRect caret = window.editor()->cursorRect();
+        const QRect lines(std::max(0, caret.right() - page.width() / 3),
+                          std::max(0, caret.top() - caret.height()), page.width() / 3,
+                          3 * caret.height());
+        const QImage close = page.grab(lines).toImage();
+        close.scaled(close.size() * 4).save(out + "/spell-check-enlarged.png");
+        spelling.spellCheck = false;
+        window.settings().setSettings(spelling);
+    }
 
     window.toggleSidebar();
     save(window, out + "/collapsed-1200x720.png");

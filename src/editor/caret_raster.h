@@ -1,0 +1,65 @@
+#pragma once
+
+#include "editor/caret_motion.h"
+
+#include <QColor>
+#include <QImage>
+#include <QRegion>
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace fenn::editor {
+
+// The caret quadrilateral rasterised by hand into a small premultiplied image, so that a frame
+// costs one blit of the pixels near the bar. QPainter's antialiased fill of a long slanted quad
+// (the caret mid-glide) hands its spans to worker threads and costs tens of times more than the
+// blit. Coverage is the exact area of each pixel inside the quad; where the outline crosses
+// itself, overlapping parts count once, as with an odd-even fill.
+class CaretRaster
+{
+public:
+    // Draws `quad` (logical pixels) in `colour` at `opacity`, at `devicePixelRatio` device
+    // pixels per logical pixel. Rasterises only when the quad, colour or ratio changed.
+    void render(const CaretQuad& quad, const QColor& colour, double opacity,
+                double devicePixelRatio);
+
+    // Blits the last rendering; paints nothing after an empty one.
+    void paint(class QPainter& painter) const;
+
+    // The logical pixels the last rendering touches, as a few bands: what has to be repainted
+    // where the bar appears or leaves.
+    const QRegion& region() const;
+
+private:
+    void addEdge(QPointF from, QPointF to);
+    void fillImage(QRgb colour, double opacity);
+
+    CaretQuad m_quad{};
+    QColor m_colour;
+    double m_opacity = 0;
+    bool m_shaped = false;
+    double m_bakedOpacity = 0; // the opacity the image was rasterised at
+    double m_ratio = 0;
+    // Device-pixel bounds of the last rendering, relative to which the buffers are laid out.
+    QRect m_bounds;
+    // Signed area added per pixel by the outline; a running sum along a row gives the coverage.
+    std::vector<float> m_area;
+    int m_stride = 0;
+    // The first and last buffer column each edge touched, per row; an edge crosses a row once.
+    struct RowParts
+    {
+        std::array<std::pair<int, int>, 4> columns{};
+        int count = 0;
+    };
+    std::vector<RowParts> m_rows;
+    std::array<QRgb, 256> m_shades{};
+    QRgb m_shadeColour = 0;
+    double m_shadeOpacity = -1;
+    QImage m_image; // grows, never shrinks; only m_bounds.size() of it is used
+    // Rows of the image, kBandRows at a time, cut to the columns drawn in them.
+    std::vector<QRect> m_bands;
+    QRegion m_region;
+};
+
+} // namespace fenn::editor
