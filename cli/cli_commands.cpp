@@ -1,7 +1,8 @@
 #include "cli/cli_commands.h"
 
+#include "cli/argument_dialogs.h"
+#include "cli/cli_import.h"
 #include "cli/cli_workspace.h"
-#include "cli/output_dialogs.h"
 #include "host/app_identity.h"
 #include "host/app_state.h"
 #include "publishing/book_export.h"
@@ -27,6 +28,8 @@ Commands:
                                  export one book; the default output is the book's
                                  suggested file name in the current folder
   export zip WORKSPACE [-o OUT]  export the whole workspace as plain text with a manifest
+  import epub BOOK.epub NEW      build the new workspace file NEW from the EPUB, as the
+                                 app's "Import EPUB" does; NEW must not exist yet
   --help                         show this text
   --version                      show the version
 
@@ -96,6 +99,8 @@ public:
             return tree(rest);
         if (command == "export")
             return exportCommand(rest);
+        if (command == "import")
+            return importCommand(rest);
         return usage(fmt::format("unknown command '{}'", command));
     }
 
@@ -151,7 +156,7 @@ private:
         const auto opened = openExistingWorkspace(m_store, line.words[0]);
         if (!opened)
             return failure(opened.error());
-        OutputDialogs dialogs(option(line, "--output"));
+        ArgumentDialogs dialogs(option(line, "--output"));
         store::FileUtilities files(dialogs);
         const publishing::ExportServices services{m_store, files};
         VoidResult done;
@@ -171,6 +176,25 @@ private:
         if (!done)
             return failure(done.error());
         m_out << dialogs.chosenPath() << '\n';
+        return kExitOk;
+    }
+
+    int importCommand(const std::vector<std::string>& args)
+    {
+        if (args.empty())
+            return usage("import needs a format: epub");
+        if (args.front() != "epub")
+            return usage(fmt::format("unknown import format '{}'", args.front()));
+        const auto parsed = parseLine({args.begin() + 1, args.end()}, {});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 2)
+            return usage("import epub takes BOOK.epub and NEW workspace file");
+        if (const VoidResult done = importEpubAsNewWorkspace(m_store, line.words[0], line.words[1]);
+            !done)
+            return failure(done.error());
+        m_out << line.words[1] << '\n';
         return kExitOk;
     }
 

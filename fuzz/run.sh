@@ -2,6 +2,9 @@
 # fuzz/run.sh TARGET MINUTES: runs one fuzz target (fuzz_chapter_document, fuzz_book_builders,
 # fuzz_epub_import) for the given minutes at nice 10 on its corpus in build/fuzz/corpus/TARGET,
 # seeded from fuzz/seeds (fuzz/corpus/epub for the EPUB import). Crashes are written to build/fuzz/findings/TARGET/.
+# TIMEOUT (seconds, 20 by default) is the wall-clock time one input may take before it counts as
+# a hang; raise it when the run shares a busy machine at low priority, where the neighbours can
+# hold the fuzzer off the processor for longer than that.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=${1:?target}
@@ -12,5 +15,5 @@ seeds=fuzz/seeds
 [ "$target" = fuzz_epub_import ] && seeds=fuzz/corpus/epub
 mkdir -p "$corpus" "$findings"
 exec nice -n 10 "build/fuzz/fuzz/$target" "$corpus" "$seeds" \
-  -max_total_time=$((minutes * 60)) -max_len=65536 -timeout=20 -rss_limit_mb=4096 \
+  -max_total_time=$((minutes * 60)) -max_len=65536 -timeout=${TIMEOUT:-20} -rss_limit_mb=4096 \
   -artifact_prefix="$findings/" -print_final_stats=1

@@ -1,5 +1,6 @@
 #include "cli/cli_commands.h"
 #include "host/store_bridge.h"
+#include "publishing/epub_fixture.h"
 #include "publishing/workspace_archive.h"
 #include "store/workspace_file.h"
 #include "support/temp_dir.h"
@@ -42,6 +43,24 @@ protected:
         EXPECT_TRUE(process.waitForFinished(60000));
         return {process.exitCode(), process.readAllStandardOutput().toStdString(),
                 process.readAllStandardError().toStdString()};
+    }
+
+    // An EPUB of three spine entries: a chapter named by its h1, one with no title at all, and
+    // the first again.
+    QString writeBook()
+    {
+        const std::string path = dir.path("book.epub");
+        test::writeFile(
+            path,
+            test::zipOf({
+                {"META-INF/container.xml", test::containerXml("OEBPS/content.opf")},
+                {"OEBPS/content.opf",
+                 test::packageXml("<dc:title>Sea Book</dc:title><dc:creator>Ann Lee</dc:creator>",
+                                  {{"c1", "one.xhtml"}, {"c2", "two.xhtml"}, {"c1", "one.xhtml"}})},
+                {"OEBPS/one.xhtml", test::xhtml("", "<h1>Storm</h1><p>Rain fell.</p>")},
+                {"OEBPS/two.xhtml", test::xhtml("", "<p>Calm.</p>")},
+            }));
+        return QString::fromStdString(path);
     }
 
     test::TempDir dir;
@@ -88,6 +107,29 @@ TEST_F(CliTest, ExportsWriteTheSuggestedNameOrTheGivenPath)
     }
 }
 
+TEST_F(CliTest, ImportEpubBuildsANewWorkspaceFromTheSpine)
+{
+    const QString target = QString::fromStdString(dir.path("imported.fenn"));
+    const ProgramRun run = runProgram({"import", "epub", writeBook(), target});
+    EXPECT_EQ(run.status, kExitOk) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, target.toStdString() + "\n");
+
+    const store::WorkspaceTree expected{
+        "Sea Book",
+        {{"Ann Lee",
+          "ann-lee",
+          {{"Sea Book",
+            "book-1",
+            {{"Storm", "storm"}, {"Chapter 2", "chapter-2"}, {"Storm", "storm-2"}}}}}}};
+    const ProgramRun tree = runProgram({"tree", target});
+    EXPECT_EQ(tree.status, kExitOk) << tree.err;
+    EXPECT_EQ(tree.out, publishing::workspaceManifestJson(expected) + "\n");
+    const QStringList files =
+        QDir(QString::fromStdString(dir.root())).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    EXPECT_EQ(files.join(u',').toStdString(), "book.epub,imported.fenn,novel.fenn");
+}
+
 TEST_F(CliTest, FailuresAreOneLineWithTheReasonAndWriteNothing)
 {
     const QString missing = QString::fromStdString(dir.path("missing.fenn"));
@@ -95,6 +137,13 @@ TEST_F(CliTest, FailuresAreOneLineWithTheReasonAndWriteNothing)
     const QString noFolder = QString::fromStdString(dir.path("no/such/folder/out.zip"));
     test::writeFile(dir.path("junk.fenn"), std::string(4096, 'x'));
     const QString junk = QString::fromStdString(dir.path("junk.fenn"));
+    const QString book = writeBook();
+    const QString target = QString::fromStdString(dir.path("new.fenn"));
+    test::writeFile(dir.path("damaged.epub"), test::readFile(book.toStdString()).substr(0, 200));
+    const QString damaged = QString::fromStdString(dir.path("damaged.epub"));
+    test::writeFile(dir.path("empty.epub"), test::zipOf({{"mimetype", "application/epub+zip"}}));
+    const QString noContainer = QString::fromStdString(dir.path("empty.epub"));
+    const std::string workspaceBytes = test::readFile(workspace);
     struct Case
     {
         const char* name;
@@ -126,6 +175,29 @@ TEST_F(CliTest, FailuresAreOneLineWithTheReasonAndWriteNothing)
          kExitFailure,
          "book 'nope' not found in series 'series-1'; books: book-1"},
         {"unwritable output", {"export", "zip", ws, "-o", noFolder}, kExitFailure, "cannot write"},
+        {"import without target", {"import", "epub", book}, kExitUsage, "takes BOOK.epub and NEW"},
+        {"import of docx", {"import", "docx", book, target}, kExitUsage, "unknown import format"},
+        {"import with -o", {"import", "epub", book, "-o", target}, kExitUsage, "unknown option"},
+        {"import of a missing EPUB",
+         {"import", "epub", QString::fromStdString(dir.path("none.epub")), target},
+         kExitFailure,
+         "cannot read"},
+        {"import of a cut-off EPUB",
+         {"import", "epub", damaged, target},
+         kExitFailure,
+         "Not a zip"},
+        {"import of an EPUB without container",
+         {"import", "epub", noContainer, target},
+         kExitFailure,
+         "META-INF/container.xml not found in EPUB"},
+        {"import over an existing workspace",
+         {"import", "epub", book, ws},
+         kExitFailure,
+         "already exists"},
+        {"import into a missing folder",
+         {"import", "epub", book, noFolder},
+         kExitFailure,
+         "cannot write"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -140,7 +212,9 @@ TEST_F(CliTest, FailuresAreOneLineWithTheReasonAndWriteNothing)
     EXPECT_FALSE(QFileInfo::exists(out));
     const QStringList files =
         QDir(QString::fromStdString(dir.root())).entryList(QDir::Files | QDir::NoDotAndDotDot);
-    EXPECT_EQ(files.join(u',').toStdString(), "junk.fenn,novel.fenn");
+    EXPECT_EQ(files.join(u',').toStdString(),
+              "book.epub,damaged.epub,empty.epub,junk.fenn,novel.fenn");
+    EXPECT_EQ(test::readFile(workspace), workspaceBytes);
 }
 
 TEST_F(CliTest, HelpAndVersion)
