@@ -26,6 +26,9 @@ public:
     // each entry and the total handed out.
     [[nodiscard]] static Result<ZipReader> open(std::string_view archive,
                                                 std::uint64_t limit = kMaxUnzippedBytes);
+    // A temporary string would be gone before the first read.
+    static Result<ZipReader> open(std::string&& archive,
+                                  std::uint64_t limit = kMaxUnzippedBytes) = delete;
 
     // The entry's bytes, or nothing when the archive has no entry of that name.
     [[nodiscard]] Result<std::optional<std::string>> read(const std::string& name);

@@ -155,18 +155,21 @@ bool Sidebar::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_resizeStrip)
         return QWidget::eventFilter(watched, event);
-    auto* mouse = static_cast<QMouseEvent*>(event);
+    // Read only in the mouse cases below: other events are no QMouseEvent.
+    const auto pointerX = [event] {
+        return int(static_cast<QMouseEvent*>(event)->globalPosition().x());
+    };
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         m_dragging = true;
         m_dragStartWidth = width();
-        m_dragStartX = int(mouse->globalPosition().x());
+        m_dragStartX = pointerX();
         // No text selection anywhere while dragging: the pointer is grabbed by the strip.
         QApplication::setOverrideCursor(Qt::SplitHCursor);
         return true;
     case QEvent::MouseMove:
         if (m_dragging)
-            emit widthRequested(clampSidebarWidth(m_dragStartWidth + int(mouse->globalPosition().x()) - m_dragStartX));
+            emit widthRequested(clampSidebarWidth(m_dragStartWidth + pointerX() - m_dragStartX));
         return true;
     case QEvent::MouseButtonRelease:
         if (m_dragging) {

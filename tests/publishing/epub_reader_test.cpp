@@ -213,7 +213,8 @@ TEST(ZipReaderTest, ReportsDataThatDisagreesWithTheArchive)
     ASSERT_TRUE(zip.has_value()) << zip.error();
     EXPECT_EQ(zip->read("a").error(), "cannot read 'a' in EPUB: CRC error");
 
-    auto shorter = ZipReader::open(withRecordedSize(archive, "a", 5));
+    const std::string lying = withRecordedSize(archive, "a", 5);
+    auto shorter = ZipReader::open(lying);
     EXPECT_THAT(shorter->read("a").error(), testing::StartsWith("cannot read 'a' in EPUB: "));
 }
 
