@@ -46,20 +46,6 @@ const Json* rootBlocks(const Json& content)
     return root == content.end() ? nullptr : fieldsOf(*root).children;
 }
 
-} // namespace fenn::publishing::detail
-
-namespace fenn::publishing {
-
-std::size_t chapterBlockCount(const store::ChapterContent& content)
-{
-    const store::ChapterContent* blocks = detail::rootBlocks(content);
-    return blocks ? blocks->size() : 0;
-}
-
-} // namespace fenn::publishing
-
-namespace fenn::publishing::detail {
-
 ChapterBlock blockOf(ChapterBlockKind kind, const NodeFields& fields)
 {
     ChapterBlock block{kind, false, "h2", fields.children};
@@ -88,3 +74,13 @@ ChapterRun runOf(const NodeFields& textLeaf)
 }
 
 } // namespace fenn::publishing::detail
+
+namespace fenn::publishing {
+
+std::size_t chapterBlockCount(const store::ChapterContent& content)
+{
+    const store::ChapterContent* blocks = detail::rootBlocks(content);
+    return blocks ? blocks->size() : 0;
+}
+
+} // namespace fenn::publishing

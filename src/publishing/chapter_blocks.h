@@ -34,16 +34,8 @@ template <typename OnBlock>
 void forEachChapterBlock(const store::ChapterContent& content, OnBlock&& onBlock);
 
 // The number of nodes in the root's "children" (of any type); 0 when there are none. Cheap: the
-// blocks themselves are not visited.
+// blocks themselves are not visited (a writer sizes its output from it).
 std::size_t chapterBlockCount(const store::ChapterContent& content);
-
-// Room for a writer to reserve for one chapter: a generous guess of `perBlock` bytes for each
-// block, made without reading the blocks. A guess too small only costs a copy as the output
-// grows; room reserved and never written costs only address space.
-inline std::size_t chapterOutputGuess(const store::ChapterContent& content, std::size_t perBlock)
-{
-    return chapterBlockCount(content) * perBlock;
-}
 
 // Calls `onRun(const ChapterRun&)` for each text and line-break leaf of a block, in order.
 template <typename OnRun> void forEachChapterRun(const ChapterBlock& block, OnRun&& onRun);

@@ -181,10 +181,12 @@ Result<std::string> buildEpub(const EpubBook& book, ExportTime modified)
 {
     const std::string identifier = book.identifier ? *book.identifier : newIdentifier();
     ZipWriter zip(toTimeT(modified), 0);
-    // Headers, the fixed documents and each chapter's head with its name three times, escaped.
+    // Room reserved ahead, so the book is written once in place rather than copied as it grows:
+    // headers, the fixed documents, each chapter's head with its name three times escaped, and a
+    // generous 2 KiB per block (a low guess costs one copy; unused room only address space).
     std::size_t room = 64 * 1024;
     for (const store::ChapterRecord& chapter : book.chapters)
-        room += 1024 + 18 * chapter.name.size() + chapterOutputGuess(chapter.content, 2048);
+        room += 1024 + 18 * chapter.name.size() + 2048 * chapterBlockCount(chapter.content);
     zip.reserve(room);
     zip.addStored("mimetype", "application/epub+zip");
     zip.addFolder("META-INF/");

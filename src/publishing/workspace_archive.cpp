@@ -95,25 +95,7 @@ Result<std::string> buildWorkspaceArchive(const store::WorkspaceTree& tree,
                                           const ChapterContentLookup& contentOf,
                                           ExportTime exportTime)
 {
-    // Each chapter's content looked up once, first, so that the archive's room can be reserved
-    // from the sizes of all of them.
-    std::vector<const store::ChapterContent*> contents;
-    std::size_t room = 64 * 1024;
-    for (const store::SeriesNode& series : tree.series) {
-        for (const store::BookNode& book : series.books) {
-            room += 256 + 2 * (series.slug.size() + book.slug.size());
-            for (const store::ChapterRef& chapter : book.chapters) {
-                contents.push_back(contentOf(series.slug, book.slug, chapter.slug));
-                room += 256 + 2 * (series.slug.size() + book.slug.size() + chapter.slug.size()) +
-                        chapter.name.size() * 6;
-                if (contents.back())
-                    room += chapterOutputGuess(*contents.back(), 2048);
-            }
-        }
-    }
     ZipWriter zip(toTimeT(exportTime), 0);
-    zip.reserve(room);
-    auto nextContent = contents.begin();
     for (const store::SeriesNode& series : tree.series) {
         bool seriesFolderWritten = false;
         for (const store::BookNode& book : series.books) {
@@ -127,7 +109,8 @@ Result<std::string> buildWorkspaceArchive(const store::WorkspaceTree& tree,
             zip.addFolder(bookFolder);
             for (const store::ChapterRef& chapter : book.chapters) {
                 std::string& text = zip.beginStored(bookFolder + chapter.slug + ".txt");
-                if (const store::ChapterContent* content = *nextContent++)
+                if (const store::ChapterContent* content =
+                        contentOf(series.slug, book.slug, chapter.slug))
                     appendChapterPlainText(text, *content);
                 zip.endStored();
             }
