@@ -44,9 +44,10 @@ store::ChapterContent chapterDocument(int chapter)
 
 std::string makeBook()
 {
-    std::vector<store::ChapterRecord> chapters;
+    std::vector<store::BookChapterRecord> chapters;
     for (int c = 0; c < kChapters; ++c)
-        chapters.push_back({fmt::format("Chapter {}", c + 1), {}, chapterDocument(c)});
+        chapters.push_back(
+            {fmt::format("Chapter {}", c + 1), {}, store::chapterNodesOf(chapterDocument(c))});
     publishing::ExportMetadata metadata;
     metadata.author = "Bench Author";
     auto epub = publishing::buildEpub({"Bench Book", metadata, chapters, "urn:uuid:bench"},
@@ -183,8 +184,7 @@ int main()
     const auto withWrite = bench::interleavedMedians(
         kRuns, newTarget,
         [&] {
-            if (auto imported = publishing::importEpubIntoWorkspace(store, epub, target);
-                !imported)
+            if (auto imported = publishing::importEpubIntoWorkspace(store, epub, target); !imported)
                 std::exit(1);
         },
         newTarget,

@@ -5,11 +5,11 @@
 // copying the EPUB's bytes once for scale: into a new buffer, as every writer's output lands in
 // memory it has just been given (where page faults are slow, this bounds any writer's rate).
 
-#include "publishing/chapter_blocks.h"
 #include "publishing/docx_document.h"
 #include "publishing/docx_writer.h"
 #include "publishing/epub_writer.h"
 #include "publishing/workspace_archive.h"
+#include "store/chapter_nodes.h"
 #include "timing.h"
 
 #include <benchmark/benchmark.h>
@@ -131,16 +131,21 @@ int main()
     const auto words = proseWords();
     std::mt19937 random(20261215);
     std::size_t nextWord = 0;
-    std::vector<store::ChapterRecord> chapters;
+    // The chapters as the store holds them (their documents' JSON text), and as the exports read
+    // them from it.
+    std::vector<std::string> storedTexts;
+    std::vector<store::BookChapterRecord> chapters;
     store::WorkspaceTree tree{"Bench", {{"Series", "series", {{"Novel", "novel", {}}}}}};
-    std::map<std::string, store::ChapterContent, std::less<>> contents;
     for (int i = 1; i <= kChapters; ++i) {
         const std::string slug = "chapter-" + std::to_string(i);
-        chapters.push_back(
-            {"Chapter " + std::to_string(i), slug, chapterContent(random, words, nextWord)});
+        storedTexts.push_back(chapterContent(random, words, nextWord).dump());
+        chapters.push_back({"Chapter " + std::to_string(i), slug,
+                            *store::readChapterNodes(host::SqlValue(storedTexts.back()))});
         tree.series[0].books[0].chapters.push_back({chapters.back().name, slug});
-        contents.emplace(slug, chapters.back().content);
     }
+    std::map<std::string, const store::ChapterNodes*, std::less<>> contents;
+    for (const store::BookChapterRecord& chapter : chapters)
+        contents.emplace(chapter.slug, &chapter.content);
     publishing::ExportMetadata metadata;
     metadata.author = "A. Writer";
     const auto now = std::chrono::system_clock::now();
@@ -169,28 +174,23 @@ int main()
             benchmark::DoNotOptimize(copy.data());
         });
 
-    // Reading alone: every block and run the writers visit, with nothing written.
-    std::size_t textBytes = 0;
-    const double walk = bench::medianSeconds(kRuns, [&] {
-        textBytes = 0;
-        for (const store::ChapterRecord& chapter : chapters)
-            publishing::forEachChapterBlock(
-                chapter.content, [&](const publishing::ChapterBlock& block) {
-                    publishing::forEachChapterRun(block, [&](const publishing::ChapterRun& run) {
-                        textBytes += run.text.size();
-                    });
-                });
-        benchmark::DoNotOptimize(textBytes);
-    });
-
     const auto lookup = [&](std::string_view, std::string_view,
-                            std::string_view slug) -> const store::ChapterContent* {
+                            std::string_view slug) -> const store::ChapterNodes* {
         const auto found = contents.find(slug);
-        return found == contents.end() ? nullptr : &found->second;
+        return found == contents.end() ? nullptr : found->second;
     };
     std::size_t archiveBytes = 0;
     const double archive = bench::medianSeconds(kRuns, [&] {
         archiveBytes = publishing::buildWorkspaceArchive(tree, lookup, now)->size();
+    });
+
+    // What the exports do before building: read every chapter's stored text.
+    std::size_t storedBytes = 0;
+    for (const std::string& text : storedTexts)
+        storedBytes += text.size();
+    const double reading = bench::medianSeconds(kRuns, [&] {
+        for (const std::string& text : storedTexts)
+            benchmark::DoNotOptimize(store::readChapterNodes(host::SqlValue(text)));
     });
 
     std::printf("\nBook writers: %d chapters, %d words; word/document.xml %.1f MB, DOCX %.1f MB "
@@ -209,9 +209,13 @@ int main()
                 static_cast<double>(epub.size()) / 1e6,
                 static_cast<double>(epub.size()) / copySeconds / 1e6);
     std::printf("%-52s %10.2fx\n", "buildEpub / copy of its bytes", epubSeconds / copySeconds);
-    std::printf("%-52s %10.3f ms (%.1f MB of text; the EPUB at this pace alone: %.0f MB/s)\n",
-                "walking the chapters' JSON, nothing written", walk * 1e3,
-                static_cast<double>(textBytes) / 1e6,
-                static_cast<double>(epub.size()) / walk / 1e6);
+    std::printf("\nBefore any build: reading the chapters' stored text (as every export does)\n");
+    std::printf("%-52s %10.3f ms %9.1f MB  %8.0f MB/s of stored text\n", "readChapterNodes",
+                reading * 1e3, static_cast<double>(storedBytes) / 1e6,
+                static_cast<double>(storedBytes) / reading / 1e6);
+    std::printf("%-52s %10.0f MB/s (reading and building)\n", "EPUB from stored text",
+                static_cast<double>(epub.size()) / (reading + epubSeconds) / 1e6);
+    std::printf("%-52s %10.0f MB/s (reading and building)\n", "archive from stored text",
+                static_cast<double>(archiveBytes) / (reading + archive) / 1e6);
     return 0;
 }

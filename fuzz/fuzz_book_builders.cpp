@@ -1,21 +1,33 @@
-// Building DOCX and EPUB from any stored chapter content: the builders either fail with an error
-// or return a package; neither may crash on what another person's workspace holds.
+// Reading and building DOCX and EPUB from any stored chapter content: the builders either fail
+// with an error or return a package; neither may crash on what another person's workspace
+// holds. Where the direct reader of stored text takes the text, it must read exactly what
+// parsing the text gives.
 #include "publishing/docx_writer.h"
 #include "publishing/epub_writer.h"
+#include "store/chapter_nodes_scan.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace fenn;
-    auto content = nlohmann::ordered_json::parse(data, data + size, nullptr, false);
-    if (content.is_discarded())
+    const std::string stored(reinterpret_cast<const char*>(data), size);
+    store::ChapterNodes scanned;
+    if (store::scanChapterNodes(stored, scanned)) {
+        const auto parsed = store::ChapterContent::parse(stored, nullptr, false);
+        if (parsed.is_discarded() || store::chapterNodesOf(parsed) != scanned)
+            std::abort();
+    }
+    auto content = store::readChapterNodes(host::SqlValue(stored));
+    if (!content)
         return 0;
-    const std::vector<store::ChapterRecord> chapters{
-        {"Chapter <1> & \"one\"", "chapter-1", content}, {"Empty", "chapter-2", nullptr}};
+    const std::vector<store::BookChapterRecord> chapters{
+        {"Chapter <1> & \"one\"", "chapter-1", std::move(*content)}, {"Empty", "chapter-2", {}}};
     const publishing::ExportMetadata metadata = publishing::withWriterFallbacks({});
     const publishing::ExportTime time{};
     (void)publishing::buildManuscriptDocx("Book", metadata, chapters, time);

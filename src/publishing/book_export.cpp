@@ -67,12 +67,12 @@ VoidResult exportWorkspaceArchive(ExportServices services)
     if (!chapters)
         return fail(chapters.error());
     using Slugs = std::tuple<std::string_view, std::string_view, std::string_view>;
-    std::map<Slugs, const store::ChapterContent*> index;
+    std::map<Slugs, const store::ChapterNodes*> index;
     for (const store::WorkspaceChapterRecord& chapter : *chapters)
         index.emplace(Slugs{chapter.seriesSlug, chapter.bookSlug, chapter.chapterSlug},
                       &chapter.content);
     const auto contentOf = [&](std::string_view series, std::string_view book,
-                               std::string_view chapter) -> const store::ChapterContent* {
+                               std::string_view chapter) -> const store::ChapterNodes* {
         const auto found = index.find(Slugs{series, book, chapter});
         return found == index.end() ? nullptr : found->second;
     };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/chapter_records.h"
+#include "store/chapter_nodes.h"
 
 #include <string_view>
 
@@ -15,9 +15,10 @@ enum class ChapterBlockKind { Paragraph, Heading };
 struct ChapterBlock
 {
     ChapterBlockKind kind = ChapterBlockKind::Paragraph;
-    bool centred = false;                          // "format" is "center" or the number 2
-    std::string_view headingTag;                   // "h1" to "h6" from "tag", otherwise "h2"
-    const store::ChapterContent* leaves = nullptr; // the "children" array, or nullptr
+    bool centred = false;        // "format" is "center" or the number 2
+    std::string_view headingTag; // "h1" to "h6" from "tag", otherwise "h2"
+    const store::ChapterNodes* content = nullptr;
+    std::uint32_t node = 0; // the block's index in `content`
 };
 
 struct ChapterRun
@@ -29,99 +30,42 @@ struct ChapterRun
 };
 
 // Calls `onBlock(const ChapterBlock&)` for each paragraph and heading of the root, in order.
-// Content that is not an object, lacks "root" or the root's "children" has no blocks.
+// Content that is not an object, lacks "root" or the root's "children" list has no blocks.
 template <typename OnBlock>
-void forEachChapterBlock(const store::ChapterContent& content, OnBlock&& onBlock);
+void forEachChapterBlock(const store::ChapterNodes& content, OnBlock&& onBlock);
 
-// The number of nodes in the root's "children" (of any type); 0 when there are none. Cheap: the
-// blocks themselves are not visited (a writer sizes its output from it).
-std::size_t chapterBlockCount(const store::ChapterContent& content);
+// The number of nodes in the root's "children" (of any type); 0 when there are none.
+std::size_t chapterBlockCount(const store::ChapterNodes& content);
 
 // Calls `onRun(const ChapterRun&)` for each text and line-break leaf of a block, in order.
 template <typename OnRun> void forEachChapterRun(const ChapterBlock& block, OnRun&& onRun);
 
 namespace detail {
-
-// The members the writers read, found in one pass over a node's keys; a long chapter has
-// hundreds of thousands of nodes, so each is looked at once.
-struct NodeFields
-{
-    std::string_view type;
-    const store::ChapterContent* children = nullptr; // only when an array
-    const store::ChapterContent* text = nullptr;
-    const store::ChapterContent* format = nullptr;
-    const store::ChapterContent* tag = nullptr;
-};
-
-NodeFields fieldsOf(const store::ChapterContent& node);
-
-// Ask the processor for a node a few places ahead: its member table, then its members' bytes.
-// The nodes of a parsed document lie scattered in memory, and walking them waits on memory far
-// more than it computes.
-inline void prefetchNode(const store::ChapterContent& node)
-{
-    if (const auto* object = node.template get_ptr<const store::ChapterContent::object_t*>())
-        __builtin_prefetch(object);
-}
-inline void prefetchMembers(const store::ChapterContent& node)
-{
-    if (const auto* object = node.template get_ptr<const store::ChapterContent::object_t*>()) {
-        const char* members = reinterpret_cast<const char*>(object->data());
-        const std::size_t bytes = object->size() * sizeof(*object->data());
-        for (std::size_t offset = 0; offset < bytes; offset += 64)
-            __builtin_prefetch(members + offset);
-    }
-}
-inline void prefetchText(const store::ChapterContent& value)
-{
-    if (const auto* text = value.template get_ptr<const std::string*>())
-        __builtin_prefetch(text->data());
-}
-const store::ChapterContent* rootBlocks(const store::ChapterContent& content);
-ChapterBlock blockOf(ChapterBlockKind kind, const NodeFields& fields);
-ChapterRun runOf(const NodeFields& textLeaf);
-
+ChapterBlock blockOf(const store::ChapterNodes& content, std::uint32_t index);
 } // namespace detail
 
 template <typename OnBlock>
-void forEachChapterBlock(const store::ChapterContent& content, OnBlock&& onBlock)
+void forEachChapterBlock(const store::ChapterNodes& content, OnBlock&& onBlock)
 {
-    const store::ChapterContent* blocks = detail::rootBlocks(content);
-    if (!blocks)
+    const auto& nodes = content.nodes;
+    if (nodes.empty())
         return;
-    for (const auto& node : *blocks) {
-        const detail::NodeFields fields = detail::fieldsOf(node);
-        if (fields.type == "paragraph")
-            onBlock(detail::blockOf(ChapterBlockKind::Paragraph, fields));
-        else if (fields.type == "heading")
-            onBlock(detail::blockOf(ChapterBlockKind::Heading, fields));
-    }
+    for (std::uint32_t i = 1; i < nodes[0].end; i = nodes[i].end)
+        if (nodes[i].type == store::ChapterNodeType::Paragraph ||
+            nodes[i].type == store::ChapterNodeType::Heading)
+            onBlock(detail::blockOf(content, i));
 }
 
 template <typename OnRun> void forEachChapterRun(const ChapterBlock& block, OnRun&& onRun)
 {
-    if (!block.leaves)
-        return;
-    const auto& leaves = block.leaves->template get_ref<const store::ChapterContent::array_t&>();
-    // Each leaf's members are read one leaf ahead of its turn, and the bytes of its text asked
-    // for then, so that they arrive while the leaf before is being written.
-    detail::NodeFields next;
-    if (!leaves.empty())
-        next = detail::fieldsOf(leaves[0]);
-    for (std::size_t i = 0; i < leaves.size(); ++i) {
-        if (i + 4 < leaves.size())
-            detail::prefetchNode(leaves[i + 4]);
-        if (i + 2 < leaves.size())
-            detail::prefetchMembers(leaves[i + 2]);
-        const detail::NodeFields fields = next;
-        if (i + 1 < leaves.size()) {
-            next = detail::fieldsOf(leaves[i + 1]);
-            if (next.text)
-                detail::prefetchText(*next.text);
-        }
-        if (fields.type == "text")
-            onRun(detail::runOf(fields));
-        else if (fields.type == "linebreak")
+    const auto& nodes = block.content->nodes;
+    for (std::uint32_t i = block.node + 1; i < nodes[block.node].end; i = nodes[i].end) {
+        const store::ChapterNode& leaf = nodes[i];
+        if (leaf.type == store::ChapterNodeType::Text)
+            onRun(ChapterRun{false, block.content->textOf(leaf),
+                             (leaf.flags & store::kNodeBold) != 0,
+                             (leaf.flags & store::kNodeItalic) != 0});
+        else if (leaf.type == store::ChapterNodeType::LineBreak)
             onRun(ChapterRun{true, {}, false, false});
     }
 }

@@ -3,7 +3,7 @@
 #include "host/result.h"
 #include "publishing/export_metadata.h"
 #include "publishing/export_time.h"
-#include "store/chapter_records.h"
+#include "store/chapter_nodes.h"
 
 #include <string>
 #include <string_view>
@@ -18,6 +18,6 @@ inline constexpr int kDocxDeflateLevel = 6;
 // only the author. Every entry carries `exportTime`, which the core properties record as well.
 [[nodiscard]] Result<std::string>
 buildManuscriptDocx(std::string_view bookName, const ExportMetadata& metadata,
-                    const std::vector<store::ChapterRecord>& chapters, ExportTime exportTime);
+                    const std::vector<store::BookChapterRecord>& chapters, ExportTime exportTime);
 
 } // namespace fenn::publishing

@@ -1,5 +1,7 @@
 #include "epub_text.h"
 
+#include "host/hex_digit.h"
+
 #include <algorithm>
 #include <iterator>
 #include <optional>
@@ -46,17 +48,6 @@ bool isTrimmedSpace(char32_t c)
     constexpr char32_t spaces[] = {0x09,   0x0A,   0x0B,   0x0C,   0x0D,   0x20,   0xA0,
                                    0x1680, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000, 0xFEFF};
     return (c >= 0x2000 && c <= 0x200A) || std::ranges::find(spaces, c) != std::end(spaces);
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -145,8 +136,8 @@ Result<std::string> percentDecode(std::string_view raw)
             continue;
         }
         const bool complete = at + 2 < text.size();
-        const int high = complete ? hexValue(text[at + 1]) : -1;
-        const int low = complete ? hexValue(text[at + 2]) : -1;
+        const int high = complete ? host::hexDigitValue(text[at + 1]) : -1;
+        const int low = complete ? host::hexDigitValue(text[at + 2]) : -1;
         if (high < 0 || low < 0)
             return fail("malformed percent escape in '" + text + "'");
         decoded += static_cast<char>(high * 16 + low);

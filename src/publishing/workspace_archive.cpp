@@ -1,6 +1,5 @@
 #include "publishing/workspace_archive.h"
 
-#include "publishing/chapter_blocks.h"
 #include "publishing/zip_writer.h"
 
 namespace fenn::publishing {
@@ -8,47 +7,30 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Appends the text of `node` and its descendants; `lineStarted` tells whether a line exists yet,
-// so that each paragraph or heading after the first begins with a line feed.
-void appendLines(std::string& out, const Json& node, bool& lineStarted)
+// Appends the chapter's lines: every string "text" in document order, where a node with text
+// is not looked into further, and each paragraph or heading with "children" after the first
+// line begins a new one.
+void appendChapterPlainText(std::string& out, const store::ChapterNodes& content)
 {
-    if (!node.is_object())
-        return;
-    if (const auto text = node.find("text"); text != node.end() && text->is_string()) {
-        lineStarted = true;
-        out += text->get_ref<const std::string&>();
-        return;
-    }
-    const auto children = node.find("children");
-    if (children == node.end())
-        return;
-    if (const auto type = node.find("type");
-        type != node.end() && (*type == "paragraph" || *type == "heading")) {
-        if (lineStarted)
-            out += '\n';
-        lineStarted = true;
-    }
-    if (!children->is_array())
-        return;
-    const auto& nodes = children->get_ref<const Json::array_t&>();
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        if (i + 4 < nodes.size())
-            detail::prefetchNode(nodes[i + 4]);
-        if (i + 2 < nodes.size())
-            detail::prefetchMembers(nodes[i + 2]);
-        appendLines(out, nodes[i], lineStarted);
-    }
-}
-
-void appendChapterPlainText(std::string& out, const store::ChapterContent& content)
-{
-    if (!content.is_object())
-        return;
-    const auto root = content.find("root");
-    if (root == content.end())
-        return;
     bool lineStarted = false;
-    appendLines(out, *root, lineStarted);
+    const auto& nodes = content.nodes;
+    for (std::size_t i = 0; i < nodes.size();) {
+        const store::ChapterNode& node = nodes[i];
+        if ((node.flags & store::kNodeHasText) != 0) {
+            lineStarted = true;
+            out += content.textOf(node);
+            i = node.end;
+            continue;
+        }
+        if ((node.flags & store::kNodeHasChildren) != 0 &&
+            (node.type == store::ChapterNodeType::Paragraph ||
+             node.type == store::ChapterNodeType::Heading)) {
+            if (lineStarted)
+                out += '\n';
+            lineStarted = true;
+        }
+        ++i; // into its children, or on to what follows
+    }
 }
 
 Json namedNode(const std::string& name, const std::string& slug)
@@ -61,7 +43,7 @@ Json namedNode(const std::string& name, const std::string& slug)
 
 } // namespace
 
-std::string chapterPlainText(const store::ChapterContent& content)
+std::string chapterPlainText(const store::ChapterNodes& content)
 {
     std::string text;
     appendChapterPlainText(text, content);
@@ -109,7 +91,7 @@ Result<std::string> buildWorkspaceArchive(const store::WorkspaceTree& tree,
             zip.addFolder(bookFolder);
             for (const store::ChapterRef& chapter : book.chapters) {
                 std::string& text = zip.beginStored(bookFolder + chapter.slug + ".txt");
-                if (const store::ChapterContent* content =
+                if (const store::ChapterNodes* content =
                         contentOf(series.slug, book.slug, chapter.slug))
                     appendChapterPlainText(text, *content);
                 zip.endStored();

@@ -94,7 +94,7 @@ VoidResult saveChapterContent(Store& store, const std::string& seriesSlug,
                     {std::move(*text), chapterSlug, seriesSlug, bookSlug});
 }
 
-Result<std::vector<ChapterRecord>> loadBookChapters(Store& store, const std::string& seriesSlug,
+Result<std::vector<BookChapterRecord>> loadBookChapters(Store& store, const std::string& seriesSlug,
                                                     const std::string& bookSlug)
 {
     auto rows = storeQuery(store,
@@ -104,13 +104,13 @@ Result<std::vector<ChapterRecord>> loadBookChapters(Store& store, const std::str
                            {seriesSlug, bookSlug});
     if (!rows)
         return fail(std::move(rows.error()));
-    std::vector<ChapterRecord> chapters;
+    std::vector<BookChapterRecord> chapters;
     chapters.reserve(rows->size());
     for (auto& row : *rows) {
-        auto chapter = toChapterRecord(row);
-        if (!chapter)
-            return fail(std::move(chapter.error()));
-        chapters.push_back(std::move(*chapter));
+        auto content = readChapterNodes(row[2]);
+        if (!content)
+            return fail(std::move(content.error()));
+        chapters.push_back({takeText(row[0]), takeText(row[1]), std::move(*content)});
     }
     return chapters;
 }
@@ -125,7 +125,7 @@ Result<std::vector<WorkspaceChapterRecord>> loadAllChapters(Store& store)
     std::vector<WorkspaceChapterRecord> chapters;
     chapters.reserve(rows->size());
     for (auto& row : *rows) {
-        auto content = parseChapterContent(row[3]);
+        auto content = readChapterNodes(row[3]);
         if (!content)
             return fail(std::move(content.error()));
         chapters.push_back(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chapter_nodes.h"
 #include "chapter_records.h"
 #include "store_access.h"
 
@@ -32,11 +33,12 @@ namespace fenn::store {
                                             const std::string& chapterSlug,
                                             const ChapterContent& document);
 
-// The chapters of one book in position order; a book or series that does not exist gives none.
-[[nodiscard]] Result<std::vector<ChapterRecord>>
+// The chapters of one book in position order, read for the book writers; a book or series that
+// does not exist gives none.
+[[nodiscard]] Result<std::vector<BookChapterRecord>>
 loadBookChapters(Store& store, const std::string& seriesSlug, const std::string& bookSlug);
 
-// Every chapter of the workspace in tree order.
+// Every chapter of the workspace in tree order, read for the archive writer.
 [[nodiscard]] Result<std::vector<WorkspaceChapterRecord>> loadAllChapters(Store& store);
 
 } // namespace fenn::store

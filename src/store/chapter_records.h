@@ -19,16 +19,6 @@ struct ChapterRecord
     bool operator==(const ChapterRecord&) const = default;
 };
 
-// One chapter of the whole workspace, as the archive export reads them.
-struct WorkspaceChapterRecord
-{
-    std::string seriesSlug;
-    std::string bookSlug;
-    std::string chapterSlug;
-    ChapterContent content;
-    bool operator==(const WorkspaceChapterRecord&) const = default;
-};
-
 struct HistoryEntry
 {
     std::int64_t id = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/chapter_nodes.h"
 #include "store/chapter_records.h"
 
 #include <string>
@@ -53,6 +54,22 @@ inline store::ChapterContent chapterDocument(std::vector<Node> blocks)
                               {"indent", 0},
                               {"type", "root"},
                               {"version", 1}}}};
+}
+
+// A document as the exports read it.
+inline store::ChapterNodes nodesOf(const store::ChapterContent& content)
+{
+    return store::chapterNodesOf(content);
+}
+
+// Chapters as the book exports read them from the store.
+inline std::vector<store::BookChapterRecord>
+bookChapters(const std::vector<store::ChapterRecord>& chapters)
+{
+    std::vector<store::BookChapterRecord> read;
+    for (const store::ChapterRecord& chapter : chapters)
+        read.push_back({chapter.name, chapter.slug, nodesOf(chapter.content)});
+    return read;
 }
 
 } // namespace fenn::test

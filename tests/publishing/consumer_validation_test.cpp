@@ -63,7 +63,8 @@ TEST(ConsumerValidationTest, EpubcheckFindsNoErrorsOrWarnings)
     TempDir dir;
     const auto chapters = sampleChapters();
     const auto epub = buildEpub(
-        EpubBook{"The Harbour \"Book\"", sampleMetadata(), chapters, std::nullopt}, kExportTime);
+        EpubBook{"The Harbour \"Book\"", sampleMetadata(), bookChapters(chapters), std::nullopt},
+        kExportTime);
     ASSERT_TRUE(epub.has_value()) << epub.error();
     const std::string path = dir.path("harbour.epub");
     writeFile(path, *epub);
@@ -80,7 +81,7 @@ TEST(ConsumerValidationTest, LibreOfficeReadsTheManuscriptInOrder)
 {
     TempDir dir;
     const auto docx = buildManuscriptDocx("The Harbour \"Book\"", sampleMetadata(),
-                                          sampleChapters(), kExportTime);
+                                          bookChapters(sampleChapters()), kExportTime);
     ASSERT_TRUE(docx.has_value()) << docx.error();
     writeFile(dir.path("harbour.docx"), *docx);
 
@@ -116,15 +117,15 @@ TEST(ConsumerValidationTest, UnzipAcceptsTheArchiveAndItsManifestParses)
     store::WorkspaceTree tree{
         "Sea \"Stories\"",
         {{"Harbour", "harbour", {{"Book 1", "book-1", {}}}}, {"Empty", "empty", {}}}};
-    std::map<std::string, store::ChapterContent> contents;
+    std::map<std::string, store::ChapterNodes> contents;
     for (const store::ChapterRecord& chapter : chapters) {
         tree.series[0].books[0].chapters.push_back({chapter.name, chapter.slug});
-        contents[chapter.slug] = chapter.content;
+        contents[chapter.slug] = nodesOf(chapter.content);
     }
     const auto archive = buildWorkspaceArchive(
         tree,
         [&](std::string_view, std::string_view,
-            std::string_view slug) -> const store::ChapterContent* {
+            std::string_view slug) -> const store::ChapterNodes* {
             const auto found = contents.find(std::string(slug));
             return found == contents.end() ? nullptr : &found->second;
         },

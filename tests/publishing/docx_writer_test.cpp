@@ -72,7 +72,7 @@ TEST(DocxWriterTest, BodyHoldsTheTitlePageAndEachChapterOnItsOwnPage)
               paragraph({Node{{"type", "image"}}, textLeaf("kept")})})},
         {"Never saved", "never", nullptr},
     };
-    const std::string xml = manuscriptDocumentXml("My \"Book\"", metadata, chapters);
+    const std::string xml = manuscriptDocumentXml("My \"Book\"", metadata, bookChapters(chapters));
 
     const std::string expected =
         titlePage("My &quot;Book&quot;", "Ann &amp; Bo") + chapterOpening("One &lt;1&gt;") +
@@ -117,7 +117,8 @@ TEST(DocxWriterTest, PackageHoldsEveryPartInOrderWithTheExportTime)
 {
     const std::vector<store::ChapterRecord> chapters{
         {"One", "one", chapterDocument({paragraph({textLeaf("Hi")})})}};
-    const auto docx = buildManuscriptDocx("Book", ExportMetadata{}, chapters, kExportTime);
+    const auto docx =
+        buildManuscriptDocx("Book", ExportMetadata{}, bookChapters(chapters), kExportTime);
     ASSERT_TRUE(docx.has_value()) << docx.error();
     const auto entries = zipEntries(*docx);
     const std::vector<std::string> expectedNames{"word/",

@@ -199,7 +199,7 @@ TEST_F(EpubImportTest, RoundTripsABookExportedByTheWriter)
         {"Never saved", "never", nullptr},
     };
     ExportMetadata metadata;
-    const auto epub = buildEpub(EpubBook{"The Sea", metadata, chapters, std::nullopt},
+    const auto epub = buildEpub(EpubBook{"The Sea", metadata, bookChapters(chapters), std::nullopt},
                                 std::chrono::system_clock::now());
     ASSERT_TRUE(epub.has_value()) << epub.error();
     ok(importEpubIntoWorkspace(store, *epub, target));
@@ -224,14 +224,17 @@ TEST(ImportedChapterText, IsTheCompactJsonOfTheImportedTree)
         Json children = Json::array();
         for (const std::string& text : paragraphs) {
             Json tab = node("tab");
-            tab.update({{"text", "\t"}, {"detail", 2}, {"format", 0}, {"mode", "normal"},
-                        {"style", ""}});
+            tab.update(
+                {{"text", "\t"}, {"detail", 2}, {"format", 0}, {"mode", "normal"}, {"style", ""}});
             Json run = node("text");
-            run.update({{"detail", 0}, {"format", 0}, {"mode", "normal"}, {"style", ""},
-                        {"text", text}});
+            run.update(
+                {{"detail", 0}, {"format", 0}, {"mode", "normal"}, {"style", ""}, {"text", text}});
             Json paragraph = node("paragraph");
-            paragraph.update({{"direction", "ltr"}, {"format", ""}, {"indent", 0},
-                              {"textFormat", 0}, {"textStyle", ""}});
+            paragraph.update({{"direction", "ltr"},
+                              {"format", ""},
+                              {"indent", 0},
+                              {"textFormat", 0},
+                              {"textStyle", ""}});
             paragraph["children"] = Json::array({tab, run});
             children.push_back(paragraph);
         }
@@ -249,7 +252,10 @@ TEST(ImportedChapterText, IsTheCompactJsonOfTheImportedTree)
         {"plain prose longer than a word", {"The harbour lay quiet under a low grey sky", "x"}},
         {"quotes and backslashes", {R"(She said "no" \ twice)", "\"\"\"\"\"\"\"\"\""}},
         {"control characters",
-         {"a\x01" "b\bc\fd\ne\rf\tg\x1f" "h\x7f", std::string("\0z", 2)}},
+         {"a\x01"
+          "b\bc\fd\ne\rf\tg\x1f"
+          "h\x7f",
+          std::string("\0z", 2)}},
         {"a control character after eight plain bytes", {"abcdefgh\x02ijklmnop\x1e"}},
         {"UTF-8 letters and marks", {"Ærø – “quoted” naïve 日本語 😀"}},
     };

@@ -41,7 +41,8 @@ TEST(EpubWriterTest, WritesEveryDocumentOfABook)
               Node{{"type", "list"}, {"children", Node::array({textLeaf("dropped")})}}})},
         {"Never saved", "never", nullptr},
     };
-    const auto entries = built(EpubBook{"The \"Sea\"", metadata, chapters, "urn:uuid:fixed"});
+    const auto entries =
+        built(EpubBook{"The \"Sea\"", metadata, bookChapters(chapters), "urn:uuid:fixed"});
     EXPECT_EQ(zipNames(entries),
               (std::vector<std::string>{
                   "mimetype", "META-INF/", "META-INF/container.xml", "OEBPS/", "OEBPS/styles/",
@@ -173,7 +174,7 @@ TEST(EpubWriterTest, ChapterNumbersArePaddedToThreeDigits)
     EXPECT_EQ(epubChapterNumber(999), "999");
     EXPECT_EQ(epubChapterNumber(1000), "1000");
 
-    const std::vector<store::ChapterRecord> chapters(1000, store::ChapterRecord{"C", "c", nullptr});
+    const std::vector<store::BookChapterRecord> chapters(1000, {"C", "c", {}});
     const auto names = zipNames(built(EpubBook{"Long", {}, chapters, "id"}));
     ASSERT_EQ(names.size(), 9u + 1000u);
     EXPECT_EQ(names[names.size() - 2], "OEBPS/text/chapter-999.xhtml");
@@ -184,9 +185,9 @@ TEST(EpubWriterTest, TwoExportsDifferOnlyInIdentifierAndTime)
 {
     const std::vector<store::ChapterRecord> chapters{
         {"One", "one", chapterDocument({paragraph({textLeaf("x")})})}};
-    const auto first = built(EpubBook{"T", {}, chapters, std::nullopt});
-    const auto second =
-        built(EpubBook{"T", {}, chapters, std::nullopt}, kModified + std::chrono::hours(30));
+    const auto first = built(EpubBook{"T", {}, bookChapters(chapters), std::nullopt});
+    const auto second = built(EpubBook{"T", {}, bookChapters(chapters), std::nullopt},
+                              kModified + std::chrono::hours(30));
     ASSERT_EQ(zipNames(first), zipNames(second));
     const std::regex identifier(
         "<dc:identifier id=\"pub-id\">(urn:uuid:[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-"

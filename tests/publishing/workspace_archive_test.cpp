@@ -47,7 +47,7 @@ TEST(WorkspaceArchiveTest, PlainTextStartsALinePerParagraphAndHeading)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(chapterPlainText(c.content), c.expected);
+        EXPECT_EQ(chapterPlainText(nodesOf(c.content)), c.expected);
     }
 }
 
@@ -61,17 +61,17 @@ TEST(WorkspaceArchiveTest, ArchiveHoldsChaptersInFoldersAndTheManifestLast)
            {"Empty", "empty", {}}}},
          {"Series 2", "series-2", {{"Book 1", "book-1", {{"Chapter 1", "chapter-1"}}}}},
          {"Bare", "bare", {}}}};
-    const std::map<std::string, store::ChapterContent> contents{
-        {"forsta/book-1/chapter-1",
-         chapterDocument({paragraph({textLeaf("First")}), paragraph({textLeaf("Second")})})},
-        {"series-2/book-1/chapter-1", chapterDocument({paragraph({textLeaf("Other")})})},
+    const std::map<std::string, store::ChapterNodes> contents{
+        {"forsta/book-1/chapter-1", nodesOf(chapterDocument({paragraph({textLeaf("First")}),
+                                                             paragraph({textLeaf("Second")})}))},
+        {"series-2/book-1/chapter-1", nodesOf(chapterDocument({paragraph({textLeaf("Other")})}))},
     };
     const ExportTime exportTime =
         std::chrono::sys_days{std::chrono::year{2026} / 6 / 30} + std::chrono::hours{23};
     const auto archive = buildWorkspaceArchive(
         tree,
         [&](std::string_view series, std::string_view book,
-            std::string_view chapter) -> const store::ChapterContent* {
+            std::string_view chapter) -> const store::ChapterNodes* {
             const auto found = contents.find(std::string(series) + "/" + std::string(book) + "/" +
                                              std::string(chapter));
             return found == contents.end() ? nullptr : &found->second;

@@ -230,8 +230,8 @@ TEST_F(ChapterContentTest, BulkReadsFollowTheTreeOrder)
 
     const auto chapters = ok(loadBookChapters(store, "series-1", "book-1"));
     ASSERT_EQ(chapters.size(), 3u);
-    EXPECT_EQ(chapters[1], (ChapterRecord{"Three", "three", nullptr}));
-    EXPECT_EQ(chapters[2], (ChapterRecord{"Two", "two", paragraphs({})}));
+    EXPECT_EQ(chapters[1], (BookChapterRecord{"Three", "three", {}}));
+    EXPECT_EQ(chapters[2], (BookChapterRecord{"Two", "two", chapterNodesOf(paragraphs({}))}));
     EXPECT_TRUE(ok(loadBookChapters(store, "series-1", "gone")).empty());
     EXPECT_TRUE(ok(loadBookChapters(store, "later", "book-1")).empty());
 

@@ -1,0 +1,510 @@
+#include "store/chapter_nodes_scan.h"
+
+#include "host/hex_digit.h"
+
+#include <bit>
+#include <cstring>
+
+namespace fenn::store {
+namespace {
+
+// Far deeper than any chapter document (root, block, leaf); past it the parser takes over.
+constexpr int kMaxDepth = 64;
+
+// The members a node's reading depends on; each may appear once.
+enum Member : unsigned {
+    kOtherMember = 0,
+    kType = 1,
+    kText = 2,
+    kFormat = 4,
+    kTag = 8,
+    kChildren = 16
+};
+
+Member memberOf(std::string_view key)
+{
+    if (key == "type")
+        return kType;
+    if (key == "text")
+        return kText;
+    if (key == "format")
+        return kFormat;
+    if (key == "tag")
+        return kTag;
+    if (key == "children")
+        return kChildren;
+    return kOtherMember;
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Eight bytes at a time: a mark in the top bit of each byte that is a quote, a backslash, a
+// control character or not ASCII. The lowest mark is always exact (higher ones may be spurious,
+// from a borrow), which is all the scan needs.
+std::uint64_t specialBytes(std::uint64_t bytes)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    const auto zeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+    return zeroByte(bytes ^ (kOnes * '"')) | zeroByte(bytes ^ (kOnes * '\\')) |
+           ((bytes - kOnes * 0x20) & ~bytes & kHighs) | (bytes & kHighs);
+}
+
+class Scanner
+{
+public:
+    Scanner(std::string_view json, ChapterNodes& out, char* text)
+        : m_at(json.data()), m_end(json.data() + json.size()), m_out(out), m_text(text),
+          m_write(text)
+    {
+    }
+
+    bool document()
+    {
+        space();
+        if (!take('{'))
+            return false;
+        bool root = false;
+        return members([&](std::string_view key) {
+                   if (key != "root")
+                       return skip(1);
+                   if (root)
+                       return false;
+                   root = true;
+                   return element(1);
+               }) &&
+               (space(), m_at == m_end);
+    }
+
+    std::size_t written() const { return static_cast<std::size_t>(m_write - m_text); }
+
+private:
+    void space()
+    {
+        while (m_at < m_end && (*m_at == ' ' || *m_at == '\n' || *m_at == '\r' || *m_at == '\t'))
+            ++m_at;
+    }
+    bool at(char c) const { return m_at < m_end && *m_at == c; }
+    bool take(char c)
+    {
+        if (!at(c))
+            return false;
+        ++m_at;
+        return true;
+    }
+
+    // The members of an object whose "{" is taken, each value read by `value(key)`.
+    template <typename Value> bool members(Value&& value)
+    {
+        space();
+        if (take('}'))
+            return true;
+        for (;;) {
+            std::string_view key;
+            if (!plain(key))
+                return false;
+            space();
+            if (!take(':'))
+                return false;
+            space();
+            if (!value(key))
+                return false;
+            space();
+            if (take('}'))
+                return true;
+            if (!take(','))
+                return false;
+            space();
+        }
+    }
+
+    // The elements of a list whose "[" is taken, each read by `value()`.
+    template <typename Value> bool elements(Value&& value)
+    {
+        space();
+        if (take(']'))
+            return true;
+        for (;;) {
+            if (!value())
+                return false;
+            space();
+            if (take(']'))
+                return true;
+            if (!take(','))
+                return false;
+            space();
+        }
+    }
+
+    // One element of a "children" list (or the root): a node, whatever the value is.
+    bool element(int depth)
+    {
+        if (depth > kMaxDepth)
+            return false;
+        const std::size_t index = m_out.nodes.size();
+        m_out.nodes.emplace_back();
+        const bool read = take('{') ? nodeMembers(index, depth) : skip(depth);
+        m_out.nodes[index].end = static_cast<std::uint32_t>(m_out.nodes.size());
+        return read;
+    }
+
+    bool nodeMembers(std::size_t index, int depth)
+    {
+        unsigned seen = 0;
+        return members([&](std::string_view key) {
+            const Member member = memberOf(key);
+            if ((seen & member) != 0)
+                return false;
+            seen |= member;
+            switch (member) {
+            case kType:
+                return stringMember(depth, [&](std::string_view name) {
+                    m_out.nodes[index].type = chapterNodeType(name);
+                });
+            case kTag:
+                return stringMember(depth, [&](std::string_view tag) {
+                    m_out.nodes[index].headingLevel = headingLevel(tag);
+                });
+            case kText:
+                return textMember(index, depth);
+            case kFormat:
+                return formatMember(index, depth);
+            case kChildren:
+                m_out.nodes[index].flags |= kNodeHasChildren;
+                if (take('['))
+                    return elements([&] { return element(depth + 1); });
+                return skip(depth + 1);
+            case kOtherMember:
+                break;
+            }
+            return skip(depth + 1);
+        });
+    }
+
+    // A member read only when it is a string, which `use` is given.
+    template <typename Use> bool stringMember(int depth, Use&& use)
+    {
+        if (!at('"'))
+            return skip(depth + 1);
+        std::string_view value;
+        if (!plain(value))
+            return false;
+        use(value);
+        return true;
+    }
+
+    bool textMember(std::size_t index, int depth)
+    {
+        if (!at('"'))
+            return skip(depth + 1);
+        const std::size_t begin = written();
+        if (!string<true>())
+            return false;
+        ChapterNode& node = m_out.nodes[index];
+        node.flags |= kNodeHasText;
+        node.textBegin = static_cast<std::uint32_t>(begin);
+        node.textSize = static_cast<std::uint32_t>(written() - begin);
+        return true;
+    }
+
+    bool formatMember(std::size_t index, int depth)
+    {
+        ChapterNode& node = m_out.nodes[index];
+        if (at('"'))
+            return stringMember(depth, [&](std::string_view name) {
+                if (name == "center")
+                    node.flags |= kNodeCentred;
+            });
+        if (!at('-') && !(m_at < m_end && isDigit(*m_at)))
+            return skip(depth + 1);
+        std::int64_t bits = 0;
+        if (!integer(&bits))
+            return false;
+        node.flags |= formatRunFlags(bits) | (bits == 2 ? kNodeCentred : 0);
+        return true;
+    }
+
+    // Any value, checked and passed over.
+    bool skip(int depth)
+    {
+        if (depth > kMaxDepth || m_at == m_end)
+            return false;
+        switch (*m_at) {
+        case '"':
+            return string<false>();
+        case '{':
+            ++m_at;
+            return members([&](std::string_view) { return skip(depth + 1); });
+        case '[':
+            ++m_at;
+            return elements([&] { return skip(depth + 1); });
+        case 't':
+            return literal("true");
+        case 'f':
+            return literal("false");
+        case 'n':
+            return literal("null");
+        default:
+            return integer(nullptr);
+        }
+    }
+
+    bool literal(std::string_view word)
+    {
+        if (static_cast<std::size_t>(m_end - m_at) < word.size() ||
+            std::string_view(m_at, word.size()) != word)
+            return false;
+        m_at += word.size();
+        return true;
+    }
+
+    // An integer of up to 18 digits; anything with a fraction or an exponent is left to the
+    // parser, whose reading of it decides.
+    bool integer(std::int64_t* value)
+    {
+        const bool negative = take('-');
+        if (m_at == m_end || !isDigit(*m_at))
+            return false;
+        if (*m_at == '0' && m_at + 1 < m_end && isDigit(m_at[1]))
+            return false;
+        std::int64_t number = 0;
+        int digits = 0;
+        for (; m_at < m_end && isDigit(*m_at); ++m_at) {
+            if (++digits > 18)
+                return false;
+            number = number * 10 + (*m_at - '0');
+        }
+        if (m_at < m_end && (*m_at == '.' || *m_at == 'e' || *m_at == 'E'))
+            return false;
+        if (value)
+            *value = negative ? -number : number;
+        return true;
+    }
+
+    // A key or short name: printable ASCII without escapes.
+    bool plain(std::string_view& value)
+    {
+        if (!take('"'))
+            return false;
+        const char* begin = m_at;
+        for (; m_at < m_end && *m_at != '"'; ++m_at)
+            if (*m_at < 0x20 || *m_at == '\\' || static_cast<unsigned char>(*m_at) >= 0x7f)
+                return false;
+        if (m_at == m_end)
+            return false;
+        value = std::string_view(begin, static_cast<std::size_t>(m_at - begin));
+        ++m_at;
+        return true;
+    }
+
+    // A string at its opening quote, checked; with `kCopy` its text is written out unescaped.
+    template <bool kCopy> bool string()
+    {
+        const char* p = m_at + 1;
+        char* w = m_write;
+        for (;;) {
+            while (m_end - p >= 8) {
+                std::uint64_t bytes;
+                std::memcpy(&bytes, p, 8);
+                if constexpr (kCopy)
+                    std::memcpy(w, p, 8);
+                const std::uint64_t special = specialBytes(bytes);
+                const int plainBytes = special == 0 ? 8 : std::countr_zero(special) / 8;
+                p += plainBytes;
+                if constexpr (kCopy)
+                    w += plainBytes;
+                if (special != 0)
+                    break;
+            }
+            if (p == m_end)
+                return false;
+            const auto c = static_cast<unsigned char>(*p);
+            int length = 1;
+            if (c == '"') {
+                m_at = p + 1;
+                if constexpr (kCopy)
+                    m_write = w;
+                return true;
+            }
+            if (c == '\\') {
+                char decoded[4];
+                const int consumed = escape(p, decoded, length);
+                if (consumed == 0)
+                    return false;
+                if constexpr (kCopy) {
+                    std::memcpy(w, decoded, static_cast<std::size_t>(length));
+                    w += length;
+                }
+                p += consumed;
+                continue;
+            }
+            if (c < 0x20)
+                return false;
+            if (c >= 0x80 && (length = utf8Length(p)) == 0)
+                return false;
+            if constexpr (kCopy) {
+                std::memcpy(w, p, static_cast<std::size_t>(length));
+                w += length;
+            }
+            p += length;
+        }
+    }
+
+    // The escape at `p` decoded into `out` (`length` bytes); returns the bytes it takes, or 0
+    // when it is malformed or an unpaired surrogate.
+    int escape(const char* p, char* out, int& length) const
+    {
+        if (m_end - p < 2)
+            return 0;
+        length = 1;
+        switch (p[1]) {
+        case '"':
+        case '\\':
+        case '/':
+            out[0] = p[1];
+            return 2;
+        case 'b':
+            out[0] = '\b';
+            return 2;
+        case 'f':
+            out[0] = '\f';
+            return 2;
+        case 'n':
+            out[0] = '\n';
+            return 2;
+        case 'r':
+            out[0] = '\r';
+            return 2;
+        case 't':
+            out[0] = '\t';
+            return 2;
+        case 'u':
+            break;
+        default:
+            return 0;
+        }
+        int code = hex4(p + 2);
+        int consumed = 6;
+        if (code >= 0xDC00 && code <= 0xDFFF)
+            return 0;
+        if (code >= 0xD800 && code <= 0xDBFF) {
+            if (m_end - p < 12 || p[6] != '\\' || p[7] != 'u')
+                return 0;
+            const int low = hex4(p + 8);
+            if (low < 0xDC00 || low > 0xDFFF)
+                return 0;
+            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+            consumed = 12;
+        }
+        if (code < 0)
+            return 0;
+        length = encodeUtf8(code, out);
+        return consumed;
+    }
+
+    // Four hex digits at `p` (within the text), or -1.
+    int hex4(const char* p) const
+    {
+        if (m_end - p < 4)
+            return -1;
+        int code = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int digit = host::hexDigitValue(p[i]);
+            if (digit < 0)
+                return -1;
+            code = code * 16 + digit;
+        }
+        return code;
+    }
+
+    static int encodeUtf8(int code, char* out)
+    {
+        const auto byte = [](int value) { return static_cast<char>(value); };
+        if (code < 0x80) {
+            out[0] = byte(code);
+            return 1;
+        }
+        if (code < 0x800) {
+            out[0] = byte(0xC0 | (code >> 6));
+            out[1] = byte(0x80 | (code & 0x3F));
+            return 2;
+        }
+        if (code < 0x10000) {
+            out[0] = byte(0xE0 | (code >> 12));
+            out[1] = byte(0x80 | ((code >> 6) & 0x3F));
+            out[2] = byte(0x80 | (code & 0x3F));
+            return 3;
+        }
+        out[0] = byte(0xF0 | (code >> 18));
+        out[1] = byte(0x80 | ((code >> 12) & 0x3F));
+        out[2] = byte(0x80 | ((code >> 6) & 0x3F));
+        out[3] = byte(0x80 | (code & 0x3F));
+        return 4;
+    }
+
+    // The length of the well-formed UTF-8 sequence at `p`, or 0.
+    int utf8Length(const char* p) const
+    {
+        const auto byteAt = [&](int i) {
+            return p + i < m_end ? static_cast<unsigned char>(p[i]) : 0u;
+        };
+        const auto in = [](unsigned value, unsigned low, unsigned high) {
+            return value >= low && value <= high;
+        };
+        const unsigned lead = byteAt(0);
+        unsigned secondLow = 0x80;
+        unsigned secondHigh = 0xBF;
+        int length = 0;
+        if (in(lead, 0xC2, 0xDF))
+            length = 2;
+        else if (in(lead, 0xE0, 0xEF))
+            length = 3;
+        else if (in(lead, 0xF0, 0xF4))
+            length = 4;
+        else
+            return 0;
+        if (lead == 0xE0)
+            secondLow = 0xA0;
+        else if (lead == 0xED)
+            secondHigh = 0x9F;
+        else if (lead == 0xF0)
+            secondLow = 0x90;
+        else if (lead == 0xF4)
+            secondHigh = 0x8F;
+        if (!in(byteAt(1), secondLow, secondHigh))
+            return 0;
+        for (int i = 2; i < length; ++i)
+            if (!in(byteAt(i), 0x80, 0xBF))
+                return 0;
+        return length;
+    }
+
+    const char* m_at;
+    const char* m_end;
+    ChapterNodes& m_out;
+    char* m_text;
+    char* m_write;
+};
+
+} // namespace
+
+bool scanChapterNodes(std::string_view json, ChapterNodes& out)
+{
+    out.nodes.clear();
+    out.nodes.reserve(json.size() / 128);
+    bool read = false;
+    // Unescaped text is never longer than its JSON; the slack takes the scan's eight-byte stores.
+    out.text.resize_and_overwrite(json.size() + 8, [&](char* text, std::size_t) {
+        Scanner scanner(json, out, text);
+        read = scanner.document();
+        return read ? scanner.written() : 0;
+    });
+    if (!read)
+        out = {};
+    return read;
+}
+
+} // namespace fenn::store
