@@ -171,7 +171,7 @@ private:
                        ? publishing::exportBookAsDocx(services, *series, *bookSlug, resolved, name)
                        : publishing::exportBookAsEpub(services, *series, *bookSlug, resolved, name);
         } else {
-            done = publishing::exportWorkspaceArchive(services);
+            done = publishing::exportWorkspaceArchive(services, *opened);
         }
         if (!done)
             return failure(done.error());

@@ -4,14 +4,13 @@
 #include "logging.h"
 #include "utf8.h"
 
-#include <sqlite3.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <limits>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace fenn::host {
@@ -56,7 +55,8 @@ VoidResult bindParams(SqliteConnection& connection, sqlite3_stmt* statement,
 Result<SqlValue> columnValue(sqlite3_stmt* statement, int column)
 {
     switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER: return SqlValue(sqlite3_column_int64(statement, column));
+    case SQLITE_INTEGER:
+        return SqlValue(sqlite3_column_int64(statement, column));
     case SQLITE_FLOAT: {
         const double number = sqlite3_column_double(statement, column);
         return std::isinf(number) ? SqlValue(nullptr) : SqlValue(number);
@@ -73,8 +73,21 @@ Result<SqlValue> columnValue(sqlite3_stmt* statement, int column)
         const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
         return SqlValue(base64Encode(std::string_view(data ? data : "", size)));
     }
-    default: return SqlValue(nullptr);
+    default:
+        return SqlValue(nullptr);
     }
+}
+
+// The cached statement for `sql` with `params` bound; it holds no statement when `sql` has none.
+Result<CachedStatement> boundStatement(SqliteConnection& connection, const std::string& sql,
+                                       const SqlParams& params)
+{
+    auto prepared = connection.prepareCached(sql);
+    if (!prepared || !prepared->get())
+        return prepared;
+    if (auto bound = bindParams(connection, prepared->get(), params); !bound)
+        return fail(std::move(bound.error()));
+    return prepared;
 }
 
 // Rust-style debug quoting, as the log record of db_open shows the path.
@@ -83,12 +96,24 @@ std::string debugQuoted(std::string_view text)
     std::string out = "\"";
     for (const char c : text) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\0': out += "\\0"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\0':
+            out += "\\0";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
                 out += fmt::format("\\u{{{:x}}}", static_cast<unsigned char>(c));
@@ -155,82 +180,90 @@ VoidResult db_close(AppState& state)
     });
 }
 
+VoidResult db_query_each(AppState& state, const std::string& sql, const SqlParams& params,
+                         const std::function<VoidResult(SqlRow&)>& onRow)
+{
+    return state.exclusive<void>(AppState::Needs::OpenDatabase,
+                                 [&](ConnectionSlot& slot) -> VoidResult {
+                                     auto prepared = boundStatement(*slot, sql, params);
+                                     if (!prepared)
+                                         return fail(std::move(prepared.error()));
+                                     sqlite3_stmt* statement = prepared->get();
+                                     if (!statement)
+                                         return {};
+                                     const int columns = sqlite3_column_count(statement);
+                                     for (;;) {
+                                         const int rc = sqlite3_step(statement);
+                                         if (rc == SQLITE_DONE)
+                                             return {};
+                                         if (rc != SQLITE_ROW)
+                                             return fail(slot->lastErrorMessage());
+                                         SqlRow row;
+                                         row.reserve(static_cast<std::size_t>(columns));
+                                         for (int column = 0; column < columns; ++column) {
+                                             auto value = columnValue(statement, column);
+                                             if (!value)
+                                                 return fail(std::move(value.error()));
+                                             row.push_back(std::move(*value));
+                                         }
+                                         if (auto taken = onRow(row); !taken)
+                                             return taken;
+                                     }
+                                 });
+}
+
 Result<SqlRows> db_query(AppState& state, const std::string& sql, const SqlParams& params)
 {
-    return state.exclusive<SqlRows>(AppState::Needs::OpenDatabase, [&](ConnectionSlot& slot)
-                                                                       -> Result<SqlRows> {
-        auto prepared = slot->prepareCached(sql);
-        if (!prepared)
-            return fail(std::move(prepared.error()));
-        sqlite3_stmt* statement = prepared->get();
-        if (!statement)
-            return SqlRows{};
-        if (auto bound = bindParams(*slot, statement, params); !bound)
-            return fail(std::move(bound.error()));
-        SqlRows rows;
-        const int columns = sqlite3_column_count(statement);
-        for (;;) {
-            const int rc = sqlite3_step(statement);
-            if (rc == SQLITE_DONE)
-                break;
-            if (rc != SQLITE_ROW)
-                return fail(slot->lastErrorMessage());
-            SqlRow row;
-            row.reserve(static_cast<std::size_t>(columns));
-            for (int column = 0; column < columns; ++column) {
-                auto value = columnValue(statement, column);
-                if (!value)
-                    return fail(std::move(value.error()));
-                row.push_back(std::move(*value));
-            }
-            rows.push_back(std::move(row));
-        }
-        return rows;
+    SqlRows rows;
+    auto done = db_query_each(state, sql, params, [&](SqlRow& row) -> VoidResult {
+        rows.push_back(std::move(row));
+        return {};
     });
+    if (!done)
+        return fail(std::move(done.error()));
+    return rows;
 }
 
 VoidResult db_run(AppState& state, const std::string& sql, const SqlParams& params)
 {
-    return state.exclusive<void>(AppState::Needs::OpenDatabase, [&](ConnectionSlot& slot)
-                                                                    -> VoidResult {
-        auto prepared = slot->prepareCached(sql);
-        if (!prepared)
-            return fail(std::move(prepared.error()));
-        sqlite3_stmt* statement = prepared->get();
-        if (!statement)
+    return state.exclusive<void>(
+        AppState::Needs::OpenDatabase, [&](ConnectionSlot& slot) -> VoidResult {
+            auto prepared = boundStatement(*slot, sql, params);
+            if (!prepared)
+                return fail(std::move(prepared.error()));
+            sqlite3_stmt* statement = prepared->get();
+            if (!statement)
+                return {};
+            const int rc = sqlite3_step(statement);
+            if (rc == SQLITE_ROW)
+                return fail("Execute returned results - did you mean to call query?");
+            if (rc != SQLITE_DONE)
+                return fail(slot->lastErrorMessage());
+            if (sqlite3_reset(statement) != SQLITE_OK)
+                return fail(slot->lastErrorMessage());
             return {};
-        if (auto bound = bindParams(*slot, statement, params); !bound)
-            return fail(std::move(bound.error()));
-        const int rc = sqlite3_step(statement);
-        if (rc == SQLITE_ROW)
-            return fail("Execute returned results - did you mean to call query?");
-        if (rc != SQLITE_DONE)
-            return fail(slot->lastErrorMessage());
-        if (sqlite3_reset(statement) != SQLITE_OK)
-            return fail(slot->lastErrorMessage());
-        return {};
-    });
+        });
 }
 
 VoidResult db_run_batch(AppState& state, const std::vector<std::string>& statements)
 {
-    return state.exclusive<void>(AppState::Needs::OpenDatabase, [&](ConnectionSlot& slot)
-                                                                    -> VoidResult {
-        auto& connection = *slot;
-        if (auto begun = connection.executeBatch("BEGIN DEFERRED"); !begun)
-            return begun;
-        for (const auto& entry : statements) {
-            if (auto done = connection.executeBatch(entry); !done) {
-                static_cast<void>(connection.executeBatch("ROLLBACK"));
-                return fail(done.error() + " in: " + entry);
+    return state.exclusive<void>(
+        AppState::Needs::OpenDatabase, [&](ConnectionSlot& slot) -> VoidResult {
+            auto& connection = *slot;
+            if (auto begun = connection.executeBatch("BEGIN DEFERRED"); !begun)
+                return begun;
+            for (const auto& entry : statements) {
+                if (auto done = connection.executeBatch(entry); !done) {
+                    static_cast<void>(connection.executeBatch("ROLLBACK"));
+                    return fail(done.error() + " in: " + entry);
+                }
             }
-        }
-        if (auto committed = connection.executeBatch("COMMIT"); !committed) {
-            static_cast<void>(connection.executeBatch("ROLLBACK"));
-            return committed;
-        }
-        return {};
-    });
+            if (auto committed = connection.executeBatch("COMMIT"); !committed) {
+                static_cast<void>(connection.executeBatch("ROLLBACK"));
+                return committed;
+            }
+            return {};
+        });
 }
 
 Result<std::int64_t> db_last_insert_rowid(AppState& state)
@@ -243,13 +276,13 @@ Result<std::int64_t> db_last_insert_rowid(AppState& state)
 
 Result<Bytes> db_export(AppState& state)
 {
-    return state.exclusive<Bytes>(AppState::Needs::OpenDatabase,
-                                  [](ConnectionSlot& slot) -> Result<Bytes> {
-                                      const char* path = sqlite3_db_filename(slot->handle(), "main");
-                                      if (!path || !*path || utf8Error(path))
-                                          return fail("no database path");
-                                      return readWholeFile(path);
-                                  });
+    return state.exclusive<Bytes>(
+        AppState::Needs::OpenDatabase, [](ConnectionSlot& slot) -> Result<Bytes> {
+            const char* path = sqlite3_db_filename(slot->handle(), "main");
+            if (!path || !*path || utf8Error(path))
+                return fail("no database path");
+            return readWholeFile(path);
+        });
 }
 
 } // namespace fenn::host

@@ -5,6 +5,7 @@
 #include "sql_value.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ VoidResult db_close(AppState& state);
 
 // Runs one statement and returns all its rows, each value by column position.
 Result<SqlRows> db_query(AppState& state, const std::string& sql, const SqlParams& params);
+
+// Runs one statement and hands each row to `onRow` as it is read, so that rows need not all be
+// held at once; the first failure, of the statement or of `onRow`, ends the query. `onRow` may
+// take the row's values but must not use the database.
+VoidResult db_query_each(AppState& state, const std::string& sql, const SqlParams& params,
+                         const std::function<VoidResult(SqlRow&)>& onRow);
 
 // Runs one statement that yields no rows.
 VoidResult db_run(AppState& state, const std::string& sql, const SqlParams& params);

@@ -20,7 +20,7 @@ VoidResult offer(ExportServices services, const Result<std::string>& built,
 {
     if (!built)
         return fail(built.error());
-    const store::Bytes bytes(built->begin(), built->end());
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(built->data()), built->size());
     return services.files.saveProductFile(bytes,
                                           store::exportFileStem(title) + std::string(extension));
 }
@@ -63,6 +63,11 @@ VoidResult exportWorkspaceArchive(ExportServices services)
     const auto tree = store::loadWorkspaceTree(services.store);
     if (!tree)
         return fail(tree.error());
+    return exportWorkspaceArchive(services, *tree);
+}
+
+VoidResult exportWorkspaceArchive(ExportServices services, const store::WorkspaceTree& tree)
+{
     const auto chapters = store::loadAllChapters(services.store);
     if (!chapters)
         return fail(chapters.error());
@@ -77,8 +82,8 @@ VoidResult exportWorkspaceArchive(ExportServices services)
         return found == index.end() ? nullptr : found->second;
     };
     return offer(services,
-                 buildWorkspaceArchive(*tree, contentOf, std::chrono::system_clock::now()),
-                 tree->name, ".zip");
+                 buildWorkspaceArchive(tree, contentOf, std::chrono::system_clock::now()),
+                 tree.name, ".zip");
 }
 
 std::string bookDisplayName(const store::WorkspaceTree& tree, const std::string& seriesSlug,

@@ -33,6 +33,9 @@ struct ExportServices
                                           const std::string& bookName);
 // The whole workspace as a ZIP of plain-text chapters with a manifest, named after the workspace.
 [[nodiscard]] VoidResult exportWorkspaceArchive(ExportServices services);
+// The same with the workspace's tree as just loaded by the caller.
+[[nodiscard]] VoidResult exportWorkspaceArchive(ExportServices services,
+                                                const store::WorkspaceTree& tree);
 
 // The display name of a book in the tree, or "book" when its series or book is not there.
 std::string bookDisplayName(const store::WorkspaceTree& tree, const std::string& seriesSlug,

@@ -33,6 +33,23 @@ void appendChapterPlainText(std::string& out, const store::ChapterNodes& content
     }
 }
 
+// Room for the archive's chapter entries: a chapter's plain text is at most its texts and a line
+// feed per node, and each entry's headers and names take a few hundred bytes. Without it the
+// archive is copied into ever larger buffers as it grows.
+std::size_t archiveRoom(const store::WorkspaceTree& tree, const ChapterContentLookup& contentOf)
+{
+    std::size_t room = 1024;
+    for (const store::SeriesNode& series : tree.series)
+        for (const store::BookNode& book : series.books)
+            for (const store::ChapterRef& chapter : book.chapters) {
+                room += 256 + 2 * (series.slug.size() + book.slug.size() + chapter.slug.size());
+                if (const store::ChapterNodes* content =
+                        contentOf(series.slug, book.slug, chapter.slug))
+                    room += content->text.size() + content->nodes.size();
+            }
+    return room;
+}
+
 Json namedNode(const std::string& name, const std::string& slug)
 {
     Json node = Json::object();
@@ -77,7 +94,9 @@ Result<std::string> buildWorkspaceArchive(const store::WorkspaceTree& tree,
                                           const ChapterContentLookup& contentOf,
                                           ExportTime exportTime)
 {
+    std::string manifest = workspaceManifestJson(tree);
     ZipWriter zip(toTimeT(exportTime), 0);
+    zip.reserve(archiveRoom(tree, contentOf) + 2 * manifest.size());
     for (const store::SeriesNode& series : tree.series) {
         bool seriesFolderWritten = false;
         for (const store::BookNode& book : series.books) {
@@ -98,7 +117,7 @@ Result<std::string> buildWorkspaceArchive(const store::WorkspaceTree& tree,
             }
         }
     }
-    zip.addStored("manifest.json", workspaceManifestJson(tree));
+    zip.addStored("manifest.json", manifest);
     return zip.finish();
 }
 

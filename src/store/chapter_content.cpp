@@ -2,7 +2,10 @@
 
 #include "sql_rows.h"
 
+#include <algorithm>
 #include <exception>
+#include <numeric>
+#include <tuple>
 
 namespace fenn::store {
 
@@ -36,6 +39,54 @@ Result<ChapterRecord> toChapterRecord(SqlRow& row)
     if (!content)
         return fail(std::move(content.error()));
     return ChapterRecord{takeText(row[0]), takeText(row[1]), std::move(*content)};
+}
+
+// Chapter records in series, book and chapter position order, each made by
+// `makeRecord(SqlRow&)` from a row of the `columns` followed by the chapter's content, starting
+// at `kFirstColumn`. Rows are read one at a time, each row's stored text let go once read, so
+// that a long series is never held twice. Only the keys go through the sort, in a materialised
+// subquery, and each content is fetched by row id after it: sorting whole rows would copy every
+// chapter's text into SQLite's sorter, and past the page cache's size out to a temporary file
+// and back. SQLite does not promise that rows leave in the subquery's order, so the positions
+// come along and the order is checked (and restored, should it ever differ).
+constexpr std::size_t kFirstColumn = 4;
+
+template <typename Record, typename MakeRecord>
+Result<std::vector<Record>> loadOrderedChapters(Store& store, const std::string& columns,
+                                                const std::string& filter, SqlParams params,
+                                                MakeRecord makeRecord)
+{
+    using Positions = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
+    std::vector<Record> records;
+    std::vector<Positions> positions;
+    auto read = storeQueryEach(
+        store,
+        "WITH ordered AS MATERIALIZED (SELECT chapters.id AS chapter_id, series.position AS p1, "
+        "books.position AS p2, chapters.position AS p3, " +
+            columns + kChapterJoin + filter +
+            " ORDER BY p1, p2, p3) "
+            "SELECT ordered.*, chapters.content FROM ordered "
+            "JOIN chapters ON chapters.id = ordered.chapter_id",
+        params, [&](SqlRow& row) -> VoidResult {
+            positions.emplace_back(integerOf(row[1]), integerOf(row[2]), integerOf(row[3]));
+            auto record = makeRecord(row);
+            if (!record)
+                return fail(std::move(record.error()));
+            records.push_back(std::move(*record));
+            return {};
+        });
+    if (!read)
+        return fail(std::move(read.error()));
+    if (std::ranges::is_sorted(positions))
+        return records;
+    std::vector<std::size_t> order(records.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::stable_sort(order, std::less<>(), [&](std::size_t i) { return positions[i]; });
+    std::vector<Record> sorted;
+    sorted.reserve(records.size());
+    for (std::size_t i : order)
+        sorted.push_back(std::move(records[i]));
+    return sorted;
 }
 
 // Compact JSON, members in the order the document holds them. Text that is not valid UTF-8
@@ -95,43 +146,31 @@ VoidResult saveChapterContent(Store& store, const std::string& seriesSlug,
 }
 
 Result<std::vector<BookChapterRecord>> loadBookChapters(Store& store, const std::string& seriesSlug,
-                                                    const std::string& bookSlug)
+                                                        const std::string& bookSlug)
 {
-    auto rows = storeQuery(store,
-                           chapterSql("chapters.name, chapters.slug, chapters.content",
-                                      "WHERE series.slug = ? AND books.slug = ? "
-                                      "ORDER BY chapters.position"),
-                           {seriesSlug, bookSlug});
-    if (!rows)
-        return fail(std::move(rows.error()));
-    std::vector<BookChapterRecord> chapters;
-    chapters.reserve(rows->size());
-    for (auto& row : *rows) {
-        auto content = readChapterNodes(row[2]);
-        if (!content)
-            return fail(std::move(content.error()));
-        chapters.push_back({takeText(row[0]), takeText(row[1]), std::move(*content)});
-    }
-    return chapters;
+    return loadOrderedChapters<BookChapterRecord>(
+        store, "chapters.name, chapters.slug", "WHERE series.slug = ? AND books.slug = ?",
+        {seriesSlug, bookSlug}, [](SqlRow& row) -> Result<BookChapterRecord> {
+            auto content = readChapterNodes(row[kFirstColumn + 2]);
+            if (!content)
+                return fail(std::move(content.error()));
+            return BookChapterRecord{takeText(row[kFirstColumn]), takeText(row[kFirstColumn + 1]),
+                                     std::move(*content)};
+        });
 }
 
 Result<std::vector<WorkspaceChapterRecord>> loadAllChapters(Store& store)
 {
-    auto rows = storeQuery(
-        store, chapterSql("series.slug, books.slug, chapters.slug, chapters.content",
-                          "ORDER BY series.position, books.position, chapters.position"));
-    if (!rows)
-        return fail(std::move(rows.error()));
-    std::vector<WorkspaceChapterRecord> chapters;
-    chapters.reserve(rows->size());
-    for (auto& row : *rows) {
-        auto content = readChapterNodes(row[3]);
-        if (!content)
-            return fail(std::move(content.error()));
-        chapters.push_back(
-            {takeText(row[0]), takeText(row[1]), takeText(row[2]), std::move(*content)});
-    }
-    return chapters;
+    return loadOrderedChapters<WorkspaceChapterRecord>(
+        store, "series.slug AS series_slug, books.slug AS book_slug, chapters.slug AS chapter_slug",
+        "", {}, [](SqlRow& row) -> Result<WorkspaceChapterRecord> {
+            auto content = readChapterNodes(row[kFirstColumn + 3]);
+            if (!content)
+                return fail(std::move(content.error()));
+            return WorkspaceChapterRecord{takeText(row[kFirstColumn]),
+                                          takeText(row[kFirstColumn + 1]),
+                                          takeText(row[kFirstColumn + 2]), std::move(*content)};
+        });
 }
 
 } // namespace fenn::store

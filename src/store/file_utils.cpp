@@ -65,7 +65,8 @@ VoidResult FileUtilities::refuseUngranted(const std::string& path) const
     return fail(fmt::format("access to '{}' refused: it was not chosen in a file dialog", path));
 }
 
-VoidResult FileUtilities::saveProductFile(const Bytes& bytes, const std::string& suggestedName)
+VoidResult FileUtilities::saveProductFile(std::span<const std::uint8_t> bytes,
+                                          const std::string& suggestedName)
 {
     const auto path = chooseSavePath(suggestedName);
     if (!path)
@@ -84,7 +85,8 @@ Result<std::optional<Bytes>> FileUtilities::pickFileToRead(const std::string& ex
     return std::optional<Bytes>(std::move(*bytes));
 }
 
-VoidResult FileUtilities::writeFileBytes(const std::string& path, const Bytes& bytes)
+VoidResult FileUtilities::writeFileBytes(const std::string& path,
+                                         std::span<const std::uint8_t> bytes)
 {
     if (auto granted = refuseUngranted(path); !granted)
         return granted;

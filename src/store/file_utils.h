@@ -4,7 +4,9 @@
 #include "host/result.h"
 #include "host/store_bridge.h"
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_set>
 
@@ -27,14 +29,16 @@ public:
 
     // Save dialog with the suggested name and no filter, then the bytes to the chosen path. A
     // cancel writes nothing and is not an error.
-    [[nodiscard]] VoidResult saveProductFile(const Bytes& bytes, const std::string& suggestedName);
+    [[nodiscard]] VoidResult saveProductFile(std::span<const std::uint8_t> bytes,
+                                            const std::string& suggestedName);
 
     // `extensions` is one comma-separated text, dots optional (".epub, zip"). The open dialog
     // offers them under one filter "Files"; nothing when cancelled, else the file's bytes.
     [[nodiscard]] Result<std::optional<Bytes>> pickFileToRead(const std::string& extensions);
 
     // Creates or replaces the whole file at a granted path.
-    [[nodiscard]] VoidResult writeFileBytes(const std::string& path, const Bytes& bytes);
+    [[nodiscard]] VoidResult writeFileBytes(const std::string& path,
+                                           std::span<const std::uint8_t> bytes);
     [[nodiscard]] Result<Bytes> readFileBytes(const std::string& path) const;
 
     bool isGranted(const std::string& path) const;

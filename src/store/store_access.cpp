@@ -9,6 +9,12 @@ Result<SqlRows> storeQuery(Store& store, const std::string& sql, const SqlParams
     return host::db_query(store.app(), sql, params);
 }
 
+VoidResult storeQueryEach(Store& store, const std::string& sql, const SqlParams& params,
+                          const std::function<VoidResult(SqlRow&)>& onRow)
+{
+    return host::db_query_each(store.app(), sql, params, onRow);
+}
+
 VoidResult storeRun(Store& store, const std::string& sql, const SqlParams& params)
 {
     return host::db_run(store.app(), sql, params);

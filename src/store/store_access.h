@@ -5,6 +5,7 @@
 #include "host/sql_value.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,10 @@ private:
 // the schema version are ever pasted into SQL text.
 [[nodiscard]] Result<SqlRows> storeQuery(Store& store, const std::string& sql,
                                          const SqlParams& params = {});
+// Rows handed over one at a time as they are read (see host::db_query_each).
+[[nodiscard]] VoidResult storeQueryEach(Store& store, const std::string& sql,
+                                        const SqlParams& params,
+                                        const std::function<VoidResult(SqlRow&)>& onRow);
 [[nodiscard]] VoidResult storeRun(Store& store, const std::string& sql,
                                   const SqlParams& params = {});
 [[nodiscard]] VoidResult storeRunBatch(Store& store, const std::vector<std::string>& statements);
