@@ -212,7 +212,7 @@ int main()
     bench::printRatio("deleteChapter of its first vs one tree read", remove, treeRead, 3.0);
     bench::printRatio("moveChapter vs one tree read", move, treeRead, 3.0);
     bench::printRatio("renameChapter vs one tree read", rename, treeRead, 3.0);
-    bench::printFigure("loadAllChapters (11,000 parsed documents)", allChapters);
+    bench::printFigure("loadAllChapters (11,000 documents read for the exports)", allChapters);
     bench::printFigure("snapshotChapter with 15 snapshots kept", snapshot);
     return 0;
 }

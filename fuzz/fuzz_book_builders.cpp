@@ -17,11 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     using namespace fenn;
     const std::string stored(reinterpret_cast<const char*>(data), size);
+    std::string json = stored;
     store::ChapterNodes scanned;
-    if (store::scanChapterNodes(stored, scanned)) {
+    if (store::scanChapterNodes(json, scanned)) {
         const auto parsed = store::ChapterContent::parse(stored, nullptr, false);
         if (parsed.is_discarded() || store::chapterNodesOf(parsed) != scanned)
             std::abort();
+    } else if (json != stored) {
+        std::abort(); // the parser must be given the text as it was
     }
     auto content = store::readChapterNodes(host::SqlValue(stored));
     if (!content)

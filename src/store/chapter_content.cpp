@@ -151,7 +151,7 @@ Result<std::vector<BookChapterRecord>> loadBookChapters(Store& store, const std:
     return loadOrderedChapters<BookChapterRecord>(
         store, "chapters.name, chapters.slug", "WHERE series.slug = ? AND books.slug = ?",
         {seriesSlug, bookSlug}, [](SqlRow& row) -> Result<BookChapterRecord> {
-            auto content = readChapterNodes(row[kFirstColumn + 2]);
+            auto content = readChapterNodes(std::move(row[kFirstColumn + 2]));
             if (!content)
                 return fail(std::move(content.error()));
             return BookChapterRecord{takeText(row[kFirstColumn]), takeText(row[kFirstColumn + 1]),
@@ -164,7 +164,7 @@ Result<std::vector<WorkspaceChapterRecord>> loadAllChapters(Store& store)
     return loadOrderedChapters<WorkspaceChapterRecord>(
         store, "series.slug AS series_slug, books.slug AS book_slug, chapters.slug AS chapter_slug",
         "", {}, [](SqlRow& row) -> Result<WorkspaceChapterRecord> {
-            auto content = readChapterNodes(row[kFirstColumn + 3]);
+            auto content = readChapterNodes(std::move(row[kFirstColumn + 3]));
             if (!content)
                 return fail(std::move(content.error()));
             return WorkspaceChapterRecord{takeText(row[kFirstColumn]),

@@ -3,6 +3,8 @@
 #include "store/chapter_content.h"
 #include "store/chapter_nodes_scan.h"
 
+#include <algorithm>
+
 namespace fenn::store {
 namespace {
 
@@ -101,11 +103,19 @@ ChapterNodes chapterNodesOf(const ChapterContent& content)
     return out;
 }
 
-Result<ChapterNodes> readChapterNodes(const host::SqlValue& stored)
+bool ChapterNodes::operator==(const ChapterNodes& other) const
+{
+    return std::ranges::equal(nodes, other.nodes, [&](const ChapterNode& a, const ChapterNode& b) {
+        return a.type == b.type && a.flags == b.flags && a.headingLevel == b.headingLevel &&
+               a.end == b.end && textOf(a) == other.textOf(b);
+    });
+}
+
+Result<ChapterNodes> readChapterNodes(host::SqlValue stored)
 {
     if (stored.is_string()) {
         ChapterNodes nodes;
-        if (scanChapterNodes(stored.get_ref<const std::string&>(), nodes))
+        if (scanChapterNodes(stored.get_ref<std::string&>(), nodes))
             return nodes;
     }
     auto content = parseChapterContent(stored);

@@ -36,20 +36,22 @@ struct ChapterNode
     std::uint32_t textBegin = 0;
     std::uint32_t textSize = 0;
     std::uint32_t end = 0; // index one past this node's last descendant
-    bool operator==(const ChapterNode&) const = default;
 };
 
 struct ChapterNodes
 {
     // Empty for content that is not an object or has no "root"; otherwise the root comes first.
     std::vector<ChapterNode> nodes;
+    // The bytes the nodes' texts are found in: read from stored text, that text itself (escapes
+    // decoded in place), so the texts sit between the JSON's other bytes.
     std::string text;
 
     std::string_view textOf(const ChapterNode& node) const
     {
         return std::string_view(text).substr(node.textBegin, node.textSize);
     }
-    bool operator==(const ChapterNodes&) const = default;
+    // The same nodes with the same texts, wherever in `text` they are found.
+    bool operator==(const ChapterNodes& other) const;
 };
 
 // Book chapter and workspace-wide chapter records as the exports read them.
@@ -73,8 +75,9 @@ struct WorkspaceChapterRecord
 // The nodes of a parsed document.
 ChapterNodes chapterNodesOf(const ChapterContent& content);
 
-// The nodes of stored content text, read straight from the text; equal to parsing it and taking
-// `chapterNodesOf`, and failing with the JSON parser's message where parsing fails.
-[[nodiscard]] Result<ChapterNodes> readChapterNodes(const host::SqlValue& stored);
+// The nodes of stored content text, read straight from the text (which they keep); equal to
+// parsing it and taking `chapterNodesOf`, and failing with the JSON parser's message where
+// parsing fails.
+[[nodiscard]] Result<ChapterNodes> readChapterNodes(host::SqlValue stored);
 
 } // namespace fenn::store

@@ -53,12 +53,123 @@ std::uint64_t specialBytes(std::uint64_t bytes)
            ((bytes - kOnes * 0x20) & ~bytes & kHighs) | (bytes & kHighs);
 }
 
+// Four hex digits at `p`, before `end`, or -1.
+int hex4(const char* p, const char* end)
+{
+    if (end - p < 4)
+        return -1;
+    int code = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int digit = host::hexDigitValue(p[i]);
+        if (digit < 0)
+            return -1;
+        code = code * 16 + digit;
+    }
+    return code;
+}
+
+int encodeUtf8(int code, char* out)
+{
+    const auto byte = [](int value) { return static_cast<char>(value); };
+    if (code < 0x80) {
+        out[0] = byte(code);
+        return 1;
+    }
+    if (code < 0x800) {
+        out[0] = byte(0xC0 | (code >> 6));
+        out[1] = byte(0x80 | (code & 0x3F));
+        return 2;
+    }
+    if (code < 0x10000) {
+        out[0] = byte(0xE0 | (code >> 12));
+        out[1] = byte(0x80 | ((code >> 6) & 0x3F));
+        out[2] = byte(0x80 | (code & 0x3F));
+        return 3;
+    }
+    out[0] = byte(0xF0 | (code >> 18));
+    out[1] = byte(0x80 | ((code >> 12) & 0x3F));
+    out[2] = byte(0x80 | ((code >> 6) & 0x3F));
+    out[3] = byte(0x80 | (code & 0x3F));
+    return 4;
+}
+
+struct Decoded
+{
+    int consumed = 0; // bytes of JSON taken; 0 for a malformed escape or an unpaired surrogate
+    int length = 0;   // bytes written to the output
+};
+
+// The escape at `p` (its backslash), before `end`, decoded into `out` (room for four bytes).
+Decoded decodeEscape(const char* p, const char* end, char* out)
+{
+    if (end - p < 2)
+        return {};
+    const auto one = [&](char c) {
+        out[0] = c;
+        return Decoded{2, 1};
+    };
+    switch (p[1]) {
+    case '"':
+    case '\\':
+    case '/':
+        return one(p[1]);
+    case 'b':
+        return one('\b');
+    case 'f':
+        return one('\f');
+    case 'n':
+        return one('\n');
+    case 'r':
+        return one('\r');
+    case 't':
+        return one('\t');
+    case 'u':
+        break;
+    default:
+        return {};
+    }
+    int code = hex4(p + 2, end);
+    int consumed = 6;
+    if (code < 0 || (code >= 0xDC00 && code <= 0xDFFF))
+        return {};
+    if (code >= 0xD800 && code <= 0xDBFF) {
+        if (end - p < 12 || p[6] != '\\' || p[7] != 'u')
+            return {};
+        const int low = hex4(p + 8, end);
+        if (low < 0xDC00 || low > 0xDFFF)
+            return {};
+        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+        consumed = 12;
+    }
+    return {consumed, encodeUtf8(code, out)};
+}
+
+// Decodes a string's escapes where it stands (the text only shrinks); returns its new length.
+// The string was checked by the scan.
+std::uint32_t decodeInPlace(char* text, std::uint32_t size)
+{
+    const char* p = text;
+    const char* end = text + size;
+    char* w = text;
+    while (p < end) {
+        if (*p != '\\') {
+            *w++ = *p++;
+            continue;
+        }
+        char decoded[4];
+        const Decoded escape = decodeEscape(p, end, decoded);
+        std::memcpy(w, decoded, static_cast<std::size_t>(escape.length));
+        w += escape.length;
+        p += escape.consumed;
+    }
+    return static_cast<std::uint32_t>(w - text);
+}
+
 class Scanner
 {
 public:
-    Scanner(std::string_view json, ChapterNodes& out, char* text)
-        : m_at(json.data()), m_end(json.data() + json.size()), m_out(out), m_text(text),
-          m_write(text)
+    Scanner(std::string_view json, ChapterNodes& out)
+        : m_begin(json.data()), m_at(json.data()), m_end(json.data() + json.size()), m_out(out)
     {
     }
 
@@ -79,7 +190,8 @@ public:
                (space(), m_at == m_end);
     }
 
-    std::size_t written() const { return static_cast<std::size_t>(m_write - m_text); }
+    // The nodes whose text holds escapes, still written as in the JSON.
+    const std::vector<std::uint32_t>& escapedTexts() const { return m_escaped; }
 
 private:
     void space()
@@ -196,17 +308,22 @@ private:
         return true;
     }
 
+    // The text is left where it stands in the JSON; escapes are decoded in place once the whole
+    // document has been read, so that the text is intact should the parser have to take over.
     bool textMember(std::size_t index, int depth)
     {
         if (!at('"'))
             return skip(depth + 1);
-        const std::size_t begin = written();
-        if (!string<true>())
+        const char* begin = m_at + 1;
+        bool escaped = false;
+        if (!string(&escaped))
             return false;
         ChapterNode& node = m_out.nodes[index];
         node.flags |= kNodeHasText;
-        node.textBegin = static_cast<std::uint32_t>(begin);
-        node.textSize = static_cast<std::uint32_t>(written() - begin);
+        node.textBegin = static_cast<std::uint32_t>(begin - m_begin);
+        node.textSize = static_cast<std::uint32_t>(m_at - 1 - begin);
+        if (escaped)
+            m_escaped.push_back(static_cast<std::uint32_t>(index));
         return true;
     }
 
@@ -234,7 +351,7 @@ private:
             return false;
         switch (*m_at) {
         case '"':
-            return string<false>();
+            return string(nullptr);
         case '{':
             ++m_at;
             return members([&](std::string_view) { return skip(depth + 1); });
@@ -300,149 +417,45 @@ private:
         return true;
     }
 
-    // A string at its opening quote, checked; with `kCopy` its text is written out unescaped.
-    template <bool kCopy> bool string()
+    // A string at its opening quote, checked; `escaped` (when given) tells whether it holds
+    // escapes.
+    bool string(bool* escaped)
     {
         const char* p = m_at + 1;
-        char* w = m_write;
         for (;;) {
             while (m_end - p >= 8) {
                 std::uint64_t bytes;
                 std::memcpy(&bytes, p, 8);
-                if constexpr (kCopy)
-                    std::memcpy(w, p, 8);
                 const std::uint64_t special = specialBytes(bytes);
-                const int plainBytes = special == 0 ? 8 : std::countr_zero(special) / 8;
-                p += plainBytes;
-                if constexpr (kCopy)
-                    w += plainBytes;
-                if (special != 0)
-                    break;
+                if (special == 0) {
+                    p += 8;
+                    continue;
+                }
+                p += std::countr_zero(special) / 8;
+                break;
             }
             if (p == m_end)
                 return false;
             const auto c = static_cast<unsigned char>(*p);
-            int length = 1;
             if (c == '"') {
                 m_at = p + 1;
-                if constexpr (kCopy)
-                    m_write = w;
                 return true;
             }
+            int length = 1;
             if (c == '\\') {
                 char decoded[4];
-                const int consumed = escape(p, decoded, length);
-                if (consumed == 0)
-                    return false;
-                if constexpr (kCopy) {
-                    std::memcpy(w, decoded, static_cast<std::size_t>(length));
-                    w += length;
-                }
-                p += consumed;
-                continue;
-            }
-            if (c < 0x20)
+                length = decodeEscape(p, m_end, decoded).consumed;
+                if (escaped)
+                    *escaped = true;
+            } else if (c < 0x20) {
                 return false;
-            if (c >= 0x80 && (length = utf8Length(p)) == 0)
-                return false;
-            if constexpr (kCopy) {
-                std::memcpy(w, p, static_cast<std::size_t>(length));
-                w += length;
+            } else if (c >= 0x80) {
+                length = utf8Length(p);
             }
+            if (length == 0)
+                return false;
             p += length;
         }
-    }
-
-    // The escape at `p` decoded into `out` (`length` bytes); returns the bytes it takes, or 0
-    // when it is malformed or an unpaired surrogate.
-    int escape(const char* p, char* out, int& length) const
-    {
-        if (m_end - p < 2)
-            return 0;
-        length = 1;
-        switch (p[1]) {
-        case '"':
-        case '\\':
-        case '/':
-            out[0] = p[1];
-            return 2;
-        case 'b':
-            out[0] = '\b';
-            return 2;
-        case 'f':
-            out[0] = '\f';
-            return 2;
-        case 'n':
-            out[0] = '\n';
-            return 2;
-        case 'r':
-            out[0] = '\r';
-            return 2;
-        case 't':
-            out[0] = '\t';
-            return 2;
-        case 'u':
-            break;
-        default:
-            return 0;
-        }
-        int code = hex4(p + 2);
-        int consumed = 6;
-        if (code >= 0xDC00 && code <= 0xDFFF)
-            return 0;
-        if (code >= 0xD800 && code <= 0xDBFF) {
-            if (m_end - p < 12 || p[6] != '\\' || p[7] != 'u')
-                return 0;
-            const int low = hex4(p + 8);
-            if (low < 0xDC00 || low > 0xDFFF)
-                return 0;
-            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-            consumed = 12;
-        }
-        if (code < 0)
-            return 0;
-        length = encodeUtf8(code, out);
-        return consumed;
-    }
-
-    // Four hex digits at `p` (within the text), or -1.
-    int hex4(const char* p) const
-    {
-        if (m_end - p < 4)
-            return -1;
-        int code = 0;
-        for (int i = 0; i < 4; ++i) {
-            const int digit = host::hexDigitValue(p[i]);
-            if (digit < 0)
-                return -1;
-            code = code * 16 + digit;
-        }
-        return code;
-    }
-
-    static int encodeUtf8(int code, char* out)
-    {
-        const auto byte = [](int value) { return static_cast<char>(value); };
-        if (code < 0x80) {
-            out[0] = byte(code);
-            return 1;
-        }
-        if (code < 0x800) {
-            out[0] = byte(0xC0 | (code >> 6));
-            out[1] = byte(0x80 | (code & 0x3F));
-            return 2;
-        }
-        if (code < 0x10000) {
-            out[0] = byte(0xE0 | (code >> 12));
-            out[1] = byte(0x80 | ((code >> 6) & 0x3F));
-            out[2] = byte(0x80 | (code & 0x3F));
-            return 3;
-        }
-        out[0] = byte(0xF0 | (code >> 18));
-        out[1] = byte(0x80 | ((code >> 12) & 0x3F));
-        out[2] = byte(0x80 | ((code >> 6) & 0x3F));
-        out[3] = byte(0x80 | (code & 0x3F));
-        return 4;
     }
 
     // The length of the well-formed UTF-8 sequence at `p`, or 0.
@@ -482,29 +495,30 @@ private:
         return length;
     }
 
+    const char* m_begin;
     const char* m_at;
     const char* m_end;
     ChapterNodes& m_out;
-    char* m_text;
-    char* m_write;
+    std::vector<std::uint32_t> m_escaped;
 };
 
 } // namespace
 
-bool scanChapterNodes(std::string_view json, ChapterNodes& out)
+bool scanChapterNodes(std::string& json, ChapterNodes& out)
 {
-    out.nodes.clear();
+    out = {};
     out.nodes.reserve(json.size() / 128);
-    bool read = false;
-    // Unescaped text is never longer than its JSON; the slack takes the scan's eight-byte stores.
-    out.text.resize_and_overwrite(json.size() + 8, [&](char* text, std::size_t) {
-        Scanner scanner(json, out, text);
-        read = scanner.document();
-        return read ? scanner.written() : 0;
-    });
-    if (!read)
+    Scanner scanner(json, out);
+    if (!scanner.document()) {
         out = {};
-    return read;
+        return false;
+    }
+    for (const std::uint32_t index : scanner.escapedTexts()) {
+        ChapterNode& node = out.nodes[index];
+        node.textSize = decodeInPlace(json.data() + node.textBegin, node.textSize);
+    }
+    out.text = std::move(json);
+    return true;
 }
 
 } // namespace fenn::store

@@ -7,13 +7,15 @@
 
 namespace fenn::store {
 
-// Reads stored content text into `out` without building a JSON tree. It reads the JSON the
+// Reads stored content text into `out` without building a JSON tree or copying the text: on
+// success `out` takes over `json` as the buffer its texts are found in (escapes decoded in
+// place), and `json` is left empty; on failure `json` is untouched. It reads the JSON the
 // editor writes and anything like it (any member order, any whitespace, escapes, all of
 // Unicode); it gives up, returning false, on anything it would have to judge more finely than a
 // JSON parser does (numbers with fractions or exponents, escaped keys or type names, repeated
 // members it reads, nesting deeper than a document needs, and all malformed text). The caller
 // then parses the text. Where it returns true, `out` equals what parsing gives.
-[[nodiscard]] bool scanChapterNodes(std::string_view json, ChapterNodes& out);
+[[nodiscard]] bool scanChapterNodes(std::string& json, ChapterNodes& out);
 
 // What both readers make of a node's members.
 ChapterNodeType chapterNodeType(std::string_view name);

@@ -50,6 +50,9 @@ TEST(ChapterNodesTest, DirectReadingEqualsParsingForWhatDocumentsHold)
              leaf(R"("\"quoted\" \\ \/ \b\f\n\r\t \u0000\u00e9\u20AC \ud834\udd1e caf\u00e9 )"
                   "ca\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 " +
                   std::string(200, 'x') + R"(")")))},
+        {"escaped runs around a plain one",
+         document(paragraph(leaf(R"("\"Hi,\" she said")") + "," + leaf(R"(" and ")") + "," +
+                            leaf(R"("\\left\tno \"more\"")")))},
         {"members in any order, with whitespace",
          " {\n \"root\" : { \"type\":\"root\" , \"children\" : [ {\"type\" : \"heading\", \"tag\" "
          ": \"h3\", \"children\":[ {\"text\":\"Head\",\"format\":-1,\"type\":\"text\"} ]} ] } } "
@@ -73,14 +76,16 @@ TEST(ChapterNodesTest, DirectReadingEqualsParsingForWhatDocumentsHold)
         SCOPED_TRACE(c.name);
         const auto expected = parsedNodes(c.stored);
         ASSERT_TRUE(expected.has_value()) << expected.error();
+        std::string json = c.stored;
         ChapterNodes scanned;
-        ASSERT_TRUE(scanChapterNodes(c.stored, scanned));
+        ASSERT_TRUE(scanChapterNodes(json, scanned));
         EXPECT_EQ(scanned, *expected);
         EXPECT_EQ(readChapterNodes(host::SqlValue(c.stored)), expected);
     }
 
+    std::string json = document(paragraph(leaf(R"("a\u00e9\n")", "3")));
     ChapterNodes nodes;
-    ASSERT_TRUE(scanChapterNodes(document(paragraph(leaf(R"("a\u00e9\n")", "3"))), nodes));
+    ASSERT_TRUE(scanChapterNodes(json, nodes));
     ASSERT_EQ(nodes.nodes.size(), 3u);
     EXPECT_EQ(nodes.nodes[0].end, 3u);
     EXPECT_EQ(nodes.nodes[1].type, ChapterNodeType::Paragraph);
@@ -115,8 +120,10 @@ TEST(ChapterNodesTest, WhatTheDirectReaderDeclinesReadsAsParsed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        std::string json = c.stored;
         ChapterNodes scanned;
-        EXPECT_FALSE(scanChapterNodes(c.stored, scanned));
+        EXPECT_FALSE(scanChapterNodes(json, scanned));
+        EXPECT_EQ(json, c.stored);
         EXPECT_EQ(readChapterNodes(host::SqlValue(c.stored)), parsedNodes(c.stored));
     }
     EXPECT_EQ(readChapterNodes(host::SqlValue()), ChapterNodes{});
