@@ -125,9 +125,14 @@ void CaretRaster::fillImage(QRgb colour, double opacity)
 {
     const int width = m_bounds.width();
     const int height = m_bounds.height();
-    if (m_image.width() < width || m_image.height() < height)
-        m_image = QImage(std::max(width, m_image.width()), std::max(height, m_image.height()),
-                         QImage::Format_ARGB32_Premultiplied);
+    // Rows follow each other without gaps, however wide an earlier shape was: a tall thin bar
+    // then spans a few memory pages instead of one per row.
+    const size_t pixelsNeeded = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (m_pixels.size() < pixelsNeeded)
+        m_pixels.resize(pixelsNeeded);
+    m_image = QImage(reinterpret_cast<uchar*>(m_pixels.data()), width, height,
+                     static_cast<qsizetype>(width) * sizeof(QRgb),
+                     QImage::Format_ARGB32_Premultiplied);
     // One premultiplied pixel per coverage step, so that the row loop only sums and looks up.
     // The table is kept while the colour and opacity stay, as they do through a glide.
     if (colour != m_shadeColour || opacity != m_shadeOpacity) {
@@ -163,11 +168,9 @@ void CaretRaster::fillImage(QRgb colour, double opacity)
     }
     // Each row is summed across its band: where the row's own cells end, the sum is 0, which
     // is transparent.
-    uchar* const bits = m_image.bits();
-    const qsizetype bytesPerLine = m_image.bytesPerLine();
     for (QRect& band : m_bands) {
         for (int y = band.top(); y <= band.bottom(); ++y) {
-            auto* pixels = reinterpret_cast<QRgb*>(bits + y * bytesPerLine);
+            QRgb* pixels = m_pixels.data() + static_cast<ptrdiff_t>(y) * width;
             float* area = m_area.data() + static_cast<ptrdiff_t>(y) * m_stride;
             float sum = 0;
             for (int x = band.left(); x <= band.right(); ++x) {

@@ -58,8 +58,10 @@ private:
     std::array<QRgb, 256> m_shades{};
     QRgb m_shadeColour = 0;
     double m_shadeOpacity = -1;
-    QImage m_image; // grows, never shrinks; only m_bounds.size() of it is used
-    // Rows of the image in device pixels, kBandRows at a time, cut to the columns drawn in them.
+    std::vector<QRgb> m_pixels; // grows, never shrinks; m_bounds.size() of it is used
+    QImage m_image;             // m_pixels seen as an image of m_bounds.size()
+    // What is blitted, in device pixels: bands of rows cut to the columns drawn in them, a band
+    // joined to the one above where that adds few transparent pixels.
     std::vector<QRect> m_bands;
     QRegion m_region;
 };
