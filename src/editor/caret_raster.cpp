@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace fenn::editor {
@@ -11,6 +10,13 @@ namespace {
 // Rows per band of the repaint region: fine enough to follow a slanted bar closely, coarse
 // enough to keep the region a handful of rectangles.
 constexpr int kBandRows = 16;
+// Transparent pixels a band may add by joining the band above: about what one more blit costs.
+constexpr int kJoinSlack = 512;
+
+int pixelCount(const QRect& rect)
+{
+    return rect.width() * rect.height();
+}
 
 } // namespace
 
@@ -51,7 +57,7 @@ void CaretRaster::render(const CaretQuad& quad, const QColor& colour, double opa
     const size_t cells = static_cast<size_t>(m_stride) * static_cast<size_t>(m_bounds.height());
     if (m_area.size() < cells)
         m_area.resize(cells, 0.0F);
-    m_rows.assign(static_cast<size_t>(m_bounds.height()), RowParts{});
+    m_spans.assign(static_cast<size_t>(m_bounds.height()), Span{m_stride, -1});
     for (size_t i = 0; i < device.size(); ++i)
         addEdge(device[i] - QPointF(origin), device[(i + 1) % device.size()] - QPointF(origin));
     fillImage(colour.rgb(), opacity);
@@ -64,7 +70,7 @@ void CaretRaster::addEdge(QPointF from, QPointF to)
 {
     if (from.y() == to.y())
         return;
-    double direction = 1;
+    float direction = 1;
     if (from.y() > to.y()) {
         std::swap(from, to);
         direction = -1;
@@ -76,40 +82,41 @@ void CaretRaster::addEdge(QPointF from, QPointF to)
     for (int y = static_cast<int>(std::floor(from.y())); y < lastRow; ++y) {
         const double dy = std::min(y + 1.0, to.y()) - std::max(static_cast<double>(y), from.y());
         const double next = x + dxdy * dy;
-        const double d = dy * direction;
+        const float d = static_cast<float>(dy) * direction;
         const double x0 = std::clamp(std::min(x, next), 0.0, width);
         const double x1 = std::clamp(std::max(x, next), 0.0, width);
-        const double x0Floor = std::floor(x0);
-        const int first = static_cast<int>(x0Floor);
+        const int first = static_cast<int>(std::floor(x0));
         const int last = static_cast<int>(std::ceil(x1));
         float* row = m_area.data() + static_cast<ptrdiff_t>(y) * m_stride;
         if (last <= first + 1) {
             // Within one column: the area left of the piece's mid-point goes to that column, the
             // rest to the next one.
-            const double middle = 0.5 * (x0 + x1) - x0Floor;
-            row[first] += static_cast<float>(d - d * middle);
-            row[first + 1] += static_cast<float>(d * middle);
+            const auto middle = static_cast<float>(0.5 * (x0 + x1) - first);
+            row[first] += d - d * middle;
+            row[first + 1] += d * middle;
         } else {
             const double slope = 1 / (x1 - x0);
-            const double x0Fraction = x0 - x0Floor;
+            const double x0Fraction = x0 - first;
             const double firstArea = 0.5 * slope * (1 - x0Fraction) * (1 - x0Fraction);
             const double x1Fraction = x1 - last + 1;
             const double lastArea = 0.5 * slope * x1Fraction * x1Fraction;
-            row[first] += static_cast<float>(d * firstArea);
+            row[first] += d * static_cast<float>(firstArea);
             if (last == first + 2) {
-                row[first + 1] += static_cast<float>(d * (1 - firstArea - lastArea));
+                row[first + 1] += d * static_cast<float>(1 - firstArea - lastArea);
             } else {
                 const double secondArea = slope * (1.5 - x0Fraction);
-                row[first + 1] += static_cast<float>(d * (secondArea - firstArea));
+                row[first + 1] += d * static_cast<float>(secondArea - firstArea);
+                const float middle = d * static_cast<float>(slope);
                 for (int column = first + 2; column < last - 1; ++column)
-                    row[column] += static_cast<float>(d * slope);
+                    row[column] += middle;
                 const double beforeLast = secondArea + (last - first - 3) * slope;
-                row[last - 1] += static_cast<float>(d * (1 - beforeLast - lastArea));
+                row[last - 1] += d * static_cast<float>(1 - beforeLast - lastArea);
             }
-            row[last] += static_cast<float>(d * lastArea);
+            row[last] += d * static_cast<float>(lastArea);
         }
-        RowParts& parts = m_rows[static_cast<size_t>(y)];
-        parts.columns[static_cast<size_t>(parts.count++)] = {first, std::max(last, first + 1)};
+        Span& span = m_spans[static_cast<size_t>(y)];
+        span.first = std::min(span.first, first);
+        span.last = std::max(span.last, std::max(last, first + 1));
         x = next;
     }
 }
@@ -118,9 +125,14 @@ void CaretRaster::fillImage(QRgb colour, double opacity)
 {
     const int width = m_bounds.width();
     const int height = m_bounds.height();
-    if (m_image.width() < width || m_image.height() < height)
-        m_image = QImage(std::max(width, m_image.width()), std::max(height, m_image.height()),
-                         QImage::Format_ARGB32_Premultiplied);
+    // Rows follow each other without gaps, however wide an earlier shape was: a tall thin bar
+    // then spans a few memory pages instead of one per row.
+    const size_t pixelsNeeded = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (m_pixels.size() < pixelsNeeded)
+        m_pixels.resize(pixelsNeeded);
+    m_image = QImage(reinterpret_cast<uchar*>(m_pixels.data()), width, height,
+                     static_cast<qsizetype>(width) * sizeof(QRgb),
+                     QImage::Format_ARGB32_Premultiplied);
     // One premultiplied pixel per coverage step, so that the row loop only sums and looks up.
     // The table is kept while the colour and opacity stay, as they do through a glide.
     if (colour != m_shadeColour || opacity != m_shadeOpacity) {
@@ -131,71 +143,60 @@ void CaretRaster::fillImage(QRgb colour, double opacity)
                 qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour),
                                    static_cast<int>(static_cast<double>(level) * opacity + 0.5)));
     }
-    const auto shade = [this](float sum) {
-        return m_shades[static_cast<size_t>(std::min(1.0F, std::abs(sum)) * 255 + 0.5F)];
-    };
-    uchar* const bits = m_image.bits();
-    const qsizetype bytesPerLine = m_image.bytesPerLine();
-    m_bands.clear();
+    // The rows are cut into bands, each as wide as the cells its rows touched. A band joins the
+    // one above when that adds little transparent area, because every blit costs more than a
+    // few hundred pixels: a thin bar, upright or slanted a little, becomes one rectangle.
     for (int top = 0; top < height; top += kBandRows) {
         const int bottom = std::min(height, top + kBandRows);
-        // Only columns an edge passed through need summing; between them the coverage holds.
-        int bandLeft = width;
-        int bandRight = -1;
+        int left = width - 1;
+        int right = -1;
         for (int y = top; y < bottom; ++y) {
-            RowParts& parts = m_rows[static_cast<size_t>(y)];
-            std::sort(parts.columns.begin(), parts.columns.begin() + parts.count);
-            if (parts.count > 0) {
-                bandLeft = std::min(bandLeft, parts.columns[0].first);
-                for (int i = 0; i < parts.count; ++i)
-                    bandRight = std::max(bandRight, parts.columns[static_cast<size_t>(i)].second);
-            }
+            left = std::min(left, m_spans[static_cast<size_t>(y)].first);
+            right = std::max(right, m_spans[static_cast<size_t>(y)].last);
         }
-        bandRight = std::min(bandRight, width - 1);
-        if (bandLeft > bandRight)
+        if (right < 0)
             continue;
-        for (int y = top; y < bottom; ++y) {
-            auto* pixels = reinterpret_cast<QRgb*>(bits + y * bytesPerLine);
-            float* area = m_area.data() + static_cast<ptrdiff_t>(y) * m_stride;
-            const RowParts& parts = m_rows[static_cast<size_t>(y)];
-            float sum = 0;
-            int column = bandLeft;
-            for (int i = 0; i < parts.count; ++i) {
-                const auto [first, last] = parts.columns[static_cast<size_t>(i)];
-                const int from = std::max(first, column);
-                if (column < from && column <= bandRight)
-                    std::fill(pixels + column, pixels + std::min(from, bandRight + 1), shade(sum));
-                for (int x = from; x <= last; ++x) {
-                    sum += area[x];
-                    area[x] = 0;
-                    if (x <= bandRight)
-                        pixels[x] = shade(sum);
-                }
-                column = std::max(column, last + 1);
+        const QRect band(QPoint(left, top), QPoint(std::min(right, width - 1), bottom - 1));
+        if (!m_bands.empty() && m_bands.back().bottom() == top - 1) {
+            const QRect joined = m_bands.back().united(band);
+            if (pixelCount(joined) <= pixelCount(m_bands.back()) + pixelCount(band) + kJoinSlack) {
+                m_bands.back() = joined;
+                continue;
             }
-            if (column <= bandRight)
-                std::fill(pixels + column, pixels + bandRight + 1, 0U);
         }
-        // A band straight below one of the same width continues it (an upright bar is one).
-        if (!m_bands.empty() && m_bands.back().bottom() == top - 1 &&
-            m_bands.back().left() == bandLeft && m_bands.back().right() == bandRight)
-            m_bands.back().setBottom(bottom - 1);
-        else
-            m_bands.emplace_back(QPoint(bandLeft, top), QPoint(bandRight, bottom - 1));
+        m_bands.push_back(band);
     }
-    std::vector<QRect> logical;
-    logical.reserve(m_bands.size());
-    for (const QRect& rows : m_bands) {
-        const QRectF device(rows.translated(m_bounds.topLeft()));
-        logical.push_back(
-            QRectF(device.topLeft() / m_ratio, device.size() / m_ratio).toAlignedRect());
+    // Each row is summed across its band: where the row's own cells end, the sum is 0, which
+    // is transparent.
+    for (QRect& band : m_bands) {
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            QRgb* pixels = m_pixels.data() + static_cast<ptrdiff_t>(y) * width;
+            float* area = m_area.data() + static_cast<ptrdiff_t>(y) * m_stride;
+            float sum = 0;
+            for (int x = band.left(); x <= band.right(); ++x) {
+                sum += area[x];
+                area[x] = 0;
+                const auto level = static_cast<int>(std::abs(sum) * 255 + 0.5F);
+                pixels[x] = m_shades[static_cast<size_t>(std::min(level, 255))];
+            }
+            // Cells past the last pixel only close the row; they are cleared all the same.
+            for (int x = band.right() + 1; x <= m_spans[static_cast<size_t>(y)].last; ++x)
+                area[x] = 0;
+        }
+        band.translate(m_bounds.topLeft());
     }
-    // Bands follow each other downwards without overlapping, the form QRegion keeps itself.
+    // Bands follow each other downwards without overlapping, the form QRegion keeps itself; at
+    // another ratio their logical rectangles may share a row, so they are united instead.
     if (m_ratio == 1)
-        m_region.setRects(logical.data(), static_cast<int>(logical.size()));
+        m_region.setRects(m_bands.data(), static_cast<int>(m_bands.size()));
     else
-        for (const QRect& rect : logical)
-            m_region += rect;
+        for (const QRect& band : m_bands)
+            m_region += logical(band).toAlignedRect();
+}
+
+QRectF CaretRaster::logical(const QRect& band) const
+{
+    return QRectF(QPointF(band.topLeft()) / m_ratio, QSizeF(band.size()) / m_ratio);
 }
 
 const QRegion& CaretRaster::region() const
@@ -212,11 +213,8 @@ void CaretRaster::paint(QPainter& painter) const
     if (m_opacity < m_bakedOpacity)
         painter.setOpacity(m_opacity / m_bakedOpacity);
     // Band by band: the pixels between the bands are transparent and need no blending.
-    for (const QRect& band : m_bands) {
-        const QRectF device(band.translated(m_bounds.topLeft()));
-        painter.drawImage(QRectF(device.topLeft() / m_ratio, device.size() / m_ratio), m_image,
-                          QRectF(band));
-    }
+    for (const QRect& band : m_bands)
+        painter.drawImage(logical(band), m_image, band.translated(-m_bounds.topLeft()));
 }
 
 } // namespace fenn::editor

@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QRegion>
 #include <array>
-#include <utility>
 #include <vector>
 
 namespace fenn::editor {
@@ -34,6 +33,8 @@ public:
 private:
     void addEdge(QPointF from, QPointF to);
     void fillImage(QRgb colour, double opacity);
+    // A band of device pixels in logical pixels.
+    QRectF logical(const QRect& band) const;
 
     CaretQuad m_quad{};
     QColor m_colour;
@@ -46,18 +47,21 @@ private:
     // Signed area added per pixel by the outline; a running sum along a row gives the coverage.
     std::vector<float> m_area;
     int m_stride = 0;
-    // The first and last buffer column each edge touched, per row; an edge crosses a row once.
-    struct RowParts
+    // The first and last buffer column the outline touched, per row; outside them the row is
+    // empty.
+    struct Span
     {
-        std::array<std::pair<int, int>, 4> columns{};
-        int count = 0;
+        int first;
+        int last;
     };
-    std::vector<RowParts> m_rows;
+    std::vector<Span> m_spans;
     std::array<QRgb, 256> m_shades{};
     QRgb m_shadeColour = 0;
     double m_shadeOpacity = -1;
-    QImage m_image; // grows, never shrinks; only m_bounds.size() of it is used
-    // Rows of the image, kBandRows at a time, cut to the columns drawn in them.
+    std::vector<QRgb> m_pixels; // grows, never shrinks; m_bounds.size() of it is used
+    QImage m_image;             // m_pixels seen as an image of m_bounds.size()
+    // What is blitted, in device pixels: bands of rows cut to the columns drawn in them, a band
+    // joined to the one above where that adds few transparent pixels.
     std::vector<QRect> m_bands;
     QRegion m_region;
 };

@@ -69,6 +69,10 @@ TEST(CaretRasterTest, LooksLikeThePaintersAntialiasedFill)
          1},
         {"glide up and left", {{{20.2, 10.4}, {24.0, 11.0}, {160.5, 150.7}, {90.1, 60.3}}}, 0.6, 1},
         {"crossed outline", {{{10, 10}, {60, 40}, {60, 10}, {10, 40}}}, 0.6, 1},
+        {"tall bar leaning mid-glide",
+         {{{35.6, 98.9}, {37.9, 137.2}, {38.9, 278.3}, {36.4, 214.0}}},
+         0.6,
+         1},
         {"thinner than a pixel", {{{5.2, 5.1}, {5.6, 5.1}, {5.6, 5.4}, {5.2, 5.4}}}, 1, 1},
         {"slanted glide at ratio 2",
          {{{30.25, 12.5}, {80.5, 60.25}, {95.75, 90.5}, {33.0, 41.5}}},
@@ -94,6 +98,28 @@ TEST(CaretRasterTest, LooksLikeThePaintersAntialiasedFill)
         EXPECT_EQ(outside, 0);
         EXPECT_LT(region.boundingRect().width() * region.boundingRect().height(),
                   size.width() * size.height());
+    }
+}
+
+// One raster draws a glide's worth of shapes, large ones before small ones, as the overlay's does:
+// nothing a shape leaves in the reused buffers may show in the next.
+TEST(CaretRasterTest, EachShapeIsDrawnAloneWhenTheBuffersAreReused)
+{
+    const CaretQuad shapes[] = {
+        {{{121.8, 108.0}, {232.6, 196.5}, {306.7, 286.4}, {165.5, 172.9}}},
+        {{{35.6, 98.9}, {37.9, 137.2}, {38.9, 278.3}, {36.4, 214.0}}},
+        {{{10, 10}, {60, 40}, {60, 10}, {10, 40}}},
+        {{{38.8, 481.0}, {41.0, 498.0}, {41.0, 522.0}, {39.0, 521.9}}},
+        {{{40, 20}, {42.5, 20}, {42.5, 49}, {40, 49}}},
+    };
+    const QSize size(320, 540);
+    CaretRaster raster;
+    for (size_t i = 0; i < std::size(shapes); ++i) {
+        SCOPED_TRACE(i);
+        raster.render(shapes[i], kCaretColour, 0.6, 1);
+        EXPECT_LE(largestChannelDifference(rastered(raster, size, 1),
+                                           painterReference(shapes[i], 0.6, size, 1)),
+                  3);
     }
 }
 
