@@ -124,26 +124,47 @@ int main(int argc, char** argv)
     bench::printRatio("breathing at rest vs empty paint", breathing, floor, 3.0);
 
     // Whole glides between two far places: each click (outside the timing) starts one, and its
-    // frames are timed until the bar has settled, so every frame draws a new shape.
+    // frames are timed until the bar has settled, so every frame draws a new shape. The click's
+    // own work (event handling, the editor's repaint) leaves the caches cold for the frames after
+    // it, so the floor here is taken the same way: after each glide, the same click back and as
+    // many empty paints as that glide had frames.
     const QPoint places[] = {QPoint(600, 500), QPoint(40, 40)};
     size_t place = 0;
+    const auto clickAndWaitForGlide = [&] {
+        waitUntil([&] { return overlay.motion().isSettled(); });
+        QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, places[place]);
+        place = 1 - place;
+        waitUntil([&] { return !overlay.motion().isSettled(); });
+    };
     std::vector<double> gliding;
+    std::vector<double> glideFloor;
     for (int run = 0; run < kRuns; ++run) {
         double seconds = 0;
+        double floorSeconds = 0;
         int frames = 0;
         while (frames < kFrames) {
-            QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, places[place]);
-            place = 1 - place;
-            waitUntil([&] { return !overlay.motion().isSettled(); });
-            const auto start = Clock::now();
-            for (; !overlay.motion().isSettled(); ++frames)
+            clickAndWaitForGlide();
+            int glideFrames = 0;
+            auto start = Clock::now();
+            for (; !overlay.motion().isSettled(); ++glideFrames)
                 overlayFrame(overlay, target);
             seconds += std::chrono::duration<double>(Clock::now() - start).count();
+            frames += glideFrames;
+
+            clickAndWaitForGlide();
+            start = Clock::now();
+            for (int i = 0; i < glideFrames; ++i)
+                empty.render(&target, QPoint(), QRegion(), {});
+            floorSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         }
         gliding.push_back(seconds / frames);
+        glideFloor.push_back(floorSeconds / frames);
     }
     std::ranges::sort(gliding);
-    bench::printRatio("gliding vs empty paint", gliding[kRuns / 2], floor, 3.0);
+    std::ranges::sort(glideFloor);
+    bench::printRatio("gliding vs empty paint, each after the same click", gliding[kRuns / 2],
+                      glideFloor[kRuns / 2], 3.0);
+    bench::printRatio("gliding vs the empty paint at rest above", gliding[kRuns / 2], floor, 3.0);
     std::printf("(overlay %d x %d px, %d frames a run)\n", overlay.width(), overlay.height(),
                 kFrames);
 
