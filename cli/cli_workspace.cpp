@@ -1,5 +1,6 @@
 #include "cli/cli_workspace.h"
 
+#include "store/store_access.h"
 #include "store/workspace_file.h"
 
 #include <QFileInfo>
@@ -29,7 +30,16 @@ Result<store::WorkspaceTree> openExistingWorkspace(store::Store& store, const st
         return fail(fmt::format("no workspace file at '{}'", path));
     if (!info.isFile())
         return fail(fmt::format("'{}' is not a file", path));
-    return store::openWorkspace(store, path);
+    auto tree = store::openWorkspace(store, path);
+    if (!tree)
+        return tree;
+    // A command reads the whole workspace once: memory-mapped reads spare SQLite a read call
+    // per page (about 4,000 for a million-word book). An I/O error on the file then ends the
+    // process instead of failing the read, and as every product is written beside its target
+    // and renamed into place, nothing is left half-written.
+    if (auto mapped = store::storeQuery(store, "PRAGMA mmap_size = 1073741824"); !mapped)
+        return fail(std::move(mapped.error()));
+    return tree;
 }
 
 VoidResult requireBook(const store::WorkspaceTree& tree, const std::string& seriesSlug,
