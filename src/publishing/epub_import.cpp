@@ -1,6 +1,7 @@
 #include "epub_import.h"
 
 #include "epub_reader.h"
+#include "host/json_string_bytes.h"
 #include "store/metadata.h"
 #include "store/schema.h"
 #include "store/slug.h"
@@ -47,21 +48,12 @@ private:
     std::unordered_map<std::string, long long> m_nextSuffix;
 };
 
-// Whether any of eight bytes is a control character, a quotation mark or a backslash. Prose is
-// nearly all other bytes, so it is checked a word at a time.
+// Whether any of eight bytes needs escaping in a JSON string.
 bool needsJsonEscape(const char* bytes)
 {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
     std::uint64_t word;
     std::memcpy(&word, bytes, sizeof word);
-    const auto hasZeroByte = [](std::uint64_t w) { return (w - kOnes) & ~w & kHighBits; };
-    // Bytes of 0x80 and above (UTF-8) set their own high bit; they are masked out of the
-    // below-0x20 test through ~word.
-    const std::uint64_t belowSpace = (word - kOnes * 0x20) & ~word & kHighBits;
-    const std::uint64_t quote = hasZeroByte(word ^ (kOnes * '"'));
-    const std::uint64_t backslash = hasZeroByte(word ^ (kOnes * '\\'));
-    return (belowSpace | quote | backslash) != 0;
+    return host::jsonEscapeBytes(word) != 0;
 }
 
 // A JSON string's body as the compact writer of the stored documents escapes it: quotation

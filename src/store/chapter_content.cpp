@@ -43,11 +43,11 @@ Result<ChapterRecord> toChapterRecord(SqlRow& row)
 
 // Chapter records in series, book and chapter position order, each made by
 // `makeRecord(SqlRow&)` from a row of the `columns` followed by the chapter's content, starting
-// at `kFirstColumn`. Rows are read one at a time, each row's stored text let go once read, so
-// that a long series is never held twice. Only the keys go through the sort, in a materialised
-// subquery, and each content is fetched by row id after it: sorting whole rows would copy every
-// chapter's text into SQLite's sorter, and past the page cache's size out to a temporary file
-// and back. SQLite does not promise that rows leave in the subquery's order, so the positions
+// at `kFirstColumn`. Rows are read one at a time and each record takes over its row's stored
+// text, so that a long series is never held twice. Only the keys go through the sort, in a
+// materialised subquery, and each content is fetched by row id after it: sorting whole rows would
+// copy every chapter's text into SQLite's sorter, and past the page cache's size out to a temporary
+// file and back. SQLite does not promise that rows leave in the subquery's order, so the positions
 // come along and the order is checked (and restored, should it ever differ).
 constexpr std::size_t kFirstColumn = 4;
 

@@ -1,6 +1,7 @@
 #include "store/chapter_nodes_scan.h"
 
 #include "host/hex_digit.h"
+#include "host/json_string_bytes.h"
 
 #include <bit>
 #include <cstring>
@@ -41,16 +42,11 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Eight bytes at a time: a mark in the top bit of each byte that is a quote, a backslash, a
-// control character or not ASCII. The lowest mark is always exact (higher ones may be spurious,
-// from a borrow), which is all the scan needs.
+// Eight bytes at a time: a mark in the top bit of each byte the scan has to look at itself
+// (the lowest mark exact, as `host::jsonEscapeBytes` says).
 std::uint64_t specialBytes(std::uint64_t bytes)
 {
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHighs = 0x8080808080808080;
-    const auto zeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
-    return zeroByte(bytes ^ (kOnes * '"')) | zeroByte(bytes ^ (kOnes * '\\')) |
-           ((bytes - kOnes * 0x20) & ~bytes & kHighs) | (bytes & kHighs);
+    return host::jsonEscapeBytes(bytes) | host::nonAsciiBytes(bytes);
 }
 
 // Four hex digits at `p`, before `end`, or -1.
