@@ -57,7 +57,7 @@ void CaretRaster::render(const CaretQuad& quad, const QColor& colour, double opa
     const size_t cells = static_cast<size_t>(m_stride) * static_cast<size_t>(m_bounds.height());
     if (m_area.size() < cells)
         m_area.resize(cells, 0.0F);
-    m_spans.assign(static_cast<size_t>(m_bounds.height()), Span{m_stride, -1});
+    m_rows.assign(static_cast<size_t>(m_bounds.height()), RowCells{});
     for (size_t i = 0; i < device.size(); ++i)
         addEdge(device[i] - QPointF(origin), device[(i + 1) % device.size()] - QPointF(origin));
     fillImage(colour.rgb(), opacity);
@@ -77,48 +77,63 @@ void CaretRaster::addEdge(QPointF from, QPointF to)
     }
     const double width = m_bounds.width();
     const double dxdy = (to.x() - from.x()) / (to.y() - from.y());
-    double x = from.x();
-    const int lastRow = std::min(m_bounds.height(), static_cast<int>(std::ceil(to.y())));
-    for (int y = static_cast<int>(std::floor(from.y())); y < lastRow; ++y) {
-        const double dy = std::min(y + 1.0, to.y()) - std::max(static_cast<double>(y), from.y());
-        const double next = x + dxdy * dy;
-        const float d = static_cast<float>(dy) * direction;
-        const double x0 = std::clamp(std::min(x, next), 0.0, width);
-        const double x1 = std::clamp(std::max(x, next), 0.0, width);
-        const int first = static_cast<int>(std::floor(x0));
-        const int last = static_cast<int>(std::ceil(x1));
-        float* row = m_area.data() + static_cast<ptrdiff_t>(y) * m_stride;
-        if (last <= first + 1) {
-            // Within one column: the area left of the piece's mid-point goes to that column, the
-            // rest to the next one.
-            const auto middle = static_cast<float>(0.5 * (x0 + x1) - first);
-            row[first] += d - d * middle;
-            row[first + 1] += d * middle;
-        } else {
-            const double slope = 1 / (x1 - x0);
-            const double x0Fraction = x0 - first;
-            const double firstArea = 0.5 * slope * (1 - x0Fraction) * (1 - x0Fraction);
-            const double x1Fraction = x1 - last + 1;
-            const double lastArea = 0.5 * slope * x1Fraction * x1Fraction;
-            row[first] += d * static_cast<float>(firstArea);
-            if (last == first + 2) {
-                row[first + 1] += d * static_cast<float>(1 - firstArea - lastArea);
-            } else {
-                const double secondArea = slope * (1.5 - x0Fraction);
-                row[first + 1] += d * static_cast<float>(secondArea - firstArea);
-                const float middle = d * static_cast<float>(slope);
-                for (int column = first + 2; column < last - 1; ++column)
-                    row[column] += middle;
-                const double beforeLast = secondArea + (last - first - 3) * slope;
-                row[last - 1] += d * static_cast<float>(1 - beforeLast - lastArea);
-            }
-            row[last] += d * static_cast<float>(lastArea);
-        }
-        Span& span = m_spans[static_cast<size_t>(y)];
-        span.first = std::min(span.first, first);
-        span.last = std::max(span.last, std::max(last, first + 1));
+    const auto piece = [&](int y, double x, double next, double dy) {
+        addPiece(y, std::clamp(std::min(x, next), 0.0, width),
+                 std::clamp(std::max(x, next), 0.0, width), static_cast<float>(dy) * direction);
+    };
+    // The rows the edge starts and ends in may be crossed in part; every row between them whole.
+    const int firstRow = static_cast<int>(std::floor(from.y()));
+    const int endRow = std::min(m_bounds.height(), static_cast<int>(std::ceil(to.y())));
+    const double firstDy = std::min(firstRow + 1.0, to.y()) - from.y();
+    double x = from.x() + dxdy * firstDy;
+    piece(firstRow, from.x(), x, firstDy);
+    int y = firstRow + 1;
+    for (; y < endRow - 1; ++y) {
+        const double next = x + dxdy;
+        piece(y, x, next, 1);
         x = next;
     }
+    if (y < endRow)
+        piece(y, x, to.x(), to.y() - y);
+}
+
+// One row's piece of an edge, from column x0 to x1 (x0 <= x1, both within the bounds) over a
+// height of `d` (signed by the edge's direction).
+void CaretRaster::addPiece(int y, double x0, double x1, float d)
+{
+    // Both are at least 0, where truncating is rounding down.
+    const int first = static_cast<int>(x0);
+    const int x1Whole = static_cast<int>(x1);
+    const int last = x1Whole + (x1Whole < x1 ? 1 : 0);
+    float* row = m_area.data() + static_cast<ptrdiff_t>(y) * m_stride;
+    if (last <= first + 1) {
+        // Within one column: the area left of the piece's mid-point goes to that column, the
+        // rest to the next one.
+        const auto middle = static_cast<float>(0.5 * (x0 + x1) - first);
+        row[first] += d - d * middle;
+        row[first + 1] += d * middle;
+    } else {
+        const double slope = 1 / (x1 - x0);
+        const double x0Fraction = x0 - first;
+        const double firstArea = 0.5 * slope * (1 - x0Fraction) * (1 - x0Fraction);
+        const double x1Fraction = x1 - last + 1;
+        const double lastArea = 0.5 * slope * x1Fraction * x1Fraction;
+        row[first] += d * static_cast<float>(firstArea);
+        if (last == first + 2) {
+            row[first + 1] += d * static_cast<float>(1 - firstArea - lastArea);
+        } else {
+            const double secondArea = slope * (1.5 - x0Fraction);
+            row[first + 1] += d * static_cast<float>(secondArea - firstArea);
+            const float middle = d * static_cast<float>(slope);
+            for (int column = first + 2; column < last - 1; ++column)
+                row[column] += middle;
+            const double beforeLast = secondArea + (last - first - 3) * slope;
+            row[last - 1] += d * static_cast<float>(1 - beforeLast - lastArea);
+        }
+        row[last] += d * static_cast<float>(lastArea);
+    }
+    RowCells& cells = m_rows[static_cast<size_t>(y)];
+    cells.spans[static_cast<size_t>(cells.count++)] = {first, std::max(last, first + 1)};
 }
 
 void CaretRaster::fillImage(QRgb colour, double opacity)
@@ -130,9 +145,14 @@ void CaretRaster::fillImage(QRgb colour, double opacity)
     const size_t pixelsNeeded = static_cast<size_t>(width) * static_cast<size_t>(height);
     if (m_pixels.size() < pixelsNeeded)
         m_pixels.resize(pixelsNeeded);
-    m_image = QImage(reinterpret_cast<uchar*>(m_pixels.data()), width, height,
-                     static_cast<qsizetype>(width) * sizeof(QRgb),
-                     QImage::Format_ARGB32_Premultiplied);
+    // The image is only a view of the buffer, made again when the row width changes; it may
+    // have more rows than this shape, since bands are blitted from it by their own rectangles.
+    const auto rows = static_cast<int>(m_pixels.size() / static_cast<size_t>(width));
+    if (m_image.width() != width || m_image.height() != rows ||
+        m_image.constBits() != reinterpret_cast<const uchar*>(m_pixels.data()))
+        m_image = QImage(reinterpret_cast<uchar*>(m_pixels.data()), width, rows,
+                         static_cast<qsizetype>(width) * sizeof(QRgb),
+                         QImage::Format_ARGB32_Premultiplied);
     // One premultiplied pixel per coverage step, so that the row loop only sums and looks up.
     // The table is kept while the colour and opacity stay, as they do through a glide.
     if (colour != m_shadeColour || opacity != m_shadeOpacity) {
@@ -151,8 +171,18 @@ void CaretRaster::fillImage(QRgb colour, double opacity)
         int left = width - 1;
         int right = -1;
         for (int y = top; y < bottom; ++y) {
-            left = std::min(left, m_spans[static_cast<size_t>(y)].first);
-            right = std::max(right, m_spans[static_cast<size_t>(y)].last);
+            RowCells& cells = m_rows[static_cast<size_t>(y)];
+            // At most four, mostly two: sorted by insertion.
+            for (int i = 1; i < cells.count; ++i)
+                for (int j = i; j > 0 && cells.spans[static_cast<size_t>(j)].first <
+                                             cells.spans[static_cast<size_t>(j - 1)].first;
+                     --j)
+                    std::swap(cells.spans[static_cast<size_t>(j)],
+                              cells.spans[static_cast<size_t>(j - 1)]);
+            for (int i = 0; i < cells.count; ++i) {
+                left = std::min(left, cells.spans[static_cast<size_t>(i)].first);
+                right = std::max(right, cells.spans[static_cast<size_t>(i)].last);
+            }
         }
         if (right < 0)
             continue;
@@ -166,23 +196,9 @@ void CaretRaster::fillImage(QRgb colour, double opacity)
         }
         m_bands.push_back(band);
     }
-    // Each row is summed across its band: where the row's own cells end, the sum is 0, which
-    // is transparent.
     for (QRect& band : m_bands) {
-        for (int y = band.top(); y <= band.bottom(); ++y) {
-            QRgb* pixels = m_pixels.data() + static_cast<ptrdiff_t>(y) * width;
-            float* area = m_area.data() + static_cast<ptrdiff_t>(y) * m_stride;
-            float sum = 0;
-            for (int x = band.left(); x <= band.right(); ++x) {
-                sum += area[x];
-                area[x] = 0;
-                const auto level = static_cast<int>(std::abs(sum) * 255 + 0.5F);
-                pixels[x] = m_shades[static_cast<size_t>(std::min(level, 255))];
-            }
-            // Cells past the last pixel only close the row; they are cleared all the same.
-            for (int x = band.right() + 1; x <= m_spans[static_cast<size_t>(y)].last; ++x)
-                area[x] = 0;
-        }
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            fillRow(y, band.left(), band.right());
         band.translate(m_bounds.topLeft());
     }
     // Bands follow each other downwards without overlapping, the form QRegion keeps itself; at
@@ -192,6 +208,40 @@ void CaretRaster::fillImage(QRgb colour, double opacity)
     else
         for (const QRect& band : m_bands)
             m_region += logical(band).toAlignedRect();
+}
+
+// Sums the cells the edges touched and fills the stretches between them with the coverage they
+// hold: inside the bar that is full, outside it nothing. Every touched cell is cleared for the
+// next shape, also those past `right` that only close the row.
+void CaretRaster::fillRow(int y, int left, int right)
+{
+    QRgb* pixels = m_pixels.data() + static_cast<ptrdiff_t>(y) * m_bounds.width();
+    float* area = m_area.data() + static_cast<ptrdiff_t>(y) * m_stride;
+    const auto shade = [this](float sum) {
+        const auto level = static_cast<int>(std::abs(sum) * 255 + 0.5F);
+        return m_shades[static_cast<size_t>(std::min(level, 255))];
+    };
+    const RowCells& cells = m_rows[static_cast<size_t>(y)];
+    float sum = 0;
+    int x = left;
+    for (int i = 0; i < cells.count; ++i) {
+        const auto [first, last] = cells.spans[static_cast<size_t>(i)];
+        if (x < first) {
+            const int end = std::min(first, right + 1);
+            if (x < end)
+                std::fill(pixels + x, pixels + end, shade(sum));
+            x = first;
+        }
+        for (const int drawn = std::min(last, right); x <= drawn; ++x) {
+            sum += area[x];
+            area[x] = 0;
+            pixels[x] = shade(sum);
+        }
+        for (; x <= last; ++x)
+            area[x] = 0;
+    }
+    if (x <= right)
+        std::fill(pixels + x, pixels + right + 1, 0U);
 }
 
 QRectF CaretRaster::logical(const QRect& band) const

@@ -32,7 +32,9 @@ public:
 
 private:
     void addEdge(QPointF from, QPointF to);
+    void addPiece(int y, double x0, double x1, float d);
     void fillImage(QRgb colour, double opacity);
+    void fillRow(int y, int left, int right);
     // A band of device pixels in logical pixels.
     QRectF logical(const QRect& band) const;
 
@@ -47,19 +49,24 @@ private:
     // Signed area added per pixel by the outline; a running sum along a row gives the coverage.
     std::vector<float> m_area;
     int m_stride = 0;
-    // The first and last buffer column the outline touched, per row; outside them the row is
-    // empty.
+    // The buffer columns each edge touched, per row (each of the four edges crosses a row at
+    // most once). Between them the coverage holds and the row is filled without summing.
     struct Span
     {
         int first;
         int last;
     };
-    std::vector<Span> m_spans;
+    struct RowCells
+    {
+        std::array<Span, 4> spans;
+        int count;
+    };
+    std::vector<RowCells> m_rows;
     std::array<QRgb, 256> m_shades{};
     QRgb m_shadeColour = 0;
     double m_shadeOpacity = -1;
     std::vector<QRgb> m_pixels; // grows, never shrinks; m_bounds.size() of it is used
-    QImage m_image;             // m_pixels seen as an image of m_bounds.size()
+    QImage m_image;             // m_pixels seen as rows of m_bounds.width() pixels
     // What is blitted, in device pixels: bands of rows cut to the columns drawn in them, a band
     // joined to the one above where that adds few transparent pixels.
     std::vector<QRect> m_bands;
