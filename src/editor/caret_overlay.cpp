@@ -16,13 +16,6 @@ namespace fenn::editor {
 namespace {
 
 const QColor kPrimary(0x22, 0xd3, 0xee);
-// Pixels repainted needlessly that one rectangle may add over the bar's exact bands.
-constexpr int kJoinSlack = 512;
-
-int pixelCount(const QRect& rect)
-{
-    return rect.width() * rect.height();
-}
 
 bool focusInside(const QWidget& editor)
 {
@@ -224,14 +217,13 @@ void CaretOverlay::redraw()
 {
     m_raster.render(m_motion.corners(), kPrimary, m_opacity, devicePixelRatioF());
     // Only the bar's old and new pixels are repainted, and the text under them: as one
-    // rectangle while the two lie close together (a settling or breathing bar), which is much
-    // cheaper to mark than a region, else band by band.
+    // rectangle while each is one and the two lie close together (a settling or breathing
+    // bar), which is much cheaper to mark than a region, else band by band.
     const QRegion& region = m_raster.region();
     const QRect old = m_drawn.boundingRect();
     const QRect now = region.boundingRect();
-    const QRect both = old | now;
-    if (pixelCount(both) <= pixelCount(old) + pixelCount(now) + kJoinSlack)
-        update(both);
+    if (m_drawn.rectCount() <= 1 && region.rectCount() <= 1 && worthJoining(old, now))
+        update(old | now);
     else
         update(m_drawn + region);
     m_drawn = region;

@@ -10,7 +10,7 @@ namespace {
 // Rows per band of the repaint region: fine enough to follow a slanted bar closely, coarse
 // enough to keep the region a handful of rectangles.
 constexpr int kBandRows = 16;
-// Transparent pixels a band may add by joining the band above: about what one more blit costs.
+// Transparent pixels a joined rectangle may add: about what one more blit costs.
 constexpr int kJoinSlack = 512;
 
 int pixelCount(const QRect& rect)
@@ -19,6 +19,11 @@ int pixelCount(const QRect& rect)
 }
 
 } // namespace
+
+bool worthJoining(const QRect& a, const QRect& b)
+{
+    return pixelCount(a | b) <= pixelCount(a) + pixelCount(b) + kJoinSlack;
+}
 
 void CaretRaster::render(const CaretQuad& quad, const QColor& colour, double opacity,
                          double devicePixelRatio)
@@ -187,12 +192,10 @@ void CaretRaster::fillImage(QRgb colour, double opacity)
         if (right < 0)
             continue;
         const QRect band(QPoint(left, top), QPoint(std::min(right, width - 1), bottom - 1));
-        if (!m_bands.empty() && m_bands.back().bottom() == top - 1) {
-            const QRect joined = m_bands.back().united(band);
-            if (pixelCount(joined) <= pixelCount(m_bands.back()) + pixelCount(band) + kJoinSlack) {
-                m_bands.back() = joined;
-                continue;
-            }
+        if (!m_bands.empty() && m_bands.back().bottom() == top - 1 &&
+            worthJoining(m_bands.back(), band)) {
+            m_bands.back() |= band;
+            continue;
         }
         m_bands.push_back(band);
     }

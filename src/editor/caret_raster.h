@@ -10,6 +10,10 @@
 
 namespace fenn::editor {
 
+// Whether one rectangle over both `a` and `b` is cheaper to repaint or blit than the two: true
+// when it adds at most a few hundred pixels, about what one more blit or region costs.
+bool worthJoining(const QRect& a, const QRect& b);
+
 // The caret quadrilateral rasterised by hand into a small premultiplied image, so that a frame
 // costs one blit of the pixels near the bar. QPainter's antialiased fill of a long slanted quad
 // (the caret mid-glide) hands its spans to worker threads and costs tens of times more than the
