@@ -137,8 +137,12 @@ void CaretRaster::addPiece(int y, double x0, double x1, float d)
         }
         row[last] += d * static_cast<float>(lastArea);
     }
+    // Kept sorted by first column as they come: at most four, mostly two.
     RowCells& cells = m_rows[static_cast<size_t>(y)];
-    cells.spans[static_cast<size_t>(cells.count++)] = {first, std::max(last, first + 1)};
+    int at = cells.count++;
+    for (; at > 0 && cells.spans[static_cast<size_t>(at - 1)].first > first; --at)
+        cells.spans[static_cast<size_t>(at)] = cells.spans[static_cast<size_t>(at - 1)];
+    cells.spans[static_cast<size_t>(at)] = {first, std::max(last, first + 1)};
 }
 
 void CaretRaster::fillImage(QRgb colour, double opacity)
@@ -176,18 +180,11 @@ void CaretRaster::fillImage(QRgb colour, double opacity)
         int left = width - 1;
         int right = -1;
         for (int y = top; y < bottom; ++y) {
-            RowCells& cells = m_rows[static_cast<size_t>(y)];
-            // At most four, mostly two: sorted by insertion.
-            for (int i = 1; i < cells.count; ++i)
-                for (int j = i; j > 0 && cells.spans[static_cast<size_t>(j)].first <
-                                             cells.spans[static_cast<size_t>(j - 1)].first;
-                     --j)
-                    std::swap(cells.spans[static_cast<size_t>(j)],
-                              cells.spans[static_cast<size_t>(j - 1)]);
-            for (int i = 0; i < cells.count; ++i) {
-                left = std::min(left, cells.spans[static_cast<size_t>(i)].first);
+            const RowCells& cells = m_rows[static_cast<size_t>(y)];
+            if (cells.count > 0)
+                left = std::min(left, cells.spans[0].first);
+            for (int i = 0; i < cells.count; ++i)
                 right = std::max(right, cells.spans[static_cast<size_t>(i)].last);
-            }
         }
         if (right < 0)
             continue;

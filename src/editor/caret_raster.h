@@ -54,7 +54,8 @@ private:
     std::vector<float> m_area;
     int m_stride = 0;
     // The buffer columns each edge touched, per row (each of the four edges crosses a row at
-    // most once). Between them the coverage holds and the row is filled without summing.
+    // most once), by first column. Between them the coverage holds and the row is filled
+    // without summing.
     struct Span
     {
         int first;

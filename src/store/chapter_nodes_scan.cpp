@@ -204,24 +204,18 @@ private:
         return true;
     }
 
-    // The members of an object whose "{" is taken, each value read by `value(key)`.
-    template <typename Value> bool members(Value&& value)
+    // The items of an object or list whose opening bracket is taken, up to `close`, each read
+    // by `item()`.
+    template <typename Item> bool items(char close, Item&& item)
     {
         space();
-        if (take('}'))
+        if (take(close))
             return true;
         for (;;) {
-            std::string_view key;
-            if (!plain(key))
+            if (!item())
                 return false;
             space();
-            if (!take(':'))
-                return false;
-            space();
-            if (!value(key))
-                return false;
-            space();
-            if (take('}'))
+            if (take(close))
                 return true;
             if (!take(','))
                 return false;
@@ -229,22 +223,25 @@ private:
         }
     }
 
+    // The members of an object whose "{" is taken, each value read by `value(key)`.
+    template <typename Value> bool members(Value&& value)
+    {
+        return items('}', [&] {
+            std::string_view key;
+            if (!plain(key))
+                return false;
+            space();
+            if (!take(':'))
+                return false;
+            space();
+            return value(key);
+        });
+    }
+
     // The elements of a list whose "[" is taken, each read by `value()`.
     template <typename Value> bool elements(Value&& value)
     {
-        space();
-        if (take(']'))
-            return true;
-        for (;;) {
-            if (!value())
-                return false;
-            space();
-            if (take(']'))
-                return true;
-            if (!take(','))
-                return false;
-            space();
-        }
+        return items(']', value);
     }
 
     // One element of a "children" list (or the root): a node, whatever the value is.
