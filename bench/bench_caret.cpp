@@ -1,9 +1,11 @@
 // The animated caret and typewriter scrolling, each against the bare Qt work it stands on: the
 // overlay's drawing per frame (breathing at rest, and gliding) against an empty paint of the
-// same size, and typewriter centring after a keystroke in a 100,000-word chapter against
-// QTextEdit::cursorRect plus one scroll-bar move.
+// same size (for gliding also what blitting the glide's shapes alone costs), and typewriter
+// centring after a keystroke in a 100,000-word chapter against QTextEdit::cursorRect plus one
+// scroll-bar move.
 
 #include "editor/caret_overlay.h"
+#include "editor/caret_raster.h"
 #include "editor/chapter_editor.h"
 #include "editor/document/chapter_document_json.h"
 #include "editor/editor_decorations.h"
@@ -17,6 +19,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <chrono>
+#include <memory>
 
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
@@ -64,6 +67,21 @@ class EmptyWidget : public QWidget
 {
 protected:
     void paintEvent(QPaintEvent*) override { QPainter painter(this); }
+};
+
+// Paints the bar a raster already holds, and nothing else: the drawing a frame cannot leave out.
+class BlitWidget : public QWidget
+{
+public:
+    const CaretRaster* raster = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        if (raster)
+            raster->paint(painter);
+    }
 };
 
 // Median seconds per frame of `frame`, run kFrames times per run.
@@ -126,8 +144,10 @@ int main(int argc, char** argv)
     // Whole glides between two far places: each click (outside the timing) starts one, and its
     // frames are timed until the bar has settled, so every frame draws a new shape. The click's
     // own work (event handling, the editor's repaint) leaves the caches cold for the frames after
-    // it, so the floor here is taken the same way: after each glide, the same click back and as
-    // many empty paints as that glide had frames.
+    // it, so the floors here are taken the same way, each after a click of its own: as many empty
+    // paints as that glide had frames, and as many paints that only blit the glide's shapes,
+    // rasterised beforehand (the drawing no frame can leave out: the bar's pixels reach the
+    // target's memory).
     const QPoint places[] = {QPoint(600, 500), QPoint(40, 40)};
     size_t place = 0;
     const auto clickAndWaitForGlide = [&] {
@@ -136,35 +156,70 @@ int main(int argc, char** argv)
         place = 1 - place;
         waitUntil([&] { return !overlay.motion().isSettled(); });
     };
+    BlitWidget blit;
+    blit.resize(overlay.size());
+    std::vector<CaretQuad> shapes;
+    std::vector<double> opacities;
+    std::vector<std::unique_ptr<CaretRaster>> rasters;
     std::vector<double> gliding;
     std::vector<double> glideFloor;
+    std::vector<double> glideBlit;
+    const auto timedFrames = [](int count, const std::function<void(int)>& frame) {
+        const auto start = Clock::now();
+        for (int i = 0; i < count; ++i)
+            frame(i);
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
     for (int run = 0; run < kRuns; ++run) {
         double seconds = 0;
         double floorSeconds = 0;
+        double blitSeconds = 0;
         int frames = 0;
         while (frames < kFrames) {
             clickAndWaitForGlide();
-            int glideFrames = 0;
+            shapes.clear();
+            opacities.clear();
             auto start = Clock::now();
-            for (; !overlay.motion().isSettled(); ++glideFrames)
+            while (!overlay.motion().isSettled()) {
                 overlayFrame(overlay, target);
+                shapes.push_back(overlay.motion().corners());
+                opacities.push_back(overlay.opacity());
+            }
             seconds += std::chrono::duration<double>(Clock::now() - start).count();
+            const auto glideFrames = static_cast<int>(shapes.size());
             frames += glideFrames;
 
             clickAndWaitForGlide();
-            start = Clock::now();
-            for (int i = 0; i < glideFrames; ++i)
+            floorSeconds += timedFrames(glideFrames, [&](int) {
                 empty.render(&target, QPoint(), QRegion(), {});
-            floorSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+            });
+
+            while (rasters.size() < shapes.size())
+                rasters.push_back(std::make_unique<CaretRaster>());
+            for (size_t i = 0; i < shapes.size(); ++i)
+                rasters[i]->render(shapes[i], QColor(0x22, 0xd3, 0xee), opacities[i],
+                                   overlay.devicePixelRatioF());
+            clickAndWaitForGlide();
+            blitSeconds += timedFrames(glideFrames, [&](int i) {
+                blit.raster = rasters[static_cast<size_t>(i)].get();
+                blit.render(&target, QPoint(), QRegion(), {});
+            });
         }
         gliding.push_back(seconds / frames);
         glideFloor.push_back(floorSeconds / frames);
+        glideBlit.push_back(blitSeconds / frames);
     }
     std::ranges::sort(gliding);
     std::ranges::sort(glideFloor);
+    std::ranges::sort(glideBlit);
     bench::printRatio("gliding vs empty paint, each after the same click", gliding[kRuns / 2],
                       glideFloor[kRuns / 2], 3.0);
     bench::printRatio("gliding vs the empty paint at rest above", gliding[kRuns / 2], floor, 3.0);
+    // What is left for the overlay's own work once the bar's pixels are drawn.
+    std::printf("  (blitting the glide's shapes alone: %.3f ms, %.2fx the empty paint; gliding is "
+                "%.2fx that)\n",
+                glideBlit[kRuns / 2] * 1e3, glideBlit[kRuns / 2] / glideFloor[kRuns / 2],
+                gliding[kRuns / 2] / glideBlit[kRuns / 2]);
     std::printf("(overlay %d x %d px, %d frames a run)\n", overlay.width(), overlay.height(),
                 kFrames);
 
