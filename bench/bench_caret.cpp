@@ -197,7 +197,7 @@ int main(int argc, char** argv)
             while (rasters.size() < shapes.size())
                 rasters.push_back(std::make_unique<CaretRaster>());
             for (size_t i = 0; i < shapes.size(); ++i)
-                rasters[i]->render(shapes[i], QColor(0x22, 0xd3, 0xee), opacities[i],
+                rasters[i]->render(shapes[i], CaretOverlay::kColour, opacities[i],
                                    overlay.devicePixelRatioF());
             clickAndWaitForGlide();
             blitSeconds += timedFrames(glideFrames, [&](int i) {

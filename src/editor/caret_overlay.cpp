@@ -15,8 +15,6 @@
 namespace fenn::editor {
 namespace {
 
-const QColor kPrimary(0x22, 0xd3, 0xee);
-
 bool focusInside(const QWidget& editor)
 {
     const QWidget* focus = QApplication::focusWidget();
@@ -215,7 +213,7 @@ void CaretOverlay::hideCaret()
 
 void CaretOverlay::redraw()
 {
-    m_raster.render(m_motion.corners(), kPrimary, m_opacity, devicePixelRatioF());
+    m_raster.render(m_motion.corners(), kColour, m_opacity, devicePixelRatioF());
     // Only the bar's old and new pixels are repainted, and the text under them: as one
     // rectangle while each is one and the two lie close together (a settling or breathing
     // bar), which is much cheaper to mark than a region, else band by band.

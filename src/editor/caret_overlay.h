@@ -3,6 +3,7 @@
 #include "editor/caret_motion.h"
 #include "editor/caret_raster.h"
 
+#include <QColor>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
@@ -23,6 +24,9 @@ class CaretOverlay : public QWidget
 {
     Q_OBJECT
 public:
+    // The bar's colour: the palette's primary.
+    static inline const QColor kColour{0x22, 0xd3, 0xee};
+
     explicit CaretOverlay(ChapterEditor& editor);
     ~CaretOverlay() override;
 
