@@ -157,7 +157,7 @@ private:
         if (!opened)
             return failure(opened.error());
         ArgumentDialogs dialogs(option(line, "--output"));
-        store::FileUtilities files(dialogs);
+        store::FileUtilities files(dialogs, m_store);
         const publishing::ExportServices services{m_store, files};
         VoidResult done;
         if (book) {

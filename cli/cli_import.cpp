@@ -72,7 +72,7 @@ VoidResult importEpubAsNewWorkspace(store::Store& store, const std::string& epub
     if (auto created = build.create(targetPath); !created)
         return created;
     ArgumentDialogs dialogs(build.path(), epubPath);
-    store::FileUtilities files(dialogs);
+    store::FileUtilities files(dialogs, store);
     auto imported = publishing::importEpubWorkspace(store, files);
     // Closed before the rename, so the file is complete and its rollback journal gone.
     const VoidResult closed = host::db_close(store.app());

@@ -21,6 +21,13 @@ const char* const kNoChapterHint = "No chapter selected";
 
 } // namespace
 
+QString unreadableChapterHint(const std::string& reason)
+{
+    return QStringLiteral("This chapter could not be read, so it cannot be shown or edited here. "
+                          "Its stored text is kept exactly as it is.\n\n%1")
+        .arg(QString::fromStdString(reason));
+}
+
 ChapterEditor::ChapterEditor(ChapterStorage& storage, SettingsModel& settings, QWidget* parent)
     : QTextEdit(parent), m_settings(settings), m_session(*document(), storage, settings),
       m_undo(*document())
@@ -78,9 +85,13 @@ void ChapterEditor::onLoaded()
     m_hasSelection = false;
     m_caretFormat.reset();
     m_undo.reset();
-    const bool editable = m_session.hasChapter();
+    const auto& unreadable = m_session.unreadableReason();
+    const bool editable = m_session.hasChapter() && !unreadable;
     setReadOnly(!editable);
-    setPlaceholderText(editable ? QString() : QString::fromLatin1(kNoChapterHint));
+    if (unreadable)
+        setPlaceholderText(unreadableChapterHint(*unreadable));
+    else
+        setPlaceholderText(editable ? QString() : QString::fromLatin1(kNoChapterHint));
     report();
 }
 

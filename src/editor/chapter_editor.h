@@ -46,7 +46,7 @@ public:
 
     [[nodiscard]] VoidResult saveCurrentState() { return m_session.saveCurrentState(); }
     void reload() { m_session.reload(); }
-    void flushPendingSave() { m_session.flushPendingSave(); }
+    [[nodiscard]] VoidResult saveAllNow() { return m_session.saveAllNow(); }
     void switchWorkspace(ChapterStorage& storage, const std::string& key)
     {
         m_session.switchWorkspace(storage, key);
@@ -114,5 +114,8 @@ private:
     std::function<void(bool, bool)> m_onFormatChange;
     UndoGrouping m_undo;
 };
+
+// The page's text for a chapter whose stored text cannot be read, with the reader's reason.
+QString unreadableChapterHint(const std::string& reason);
 
 } // namespace fenn::editor

@@ -25,7 +25,9 @@ ChapterSession::ChapterSession(QTextDocument& document, ChapterStorage& storage,
     : QObject(parent), m_document(document), m_storage(&storage), m_settings(settings)
 {
     m_autoSave.setSingleShot(true);
+    m_retry.setSingleShot(true);
     connect(&m_autoSave, &QTimer::timeout, this, &ChapterSession::autoSave);
+    connect(&m_retry, &QTimer::timeout, this, &ChapterSession::retryFailedWrites);
     connect(&m_document, &QTextDocument::contentsChanged, this, &ChapterSession::onDocumentChanged);
 }
 
@@ -35,16 +37,31 @@ void ChapterSession::setChapterKey(const std::string& key)
     if (key.empty() || key == m_loadedKey)
         return;
     // The previous chapter's save is issued, not awaited: it touches another row than the load.
-    if (!m_loadedKey.empty())
-        if (VoidResult saved = saveCurrentState(); !saved)
+    // Its text stays in memory when the write fails.
+    if (!m_loadedKey.empty() && mayWrite()) {
+        const bool changed = m_changed;
+        const store::ChapterContent content = chapterDocumentToJson(readChapter(m_document));
+        if (VoidResult saved = writeContent(m_loadedKey, content); !saved) {
             host::reportActionFailure("editor", "saveCurrentState", saved.error());
+            if (changed) {
+                m_failedWrites[m_loadedKey] = content;
+                setSaveError(saved.error());
+            }
+        }
+    }
+    m_changed = false;
     startLoad(key);
 }
 
 void ChapterSession::reload()
 {
-    if (!m_chapterKey.empty())
-        startLoad(m_chapterKey);
+    if (m_chapterKey.empty())
+        return;
+    m_failedWrites.erase(m_chapterKey);
+    m_changed = false;
+    startLoad(m_chapterKey);
+    if (m_failedWrites.empty())
+        setSaveError(std::nullopt);
 }
 
 void ChapterSession::switchWorkspace(ChapterStorage& storage, const std::string& key)
@@ -52,13 +69,16 @@ void ChapterSession::switchWorkspace(ChapterStorage& storage, const std::string&
     m_autoSave.stop();
     m_storage = &storage;
     m_loadedKey.clear();
+    m_failedWrites.clear();
+    m_changed = false;
+    setSaveError(std::nullopt);
     m_chapterKey = key;
     if (!key.empty()) {
         startLoad(key);
         return;
     }
     ++m_generation;
-    m_keepStored = false;
+    m_unreadable.reset();
     show(emptyChapterDocument(), false);
     emit loaded();
 }
@@ -76,21 +96,32 @@ void ChapterSession::load(const std::string& key, int generation)
     const ChapterAddress address = splitChapterKey(key);
     // A key without a chapter part (a book without chapters) has nothing to read.
     bool named = !address.chapterSlug.empty();
-    const Result<ChapterDocument> chapter = named ? readStoredChapter(*m_storage, address)
-                                                  : Result<ChapterDocument>(emptyChapterDocument());
+    Result<ChapterDocument> chapter = named ? readStoredChapter(*m_storage, address)
+                                            : Result<ChapterDocument>(emptyChapterDocument());
     // Storage calls may complete later elsewhere; only the newest load may touch the editor.
     if (generation != m_generation)
         return;
+    // Text whose write failed is newer than what is stored: the page shows it again, unsaved.
+    bool unsaved = false;
+    if (const auto failed = m_failedWrites.find(key); failed != m_failedWrites.end()) {
+        if (auto kept = chapterDocumentFromJson(failed->second)) {
+            chapter = std::move(*kept);
+            unsaved = true;
+        }
+        m_failedWrites.erase(failed);
+    }
+    m_unreadable.reset();
     if (!chapter) {
         host::reportActionFailure("editor", "loadState",
                                   fmt::format("{} {}", key, chapter.error()));
         named = !isChapterNotFound(chapter.error(), address);
+        // What cannot be read is never written over: the page stays empty and takes no text.
+        if (named)
+            m_unreadable = chapter.error();
     }
     m_loadedKey = key;
     show(chapter ? *chapter : emptyChapterDocument(), named);
-    // The empty page shown for a chapter that could not be read must not replace its stored text
-    // unless the writer types into it.
-    m_keepStored = !chapter.has_value();
+    m_changed = unsaved;
     m_loading = false;
     emit loaded();
 }
@@ -121,7 +152,7 @@ void ChapterSession::onDocumentChanged()
     const int interval = m_settings.settings().autoSaveInterval;
     if (m_loading || m_ignoreChanges || m_loadedKey.empty())
         return;
-    m_keepStored = false;
+    m_changed = true;
     if (interval <= 0)
         return;
     m_autoSave.start(interval);
@@ -129,14 +160,52 @@ void ChapterSession::onDocumentChanged()
 
 bool ChapterSession::mayWrite() const
 {
-    // A key naming no chapter has no row to write to.
-    return !m_loadedKey.empty() && m_hasChapter && !m_keepStored;
+    // A key naming no chapter has no row to write to; unreadable text is never written over.
+    return !m_loadedKey.empty() && m_hasChapter && !m_unreadable;
+}
+
+bool ChapterSession::hasUnsavedText() const
+{
+    return (m_changed && mayWrite()) || !m_failedWrites.empty();
+}
+
+std::map<std::string, store::ChapterContent> ChapterSession::unsavedChapters() const
+{
+    std::map<std::string, store::ChapterContent> unsaved = m_failedWrites;
+    if (m_changed && mayWrite())
+        unsaved[m_loadedKey] = chapterDocumentToJson(readChapter(m_document));
+    return unsaved;
+}
+
+VoidResult ChapterSession::writeContent(const std::string& key,
+                                        const store::ChapterContent& content)
+{
+    return m_storage->saveChapterContent(splitChapterKey(key), content);
 }
 
 VoidResult ChapterSession::write()
 {
-    const store::ChapterContent content = chapterDocumentToJson(readChapter(m_document));
-    return m_storage->saveChapterContent(splitChapterKey(m_loadedKey), content);
+    VoidResult saved = writeContent(m_loadedKey, chapterDocumentToJson(readChapter(m_document)));
+    if (saved) {
+        m_changed = false;
+        if (m_failedWrites.empty())
+            setSaveError(std::nullopt);
+    } else if (m_changed) {
+        setSaveError(saved.error());
+    }
+    return saved;
+}
+
+void ChapterSession::setSaveError(std::optional<std::string> error)
+{
+    if (error)
+        m_retry.start(kRetryMs);
+    else
+        m_retry.stop();
+    if (error == m_saveError)
+        return;
+    m_saveError = std::move(error);
+    emit saveStateChanged();
 }
 
 VoidResult ChapterSession::saveCurrentState()
@@ -154,12 +223,32 @@ void ChapterSession::autoSave()
         host::reportActionFailure("editor", "auto-save", saved.error());
 }
 
-void ChapterSession::flushPendingSave()
+VoidResult ChapterSession::saveAllNow()
 {
-    if (!m_autoSave.isActive())
-        return;
     m_autoSave.stop();
-    autoSave();
+    std::optional<std::string> error;
+    for (auto failed = m_failedWrites.begin(); failed != m_failedWrites.end();) {
+        if (VoidResult saved = writeContent(failed->first, failed->second); saved) {
+            failed = m_failedWrites.erase(failed);
+        } else {
+            error = error ? error : std::optional(saved.error());
+            ++failed;
+        }
+    }
+    if (m_changed && mayWrite()) {
+        if (VoidResult saved = write(); !saved)
+            error = error ? error : std::optional(saved.error());
+    }
+    setSaveError(hasUnsavedText() ? error : std::nullopt);
+    if (error && hasUnsavedText())
+        return fail(*error);
+    return {};
+}
+
+void ChapterSession::retryFailedWrites()
+{
+    if (VoidResult saved = saveAllNow(); !saved)
+        host::reportActionFailure("editor", "auto-save", saved.error());
 }
 
 } // namespace fenn::editor

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 
 class QTextDocument;
@@ -18,10 +20,17 @@ struct ChapterDocument;
 // Which chapter a document belongs to, and when it is read from and written to the store.
 // Loads replace the document without becoming an edit; every later change of the document
 // restarts the auto-save timer. Writes go only to the loaded key in the storage it was loaded from.
+//
+// Text is never dropped: a write that fails keeps the text in memory, under its key, and is
+// tried again every kRetryMs until it succeeds, also after the writer moved to another chapter
+// (whose page then shows that text again). A chapter whose stored text cannot be read is shown
+// read-only and is never written.
 class ChapterSession : public QObject
 {
     Q_OBJECT
 public:
+    static constexpr int kRetryMs = 5000;
+
     ChapterSession(QTextDocument& document, ChapterStorage& storage, const SettingsModel& settings,
                    QObject* parent = nullptr);
 
@@ -35,17 +44,30 @@ public:
     // Whether the loaded key names a stored chapter; without one the page takes no text.
     bool hasChapter() const { return m_hasChapter; }
     bool isAutoSavePending() const { return m_autoSave.isActive(); }
+    // Why the loaded chapter's stored text cannot be read; nothing when it could. Such a chapter
+    // takes no text and is never written.
+    const std::optional<std::string>& unreadableReason() const { return m_unreadable; }
+
+    // Whether any text of this workspace is not in the store yet: the open chapter changed since
+    // its last successful write, or a failed write of some chapter waits for its retry.
+    bool hasUnsavedText() const;
+    // The error of the last failed write while text is still unsaved because of it.
+    const std::optional<std::string>& saveError() const { return m_saveError; }
+    // Every chapter text not in the store yet, by key, as it would be stored.
+    std::map<std::string, store::ChapterContent> unsavedChapters() const;
 
     // Writes the document under the loaded key now, changed or not; a pending automatic save
     // stays pending. Succeeds at once, writing nothing, when no chapter is loaded, when the key
-    // names no chapter, or when the chapter could not be read and has not been edited since.
+    // names no chapter, or when the chapter could not be read.
     [[nodiscard]] VoidResult saveCurrentState();
-    // Loads the chapter key again from the store; unsaved edits are dropped.
+    // Loads the chapter key again from the store; unsaved edits of it are dropped.
     void reload();
-    // Writes a pending automatic save at once (closing the window must not lose typed text).
-    void flushPendingSave();
-    // After another workspace was opened: drops the document without writing it anywhere, and
-    // loads `key` from `storage`, even when the key text is unchanged.
+    // Writes every unsaved text now, whatever the auto-save setting (the window is closing, or
+    // the writer asked to try again). Fails with the first error when some text stays unsaved.
+    [[nodiscard]] VoidResult saveAllNow();
+    // After another workspace was opened: drops the document and every unsaved text of the
+    // previous workspace without writing them anywhere, and loads `key` from `storage`, even
+    // when the key text is unchanged.
     void switchWorkspace(ChapterStorage& storage, const std::string& key);
 
     // Runs a change of the document's look that is not an edit of the chapter: it starts no
@@ -55,6 +77,8 @@ public:
 signals:
     // A load replaced the document.
     void loaded();
+    // hasUnsavedText() or saveError() changed because a write failed or a retry succeeded.
+    void saveStateChanged();
 
 private:
     void startLoad(const std::string& key);
@@ -62,8 +86,12 @@ private:
     void show(const ChapterDocument& chapter, bool hasChapter);
     void onDocumentChanged();
     void autoSave();
+    void retryFailedWrites();
     bool mayWrite() const;
     [[nodiscard]] VoidResult write();
+    [[nodiscard]] VoidResult writeContent(const std::string& key,
+                                          const store::ChapterContent& content);
+    void setSaveError(std::optional<std::string> error);
 
     QTextDocument& m_document;
     ChapterStorage* m_storage;
@@ -74,9 +102,15 @@ private:
     bool m_loading = false;
     bool m_hasChapter = false;
     bool m_ignoreChanges = false;
-    // Set while the page shows a chapter whose stored text could not be read and is untouched.
-    bool m_keepStored = false;
+    // The open chapter changed since it was last written successfully.
+    bool m_changed = false;
+    std::optional<std::string> m_unreadable;
+    // Texts whose write failed, by key, waiting for the retry timer (the open chapter's text
+    // among them only while the writer is elsewhere).
+    std::map<std::string, store::ChapterContent> m_failedWrites;
+    std::optional<std::string> m_saveError;
     QTimer m_autoSave;
+    QTimer m_retry;
 };
 
 } // namespace fenn::editor

@@ -6,6 +6,7 @@
 #include "editor/html_conversion.h"
 #include "editor/text_input_commands.h"
 #include "editor/text_properties.h"
+#include "host/json_text.h"
 #include "host/logging.h"
 
 #include <QMimeData>
@@ -49,10 +50,11 @@ private:
 
 Result<PastedContent> fragmentContent(const QByteArray& fragment)
 {
-    const auto json = nlohmann::ordered_json::parse(
-        fragment.constData(), fragment.constData() + fragment.size(), nullptr, false);
-    if (json.is_discarded())
-        return fail("clipboard fragment is not valid JSON");
+    const auto parsed =
+        host::parseJsonText(std::string_view(fragment.constData(), std::size_t(fragment.size())));
+    if (!parsed)
+        return fail("clipboard fragment is not valid JSON: " + parsed.error());
+    const nlohmann::ordered_json& json = *parsed;
     if (!json.is_object() ||
         json.value("namespace", nlohmann::ordered_json()) != kFragmentNamespace)
         return fail("clipboard fragment is not the editor's own");

@@ -48,18 +48,44 @@ CachedStatement::~CachedStatement()
     }
 }
 
-Result<std::unique_ptr<SqliteConnection>> SqliteConnection::open(const std::string& path)
+Result<std::unique_ptr<SqliteConnection>> SqliteConnection::openWithFlags(const std::string& name,
+                                                                          int flags)
 {
     sqlite3* db = nullptr;
-    const int flags =
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
-    const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    const int rc = sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close_v2(db);
         return fail(std::move(message));
     }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     return std::unique_ptr<SqliteConnection>(new SqliteConnection(db));
+}
+
+Result<std::unique_ptr<SqliteConnection>> SqliteConnection::open(const std::string& path,
+                                                                 DbAccess access)
+{
+    // SQLite reads a name starting with "file:" as a URI (this build interprets them even
+    // without the open flag); "./" keeps it the relative path it is.
+    const std::string name = path.starts_with("file:") ? "./" + path : path;
+    const int flags = access == DbAccess::Exclusive ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                                    : SQLITE_OPEN_READONLY;
+    auto connection = openWithFlags(name, flags);
+    // SQLite's own names for a database without a file (in memory, temporary) have none to lock.
+    const bool hasFile = !name.empty() && name != ":memory:";
+    if (!connection || access != DbAccess::Exclusive || !hasFile)
+        return connection;
+    // The file exists now (SQLite created it if it was missing).
+    auto lock = ExclusiveFileLock::acquire(name);
+    if (!lock)
+        return fail(std::move(lock.error()));
+    (*connection)->m_lock = std::move(*lock);
+    return connection;
+}
+
+Result<std::unique_ptr<SqliteConnection>> SqliteConnection::openInMemory()
+{
+    return openWithFlags(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 
 SqliteConnection::~SqliteConnection()

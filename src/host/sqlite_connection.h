@@ -1,9 +1,11 @@
 #pragma once
 
+#include "file_lock.h"
 #include "result.h"
 
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct sqlite3;
@@ -32,15 +34,30 @@ private:
     sqlite3_stmt* m_statement;
 };
 
+// How a database is opened.
+enum class DbAccess {
+    // Read-write, creating the file when missing, holding the file's advisory lock for as long
+    // as the connection is open: a second exclusive open of the same file, from this process or
+    // another, is refused until then.
+    Exclusive,
+    // Read-only, no lock taken; the file must exist. Writers holding the lock are not disturbed.
+    ReadOnly,
+};
+
 // One open SQLite database with the prepared-statement cache of the store bridge: keyed by the
-// exact SQL text, at most 16 statements, the least recently used evicted first.
+// exact SQL text, at most 16 statements, the least recently used evicted first. A statement
+// that finds the database locked by another connection waits up to kBusyTimeoutMs for it.
 class SqliteConnection
 {
 public:
     static constexpr std::size_t kCacheCapacity = 16;
+    static constexpr int kBusyTimeoutMs = 2000;
 
-    // Opens read-write, creating the file when missing, with URI file names accepted.
-    static Result<std::unique_ptr<SqliteConnection>> open(const std::string& path);
+    // Opens the file at `path`, always as a plain path: a name that looks like a "file:" URI
+    // names the file of that name, as it does for every other program.
+    static Result<std::unique_ptr<SqliteConnection>> open(const std::string& path, DbAccess access);
+    // A new, empty database in memory.
+    static Result<std::unique_ptr<SqliteConnection>> openInMemory();
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
@@ -59,6 +76,8 @@ public:
 
 private:
     explicit SqliteConnection(sqlite3* db) : m_db(db) {}
+    static Result<std::unique_ptr<SqliteConnection>> openWithFlags(const std::string& name,
+                                                                   int flags);
 
     struct Entry
     {
@@ -66,6 +85,8 @@ private:
         sqlite3_stmt* statement;
     };
     sqlite3* m_db;
+    // Released after the database is closed (the destructor's body closes it first).
+    std::optional<ExclusiveFileLock> m_lock;
     std::list<Entry> m_cache; // most recently used first
 };
 

@@ -4,6 +4,7 @@
 #include "logging.h"
 #include "utf8.h"
 
+#include <QString>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -52,7 +53,7 @@ VoidResult bindParams(SqliteConnection& connection, sqlite3_stmt* statement,
     return {};
 }
 
-Result<SqlValue> columnValue(sqlite3_stmt* statement, int column)
+Result<SqlValue> columnValue(sqlite3_stmt* statement, int column, TextDecoding decoding)
 {
     switch (sqlite3_column_type(statement, column)) {
     case SQLITE_INTEGER:
@@ -64,8 +65,11 @@ Result<SqlValue> columnValue(sqlite3_stmt* statement, int column)
     case SQLITE_TEXT: {
         const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
         std::string text(data, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
-        if (auto error = utf8Error(text))
-            return fail(std::move(*error));
+        if (auto error = utf8Error(text)) {
+            if (decoding == TextDecoding::Strict)
+                return fail(std::move(*error));
+            return SqlValue(QString::fromUtf8(text).toStdString());
+        }
         return SqlValue(std::move(text));
     }
     case SQLITE_BLOB: {
@@ -154,22 +158,46 @@ Result<Bytes> readWholeFile(const char* path)
 
 } // namespace
 
-VoidResult db_open(AppState& state, const std::string& path)
+VoidResult db_open(AppState& state, const std::string& path, DbAccess access)
 {
     return state.exclusive<void>(AppState::Needs::Nothing, [&](ConnectionSlot& slot) -> VoidResult {
         slot.reset();
-        auto opened = SqliteConnection::open(path);
+        auto opened = SqliteConnection::open(path, access);
         if (!opened)
             return fail(std::move(opened.error()));
         auto& connection = **opened;
-        for (const char* pragma : {"PRAGMA foreign_keys = ON;", "PRAGMA journal_mode = DELETE;"}) {
-            if (auto done = connection.executeBatch(pragma); !done)
+        if (auto done = connection.executeBatch("PRAGMA foreign_keys = ON;"); !done)
+            return fail(std::move(done.error()));
+        if (access == DbAccess::Exclusive) {
+            if (auto done = connection.executeBatch("PRAGMA journal_mode = DELETE;"); !done)
                 return fail(std::move(done.error()));
         }
         moduleLogger("fenn_host::store_bridge")->info("db_open path={}", debugQuoted(path));
         slot = std::move(*opened);
         return {};
     });
+}
+
+VoidResult db_copy_to_memory(AppState& state)
+{
+    return state.exclusive<void>(
+        AppState::Needs::OpenDatabase, [](ConnectionSlot& slot) -> VoidResult {
+            auto copy = SqliteConnection::openInMemory();
+            if (!copy)
+                return fail(std::move(copy.error()));
+            sqlite3_backup* backup =
+                sqlite3_backup_init((*copy)->handle(), "main", slot->handle(), "main");
+            if (!backup)
+                return fail((*copy)->lastErrorMessage());
+            const int stepped = sqlite3_backup_step(backup, -1);
+            const int finished = sqlite3_backup_finish(backup);
+            if (stepped != SQLITE_DONE || finished != SQLITE_OK)
+                return fail((*copy)->lastErrorMessage());
+            if (auto done = (*copy)->executeBatch("PRAGMA foreign_keys = ON;"); !done)
+                return done;
+            slot = std::move(*copy);
+            return {};
+        });
 }
 
 VoidResult db_close(AppState& state)
@@ -181,7 +209,7 @@ VoidResult db_close(AppState& state)
 }
 
 VoidResult db_query_each(AppState& state, const std::string& sql, const SqlParams& params,
-                         const std::function<VoidResult(SqlRow&)>& onRow)
+                         const std::function<VoidResult(SqlRow&)>& onRow, TextDecoding decoding)
 {
     return state.exclusive<void>(AppState::Needs::OpenDatabase,
                                  [&](ConnectionSlot& slot) -> VoidResult {
@@ -201,7 +229,7 @@ VoidResult db_query_each(AppState& state, const std::string& sql, const SqlParam
                                          SqlRow row;
                                          row.reserve(static_cast<std::size_t>(columns));
                                          for (int column = 0; column < columns; ++column) {
-                                             auto value = columnValue(statement, column);
+                                             auto value = columnValue(statement, column, decoding);
                                              if (!value)
                                                  return fail(std::move(value.error()));
                                              row.push_back(std::move(*value));
@@ -212,13 +240,17 @@ VoidResult db_query_each(AppState& state, const std::string& sql, const SqlParam
                                  });
 }
 
-Result<SqlRows> db_query(AppState& state, const std::string& sql, const SqlParams& params)
+Result<SqlRows> db_query(AppState& state, const std::string& sql, const SqlParams& params,
+                         TextDecoding decoding)
 {
     SqlRows rows;
-    auto done = db_query_each(state, sql, params, [&](SqlRow& row) -> VoidResult {
-        rows.push_back(std::move(row));
-        return {};
-    });
+    auto done = db_query_each(
+        state, sql, params,
+        [&](SqlRow& row) -> VoidResult {
+            rows.push_back(std::move(row));
+            return {};
+        },
+        decoding);
     if (!done)
         return fail(std::move(done.error()));
     return rows;
@@ -264,6 +296,18 @@ VoidResult db_run_batch(AppState& state, const std::vector<std::string>& stateme
             }
             return {};
         });
+}
+
+std::optional<std::string> db_file_path(AppState& state)
+{
+    auto path = state.exclusive<std::string>(
+        AppState::Needs::OpenDatabase, [](ConnectionSlot& slot) -> Result<std::string> {
+            const char* name = sqlite3_db_filename(slot->handle(), "main");
+            if (!name || !*name)
+                return fail("no file");
+            return std::string(name);
+        });
+    return path ? std::optional(std::move(*path)) : std::nullopt;
 }
 
 Result<std::int64_t> db_last_insert_rowid(AppState& state)

@@ -1,5 +1,7 @@
 #include "publishing/export_metadata.h"
 
+#include "host/json_text.h"
+
 #include <fmt/format.h>
 
 namespace fenn::publishing {
@@ -53,13 +55,10 @@ ExportMetadata defaultExportMetadata()
 
 Result<ExportMetadata> parseExportMetadata(std::string_view storedText)
 {
-    Json stored;
-    try {
-        stored = Json::parse(storedText);
-    } catch (const Json::exception& error) {
-        // Not only parse errors: a number beyond the range of a double throws out_of_range.
-        return fail(fmt::format("export metadata is not JSON: {}", error.what()));
-    }
+    auto parsed = host::parseJsonText(storedText);
+    if (!parsed)
+        return fail(fmt::format("export metadata is not JSON: {}", parsed.error()));
+    Json& stored = *parsed;
     if (!stored.is_object())
         return fail("export metadata is not a JSON object");
     ExportMetadata metadata;

@@ -18,8 +18,16 @@ public:
 
     VoidResult saveCurrentState() override { return m_editor.saveCurrentState(); }
     void showChapter(const std::string& key) override { m_editor.setChapterKey(key); }
-    void switchWorkspace(const std::string& key) override { m_editor.switchWorkspace(m_storage, key); }
-    void flushPendingSave() override { m_editor.flushPendingSave(); }
+    void switchWorkspace(const std::string& key) override
+    {
+        m_editor.switchWorkspace(m_storage, key);
+    }
+    VoidResult saveAllNow() override { return m_editor.saveAllNow(); }
+    bool hasUnsavedText() const override { return m_editor.session().hasUnsavedText(); }
+    std::map<std::string, store::ChapterContent> unsavedChapters() const override
+    {
+        return m_editor.session().unsavedChapters();
+    }
     void reload() override { m_editor.reload(); }
 
 private:

@@ -33,9 +33,11 @@ QPushButton* smallButton(const QString& text, const char* role)
 } // namespace
 
 ChapterHistoryPanel::ChapterHistoryPanel(QWidget* window, store::Store& store,
+                                         std::function<VoidResult()> saveOpenChapter,
                                          std::function<void()> onRestore, Clock clock)
-    : QWidget(window), m_store(store), m_onRestore(std::move(onRestore)), m_clock(std::move(clock)),
-      m_panel(new QWidget(this)), m_rows(new QVBoxLayout), m_slide(new QVariantAnimation(this))
+    : QWidget(window), m_store(store), m_saveOpenChapter(std::move(saveOpenChapter)),
+      m_onRestore(std::move(onRestore)), m_clock(std::move(clock)), m_panel(new QWidget(this)),
+      m_rows(new QVBoxLayout), m_slide(new QVariantAnimation(this))
 {
     setAccessibleName("Restore Chapter");
     setFocusPolicy(Qt::StrongFocus);
@@ -152,8 +154,11 @@ void ChapterHistoryPanel::confirmRestore()
         return;
     m_restoring = true;
     rebuildRows();
+    // What the writer typed is stored first, so the snapshot the restore keeps holds it.
+    const VoidResult saved = m_saveOpenChapter ? m_saveOpenChapter() : VoidResult();
     const auto restored =
-        store::restoreSnapshot(m_store, m_seriesSlug, m_bookSlug, m_chapterSlug, *m_pending);
+        saved ? store::restoreSnapshot(m_store, m_seriesSlug, m_bookSlug, m_chapterSlug, *m_pending)
+              : saved;
     if (restored) {
         // The editor drops its document, pending automatic save included, and shows the restored
         // text.
@@ -196,7 +201,8 @@ void ChapterHistoryPanel::rebuildRows()
         texts->setSpacing(2);
         auto* when = new QLabel(relativeSnapshotTime(parseSavedAt(entry.savedAt), now, locale));
         when->setObjectName("historyTime");
-        auto* words = new QLabel(snapshotWordCount(entry.wordCount, locale));
+        auto* words = new QLabel(entry.readable ? snapshotWordCount(entry.wordCount, locale)
+                                                : QStringLiteral("cannot be read"));
         words->setObjectName("historyWords");
         texts->addWidget(when);
         texts->addWidget(words);
@@ -216,6 +222,7 @@ void ChapterHistoryPanel::rebuildRows()
             ask->setObjectName("stepButton");
             ask->setAccessibleName("Restore this version");
             ask->setFixedSize(28, 28);
+            ask->setEnabled(entry.readable);
             connect(ask, &QPushButton::clicked, this, [this, id] { askRestore(id); });
             rowLayout->addWidget(ask);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/result.h"
 #include "store/chapter_records.h"
 
 #include <QDateTime>
@@ -18,9 +19,11 @@ class Store;
 namespace fenn::shell {
 
 // The saved versions of the selected chapter, newest first, in a panel that slides in from the
-// right over a dimmed backdrop. A version is put back after a second confirming click; the
-// chapter's current content is overwritten and `onRestore` reloads the editor. It closes by its
-// close button, Escape, a click on the backdrop, or after a successful restore.
+// right over a dimmed backdrop. A version is put back after a second confirming click: the
+// editor's text is saved first (`saveOpenChapter`; when that fails nothing is restored), the
+// chapter's current content is kept as a snapshot of its own and replaced, and `onRestore`
+// reloads the editor. A version whose text cannot be read is listed but cannot be restored. It
+// closes by its close button, Escape, a click on the backdrop, or after a successful restore.
 class ChapterHistoryPanel : public QWidget
 {
     Q_OBJECT
@@ -28,7 +31,9 @@ public:
     using Clock = std::function<QDateTime()>;
 
     // `clock` gives "now" for the relative times (tests pass a fixed one).
-    ChapterHistoryPanel(QWidget* window, store::Store& store, std::function<void()> onRestore,
+    ChapterHistoryPanel(QWidget* window, store::Store& store,
+                        std::function<VoidResult()> saveOpenChapter,
+                        std::function<void()> onRestore,
                         Clock clock = &QDateTime::currentDateTimeUtc);
 
     // The selected chapter; refetches the list when open and all three slugs are set.
@@ -60,6 +65,7 @@ private:
     void placePanel(double reveal);
 
     store::Store& m_store;
+    std::function<VoidResult()> m_saveOpenChapter;
     std::function<void()> m_onRestore;
     Clock m_clock;
     std::string m_seriesSlug, m_bookSlug, m_chapterSlug;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "host/result.h"
+#include "store/chapter_records.h"
 
+#include <map>
+#include <optional>
 #include <string>
 
 namespace fenn::shell {
@@ -21,8 +24,13 @@ public:
     // cancels a pending automatic save, and opens `key` from the new workspace, also when the
     // key text is the one shown before.
     virtual void switchWorkspace(const std::string& key) = 0;
-    // Writes a pending automatic save at once (the window is closing).
-    virtual void flushPendingSave() = 0;
+    // Writes every text not in the store yet, whatever the auto-save setting (before the window
+    // closes or another workspace opens); fails with the first error when some stays unsaved.
+    [[nodiscard]] virtual VoidResult saveAllNow() = 0;
+    // Whether some text of the open workspace is not in the store yet.
+    virtual bool hasUnsavedText() const = 0;
+    // Those texts by chapter key, as they would be stored.
+    virtual std::map<std::string, store::ChapterContent> unsavedChapters() const = 0;
     // Loads the open chapter again without saving first (after a snapshot was restored).
     virtual void reload() = 0;
 };

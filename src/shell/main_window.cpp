@@ -24,6 +24,7 @@
 #include "store/file_utils.h"
 #include "store_chapter_storage.h"
 #include "theme.h"
+#include "unsaved_text_prompt.h"
 #include "welcome_dialog.h"
 #include "window_shortcuts.h"
 #include "workspace_controller.h"
@@ -90,8 +91,10 @@ MainWindow::MainWindow(host::AppState& app, store::FileDialogs* dialogs, QWidget
         m_ownDialogs = std::make_unique<QtFileDialogs>(this);
         dialogs = m_ownDialogs.get();
     }
-    m_files = std::make_unique<store::FileUtilities>(*dialogs);
+    m_files = std::make_unique<store::FileUtilities>(*dialogs, *m_store);
     m_controller = new WorkspaceController(*m_store, *m_files, this);
+    m_unsavedPrompt = std::make_unique<MessageBoxUnsavedTextPrompt>(this);
+    m_controller->setUnsavedTextPrompt(m_unsavedPrompt.get());
 
     setWindowTitle(host::kProductName);
     setObjectName("main");
@@ -197,6 +200,14 @@ void MainWindow::createWorkspaceView()
     m_editor->setOnFormatChange(
         [this](bool bold, bool italic) { m_statusBar->setFormat(bold, italic); });
     m_controller->setEditor(m_editorPort.get());
+    // While some text could not be written, a lasting notice says so; it goes once it is saved.
+    connect(&m_editor->session(), &editor::ChapterSession::saveStateChanged, this, [this] {
+        const auto& error = m_editor->session().saveError();
+        m_notices->setWarning(
+            error ? QStringLiteral("Not saved: %1. Your text is kept and saving is tried again.")
+                        .arg(text(*error))
+                  : QString());
+    });
     m_editor->setChapterKey(m_controller->chapterKey());
 
     m_deleteConfirmation = new DeleteConfirmation(m_central);
@@ -261,8 +272,9 @@ void MainWindow::createPanels()
                                                    field, value.toStdString());
                 m_exportMetadata->scheduleWorkspaceExportMetadataSave();
             });
-    m_historyPanel =
-        new ChapterHistoryPanel(m_central, *m_store, [this] { m_editorPort->reload(); });
+    m_historyPanel = new ChapterHistoryPanel(
+        m_central, *m_store, [this] { return m_editorPort->saveCurrentState(); },
+        [this] { m_editorPort->reload(); });
 
     ActionBarHandlers handlers;
     editor::ChapterEditor* editor = m_editor;
@@ -667,8 +679,12 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // Closing never loses typed text: what waits on a timer is written now.
-    m_controller->flushPending();
+    // Closing never loses typed text: whatever is not saved yet is written now, and text that
+    // cannot be written is not let go without the writer's word.
+    if (!m_controller->prepareToClose()) {
+        event->ignore();
+        return;
+    }
     flushPendingSaves();
     emit closing();
     QMainWindow::closeEvent(event);

@@ -41,6 +41,7 @@ class PageView;
 class Sidebar;
 class StatusBar;
 class StoreChapterStorage;
+class UnsavedTextPrompt;
 class WelcomeDialog;
 class WorkspaceController;
 
@@ -134,6 +135,7 @@ private:
 
     std::unique_ptr<store::Store> m_store;
     std::unique_ptr<store::FileDialogs> m_ownDialogs;
+    std::unique_ptr<UnsavedTextPrompt> m_unsavedPrompt;
     std::unique_ptr<store::FileUtilities> m_files;
     std::unique_ptr<editor::SettingsModel> m_settings;
     std::unique_ptr<SettingsStore> m_settingsStore;

@@ -6,6 +6,7 @@ namespace fenn::shell {
 
 // Short success notices at the bottom centre of the window: each shown for 4 seconds, at most
 // three at a time (the oldest goes first). "Saved" uses the window background as its fill.
+// Above them, one lasting warning stays until it is replaced or cleared (text not saved yet).
 class Notices : public QWidget
 {
     Q_OBJECT
@@ -17,6 +18,9 @@ public:
     explicit Notices(QWidget* window);
 
     void show(const QString& text, Fill fill = Fill::Popover);
+    // Shows `text` as the lasting warning, replacing the one shown; an empty text clears it.
+    void setWarning(const QString& text);
+    QString warningText() const;
     QStringList shownTexts() const;
 
 protected:
@@ -27,6 +31,8 @@ protected:
 
 private:
     void place();
+
+    QWidget* m_warning = nullptr;
 };
 
 } // namespace fenn::shell

@@ -1,15 +1,28 @@
 #include "settings_store.h"
 
+#include "host/json_text.h"
 #include "host/logging.h"
 #include "store/metadata.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace fenn::shell {
 
 namespace {
 
 constexpr int kSaveDelayMs = 500;
+
+// What the editor can use of each stored number: wider than the dialog's steps, so a value set
+// by hand stays as it is, but never so far out that the page or the timer break.
+constexpr std::pair<double, double> kFontSizeRange{6, 96};
+constexpr std::pair<double, double> kIndentRange{0, 20};
+constexpr std::pair<double, double> kAutoSaveRange{0, 3'600'000}; // up to an hour
+
+std::shared_ptr<spdlog::logger> settingsLog()
+{
+    return host::moduleLogger("fenn_shell::settings");
+}
 
 nlohmann::ordered_json number(double value)
 {
@@ -40,34 +53,49 @@ std::string serializeSettings(const editor::AppSettings& settings,
 Result<editor::AppSettings> parseSettings(const std::string& storedText,
                                           nlohmann::ordered_json& otherMembers)
 {
-    const auto parsed = nlohmann::ordered_json::parse(storedText, nullptr, false);
-    if (parsed.is_discarded())
-        return fail("settings are not valid JSON");
+    const auto read = host::parseJsonText(storedText);
+    if (!read)
+        return fail("settings are not valid JSON: " + read.error());
+    const nlohmann::ordered_json& parsed = *read;
     if (!parsed.is_object())
         return fail("settings are not a JSON object");
     editor::AppSettings settings;
     nlohmann::ordered_json others = nlohmann::ordered_json::object();
-    const auto numberInto = [](const nlohmann::ordered_json& value, auto& field) {
-        if (value.is_number())
-            field = value.get<std::remove_reference_t<decltype(field)>>();
+    // A value that is no number, or a number outside what the editor can use, leaves the
+    // default in force and the log says so. Values inside the range are taken as stored, also
+    // where the dialog's own steps end sooner.
+    const auto numberInto = [](const std::string& name, const nlohmann::ordered_json& value,
+                               auto& field, std::pair<double, double> range) {
+        using Field = std::remove_reference_t<decltype(field)>;
+        const double number = value.is_number() ? value.get<double>() : std::nan("");
+        if (!(number >= range.first && number <= range.second)) {
+            settingsLog()->warn("setting {} = {} is not a number from {} to {}; using {}", name,
+                                value.dump(), range.first, range.second, field);
+            return;
+        }
+        field = static_cast<Field>(std::is_integral_v<Field> ? std::round(number) : number);
     };
-    const auto boolInto = [](const nlohmann::ordered_json& value, bool& field) {
+    const auto boolInto = [](const std::string& name, const nlohmann::ordered_json& value,
+                             bool& field) {
         if (value.is_boolean())
             field = value.get<bool>();
+        else
+            settingsLog()->warn("setting {} = {} is not true or false; using {}", name,
+                                value.dump(), field);
     };
     for (const auto& [name, value] : parsed.items()) {
         if (name == "editorFontSize")
-            numberInto(value, settings.editorFontSize);
+            numberInto(name, value, settings.editorFontSize, kFontSizeRange);
         else if (name == "editorIndentSize")
-            numberInto(value, settings.editorIndentSize);
+            numberInto(name, value, settings.editorIndentSize, kIndentRange);
         else if (name == "animatedCaret")
-            boolInto(value, settings.animatedCaret);
+            boolInto(name, value, settings.animatedCaret);
         else if (name == "typewriterMode")
-            boolInto(value, settings.typewriterMode);
+            boolInto(name, value, settings.typewriterMode);
         else if (name == "autoSaveInterval")
-            numberInto(value, settings.autoSaveInterval);
+            numberInto(name, value, settings.autoSaveInterval, kAutoSaveRange);
         else if (name == "spellCheck")
-            boolInto(value, settings.spellCheck);
+            boolInto(name, value, settings.spellCheck);
         else
             others[name] = value;
     }

@@ -22,8 +22,9 @@ std::string serializeSettings(const editor::AppSettings& settings,
                               const nlohmann::ordered_json& otherMembers);
 
 // The record read from its stored text: the defaults overlaid by every stored property, values
-// taken as stored. A property of a kind its field cannot hold (a text for a number) leaves that
-// field at its default. Properties of other names land in `otherMembers`. Fails on text that
+// taken as stored. A property of a kind its field cannot hold (a text for a number), or a number
+// the editor cannot use (a font size of 0, an interval beyond an hour), leaves that field at its
+// default and is logged. Properties of other names land in `otherMembers`. Fails on text that
 // is not a JSON object.
 [[nodiscard]] Result<editor::AppSettings> parseSettings(const std::string& storedText,
                                                         nlohmann::ordered_json& otherMembers);

@@ -1,10 +1,13 @@
 #include "workspace_controller.h"
 
-#include "selection_after_delete.h"
-
+#include "editor/chapter_storage.h"
 #include "host/logging.h"
 #include "publishing/epub_import.h"
+#include "publishing/workspace_archive.h"
+#include "selection_after_delete.h"
 #include "store/chapter_history.h"
+#include "store/chapter_nodes.h"
+#include "store/export_file_stem.h"
 #include "store/file_dialogs.h"
 #include "store/structure_ops.h"
 #include "store/workspace_file.h"
@@ -215,6 +218,8 @@ bool WorkspaceController::newWorkspace()
         return false;
     if (m_state.workspaceLoaded) {
         saveOpenChapter("new");
+        if (!settleUnsavedText("Create Anyway"))
+            return false;
         emit aboutToSwitchWorkspace();
     }
     auto tree = store::createWorkspace(m_store, *path, workspaceNameFromPath(*path));
@@ -233,6 +238,8 @@ bool WorkspaceController::openWorkspace()
         return false;
     if (m_state.workspaceLoaded) {
         saveOpenChapter("open");
+        if (!settleUnsavedText("Open Anyway"))
+            return false;
         emit aboutToSwitchWorkspace();
     }
     auto tree = store::openWorkspace(m_store, *path);
@@ -249,6 +256,8 @@ void WorkspaceController::importEpub()
     // Pending saves go into the current file before the dialogs: after them, the import may
     // already have opened the new one.
     saveOpenChapter("import epub");
+    if (!settleUnsavedText("Import Anyway"))
+        return;
     emit aboutToSwitchWorkspace();
     auto imported = publishing::importEpubWorkspace(m_store, m_files);
     if (!imported) {
@@ -299,10 +308,62 @@ void WorkspaceController::saveAs()
     emit changed();
 }
 
-void WorkspaceController::flushPending()
+bool WorkspaceController::prepareToClose()
 {
-    if (m_editor)
-        m_editor->flushPendingSave();
+    return settleUnsavedText("Close Anyway");
+}
+
+bool WorkspaceController::settleUnsavedText(const QString& discardLabel)
+{
+    if (!m_editor)
+        return true;
+    VoidResult saved = m_editor->saveAllNow();
+    while (m_editor->hasUnsavedText()) {
+        if (!saved)
+            logFailure("save", saved.error());
+        if (!m_prompt)
+            return false; // nobody to ask: the text is not let go
+        const QString error = saved ? QString() : QString::fromStdString(saved.error());
+        switch (m_prompt->ask(error, discardLabel)) {
+        case UnsavedChoice::TryAgain:
+            saved = m_editor->saveAllNow();
+            break;
+        case UnsavedChoice::SaveCopy:
+            if (saveUnsavedCopy())
+                return true;
+            break;
+        case UnsavedChoice::Discard:
+            return true;
+        case UnsavedChoice::Cancel:
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WorkspaceController::saveUnsavedCopy()
+{
+    if (!m_editor)
+        return false;
+    std::string text;
+    for (const auto& [key, content] : m_editor->unsavedChapters()) {
+        const editor::ChapterAddress address = editor::splitChapterKey(key);
+        const std::string name = chapterName(
+            m_state.workspaceTree, {address.seriesSlug, address.bookSlug, address.chapterSlug});
+        text += (name.empty() ? key : name) + "\n\n" +
+                publishing::chapterPlainText(store::chapterNodesOf(content)) + "\n\n";
+    }
+    const auto path =
+        m_files.chooseSavePath(store::exportFileStem(m_state.workspaceTree.name) + "-unsaved.txt");
+    if (!path)
+        return false;
+    const auto written = m_files.writeFileBytes(
+        *path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    if (!written) {
+        logFailure("save copy", written.error());
+        return false;
+    }
+    return true;
 }
 
 } // namespace fenn::shell

@@ -7,6 +7,7 @@
 #include "store/file_utils.h"
 #include "store/store_access.h"
 #include "store/workspace_tree.h"
+#include "unsaved_text_prompt.h"
 
 #include <QObject>
 
@@ -42,6 +43,8 @@ public:
 
     // The editor, once the workspace view exists; calls before that do nothing.
     void setEditor(EditorPort* editor);
+    // Who is asked when text cannot be saved before it would be let go.
+    void setUnsavedTextPrompt(UnsavedTextPrompt* prompt) { m_prompt = prompt; }
 
     void start();
     void selectSeries(const std::string& slug);
@@ -78,8 +81,17 @@ public:
     // or not the write succeeded (a failure reaches the console).
     void saveOpenChapter(const char* action);
 
-    // Writes what is pending (closing the window).
-    void flushPending();
+    // Before the window closes: writes every text not saved yet, whatever the auto-save setting;
+    // when some cannot be written, asks the writer (see settleUnsavedText). Whether to close.
+    bool prepareToClose();
+
+    // Before the open workspace's text leaves memory: writes what is not saved yet; while some
+    // text still cannot be written, asks the writer to try again, keep a copy elsewhere, go on
+    // without it (`discardLabel`) or cancel. Returns whether the action may go on.
+    bool settleUnsavedText(const QString& discardLabel);
+    // Writes the texts not saved yet as plain text, each under its chapter's name, into a file
+    // the writer picks (suggested "<workspace>-unsaved.txt"). Whether one was written.
+    bool saveUnsavedCopy();
 
 signals:
     void changed();
@@ -97,6 +109,7 @@ private:
     store::Store& m_store;
     store::FileUtilities& m_files;
     EditorPort* m_editor = nullptr;
+    UnsavedTextPrompt* m_prompt = nullptr;
     ShellState m_state;
     std::string m_shownKey; // the key the editor was last given
 };

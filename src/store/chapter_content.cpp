@@ -1,9 +1,11 @@
 #include "chapter_content.h"
 
+#include "host/json_text.h"
 #include "sql_rows.h"
 
 #include <algorithm>
 #include <exception>
+#include <fmt/format.h>
 #include <numeric>
 #include <tuple>
 
@@ -67,14 +69,18 @@ Result<std::vector<Record>> loadOrderedChapters(Store& store, const std::string&
             " ORDER BY p1, p2, p3) "
             "SELECT ordered.*, chapters.content FROM ordered "
             "JOIN chapters ON chapters.id = ordered.chapter_id",
-        params, [&](SqlRow& row) -> VoidResult {
+        params,
+        [&](SqlRow& row) -> VoidResult {
             positions.emplace_back(integerOf(row[1]), integerOf(row[2]), integerOf(row[3]));
             auto record = makeRecord(row);
             if (!record)
                 return fail(std::move(record.error()));
             records.push_back(std::move(*record));
             return {};
-        });
+        },
+        // Exports only read: bytes that are not UTF-8 (a file damaged elsewhere) come out as
+        // U+FFFD rather than stopping the whole book.
+        host::TextDecoding::Lossy);
     if (!read)
         return fail(std::move(read.error()));
     if (std::ranges::is_sorted(positions))
@@ -87,6 +93,17 @@ Result<std::vector<Record>> loadOrderedChapters(Store& store, const std::string&
     for (std::size_t i : order)
         sorted.push_back(std::move(records[i]));
     return sorted;
+}
+
+// "chapter 'Name' of book 'Book' cannot be read: <reason>", so the writer knows which to mend.
+std::string unreadableChapterMessage(const SqlValue& chapterName, const SqlValue& bookName,
+                                     const std::string& reason)
+{
+    const auto text = [](const SqlValue& value) {
+        return value.is_string() ? value.get<std::string>() : std::string();
+    };
+    return fmt::format("chapter '{}' of book '{}' cannot be read: {}", text(chapterName),
+                       text(bookName), reason);
 }
 
 // Compact JSON, members in the order the document holds them. Text that is not valid UTF-8
@@ -104,12 +121,8 @@ Result<std::string> serializeChapterContent(const ChapterContent& document)
 
 Result<ChapterContent> parseChapterContent(const SqlValue& stored)
 {
-    try {
-        return ChapterContent::parse(stored.is_string() ? stored.get_ref<const std::string&>()
-                                                        : stored.dump());
-    } catch (const std::exception& error) {
-        return fail(error.what());
-    }
+    return host::parseJsonText(stored.is_string() ? stored.get_ref<const std::string&>()
+                                                  : stored.dump());
 }
 
 Result<std::int64_t> chapterIdBySlugs(Store& store, const std::string& seriesSlug,
@@ -149,11 +162,13 @@ Result<std::vector<BookChapterRecord>> loadBookChapters(Store& store, const std:
                                                         const std::string& bookSlug)
 {
     return loadOrderedChapters<BookChapterRecord>(
-        store, "chapters.name, chapters.slug", "WHERE series.slug = ? AND books.slug = ?",
-        {seriesSlug, bookSlug}, [](SqlRow& row) -> Result<BookChapterRecord> {
-            auto content = readChapterNodes(std::move(row[kFirstColumn + 2]));
+        store, "chapters.name, chapters.slug, books.name AS book_name",
+        "WHERE series.slug = ? AND books.slug = ?", {seriesSlug, bookSlug},
+        [](SqlRow& row) -> Result<BookChapterRecord> {
+            auto content = readChapterNodes(std::move(row[kFirstColumn + 3]));
             if (!content)
-                return fail(std::move(content.error()));
+                return fail(unreadableChapterMessage(row[kFirstColumn], row[kFirstColumn + 2],
+                                                     content.error()));
             return BookChapterRecord{takeText(row[kFirstColumn]), takeText(row[kFirstColumn + 1]),
                                      std::move(*content)};
         });
@@ -162,11 +177,14 @@ Result<std::vector<BookChapterRecord>> loadBookChapters(Store& store, const std:
 Result<std::vector<WorkspaceChapterRecord>> loadAllChapters(Store& store)
 {
     return loadOrderedChapters<WorkspaceChapterRecord>(
-        store, "series.slug AS series_slug, books.slug AS book_slug, chapters.slug AS chapter_slug",
+        store,
+        "series.slug AS series_slug, books.slug AS book_slug, chapters.slug AS chapter_slug, "
+        "chapters.name AS chapter_name, books.name AS book_name",
         "", {}, [](SqlRow& row) -> Result<WorkspaceChapterRecord> {
-            auto content = readChapterNodes(std::move(row[kFirstColumn + 3]));
+            auto content = readChapterNodes(std::move(row[kFirstColumn + 5]));
             if (!content)
-                return fail(std::move(content.error()));
+                return fail(unreadableChapterMessage(row[kFirstColumn + 3], row[kFirstColumn + 4],
+                                                     content.error()));
             return WorkspaceChapterRecord{takeText(row[kFirstColumn]),
                                           takeText(row[kFirstColumn + 1]),
                                           takeText(row[kFirstColumn + 2]), std::move(*content)};

@@ -24,6 +24,32 @@ std::int64_t countWords(const std::string& utf8)
     return words;
 }
 
+// The snapshot of the chapter with row id `chapterId`, taken inside the caller's transaction.
+VoidResult snapshotChapterRow(Store& store, std::int64_t chapterId)
+{
+    auto rows = storeQuery(store, "SELECT content FROM chapters WHERE id = ?", {chapterId});
+    if (!rows)
+        return fail(std::move(rows.error()));
+    if (rows->empty())
+        return {};
+    // The text exactly as stored, not re-encoded.
+    if (auto done =
+            storeRun(store, "INSERT INTO chapter_history (chapter_id, content) VALUES (?, ?)",
+                     {chapterId, std::move(rows->front().front())});
+        !done)
+        return done;
+    auto taken = storeLastInsertRowId(store);
+    if (!taken)
+        return fail(std::move(taken.error()));
+    // The snapshot just taken always stays, whatever dates older ones carry (a clock set
+    // forward, a file from another machine); of the others the newest are kept.
+    return storeRun(store,
+                    "DELETE FROM chapter_history WHERE chapter_id = ? AND id != ? AND id NOT IN ("
+                    "SELECT id FROM chapter_history WHERE chapter_id = ? AND id != ? "
+                    "ORDER BY saved_at DESC, id DESC LIMIT ?)",
+                    {chapterId, *taken, chapterId, *taken, kHistoryLimit - 1});
+}
+
 } // namespace
 
 VoidResult snapshotChapter(Store& store, const std::string& seriesSlug, const std::string& bookSlug,
@@ -33,22 +59,7 @@ VoidResult snapshotChapter(Store& store, const std::string& seriesSlug, const st
         auto id = chapterIdBySlugs(store, seriesSlug, bookSlug, chapterSlug);
         if (!id)
             return fail(std::move(id.error()));
-        auto rows = storeQuery(store, "SELECT content FROM chapters WHERE id = ?", {*id});
-        if (!rows)
-            return fail(std::move(rows.error()));
-        if (rows->empty())
-            return {};
-        // The text exactly as stored, not re-encoded.
-        if (auto done =
-                storeRun(store, "INSERT INTO chapter_history (chapter_id, content) VALUES (?, ?)",
-                         {*id, std::move(rows->front().front())});
-            !done)
-            return done;
-        return storeRun(store,
-                        "DELETE FROM chapter_history WHERE chapter_id = ? AND id NOT IN ("
-                        "SELECT id FROM chapter_history WHERE chapter_id = ? "
-                        "ORDER BY saved_at DESC, id DESC LIMIT ?)",
-                        {*id, *id, kHistoryLimit});
+        return snapshotChapterRow(store, *id);
     });
 }
 
@@ -68,10 +79,10 @@ Result<std::vector<HistoryEntry>> listChapterHistory(Store& store, const std::st
     std::vector<HistoryEntry> entries;
     entries.reserve(rows->size());
     for (auto& row : *rows) {
+        // One damaged snapshot does not hide the others.
         auto content = parseChapterContent(row[2]);
-        if (!content)
-            return fail(std::move(content.error()));
-        entries.push_back({integerOf(row[0]), takeText(row[1]), countSnapshotWords(*content)});
+        entries.push_back({integerOf(row[0]), takeText(row[1]),
+                           content ? countSnapshotWords(*content) : 0, content.has_value()});
     }
     return entries;
 }
@@ -113,10 +124,18 @@ Result<ChapterContent> loadSnapshot(Store& store, std::int64_t snapshotId)
 VoidResult restoreSnapshot(Store& store, const std::string& seriesSlug, const std::string& bookSlug,
                            const std::string& chapterSlug, std::int64_t snapshotId)
 {
-    auto document = loadSnapshot(store, snapshotId);
-    if (!document)
-        return fail(std::move(document.error()));
-    return saveChapterContent(store, seriesSlug, bookSlug, chapterSlug, *document);
+    return inTransaction(store, [&]() -> VoidResult {
+        // Read first: keeping the current text below may prune the snapshot being restored.
+        auto document = loadSnapshot(store, snapshotId);
+        if (!document)
+            return fail(std::move(document.error()));
+        auto id = chapterIdBySlugs(store, seriesSlug, bookSlug, chapterSlug);
+        if (!id)
+            return fail(std::move(id.error()));
+        if (auto kept = snapshotChapterRow(store, *id); !kept)
+            return kept;
+        return saveChapterContent(store, seriesSlug, bookSlug, chapterSlug, *document);
+    });
 }
 
 } // namespace fenn::store

@@ -13,12 +13,14 @@ namespace fenn::store {
 inline constexpr int kHistoryLimit = 15;
 
 // Copies the chapter's content as stored (callers save first) into its history and drops every
-// snapshot beyond the newest 15 (newest by saved_at, then by the higher id), in one transaction.
+// snapshot beyond 15: the one just taken always stays, of the others the newest (by saved_at,
+// then by the higher id). One transaction.
 [[nodiscard]] VoidResult snapshotChapter(Store& store, const std::string& seriesSlug,
                                          const std::string& bookSlug,
                                          const std::string& chapterSlug);
 
-// The chapter's snapshots, newest first, each with its word count.
+// The chapter's snapshots, newest first, each with its word count; a snapshot whose text cannot
+// be read is listed as not readable.
 [[nodiscard]] Result<std::vector<HistoryEntry>> listChapterHistory(Store& store,
                                                                    const std::string& seriesSlug,
                                                                    const std::string& bookSlug,
@@ -32,8 +34,9 @@ inline constexpr int kHistoryLimit = 15;
 // Fails with "snapshot <id> not found".
 [[nodiscard]] Result<ChapterContent> loadSnapshot(Store& store, std::int64_t snapshotId);
 
-// Writes the snapshot's document as the chapter's content. The current content is not
-// snapshotted first and the snapshot stays in the history.
+// Writes the snapshot's document as the chapter's content, after keeping the current content as a
+// snapshot of its own, so that a restore can itself be undone from the history. The restored
+// snapshot stays in the history. One transaction: on failure nothing changes.
 [[nodiscard]] VoidResult restoreSnapshot(Store& store, const std::string& seriesSlug,
                                          const std::string& bookSlug,
                                          const std::string& chapterSlug, std::int64_t snapshotId);

@@ -24,6 +24,7 @@ struct HistoryEntry
     std::int64_t id = 0;
     std::string savedAt; // stored saved_at: UTC, ISO 8601 with milliseconds and a trailing Z
     std::int64_t wordCount = 0;
+    bool readable = true; // false when the stored text cannot be read (its word count is then 0)
     bool operator==(const HistoryEntry&) const = default;
 };
 

@@ -1,12 +1,20 @@
 #include "file_utils.h"
 
+#include "file_identity.h"
+#include "host/file_lock.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QString>
 #include <QStringList>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fenn::store {
 
@@ -65,6 +73,16 @@ VoidResult FileUtilities::refuseUngranted(const std::string& path) const
     return fail(fmt::format("access to '{}' refused: it was not chosen in a file dialog", path));
 }
 
+VoidResult FileUtilities::refuseWorkspaceTarget(const std::string& path) const
+{
+    const auto& workspace = m_store.currentWorkspacePath();
+    if (workspace && reachesWorkspaceFile(path, *workspace))
+        return fail(fmt::format("cannot write '{}': it is the open workspace file", path));
+    if (host::isFileLocked(path))
+        return fail(fmt::format("cannot write '{}': it is a workspace open in Fenn Orra", path));
+    return {};
+}
+
 VoidResult FileUtilities::saveProductFile(std::span<const std::uint8_t> bytes,
                                           const std::string& suggestedName)
 {
@@ -90,6 +108,8 @@ VoidResult FileUtilities::writeFileBytes(const std::string& path,
 {
     if (auto granted = refuseUngranted(path); !granted)
         return granted;
+    if (auto allowed = refuseWorkspaceTarget(path); !allowed)
+        return allowed;
     // Written beside the target and renamed over it on commit; never written in place.
     QSaveFile file(QString::fromStdString(path));
     const auto failed = [&] {
@@ -108,20 +128,43 @@ VoidResult FileUtilities::writeFileBytes(const std::string& path,
     return {};
 }
 
-Result<Bytes> FileUtilities::readFileBytes(const std::string& path) const
+Result<Bytes> FileUtilities::readFileBytes(const std::string& path, std::uint64_t maxBytes) const
 {
     if (auto granted = refuseUngranted(path); !granted)
         return fail(std::move(granted.error()));
-    QFile file(QString::fromStdString(path));
-    const auto failed = [&] {
-        return fail(fmt::format("cannot read '{}': {}", path, file.errorString().toStdString()));
+    const auto failed = [&](const std::string& reason) {
+        return fail(fmt::format("cannot read '{}': {}", path, reason));
     };
-    if (!file.open(QIODevice::ReadOnly))
-        return failed();
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return failed();
-    return Bytes(data.begin(), data.end());
+    // Opened without waiting, so a FIFO named like a book cannot hold the window up; only a
+    // regular file is read (a device such as /dev/zero never ends).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return failed(std::strerror(errno));
+    const auto close = qScopeGuard([fd] { ::close(fd); });
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0)
+        return failed(std::strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        return failed("it is not a regular file");
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    if (size > maxBytes)
+        return failed(fmt::format("it is larger than {} MiB", maxBytes >> 20));
+    Bytes bytes(size);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t count = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return failed(std::strerror(errno));
+        if (count == 0)
+            break; // the file shrank while it was read
+        done += static_cast<std::size_t>(count);
+    }
+    bytes.resize(done);
+    return bytes;
 }
 
 } // namespace fenn::store

@@ -3,6 +3,7 @@
 #include "file_dialogs.h"
 #include "host/result.h"
 #include "host/store_bridge.h"
+#include "store_access.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,13 +15,19 @@ namespace fenn::store {
 
 using host::Bytes;
 
+// The largest file read whole for the user (an EPUB to import, say): anything larger is refused
+// before it is read.
+inline constexpr std::uint64_t kMaxReadBytes = std::uint64_t{512} << 20;
+
 // Whole-file reading and writing of the files the user picked. Only paths chosen in one of its
 // dialogs during this run are granted; any other path is refused. Writes are atomic: a failed
-// write leaves no partial file and an existing file as it was.
+// write leaves no partial file and an existing file as it was. Nothing is ever written over the
+// store's open workspace file, its journal companions, or a workspace another window has open,
+// whatever path or link leads there; only regular files are read.
 class FileUtilities
 {
 public:
-    explicit FileUtilities(FileDialogs& dialogs) : m_dialogs(dialogs) {}
+    FileUtilities(FileDialogs& dialogs, const Store& store) : m_dialogs(dialogs), m_store(store) {}
 
     // Shows the save or open dialog and grants the chosen path; nothing when cancelled.
     std::optional<std::string> chooseSavePath(const std::string& suggestedName,
@@ -38,16 +45,20 @@ public:
 
     // Creates or replaces the whole file at a granted path.
     [[nodiscard]] VoidResult writeFileBytes(const std::string& path,
-                                           std::span<const std::uint8_t> bytes);
-    [[nodiscard]] Result<Bytes> readFileBytes(const std::string& path) const;
+                                            std::span<const std::uint8_t> bytes);
+    // The bytes of the regular file at a granted path, at most `maxBytes` of them.
+    [[nodiscard]] Result<Bytes> readFileBytes(const std::string& path,
+                                              std::uint64_t maxBytes = kMaxReadBytes) const;
 
     bool isGranted(const std::string& path) const;
 
 private:
     std::optional<std::string> grant(std::optional<std::string> chosen);
     VoidResult refuseUngranted(const std::string& path) const;
+    VoidResult refuseWorkspaceTarget(const std::string& path) const;
 
     FileDialogs& m_dialogs;
+    const Store& m_store;
     std::unordered_set<std::string> m_granted; // absolute, cleaned paths
 };
 

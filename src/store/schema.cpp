@@ -90,4 +90,18 @@ VoidResult openWorkspaceDatabase(Store& store, const std::string& path)
     return migrateWorkspace(store);
 }
 
+VoidResult openWorkspaceForReading(Store& store, const std::string& path)
+{
+    if (auto opened = host::db_open(store.app(), path, host::DbAccess::ReadOnly); !opened)
+        return opened;
+    auto version = readSchemaVersion(store);
+    if (!version)
+        return fail(std::move(version.error()));
+    if (*version >= currentSchemaVersion())
+        return {};
+    if (auto copied = host::db_copy_to_memory(store.app()); !copied)
+        return copied;
+    return migrateWorkspace(store);
+}
+
 } // namespace fenn::store

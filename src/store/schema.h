@@ -26,8 +26,14 @@ int currentSchemaVersion();
 // A file at a higher version than ours is left unchanged.
 [[nodiscard]] VoidResult migrateWorkspace(Store& store);
 
-// Opens `path` through the bridge, then migrates it. A failed migration leaves the file open in
-// the bridge at the last completed version; callers then do not adopt it.
+// Opens `path` through the bridge for this process alone (another open of it for writing, here
+// or in another process, is refused until it is closed), then migrates it. A failed migration
+// leaves the file open in the bridge at the last completed version; callers then do not adopt it.
 [[nodiscard]] VoidResult openWorkspaceDatabase(Store& store, const std::string& path);
+
+// Opens `path` for reading only; the file is never written, and a writer that has it open is
+// not disturbed. A file at an older schema version (a foreign or empty SQLite file included) is
+// brought up to date in a copy in memory.
+[[nodiscard]] VoidResult openWorkspaceForReading(Store& store, const std::string& path);
 
 } // namespace fenn::store

@@ -4,15 +4,17 @@
 
 namespace fenn::store {
 
-Result<SqlRows> storeQuery(Store& store, const std::string& sql, const SqlParams& params)
+Result<SqlRows> storeQuery(Store& store, const std::string& sql, const SqlParams& params,
+                           host::TextDecoding decoding)
 {
-    return host::db_query(store.app(), sql, params);
+    return host::db_query(store.app(), sql, params, decoding);
 }
 
 VoidResult storeQueryEach(Store& store, const std::string& sql, const SqlParams& params,
-                          const std::function<VoidResult(SqlRow&)>& onRow)
+                          const std::function<VoidResult(SqlRow&)>& onRow,
+                          host::TextDecoding decoding)
 {
-    return host::db_query_each(store.app(), sql, params, onRow);
+    return host::db_query_each(store.app(), sql, params, onRow, decoding);
 }
 
 VoidResult storeRun(Store& store, const std::string& sql, const SqlParams& params)

@@ -3,6 +3,7 @@
 #include "host/app_state.h"
 #include "host/result.h"
 #include "host/sql_value.h"
+#include "host/store_bridge.h"
 
 #include <cstdint>
 #include <functional>
@@ -42,11 +43,13 @@ private:
 // bound parameter; only fixed table and column names, row ids just read from the database and
 // the schema version are ever pasted into SQL text.
 [[nodiscard]] Result<SqlRows> storeQuery(Store& store, const std::string& sql,
-                                         const SqlParams& params = {});
+                                         const SqlParams& params = {},
+                                         host::TextDecoding decoding = host::TextDecoding::Strict);
 // Rows handed over one at a time as they are read (see host::db_query_each).
 [[nodiscard]] VoidResult storeQueryEach(Store& store, const std::string& sql,
                                         const SqlParams& params,
-                                        const std::function<VoidResult(SqlRow&)>& onRow);
+                                        const std::function<VoidResult(SqlRow&)>& onRow,
+                                        host::TextDecoding decoding = host::TextDecoding::Strict);
 [[nodiscard]] VoidResult storeRun(Store& store, const std::string& sql,
                                   const SqlParams& params = {});
 [[nodiscard]] VoidResult storeRunBatch(Store& store, const std::vector<std::string>& statements);

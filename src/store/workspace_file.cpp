@@ -1,7 +1,9 @@
 #include "workspace_file.h"
 
 #include "export_file_stem.h"
+#include "file_identity.h"
 #include "host/app_identity.h"
+#include "host/file_lock.h"
 #include "schema.h"
 #include "workspace_tree_ops.h"
 
@@ -34,6 +36,17 @@ std::string getWorkspacePath(const Store& store)
     return store.currentWorkspacePath().value_or(std::string());
 }
 
+VoidResult refuseHeldElsewhere(const Store& store, const std::string& path)
+{
+    // The bridge lets go of its own file before it opens another.
+    const auto held = host::db_file_path(store.app());
+    if (held && isSameFile(path, *held))
+        return {};
+    if (host::isFileLocked(path))
+        return fail(host::heldElsewhereMessage(path));
+    return {};
+}
+
 void returnToCurrentWorkspace(Store& store)
 {
     const auto& current = store.currentWorkspacePath();
@@ -46,6 +59,8 @@ void returnToCurrentWorkspace(Store& store)
 Result<WorkspaceTree> createWorkspace(Store& store, const std::string& path,
                                       const std::string& name)
 {
+    if (auto free = refuseHeldElsewhere(store, path); !free)
+        return fail(std::move(free.error()));
     return switchWorkspace(store, path, [&]() -> Result<WorkspaceTree> {
         if (auto seeded = initWorkspace(store, path); !seeded)
             return seeded;
@@ -55,8 +70,19 @@ Result<WorkspaceTree> createWorkspace(Store& store, const std::string& path,
 
 Result<WorkspaceTree> openWorkspace(Store& store, const std::string& path)
 {
+    if (auto free = refuseHeldElsewhere(store, path); !free)
+        return fail(std::move(free.error()));
     return switchWorkspace(store, path, [&]() -> Result<WorkspaceTree> {
         if (auto opened = openWorkspaceDatabase(store, path); !opened)
+            return fail(std::move(opened.error()));
+        return loadWorkspaceTree(store);
+    });
+}
+
+Result<WorkspaceTree> openWorkspaceReadOnly(Store& store, const std::string& path)
+{
+    return switchWorkspace(store, path, [&]() -> Result<WorkspaceTree> {
+        if (auto opened = openWorkspaceForReading(store, path); !opened)
             return fail(std::move(opened.error()));
         return loadWorkspaceTree(store);
     });

@@ -28,6 +28,10 @@ namespace fenn::store {
 // Opens and migrates an existing file and adopts it; never seeds.
 [[nodiscard]] Result<WorkspaceTree> openWorkspace(Store& store, const std::string& path);
 
+// Opens an existing file for reading only (see openWorkspaceForReading) and adopts it, so that
+// no product is written over it. For the command line's read commands.
+[[nodiscard]] Result<WorkspaceTree> openWorkspaceReadOnly(Store& store, const std::string& path);
+
 // Asks where to put a copy (suggesting the workspace name's file stem + ".fenn", no filter),
 // writes the open file's bytes there, then continues in the copy. Cancelling changes nothing;
 // a failure before the copy is opened leaves the open workspace as it was and no partial copy.
@@ -35,6 +39,11 @@ namespace fenn::store {
 
 // The bytes of the open workspace file as committed.
 [[nodiscard]] Result<Bytes> exportWorkspaceBytes(Store& store);
+
+// Fails with "'<path>' is open in another window of Fenn Orra" when another holder has the file
+// at `path` open for writing; the file the store has open itself is never refused. Checked before
+// anything is closed, so a refused switch leaves the open workspace open.
+[[nodiscard]] VoidResult refuseHeldElsewhere(const Store& store, const std::string& path);
 
 // Points the bridge back at the current workspace file, or at nothing when there is none. For
 // a workspace change that failed at or after opening another file (create, open, copy, import).

@@ -96,7 +96,9 @@ const char* workspaceTreeQuery() { return kTreeQuery; }
 
 Result<WorkspaceTree> loadWorkspaceTree(Store& store)
 {
-    auto rows = storeQuery(store, kTreeQuery);
+    // A name that is not valid UTF-8 (a file written by another tool) is shown with U+FFFD in
+    // its place rather than making the whole workspace unopenable.
+    auto rows = storeQuery(store, kTreeQuery, {}, host::TextDecoding::Lossy);
     if (!rows)
         return fail(std::move(rows.error()));
     return foldTreeRows(std::move(*rows));

@@ -130,7 +130,7 @@ TEST_F(ChapterEditorTest, UndoAfterASwitchNeverBringsBackTheOtherChapter)
     EXPECT_EQ(storage.stored("s/b/a"), paragraphs({"Chapter A text typed"}));
 }
 
-TEST_F(ChapterEditorTest, FailedLoadsShowAnEmptyPageAndTouchNothing)
+TEST_F(ChapterEditorTest, FailedLoadsShowAReadOnlyPageAndTouchNothing)
 {
     struct Row
     {
@@ -143,8 +143,8 @@ TEST_F(ChapterEditorTest, FailedLoadsShowAnEmptyPageAndTouchNothing)
     storage.put("s/b/bad",
                 store::ChapterContent::parse(R"({"root":{"children":[],"type":"root"}})"));
     const std::vector<Row> rows = {
-        {"unreadable document", "s/b/bad", "", true, "[editor] loadState failed: s/b/bad "},
-        {"store error", "s/b/a", "disk I/O error", true,
+        {"unreadable document", "s/b/bad", "", false, "[editor] loadState failed: s/b/bad "},
+        {"store error", "s/b/a", "disk I/O error", false,
          "[editor] loadState failed: s/b/a disk I/O error"},
         {"no such chapter", "s/b/gone", "", false,
          "[editor] loadState failed: s/b/gone chapter 'gone' not found"},
@@ -191,24 +191,74 @@ TEST_F(ChapterEditorTest, WorkspaceSwitchDropsTheDocumentAndReloadsTheSameKey)
     EXPECT_FALSE(editor->document()->isUndoAvailable());
 }
 
-TEST_F(ChapterEditorTest, PendingSavesFlushAtOnceAndFailuresAreLogged)
+// A chapter whose stored text cannot be read (here a node type the format does not know) is
+// never written over: not by typing, commands, explicit saves, switching away or closing.
+TEST_F(ChapterEditorTest, AnUnreadableChapterStaysReadOnlyAndIsNeverWritten)
 {
+    const auto unknown = store::ChapterContent::parse(
+        R"({"root":{"type":"root","children":[{"type":"poem","children":[]}]}})");
+    storage.put("s/b/poem", unknown);
+    editor->setChapterKey("s/b/poem");
+    ASSERT_TRUE(editor->session().unreadableReason().has_value());
+    EXPECT_NE(editor->placeholderText().indexOf("could not be read"), -1);
+    EXPECT_NE(editor->placeholderText().indexOf("poem"), -1) << "the reason is shown";
+    placeCaretAtEnd();
+    QTest::keyClicks(editor.get(), "typed over");
+    editor->insertSceneBreak();
+    editor->toggleBold();
+    EXPECT_EQ(text(), QString());
+    EXPECT_FALSE(editor->session().hasUnsavedText());
+    ASSERT_TRUE(editor->saveCurrentState().has_value());
+    ASSERT_TRUE(editor->saveAllNow().has_value());
+    editor->setChapterKey("s/b/a");
+    EXPECT_TRUE(storage.writes.empty());
+    EXPECT_EQ(storage.stored("s/b/poem"), unknown);
+}
+
+TEST_F(ChapterEditorTest, SaveAllNowWritesUnsavedTextWhateverTheSetting)
+{
+    changeSettings([](AppSettings& s) { s.autoSaveInterval = 0; });
     editor->setChapterKey("s/b/a");
     placeCaretAtEnd();
     QTest::keyClicks(editor.get(), "?");
-    editor->flushPendingSave();
-    EXPECT_FALSE(editor->session().isAutoSavePending());
+    EXPECT_TRUE(editor->session().hasUnsavedText());
+    ASSERT_TRUE(editor->saveAllNow().has_value());
     EXPECT_EQ(storage.stored("s/b/a"), paragraphs({"Chapter A text?"}));
-    editor->flushPendingSave();
-    EXPECT_EQ(storage.writes.size(), 1u) << "nothing pending, nothing written";
+    EXPECT_FALSE(editor->session().hasUnsavedText());
+    ASSERT_TRUE(editor->saveAllNow().has_value());
+    EXPECT_EQ(storage.writes.size(), 1u) << "nothing unsaved, nothing written";
+}
 
-    storage.saveError = "disk full";
-    QTest::keyClicks(editor.get(), "!");
+// A write that fails (the file busy, the disk full) keeps the text: in memory under its key
+// while the writer moves on, shown again on return, and written by the retry once it can be.
+TEST_F(ChapterEditorTest, AFailedWriteKeepsTheTextUntilARetrySucceeds)
+{
+    editor->setChapterKey("s/b/a");
+    placeCaretAtEnd();
+    storage.saveError = "database is locked";
     ::testing::internal::CaptureStderr();
-    editor->flushPendingSave();
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("[editor] auto-save failed: disk full"),
+    QTest::keyClicks(editor.get(), "!");
+    FENN_EXPECT_EVENTUALLY(editor->session().saveError().has_value());
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(
+                  "[editor] auto-save failed: database is locked"),
               std::string::npos);
-    EXPECT_EQ(editor->saveCurrentState().error(), "disk full");
+    EXPECT_EQ(*editor->session().saveError(), "database is locked");
+    EXPECT_EQ(editor->saveAllNow().error(), "database is locked");
+
+    editor->setChapterKey("s/b/b");
+    EXPECT_TRUE(editor->session().hasUnsavedText());
+    EXPECT_EQ(
+        editor->session().unsavedChapters(),
+        (std::map<std::string, store::ChapterContent>{{"s/b/a", paragraphs({"Chapter A text!"})}}));
+    EXPECT_EQ(storage.stored("s/b/a"), paragraphs({"Chapter A text"}));
+    editor->setChapterKey("s/b/a");
+    EXPECT_EQ(text(), QStringLiteral("Chapter A text!"));
+
+    storage.saveError.clear();
+    FENN_EXPECT_EVENTUALLY_WITHIN(!editor->session().hasUnsavedText(),
+                                  ChapterSession::kRetryMs + 5000);
+    EXPECT_EQ(storage.stored("s/b/a"), paragraphs({"Chapter A text!"}));
+    EXPECT_FALSE(editor->session().saveError().has_value());
 }
 
 TEST_F(ChapterEditorTest, ReloadDropsUnsavedEdits)

@@ -223,7 +223,7 @@ TEST_F(StoreBridgeTest, AnInternalFaultPoisonsTheLockForGood)
 TEST(SqliteConnectionTest, StatementCacheKeepsTheSixteenMostRecent)
 {
     test::TempDir dir;
-    auto connection = SqliteConnection::open(dir.path("c.db"));
+    auto connection = SqliteConnection::open(dir.path("c.db"), DbAccess::Exclusive);
     ASSERT_TRUE(connection.has_value());
     for (int i = 0; i < 20; ++i) {
         auto statement = (*connection)->prepareCached("SELECT " + std::to_string(i));

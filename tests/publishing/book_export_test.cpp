@@ -31,7 +31,7 @@ protected:
     ExportServices services() { return {store, files}; }
 
     ScriptedDialogs dialogs;
-    store::FileUtilities files{dialogs};
+    store::FileUtilities files{dialogs, store};
     ExportMetadataStore metadata{store};
 };
 

@@ -155,7 +155,7 @@ TEST_F(EpubImportTest, ActionAsksForBothFilesAndAdoptsTheTarget)
 {
     openPrevious();
     ScriptedDialogs dialogs;
-    store::FileUtilities files(dialogs);
+    store::FileUtilities files(dialogs, store);
     const std::string epubPath = dir.path("book.epub");
     writeFile(epubPath, kBook);
 

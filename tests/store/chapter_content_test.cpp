@@ -91,23 +91,29 @@ TEST_F(ChapterContentTest, DocumentsThatCannotBeWrittenAsJsonChangeNothing)
     EXPECT_EQ(storedContent(), "null");
 }
 
+// Reads of one chapter fail with the parser's message; the exports name the chapter and its
+// book; the history lists the snapshot as unreadable. Nothing is written.
 TEST_F(ChapterContentTest, StoredTextThatIsNotJsonFailsEveryReadWithTheParserMessage)
 {
     run("UPDATE chapters SET content = 'not json{'");
     snapshot(); // copies the text as stored, without reading it as JSON
     const auto bytesBefore = test::readFile(path);
+    const std::string parserMessage =
+        "[json.exception.parse_error.101] parse error at line 1, column 2";
 
-    const std::vector<std::string> errors{
-        loadChapter(store, "series-1", "book-1", "chapter-1").error(),
-        loadBookChapters(store, "series-1", "book-1").error(),
-        loadAllChapters(store).error(),
-        listChapterHistory(store, "series-1", "book-1", "chapter-1").error(),
-        restoreSnapshot(store, "series-1", "book-1", "chapter-1", 1).error(),
-    };
-    for (const auto& error : errors)
+    for (const auto& error : {loadChapter(store, "series-1", "book-1", "chapter-1").error(),
+                              restoreSnapshot(store, "series-1", "book-1", "chapter-1", 1).error()})
+        EXPECT_EQ(error.rfind(parserMessage, 0), 0u) << error;
+    for (const auto& error :
+         {loadBookChapters(store, "series-1", "book-1").error(), loadAllChapters(store).error()})
         EXPECT_EQ(
-            error.rfind("[json.exception.parse_error.101] parse error at line 1, column 2", 0), 0u)
+            error.rfind("chapter 'Chapter 1' of book 'Book 1' cannot be read: " + parserMessage, 0),
+            0u)
             << error;
+    const auto history = ok(listChapterHistory(store, "series-1", "book-1", "chapter-1"));
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_FALSE(history[0].readable);
+    EXPECT_EQ(history[0].wordCount, 0);
     EXPECT_EQ(test::readFile(path), bytesBefore);
 }
 
@@ -146,6 +152,23 @@ TEST_F(ChapterContentTest, HistoryKeepsTheNewestFifteenSnapshotsWithWordCounts)
     EXPECT_EQ(entries.front().savedAt.size(), std::string("2024-05-01T09:30:12.345Z").size());
 }
 
+// Older snapshots dated in the future (a clock set forward, a file from another machine) never
+// push out the snapshot just taken: history keeps growing with each save.
+TEST_F(ChapterContentTest, TheSnapshotJustTakenIsKeptWhateverDatesOthersCarry)
+{
+    for (int i = 0; i < 15; ++i)
+        run("INSERT INTO chapter_history (chapter_id, content, saved_at) "
+            "VALUES (1, 'null', '2999-01-01T00:00:00.000Z')");
+    for (const char* words : {"one", "two"}) {
+        ok(save(paragraphs({paragraph({text(words)})})));
+        snapshot();
+        const auto entries = history();
+        ASSERT_EQ(entries.size(), 15u);
+        const auto newest = std::ranges::max_element(entries, {}, &HistoryEntry::id);
+        EXPECT_EQ(ok(loadSnapshot(store, newest->id)), paragraphs({paragraph({text(words)})}));
+    }
+}
+
 TEST_F(ChapterContentTest, PruningBreaksEqualTimesByTheHigherId)
 {
     for (int i = 0; i < 16; ++i)
@@ -161,19 +184,44 @@ TEST_F(ChapterContentTest, PruningBreaksEqualTimesByTheHigherId)
     EXPECT_EQ(entries.back().id, 3) << "ids 1 and 2 are the oldest of the equal times";
 }
 
-TEST_F(ChapterContentTest, RestoreWritesTheSnapshotAndKeepsTheHistory)
+// A restore first keeps the current text as a snapshot of its own, so it can be undone from the
+// history; the restored snapshot stays.
+TEST_F(ChapterContentTest, RestoreKeepsTheCurrentTextAsASnapshotFirst)
 {
     const auto first = paragraphs({paragraph({text("first")})});
+    const auto current = paragraphs({paragraph({text("current text")})});
     ok(save(first));
     snapshot();
-    ok(save(paragraphs({paragraph({text("second")})})));
-    snapshot();
+    ok(save(current));
     const auto before = history();
 
     ok(restoreSnapshot(store, "series-1", "book-1", "chapter-1", before.back().id));
     EXPECT_EQ(ok(loadChapter(store, "series-1", "book-1", "chapter-1")).content, first);
-    EXPECT_EQ(history(), before);
-    EXPECT_EQ(ok(loadSnapshot(store, before.back().id)), first);
+    const auto after = history();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after.back(), before.back());
+    EXPECT_EQ(ok(loadSnapshot(store, after.front().id)), current);
+
+    ok(restoreSnapshot(store, "series-1", "book-1", "chapter-1", after.front().id));
+    EXPECT_EQ(ok(loadChapter(store, "series-1", "book-1", "chapter-1")).content, current);
+}
+
+// With the history full, restoring its oldest snapshot still works: keeping the current text
+// prunes the oldest, so the snapshot is read before.
+TEST_F(ChapterContentTest, RestoringTheOldestOfAFullHistoryWorks)
+{
+    const auto oldest = paragraphs({paragraph({text("oldest")})});
+    ok(save(oldest));
+    snapshot();
+    ok(save(paragraphs({paragraph({text("later")})})));
+    for (int i = 1; i < kHistoryLimit; ++i)
+        snapshot();
+    const auto full = history();
+    ASSERT_EQ(full.size(), std::size_t(kHistoryLimit));
+
+    ok(restoreSnapshot(store, "series-1", "book-1", "chapter-1", full.back().id));
+    EXPECT_EQ(ok(loadChapter(store, "series-1", "book-1", "chapter-1")).content, oldest);
+    EXPECT_EQ(history().size(), std::size_t(kHistoryLimit));
 }
 
 TEST(CountSnapshotWordsTest, CountsEveryStringTextUnderTheRoot)

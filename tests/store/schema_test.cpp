@@ -98,15 +98,16 @@ TEST_F(SchemaTest, AFailedOpenOrMigrationReportsTheBridgeText)
     EXPECT_EQ(openWorkspaceDatabase(store, dir.path("nowhere/w.fenn")).error(),
               "unable to open database file");
 
-    // A read-only file at version 0: the first batch fails, is rolled back, and the file stays
-    // open in the bridge at version 0.
-    prepareFile(dir.path("ro.fenn"), 0, 0);
-    auto opened = openWorkspaceDatabase(store, "file:" + dir.path("ro.fenn") + "?mode=ro");
+    // A file at version 0 whose first migration cannot run (an index holds the name of the
+    // first table): the batch fails, is rolled back, and the file stays open at version 0.
+    prepareFile(dir.path("clash.fenn"), 0, 0);
+    ASSERT_TRUE(storeRunBatch(store, {"CREATE TABLE t (a); CREATE INDEX workspace ON t (a)"}));
+    auto opened = openWorkspaceDatabase(store, dir.path("clash.fenn"));
     ASSERT_FALSE(opened.has_value());
-    EXPECT_EQ(opened.error(), "attempt to write a readonly database in: " +
+    EXPECT_EQ(opened.error(), "there is already an index named workspace in: " +
                                   workspaceMigrations()[0].statements[0]);
     EXPECT_EQ(readSchemaVersion(store).value(), 0);
-    EXPECT_EQ(tableNames(), SqlRows{});
+    EXPECT_EQ(tableNames(), SqlRows{{json("t")}});
 }
 
 TEST_F(SchemaTest, ForeignKeysAndHistoryDefaults)

@@ -27,12 +27,12 @@ protected:
     {
         host::AppState otherApp;
         Store other(otherApp);
-        EXPECT_TRUE(openWorkspaceDatabase(other, file).has_value());
+        EXPECT_TRUE(openWorkspaceForReading(other, file).has_value());
         return outline(ok(loadWorkspaceTree(other)));
     }
 
     test::ScriptedDialogs dialogs;
-    FileUtilities files{dialogs};
+    FileUtilities files{dialogs, store};
 };
 
 TEST_F(WorkspaceFileTest, NothingIsOpenAtStart)
@@ -79,10 +79,11 @@ TEST_F(WorkspaceFileTest, AFailedCreateOrOpenReturnsToTheCurrentWorkspace)
 {
     const std::string junk(4096, 'x');
     test::writeFile(dir.path("junk.fenn"), junk);
-    // A file at version 0 that can only be opened read-only: its first migration fails.
-    const std::string readOnly = dir.path("ro.fenn");
-    ASSERT_TRUE(host::db_open(app, readOnly).has_value());
+    // A file at version 0 whose first migration fails: an index holds the first table's name.
+    const std::string clash = dir.path("clash.fenn");
+    ASSERT_TRUE(host::db_open(app, clash).has_value());
     run("CREATE TABLE keep (v TEXT)");
+    run("CREATE INDEX workspace ON keep (v)");
 
     struct Case
     {
@@ -98,12 +99,11 @@ TEST_F(WorkspaceFileTest, AFailedCreateOrOpenReturnsToTheCurrentWorkspace)
         {"create in a missing folder",
          [&] { return createWorkspace(store, dir.path("no/w.fenn"), "W"); },
          "unable to open database file"},
-        {"open a file whose migration fails",
-         [&] { return openWorkspace(store, "file:" + readOnly + "?mode=ro"); },
-         "attempt to write a readonly database in: CREATE TABLE"},
+        {"open a file whose migration fails", [&] { return openWorkspace(store, clash); },
+         "there is already an index named workspace in: CREATE TABLE"},
         {"create on a file whose migration fails",
-         [&] { return createWorkspace(store, "file:" + readOnly + "?mode=ro", "W"); },
-         "attempt to write a readonly database in: CREATE TABLE"},
+         [&] { return createWorkspace(store, clash, "W"); },
+         "there is already an index named workspace in: CREATE TABLE"},
     };
 
     for (const bool withWorkspace : {false, true}) {

@@ -13,3 +13,8 @@
 #define FENN_ASSERT_EVENTUALLY(condition)                                                          \
     ASSERT_TRUE(QTest::qWaitFor([&]() -> bool { return static_cast<bool>(condition); }, 5000))     \
         << "still false after 5 s: " #condition
+
+#define FENN_EXPECT_EVENTUALLY_WITHIN(condition, milliseconds)                                     \
+    EXPECT_TRUE(                                                                                   \
+        QTest::qWaitFor([&]() -> bool { return static_cast<bool>(condition); }, (milliseconds)))   \
+        << "still false after " << (milliseconds) << " ms: " #condition

@@ -1,5 +1,6 @@
 #include "editor/document/chapter_document_json.h"
 
+#include "host/json_text.h"
 #include "host/logging.h"
 
 #include <fmt/format.h>
@@ -248,14 +249,10 @@ Json blockJson(const Block& block)
 
 Result<ChapterDocument> parseChapterDocument(std::string_view storedText)
 {
-    Json stored;
-    try {
-        stored = Json::parse(storedText);
-    } catch (const Json::exception& error) {
-        // Not only parse errors: a number beyond the range of a double throws out_of_range.
-        return fail(fmt::format("chapter document is not JSON: {}", error.what()));
-    }
-    return chapterDocumentFromJson(stored);
+    auto stored = host::parseJsonText(storedText);
+    if (!stored)
+        return fail(fmt::format("chapter document is not JSON: {}", stored.error()));
+    return chapterDocumentFromJson(*stored);
 }
 
 Result<ChapterDocument> chapterDocumentFromJson(const Json& stored)
