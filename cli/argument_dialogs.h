@@ -2,6 +2,7 @@
 
 #include "store/file_dialogs.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -10,14 +11,18 @@ namespace fenn::cli {
 // The file "dialogs" of the command line: the paths come from the arguments, so the file
 // utilities grant exactly the files the user named and nothing else. The save dialog answers the
 // given output path, or else the suggested name in the current folder, exactly as the app would
-// propose it; the open dialog answers the given input path, or is cancelled when there is none.
-// Remembers the save answer so the command can say where the file went.
+// propose it; a suggested name that is already taken is refused (the dialog is "cancelled")
+// unless replacing was asked for, since nobody was there to confirm it. The open dialog answers
+// the given input path, or is cancelled when there is none. Remembers the save answer so the
+// command can say where the file went, or why it wrote nothing.
 class ArgumentDialogs : public store::FileDialogs
 {
 public:
     explicit ArgumentDialogs(std::optional<std::string> output,
-                             std::optional<std::string> input = std::nullopt)
-        : m_output(std::move(output)), m_input(std::move(input))
+                             std::optional<std::string> input = std::nullopt,
+                             bool replaceSuggested = false)
+        : m_output(std::move(output)), m_input(std::move(input)),
+          m_replaceSuggested(replaceSuggested)
     {
     }
 
@@ -25,16 +30,25 @@ public:
                                         const store::FileFilters&) override
     {
         m_chosen = m_output.value_or(suggestedName);
+        std::error_code ignored;
+        if (!m_output && !m_replaceSuggested && std::filesystem::exists(m_chosen, ignored)) {
+            m_refused = true;
+            return std::nullopt;
+        }
         return m_chosen;
     }
     std::optional<std::string> openFile(const store::FileFilters&) override { return m_input; }
 
     const std::string& chosenPath() const { return m_chosen; }
+    // Whether the suggested name was refused because a file of that name exists.
+    bool refusedExisting() const { return m_refused; }
 
 private:
     std::optional<std::string> m_output;
     std::optional<std::string> m_input;
+    bool m_replaceSuggested;
     std::string m_chosen;
+    bool m_refused = false;
 };
 
 } // namespace fenn::cli

@@ -5,6 +5,7 @@
 #include "cli/cli_workspace.h"
 #include "host/app_identity.h"
 #include "host/app_state.h"
+#include "host/utf8.h"
 #include "publishing/book_export.h"
 #include "publishing/export_metadata_store.h"
 #include "publishing/workspace_archive.h"
@@ -14,6 +15,7 @@
 #include <fmt/format.h>
 #include <map>
 #include <optional>
+#include <set>
 #include <variant>
 
 namespace fenn::cli {
@@ -23,11 +25,13 @@ constexpr const char* kUsage = R"(Usage: fenn COMMAND ...
 
 Commands:
   tree WORKSPACE                 print the workspace tree as JSON
-  export docx WORKSPACE --series SLUG --book SLUG [-o OUT]
-  export epub WORKSPACE --series SLUG --book SLUG [-o OUT]
+  export docx WORKSPACE --series SLUG --book SLUG [-o OUT] [--force]
+  export epub WORKSPACE --series SLUG --book SLUG [-o OUT] [--force]
                                  export one book; the default output is the book's
-                                 suggested file name in the current folder
-  export zip WORKSPACE [-o OUT]  export the whole workspace as plain text with a manifest
+                                 suggested file name in the current folder, which is
+                                 not replaced when it exists unless --force is given
+  export zip WORKSPACE [-o OUT] [--force]
+                                 export the whole workspace as plain text with a manifest
   import epub BOOK.epub NEW      build the new workspace file NEW from the EPUB, as the
                                  app's "Import EPUB" does; NEW must not exist yet
   --help                         show this text
@@ -36,11 +40,12 @@ Commands:
 Exit status: 0 done, 1 failed (reason on standard error), 2 wrong command line.
 )";
 
-// A command line split into positional words and "--name value" options.
+// A command line split into positional words, "--name value" options and "--name" flags.
 struct ParsedLine
 {
     std::vector<std::string> words;
     std::map<std::string, std::string> options;
+    std::set<std::string> flags;
 };
 
 struct UsageError
@@ -48,17 +53,25 @@ struct UsageError
     std::string reason;
 };
 
-// Options take one value each; "-o" is "--output".
+// Options take one value each; "-o" is "--output". Flags take none. Every word must be valid
+// UTF-8: file names are given to SQLite and Qt alike, and both must name the same file.
 std::variant<ParsedLine, UsageError> parseLine(const std::vector<std::string>& args,
-                                               const std::vector<std::string>& allowed)
+                                               const std::vector<std::string>& allowed,
+                                               const std::vector<std::string>& allowedFlags = {})
 {
     ParsedLine line;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
+        if (host::utf8Error(arg))
+            return UsageError{"arguments must be valid UTF-8 (a file name is not)"};
         if (arg == "-o")
             arg = "--output";
         if (!arg.starts_with("-")) {
             line.words.push_back(arg);
+            continue;
+        }
+        if (std::ranges::find(allowedFlags, arg) != allowedFlags.end()) {
+            line.flags.insert(arg);
             continue;
         }
         if (std::ranges::find(allowed, arg) == allowed.end())
@@ -142,7 +155,7 @@ private:
         const std::vector<std::string> allowed =
             book ? std::vector<std::string>{"--series", "--book", "--output"}
                  : std::vector<std::string>{"--output"};
-        const auto parsed = parseLine({args.begin() + 1, args.end()}, allowed);
+        const auto parsed = parseLine({args.begin() + 1, args.end()}, allowed, {"--force"});
         if (const auto* error = std::get_if<UsageError>(&parsed))
             return usage(error->reason);
         const auto& line = std::get<ParsedLine>(parsed);
@@ -156,7 +169,8 @@ private:
         const auto opened = openExistingWorkspace(m_store, line.words[0]);
         if (!opened)
             return failure(opened.error());
-        ArgumentDialogs dialogs(option(line, "--output"));
+        ArgumentDialogs dialogs(option(line, "--output"), std::nullopt,
+                                line.flags.contains("--force"));
         store::FileUtilities files(dialogs, m_store);
         const publishing::ExportServices services{m_store, files};
         VoidResult done;
@@ -175,6 +189,10 @@ private:
         }
         if (!done)
             return failure(done.error());
+        if (dialogs.refusedExisting())
+            return failure(fmt::format("'{}' already exists; name it with -o to replace it, or "
+                                       "add --force",
+                                       dialogs.chosenPath()));
         m_out << dialogs.chosenPath() << '\n';
         return kExitOk;
     }

@@ -30,7 +30,9 @@ Result<store::WorkspaceTree> openExistingWorkspace(store::Store& store, const st
         return fail(fmt::format("no workspace file at '{}'", path));
     if (!info.isFile())
         return fail(fmt::format("'{}' is not a file", path));
-    auto tree = store::openWorkspace(store, path);
+    // Reading never writes: the file is opened read-only, an older one brought up to date in a
+    // copy in memory, and the app may have it open meanwhile.
+    auto tree = store::openWorkspaceReadOnly(store, path);
     if (!tree)
         return tree;
     // A command reads the whole workspace once: memory-mapped reads spare SQLite a read call

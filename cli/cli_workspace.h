@@ -8,8 +8,9 @@
 
 namespace fenn::cli {
 
-// Opens the workspace file at `path` as the app's "Open" does. The store's open creates a file
-// that is not there, so a missing path (or a folder) fails first and nothing is created.
+// Opens the workspace file at `path` for reading only, as it is (store::openWorkspaceReadOnly):
+// the file is never written, and the app may have it open meanwhile. A missing path or a folder
+// fails and nothing is created.
 [[nodiscard]] Result<store::WorkspaceTree> openExistingWorkspace(store::Store& store,
                                                                  const std::string& path);
 

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -224,14 +225,23 @@ VoidResult importEpubIntoWorkspace(Store& store, std::string_view epub,
     auto content = readEpub(epub);
     if (!content)
         return fail(std::move(content.error()));
+    if (auto free = store::refuseHeldElsewhere(store, targetPath); !free)
+        return free;
+    std::error_code ignored;
+    const bool created = !std::filesystem::exists(targetPath, ignored);
     auto built = [&]() -> VoidResult {
         if (auto opened = store::openWorkspaceDatabase(store, targetPath); !opened)
             return opened;
         // One transaction: a failure leaves the target as it was when opened.
         return store::inTransaction(store, [&] { return buildWorkspace(store, *content); });
     }();
-    if (!built)
+    if (!built) {
         store::returnToCurrentWorkspace(store);
+        // A file the import created holds nothing of value: nothing of it is left behind.
+        if (created)
+            for (const char* suffix : {"", "-journal"})
+                std::filesystem::remove(targetPath + suffix, ignored);
+    }
     return built;
 }
 

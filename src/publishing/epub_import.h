@@ -31,9 +31,10 @@ importEpubWorkspace(store::Store& store, store::FileUtilities& files);
 // transaction: the workspace named after the book's title ("Untitled" without one), the
 // metadata rows, a series named after the creator ("Unknown Author" without one) holding one
 // book named after the title, with one chapter per usable spine document. An existing workspace
-// in the target keeps its content and gets the new series last. Does not adopt the target as
-// the current workspace: a failure after it was opened leaves it unchanged and reopens the
-// workspace that was open before.
+// in the target keeps its content and gets the new series last; a target another window has open
+// is refused. Does not adopt the target as the current workspace: a failure after it was opened
+// leaves it unchanged (or, when the import created it, removes it) and reopens the workspace
+// that was open before.
 [[nodiscard]] VoidResult importEpubIntoWorkspace(store::Store& store, std::string_view epub,
                                                  const std::string& targetPath);
 

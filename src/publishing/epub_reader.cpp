@@ -3,7 +3,9 @@
 #include "epub_text.h"
 #include "zip_reader.h"
 
+#include <algorithm>
 #include <array>
+#include <fmt/format.h>
 #include <unordered_map>
 
 namespace fenn::publishing {
@@ -28,14 +30,43 @@ bool named(pugi::xml_node element, std::string_view name)
     return element.type() == pugi::node_element && std::string_view(element.name()) == name;
 }
 
-// An entry's bytes; a missing and an empty entry both give nothing.
+// An XML document's bytes; a missing and an empty entry both give nothing. The size and the
+// amount of markup are checked before the document is parsed: a parsed node costs far more
+// memory than the bytes that make it.
 Result<std::optional<std::string>> readEntry(ZipReader& zip, const std::string& name)
 {
-    auto bytes = zip.read(name);
+    auto bytes = zip.read(name, kMaxEpubDocumentBytes);
     if (bytes && *bytes && (*bytes)->empty())
         return std::nullopt;
+    if (bytes && *bytes &&
+        std::ranges::count(**bytes, '<') > std::ptrdiff_t(kMaxEpubDocumentMarkup))
+        return fail(
+            fmt::format("'{}' in EPUB holds more than {} tags", name, kMaxEpubDocumentMarkup));
     return bytes;
 }
+
+// Counts what the chapters read so far hold against the bounds of one import.
+class ImportBudget
+{
+public:
+    [[nodiscard]] VoidResult take(const std::vector<std::string>& paragraphs)
+    {
+        m_paragraphs += paragraphs.size();
+        for (const std::string& text : paragraphs)
+            m_textBytes += text.size();
+        if (m_paragraphs > kMaxEpubParagraphs)
+            return fail(fmt::format("the EPUB is too large to import: more than {} paragraphs",
+                                    kMaxEpubParagraphs));
+        if (m_textBytes > kMaxEpubTextBytes)
+            return fail(fmt::format("the EPUB is too large to import: more than {} MiB of text",
+                                    kMaxEpubTextBytes >> 20));
+        return {};
+    }
+
+private:
+    std::size_t m_paragraphs = 0;
+    std::uint64_t m_textBytes = 0;
+};
 
 Result<std::string> packagePath(ZipReader& zip)
 {
@@ -120,6 +151,7 @@ Result<EpubContent> readEpub(std::string_view epub)
     const std::string base = slash == std::string::npos ? std::string() : path->substr(0, slash);
 
     EpubContent content{std::move(package.metadata), {}};
+    ImportBudget budget;
     for (std::size_t s = 0; s < package.spine.size(); ++s) {
         const auto item = package.manifest.find(package.spine[s]);
         if (item == package.manifest.end() ||
@@ -134,6 +166,8 @@ Result<EpubContent> readEpub(std::string_view epub)
         if (!*document)
             continue;
         EpubChapterText text = parseEpubChapter(**document);
+        if (auto within = budget.take(text.paragraphs); !within)
+            return fail(std::move(within.error()));
         content.chapters.push_back(
             {text.title.empty() ? "Chapter " + std::to_string(s + 1) : std::move(text.title),
              std::move(text.paragraphs)});

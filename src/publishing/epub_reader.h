@@ -15,6 +15,14 @@ inline constexpr const char* kEpubMetadataNames[] = {"title",      "creator",   
                                                      "publisher",  "description", "date",
                                                      "identifier", "subject",     "rights"};
 
+// What one import may take on, so that a hostile or broken book fails with a clear error long
+// before the machine's memory is spent. Real books stay far below each bound: a million-word
+// novel is some 7 MB of text in about 30,000 paragraphs.
+inline constexpr std::uint64_t kMaxEpubDocumentBytes = std::uint64_t{32} << 20; // one XML file
+inline constexpr std::size_t kMaxEpubDocumentMarkup = 1'000'000;             // tags in one XML file
+inline constexpr std::size_t kMaxEpubParagraphs = 500'000;                   // in the whole book
+inline constexpr std::uint64_t kMaxEpubTextBytes = std::uint64_t{128} << 20; // the whole book
+
 // One chapter of an EPUB as it is imported.
 struct EpubChapter
 {
@@ -34,7 +42,8 @@ struct EpubContent
 // Reads an EPUB held in memory; only reads, changes nothing. Fails with the ZIP reader's text for
 // bytes that are not a ZIP archive, "META-INF/container.xml not found in EPUB", "rootfile not
 // found in container.xml", "full-path attribute missing on rootfile", "OPF file '<path>' not
-// found in EPUB", a malformed percent escape in an href, and a damaged or oversized entry.
+// found in EPUB", a malformed percent escape in an href, a damaged or oversized entry, and a book
+// beyond the bounds above.
 // Spine entries without a manifest item, of a media type without "html", or whose entry is
 // missing or empty are skipped.
 [[nodiscard]] Result<EpubContent> readEpub(std::string_view epub);

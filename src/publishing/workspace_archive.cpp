@@ -1,5 +1,6 @@
 #include "publishing/workspace_archive.h"
 
+#include "publishing/archive_entry_names.h"
 #include "publishing/zip_writer.h"
 
 namespace fenn::publishing {
@@ -94,22 +95,27 @@ Result<std::string> buildWorkspaceArchive(const store::WorkspaceTree& tree,
                                           const ChapterContentLookup& contentOf,
                                           ExportTime exportTime)
 {
+    constexpr const char* kManifestName = "manifest.json";
     std::string manifest = workspaceManifestJson(tree);
     ZipWriter zip(toTimeT(exportTime), 0);
     zip.reserve(archiveRoom(tree, contentOf) + 2 * manifest.size());
+    // Slugs come from the file: they name entries only in their safe form (the manifest keeps
+    // them as they are).
+    ArchiveEntryNames names{kManifestName};
     for (const store::SeriesNode& series : tree.series) {
-        bool seriesFolderWritten = false;
+        std::string seriesFolder;
         for (const store::BookNode& book : series.books) {
             if (book.chapters.empty())
                 continue;
-            if (!seriesFolderWritten) {
-                zip.addFolder(series.slug + "/");
-                seriesFolderWritten = true;
+            if (seriesFolder.empty()) {
+                seriesFolder = names.add("", series.slug) + "/";
+                zip.addFolder(seriesFolder);
             }
-            const std::string bookFolder = series.slug + "/" + book.slug + "/";
+            const std::string bookFolder = seriesFolder + names.add(seriesFolder, book.slug) + "/";
             zip.addFolder(bookFolder);
             for (const store::ChapterRef& chapter : book.chapters) {
-                std::string& text = zip.beginStored(bookFolder + chapter.slug + ".txt");
+                std::string& text =
+                    zip.beginStored(bookFolder + names.add(bookFolder, chapter.slug, ".txt"));
                 if (const store::ChapterNodes* content =
                         contentOf(series.slug, book.slug, chapter.slug))
                     appendChapterPlainText(text, *content);
@@ -117,7 +123,7 @@ Result<std::string> buildWorkspaceArchive(const store::WorkspaceTree& tree,
             }
         }
     }
-    zip.addStored("manifest.json", manifest);
+    zip.addStored(kManifestName, manifest);
     return zip.finish();
 }
 

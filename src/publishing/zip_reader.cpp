@@ -55,7 +55,7 @@ Result<ZipReader> ZipReader::open(std::string_view archive, std::uint64_t limit)
     return ZipReader(opened, limit);
 }
 
-Result<std::optional<std::string>> ZipReader::read(const std::string& name)
+Result<std::optional<std::string>> ZipReader::read(const std::string& name, std::uint64_t maxBytes)
 {
     zip_t* archive = m_archive.get();
     const zip_int64_t index = zip_name_locate(archive, name.c_str(), 0);
@@ -69,8 +69,8 @@ Result<std::optional<std::string>> ZipReader::read(const std::string& name)
         return fail(unreadable(name, zip_strerror(archive)));
     // Sizes come from the archive's directory and are checked against the data below, so the
     // refusal happens before anything of that size is allocated.
-    if (stat.size > m_limit)
-        return fail("'" + name + "' in EPUB unzips to more than " + sizeText(m_limit));
+    if (const std::uint64_t limit = std::min(m_limit, maxBytes); stat.size > limit)
+        return fail("'" + name + "' in EPUB unzips to more than " + sizeText(limit));
     if (stat.size > m_limit - m_unzipped)
         return fail("EPUB entries unzip to more than " + sizeText(m_limit) + " together (at '" +
                     name + "')");

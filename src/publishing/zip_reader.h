@@ -30,8 +30,10 @@ public:
     static Result<ZipReader> open(std::string&& archive,
                                   std::uint64_t limit = kMaxUnzippedBytes) = delete;
 
-    // The entry's bytes, or nothing when the archive has no entry of that name.
-    [[nodiscard]] Result<std::optional<std::string>> read(const std::string& name);
+    // The entry's bytes, or nothing when the archive has no entry of that name. An entry that
+    // unzips to more than `maxBytes` (or the reader's own limit) is refused before it is read.
+    [[nodiscard]] Result<std::optional<std::string>>
+    read(const std::string& name, std::uint64_t maxBytes = kMaxUnzippedBytes);
 
 private:
     struct Closer

@@ -29,6 +29,18 @@ void put32(std::string& out, std::uint32_t value)
         out += static_cast<char>((value >> shift) & 0xFF);
 }
 
+void put64(std::string& out, std::uint64_t value)
+{
+    for (int shift = 0; shift < 64; shift += 8)
+        out += static_cast<char>((value >> shift) & 0xFF);
+}
+
+// A value for a 32-bit field: the value itself, or all ones when it lives in a ZIP64 record.
+std::uint32_t field32(std::uint64_t value)
+{
+    return static_cast<std::uint32_t>(std::min(value, kMaxField));
+}
+
 void patch32(std::string& out, std::size_t at, std::uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
@@ -45,8 +57,10 @@ std::uint16_t flagsOf(std::string_view name)
     return isAscii(name) ? 0 : kUtf8NameFlag;
 }
 
-std::uint16_t versionNeeded(std::uint16_t method, bool folder)
+std::uint16_t versionNeeded(std::uint16_t method, bool folder, bool zip64 = false)
 {
+    if (zip64)
+        return 45;
     return method == kDeflated || folder ? 20 : 10;
 }
 
@@ -105,9 +119,10 @@ void ZipWriter::endEntry()
     entry.compressedSize = m_out.size() - entry.headerOffset - kLocalHeaderSize - entry.name.size();
     if (entry.method == kStored)
         entry.size = entry.compressedSize;
-    if (entry.size > kMaxField || entry.compressedSize > kMaxField ||
-        entry.headerOffset > kMaxField)
-        failOnce("the archive is too large for the ZIP format");
+    // An entry's own sizes sit in its local header, written before its data; no text the store
+    // can hold comes near 4 GiB. Offsets beyond 4 GiB go to ZIP64 records at the end.
+    if (entry.size >= kMaxField || entry.compressedSize >= kMaxField)
+        failOnce(fmt::format("ZIP entry {} is too large: {} bytes", entry.name, entry.size));
     patch32(m_out, entry.headerOffset + 14, entry.crc);
     patch32(m_out, entry.headerOffset + 18, static_cast<std::uint32_t>(entry.compressedSize));
     patch32(m_out, entry.headerOffset + 22, static_cast<std::uint32_t>(entry.size));
@@ -210,9 +225,11 @@ Result<std::string> ZipWriter::finish()
 {
     const std::uint64_t directoryOffset = m_out.size();
     for (const Entry& entry : m_entries) {
+        // A header beyond 4 GiB is found through the ZIP64 extra field of its directory record.
+        const bool farOffset = entry.headerOffset >= kMaxField;
         put32(m_out, 0x02014b50);
         put16(m_out, kMadeByUnix);
-        put16(m_out, versionNeeded(entry.method, entry.folder));
+        put16(m_out, versionNeeded(entry.method, entry.folder, farOffset));
         put16(m_out, flagsOf(entry.name));
         put16(m_out, entry.method);
         put16(m_out, m_dosTime);
@@ -221,25 +238,49 @@ Result<std::string> ZipWriter::finish()
         put32(m_out, static_cast<std::uint32_t>(entry.compressedSize));
         put32(m_out, static_cast<std::uint32_t>(entry.size));
         put16(m_out, static_cast<std::uint16_t>(entry.name.size()));
-        put16(m_out, 0); // extra field
-        put16(m_out, 0); // comment
+        put16(m_out, farOffset ? 12 : 0); // extra field
+        put16(m_out, 0);                  // comment
         put16(m_out, 0); // disk
         put16(m_out, 0); // internal attributes
         // Unix permissions: folders rwxr-xr-x and marked as directories, files rw-r--r--.
         put32(m_out, entry.folder ? (040755u << 16) | 0x10 : 0100644u << 16);
-        put32(m_out, static_cast<std::uint32_t>(entry.headerOffset));
+        put32(m_out, field32(entry.headerOffset));
         m_out += entry.name;
+        if (farOffset) {
+            put16(m_out, 0x0001); // ZIP64 extended information: the header's offset
+            put16(m_out, 8);
+            put64(m_out, entry.headerOffset);
+        }
     }
     const std::uint64_t directorySize = m_out.size() - directoryOffset;
-    if (m_entries.size() > 0xFFFF || directoryOffset > kMaxField || directorySize > kMaxField)
-        failOnce("the archive is too large for the ZIP format");
+    const std::uint64_t count = m_entries.size();
+    // More entries or bytes than the classic end record can count: the ZIP64 end record and its
+    // locator come first, and the classic record's fields say to look there.
+    if (count >= 0xFFFF || directoryOffset >= kMaxField || directorySize >= kMaxField) {
+        const std::uint64_t zip64End = m_out.size();
+        put32(m_out, 0x06064b50);
+        put64(m_out, 44); // the size of the rest of this record
+        put16(m_out, static_cast<std::uint16_t>((kMadeByUnix & 0xFF00) | 45));
+        put16(m_out, 45);
+        put32(m_out, 0); // this disk
+        put32(m_out, 0); // the disk the directory starts on
+        put64(m_out, count);
+        put64(m_out, count);
+        put64(m_out, directorySize);
+        put64(m_out, directoryOffset);
+        put32(m_out, 0x07064b50);
+        put32(m_out, 0);
+        put64(m_out, zip64End);
+        put32(m_out, 1); // disks in all
+    }
+    const auto count16 = static_cast<std::uint16_t>(std::min<std::uint64_t>(count, 0xFFFF));
     put32(m_out, 0x06054b50);
     put16(m_out, 0);
     put16(m_out, 0);
-    put16(m_out, static_cast<std::uint16_t>(m_entries.size()));
-    put16(m_out, static_cast<std::uint16_t>(m_entries.size()));
-    put32(m_out, static_cast<std::uint32_t>(directorySize));
-    put32(m_out, static_cast<std::uint32_t>(directoryOffset));
+    put16(m_out, count16);
+    put16(m_out, count16);
+    put32(m_out, field32(directorySize));
+    put32(m_out, field32(directoryOffset));
     put16(m_out, 0); // no comment
     if (!m_error.empty())
         return fail(m_error);

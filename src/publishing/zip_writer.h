@@ -48,8 +48,9 @@ public:
     void deflateMore(std::string_view bytes);
     void endDeflated();
 
-    // The archive's bytes, or the first failure (the compressor's, or sizes beyond what a ZIP
-    // archive without ZIP64 records can hold). The writer is spent afterwards.
+    // The archive's bytes, or the first failure (the compressor's, or an entry of 4 GiB or more).
+    // Archives of 65,535 entries or more, or beyond 4 GiB, end in ZIP64 records; smaller ones
+    // have none. The writer is spent afterwards.
     [[nodiscard]] Result<std::string> finish();
 
 private:

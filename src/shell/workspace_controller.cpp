@@ -225,6 +225,7 @@ bool WorkspaceController::newWorkspace()
     auto tree = store::createWorkspace(m_store, *path, workspaceNameFromPath(*path));
     if (!tree) {
         logFailure("new", tree.error());
+        emit noticeRequested(QString::fromStdString(tree.error()), false);
         return false;
     }
     adoptWorkspace(std::move(*tree), *path);
@@ -245,6 +246,7 @@ bool WorkspaceController::openWorkspace()
     auto tree = store::openWorkspace(m_store, *path);
     if (!tree) {
         logFailure("open", tree.error());
+        emit noticeRequested(QString::fromStdString(tree.error()), false);
         return false;
     }
     adoptWorkspace(std::move(*tree), *path);

@@ -9,7 +9,12 @@ std::string exportFileStem(const std::string& title)
     QString stem;
     bool inSpace = false;
     for (const QChar c : QString::fromStdString(title)) {
-        if (c.isSpace()) {
+        if (c.category() == QChar::Other_Control && !c.isSpace())
+            continue;
+        if (c == u'/' || c == u'\\') {
+            stem += u'-';
+            inSpace = false;
+        } else if (c.isSpace()) {
             if (!inSpace)
                 stem += u'-';
             inSpace = true;

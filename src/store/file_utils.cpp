@@ -150,7 +150,9 @@ Result<Bytes> FileUtilities::readFileBytes(const std::string& path, std::uint64_
         return failed("it is not a regular file");
     const auto size = static_cast<std::uint64_t>(info.st_size);
     if (size > maxBytes)
-        return failed(fmt::format("it is larger than {} MiB", maxBytes >> 20));
+        return failed(maxBytes % (1 << 20) == 0
+                          ? fmt::format("it is larger than {} MiB", maxBytes >> 20)
+                          : fmt::format("it is larger than {} bytes", maxBytes));
     Bytes bytes(size);
     std::size_t done = 0;
     while (done < bytes.size()) {

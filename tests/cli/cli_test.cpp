@@ -2,6 +2,7 @@
 #include "host/store_bridge.h"
 #include "publishing/epub_fixture.h"
 #include "publishing/workspace_archive.h"
+#include "store/schema.h"
 #include "store/workspace_file.h"
 #include "support/temp_dir.h"
 
@@ -9,8 +10,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace fenn::cli {
 namespace {
@@ -143,6 +146,17 @@ TEST_F(CliTest, FailuresAreOneLineWithTheReasonAndWriteNothing)
     const QString damaged = QString::fromStdString(dir.path("damaged.epub"));
     test::writeFile(dir.path("empty.epub"), test::zipOf({{"mimetype", "application/epub+zip"}}));
     const QString noContainer = QString::fromStdString(dir.path("empty.epub"));
+    // A few hundred KB that unzip to 36 MB of one-letter paragraphs.
+    std::string flood;
+    for (int i = 0; i < 4'500'000; ++i)
+        flood += "<p>x</p>";
+    test::writeFile(dir.path("flood.epub"),
+                    test::zipOf({{"META-INF/container.xml", test::containerXml("p.opf")},
+                                 {"p.opf", test::packageXml("", {{"c", "c.xhtml"}})},
+                                 {"c.xhtml", test::xhtml("", flood)}}));
+    const QString floodBook = QString::fromStdString(dir.path("flood.epub"));
+    const std::string fifo = dir.root() + "/fifo.epub";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string workspaceBytes = test::readFile(workspace);
     struct Case
     {
@@ -198,6 +212,18 @@ TEST_F(CliTest, FailuresAreOneLineWithTheReasonAndWriteNothing)
          {"import", "epub", book, noFolder},
          kExitFailure,
          "cannot write"},
+        {"import of a device",
+         {"import", "epub", "/dev/zero", target},
+         kExitFailure,
+         "cannot read '/dev/zero': it is not a regular file"},
+        {"import of a FIFO",
+         {"import", "epub", QString::fromStdString(fifo), target},
+         kExitFailure,
+         "it is not a regular file"},
+        {"import of a book beyond the bounds",
+         {"import", "epub", floodBook, target},
+         kExitFailure,
+         "'c.xhtml' in EPUB unzips to more than 32 MiB"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -210,11 +236,111 @@ TEST_F(CliTest, FailuresAreOneLineWithTheReasonAndWriteNothing)
     }
     EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_FALSE(QFileInfo::exists(out));
+    const QStringList files = QDir(QString::fromStdString(dir.root()))
+                                  .entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+    EXPECT_EQ(files.join(u',').toStdString(),
+              "book.epub,damaged.epub,empty.epub,fifo.epub,flood.epub,junk.fenn,novel.fenn");
+    EXPECT_EQ(test::readFile(workspace), workspaceBytes);
+}
+
+// The read commands open their input read-only: a file of an older version, an empty file or a
+// foreign SQLite file is read as it is (brought up to date in memory) and never written, also
+// while the app has the workspace open.
+TEST_F(CliTest, ReadCommandsNeverWriteTheirInput)
+{
+    const std::string older = dir.path("older.fenn");
+    {
+        host::AppState oldApp;
+        ASSERT_TRUE(host::db_open(oldApp, older).has_value());
+        ASSERT_TRUE(host::db_run_batch(oldApp, store::workspaceMigrations().front().statements)
+                        .has_value());
+        ASSERT_TRUE(host::db_run_batch(oldApp, {"PRAGMA user_version = 1; "
+                                                "INSERT INTO workspace VALUES (1, 'Old')"})
+                        .has_value());
+    }
+    const std::string empty = dir.path("empty.fenn");
+    test::writeFile(empty, "");
+    const std::string foreign = dir.path("foreign.sqlite");
+    {
+        host::AppState foreignApp;
+        ASSERT_TRUE(host::db_open(foreignApp, foreign).has_value());
+        ASSERT_TRUE(host::db_run(foreignApp, "CREATE TABLE notes (t TEXT)", {}).has_value());
+    }
+    // The app holds the current workspace open for writing meanwhile.
+    host::AppState window;
+    ASSERT_TRUE(host::db_open(window, workspace).has_value());
+    for (const std::string& input : {older, empty, foreign, workspace}) {
+        SCOPED_TRACE(input);
+        const std::string before = test::readFile(input);
+        const QString in = QString::fromStdString(input);
+        const ProgramRun tree = runProgram({"tree", in});
+        EXPECT_EQ(tree.status, kExitOk) << tree.err;
+        const ProgramRun zip = runProgram(
+            {"export", "zip", in, "-o", QString::fromStdString(dir.path("out.zip")), "--force"});
+        EXPECT_EQ(zip.status, kExitOk) << zip.err;
+        EXPECT_EQ(test::readFile(input), before);
+        EXPECT_FALSE(QFileInfo::exists(in + "-journal"));
+    }
+    EXPECT_NE(runProgram({"tree", QString::fromStdString(older)}).out.find("\"Old\""),
+              std::string::npos);
+}
+
+// An export never replaces the workspace it reads (nor its journal), whatever path names it,
+// and an existing file under the suggested name is only replaced when -o names it or --force
+// is given.
+TEST_F(CliTest, ExportsNeverWriteOverTheWorkspaceOrAnUnnamedExistingFile)
+{
+    std::filesystem::create_symlink(workspace, dir.path("link.fenn"));
+    const std::string workspaceBytes = test::readFile(workspace);
+    for (const std::string& target : {workspace, workspace + "-journal", dir.path("link.fenn")}) {
+        SCOPED_TRACE(target);
+        for (const char* format : {"zip", "docx"}) {
+            QStringList args{"export", format, ws, "-o", QString::fromStdString(target)};
+            if (std::string(format) == "docx")
+                args << "--series"
+                     << "series-1"
+                     << "--book"
+                     << "book-1";
+            const ProgramRun run = runProgram(args);
+            EXPECT_EQ(run.status, kExitFailure);
+            EXPECT_EQ(run.err,
+                      "fenn: cannot write '" + target + "': it is the open workspace file\n");
+        }
+    }
+    EXPECT_EQ(test::readFile(workspace), workspaceBytes);
+    EXPECT_FALSE(QFileInfo::exists(ws + "-journal"));
+
+    const std::string suggested = dir.path("my-novel.zip");
+    test::writeFile(suggested, "earlier export");
+    const ProgramRun refused = runProgram({"export", "zip", ws});
+    EXPECT_EQ(refused.status, kExitFailure);
+    EXPECT_EQ(refused.err, "fenn: 'my-novel.zip' already exists; name it with -o to replace it, "
+                           "or add --force\n");
+    EXPECT_EQ(test::readFile(suggested), "earlier export");
+    EXPECT_EQ(runProgram({"export", "zip", ws, "--force"}).status, kExitOk);
+    EXPECT_EQ(test::readFile(suggested).substr(0, 2), "PK");
+}
+
+// A target that looks like a URI is a file of that name: SQLite and the file system agree on it,
+// so the workspace is built in the file that is then kept. Names that are not UTF-8 are refused.
+TEST_F(CliTest, ImportBuildsTheWorkspaceInTheFileItNames)
+{
+    const ProgramRun run = runProgram({"import", "epub", writeBook(), "file:new.fenn"});
+    EXPECT_EQ(run.status, kExitOk) << run.err;
+    const std::string built = dir.path("file:new.fenn");
+    EXPECT_GT(std::filesystem::file_size(built), 0u);
+    const ProgramRun tree = runProgram({"tree", QString::fromStdString(built)});
+    EXPECT_NE(tree.out.find("Sea Book"), std::string::npos) << tree.out << tree.err;
     const QStringList files =
         QDir(QString::fromStdString(dir.root())).entryList(QDir::Files | QDir::NoDotAndDotDot);
-    EXPECT_EQ(files.join(u',').toStdString(),
-              "book.epub,damaged.epub,empty.epub,junk.fenn,novel.fenn");
-    EXPECT_EQ(test::readFile(workspace), workspaceBytes);
+    EXPECT_EQ(files.join(u',').toStdString(), "book.epub,file:new.fenn,novel.fenn");
+
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(runCommand({"import", "epub", dir.path("book.epub"), dir.root() + "/bad\xff.fenn"},
+                         out, err),
+              kExitUsage);
+    EXPECT_NE(err.str().find("valid UTF-8"), std::string::npos) << err.str();
 }
 
 TEST_F(CliTest, HelpAndVersion)

@@ -119,6 +119,9 @@ TEST(Paste, BrokenFragmentsFallBack)
         {"unknown node type", R"({"namespace":"FennOrra","nodes":[{"type":"list"}]})"},
         {"wrong JSON types", R"({"namespace":"FennOrra","nodes":[{"type":"text","text":5}]})"},
         {"nodes not a list", R"({"namespace":"FennOrra","nodes":"x"})"},
+        {"nested 30,000 deep", R"({"namespace":"FennOrra","nodes":[{"type":"text","text":"x",)"
+                               R"("style":)" +
+                                   QByteArray(30000, '[') + QByteArray(30000, ']') + "}]}"},
     };
     for (const auto& [name, fragment] : fragments) {
         SCOPED_TRACE(name);

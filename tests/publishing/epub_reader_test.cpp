@@ -177,12 +177,60 @@ TEST(EpubReaderTest, FailsWithAClearText)
         {"no package", zipOf({{"META-INF/container.xml", container}}),
          "OPF file 'p.opf' not found in EPUB"},
         {"bad escape", good, "malformed percent escape in 'c%2.xhtml'"},
-        {"entry larger than allowed", withRecordedSize(good, "p.opf", 0x20000001),
-         "'p.opf' in EPUB unzips to more than 512 MiB"},
+        {"entry larger than allowed", withRecordedSize(good, "p.opf", 0x02000001),
+         "'p.opf' in EPUB unzips to more than 32 MiB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto content = readEpub(c.epub);
+        ASSERT_FALSE(content.has_value());
+        EXPECT_EQ(content.error(), c.error);
+    }
+}
+
+// Small files that unzip to more work than any book holds fail with a clear text before they
+// are parsed, instead of taking the machine's memory (a few hundred KB of EPUB can unzip to
+// hundreds of MiB of tiny paragraphs, each a parsed node and a stored string).
+TEST(EpubReaderTest, BooksBeyondTheImportBoundsFailBeforeTheyTakeTheMemory)
+{
+    const auto bookOf = [](const std::vector<std::string>& bodies) {
+        std::vector<std::pair<std::string, std::string>> chapters;
+        ZipFiles files{{"META-INF/container.xml", containerXml("p.opf")}};
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            const std::string name = "c" + std::to_string(i) + ".xhtml";
+            chapters.emplace_back("c" + std::to_string(i), name);
+            files.emplace_back(name, xhtml("", bodies[i]));
+        }
+        files.insert(files.begin() + 1, {"p.opf", packageXml("", chapters)});
+        return zipOf(files);
+    };
+    const auto paragraphs = [](std::size_t count) {
+        std::string body;
+        body.reserve(count * 8);
+        for (std::size_t i = 0; i < count; ++i)
+            body += "<p>x</p>";
+        return body;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> bodies;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"one document over 32 MiB",
+         {paragraphs(4'400'000)},
+         "'c0.xhtml' in EPUB unzips to more than 32 MiB"},
+        {"over a million tags in one document",
+         {paragraphs(600'000)},
+         "'c0.xhtml' in EPUB holds more than 1000000 tags"},
+        {"over half a million paragraphs in the book",
+         {paragraphs(200'000), paragraphs(200'000), paragraphs(200'000)},
+         "the EPUB is too large to import: more than 500000 paragraphs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto content = readEpub(bookOf(c.bodies));
         ASSERT_FALSE(content.has_value());
         EXPECT_EQ(content.error(), c.error);
     }

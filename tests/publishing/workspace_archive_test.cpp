@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <ranges>
 
 namespace fenn::publishing {
 namespace {
@@ -142,6 +143,40 @@ TEST(WorkspaceArchiveTest, ArchiveHoldsChaptersInFoldersAndTheManifestLast)
     }
   ]
 })");
+}
+
+// Slugs come from the file and may have been written by anything: entry names are safe relative
+// paths, unique within their folder even where letter case is ignored, and never the
+// manifest's; the manifest keeps the slugs as they were.
+TEST(WorkspaceArchiveTest, EntryNamesFromHostileSlugsStayInsideTheArchiveAndApart)
+{
+    const std::string longSlug(300, 'l');
+    const store::WorkspaceTree tree{
+        "W",
+        {{"Up", "../../x", {{"Root", "/abs", {{"Nul", std::string("a\0b", 3)}, {"Dots", ".."}}}}},
+         {"Manifest", "manifest.json", {{"Empty", "", {{"Back", "..\\win"}, {"Long", longSlug}}}}},
+         {"Upper", "A", {{"B", "b", {{"C", "c"}, {"C again", "C"}}}}},
+         {"Lower", "a", {{"B", "b", {{"C", "c"}}}}}}};
+    const auto archive = buildWorkspaceArchive(
+        tree, [](auto, auto, auto) { return nullptr; }, ExportTime{});
+    ASSERT_TRUE(archive.has_value()) << archive.error();
+    const auto names = zipNames(zipEntries(*archive));
+    EXPECT_EQ(
+        names,
+        (std::vector<std::string>{
+            "..-..-x/", "..-..-x/-abs/", "..-..-x/-abs/a-b.txt", "..-..-x/-abs/untitled.txt",
+            "manifest.json-2/", "manifest.json-2/untitled/", "manifest.json-2/untitled/..-win.txt",
+            "manifest.json-2/untitled/" + std::string(200, 'l') + ".txt", "A/", "A/b/", "A/b/c.txt",
+            "A/b/C-2.txt", "a-2/", "a-2/b/", "a-2/b/c.txt", "manifest.json"}));
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(name.front(), '/');
+        for (const auto part : std::views::split(name, '/'))
+            EXPECT_NE(std::string_view(part), "..");
+    }
+    const auto manifest = nlohmann::json::parse(zipEntry(zipEntries(*archive), "manifest.json"));
+    EXPECT_EQ(manifest["series"][0]["slug"], "../../x");
+    EXPECT_EQ(manifest["series"][0]["books"][0]["chapters"][0]["slug"], std::string("a\0b", 3));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fmt/format.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -29,12 +30,13 @@ struct Killed
     std::string err;
 };
 
-// Starts the writer at write `first`, lets it report `writes` completed writes and kills it
-// with SIGKILL wherever it then is; a write is usually in flight.
-Killed runAndKill(const std::string& path, int first, int writes)
+// Starts `program` (a writer) at write `first`, lets it report `writes` completed writes, runs
+// `whileRunning` and kills it with SIGKILL wherever it then is; a write is usually in flight.
+Killed runAndKill(const char* program, const std::string& path, int first, int writes,
+                  const std::function<void()>& whileRunning)
 {
     QProcess child;
-    child.start(FENN_KILL_WRITER, {QString::fromStdString(path), QString::number(first)});
+    child.start(program, {QString::fromStdString(path), QString::number(first)});
     EXPECT_TRUE(child.waitForStarted(10000));
     Killed killed;
     int reported = 0;
@@ -46,6 +48,8 @@ Killed runAndKill(const std::string& path, int first, int writes)
             ++reported;
         }
     }
+    if (whileRunning && child.state() == QProcess::Running)
+        whileRunning();
     ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
     child.waitForFinished(10000);
     while (child.canReadLine())
@@ -55,11 +59,46 @@ Killed runAndKill(const std::string& path, int first, int writes)
     return killed;
 }
 
-TEST(KillTest, EveryKillLeavesTheLastReportedWriteOrTheOneInFlight)
+// The file after a kill: intact, holding the last reported write or the one in flight, every
+// snapshot readable. `stored` becomes the write it holds.
+void checkKilledFile(const std::string& path, const Killed& killed, int& stored)
+{
+    host::AppState app;
+    Store store(app);
+    ASSERT_TRUE(openWorkspace(store, path).has_value());
+    const auto check = storeQuery(store, "PRAGMA integrity_check");
+    ASSERT_TRUE(check.has_value()) << check.error();
+    ASSERT_EQ(*check, (SqlRows{{nlohmann::json("ok")}}));
+
+    const auto chapter = loadChapter(store, "series-1", "book-1", "chapter-1");
+    ASSERT_TRUE(chapter.has_value()) << chapter.error();
+    const auto text = test::storedChapterText(chapter->content);
+    ASSERT_TRUE(text.has_value()) << text.error();
+    if (*text == test::killTestText(killed.lastReported + 1))
+        stored = killed.lastReported + 1;
+    else if (*text == test::killTestText(killed.lastReported))
+        stored = killed.lastReported;
+    else
+        FAIL() << "the chapter holds neither write " << killed.lastReported << " nor the next";
+
+    const auto history = listChapterHistory(store, "series-1", "book-1", "chapter-1");
+    ASSERT_TRUE(history.has_value()) << history.error();
+    EXPECT_LE(history->size(), static_cast<std::size_t>(kHistoryLimit));
+    for (const HistoryEntry& entry : *history) {
+        const auto snapshot = loadSnapshot(store, entry.id);
+        ASSERT_TRUE(snapshot.has_value()) << snapshot.error();
+        EXPECT_TRUE(test::storedChapterText(*snapshot).has_value()) << entry.id;
+    }
+}
+
+// FENN_KILL_ROUNDS rounds of `program` killed at random on one file; `whileRunning(path)` runs
+// in every round before the kill. Prints the rounds survived and the writes the file holds.
+void runKillRounds(const char* name, const char* program,
+                   const std::function<void(const std::string&)>& whileRunning = {})
 {
     const int rounds = envNumber("FENN_KILL_ROUNDS", 20);
     const auto seed = static_cast<unsigned>(envNumber("FENN_KILL_SEED", std::random_device{}()));
-    std::printf("kill test: %d rounds, seed %u\n", rounds, seed);
+    std::printf("%s: %d rounds, seed %u\n", name, rounds, seed);
     std::mt19937 random(seed);
     test::TempDir dir;
     const std::string path = dir.path("killed.fenn");
@@ -68,39 +107,46 @@ TEST(KillTest, EveryKillLeavesTheLastReportedWriteOrTheOneInFlight)
     for (int round = 1; round <= rounds; ++round) {
         SCOPED_TRACE(fmt::format("round {} (seed {})", round, seed));
         const Killed killed =
-            runAndKill(path, stored + 1, std::uniform_int_distribution(1, 12)(random));
+            runAndKill(program, path, stored + 1, std::uniform_int_distribution(1, 12)(random),
+                       whileRunning ? [&] { whileRunning(path); } : std::function<void()>());
         ASSERT_TRUE(killed.err.empty()) << killed.err;
-
-        host::AppState app;
-        Store store(app);
-        ASSERT_TRUE(openWorkspace(store, path).has_value());
-        const auto check = storeQuery(store, "PRAGMA integrity_check");
-        ASSERT_TRUE(check.has_value()) << check.error();
-        ASSERT_EQ(*check, (SqlRows{{nlohmann::json("ok")}}));
-
-        const auto chapter = loadChapter(store, "series-1", "book-1", "chapter-1");
-        ASSERT_TRUE(chapter.has_value()) << chapter.error();
-        const auto text = test::storedChapterText(chapter->content);
-        ASSERT_TRUE(text.has_value()) << text.error();
-        if (*text == test::killTestText(killed.lastReported + 1))
-            stored = killed.lastReported + 1;
-        else if (*text == test::killTestText(killed.lastReported))
-            stored = killed.lastReported;
-        else
-            FAIL() << "the chapter holds neither write " << killed.lastReported << " nor the next";
-
-        const auto history = listChapterHistory(store, "series-1", "book-1", "chapter-1");
-        ASSERT_TRUE(history.has_value()) << history.error();
-        EXPECT_LE(history->size(), static_cast<std::size_t>(kHistoryLimit));
-        for (const HistoryEntry& entry : *history) {
-            const auto snapshot = loadSnapshot(store, entry.id);
-            ASSERT_TRUE(snapshot.has_value()) << snapshot.error();
-            EXPECT_TRUE(test::storedChapterText(*snapshot).has_value()) << entry.id;
-        }
-        ASSERT_TRUE(host::db_close(app).has_value());
+        checkKilledFile(path, killed, stored);
+        if (::testing::Test::HasFatalFailure())
+            return;
         ++survived;
     }
-    std::printf("kill test: %d of %d kills survived, %d writes stored\n", survived, rounds, stored);
+    std::printf("%s: %d of %d kills survived, %d writes stored\n", name, survived, rounds, stored);
+}
+
+TEST(KillTest, EveryKillLeavesTheLastReportedWriteOrTheOneInFlight)
+{
+    runKillRounds("kill test (store)", FENN_KILL_WRITER);
+}
+
+// The real editor, typing key by key and saving automatically, killed at random: the file holds
+// every write the editor reported saved.
+TEST(KillTest, TheEditorKilledWhileTypingKeepsEveryReportedSave)
+{
+    runKillRounds("kill test (editor)", FENN_KILL_EDITOR);
+}
+
+// Two processes on one file: while one writes, a second one that tries to open the file for
+// writing is refused with the file's name and writes nothing; after the first is killed, the
+// next round's writer opens it (the lock went with the process).
+TEST(KillTest, ASecondWriterIsRefusedWhileTheFirstHoldsTheFile)
+{
+    int refused = 0;
+    runKillRounds("kill test (two processes)", FENN_KILL_WRITER, [&](const std::string& path) {
+        QProcess second;
+        second.start(FENN_KILL_WRITER, {QString::fromStdString(path), "1"});
+        ASSERT_TRUE(second.waitForFinished(10000));
+        EXPECT_EQ(second.exitCode(), 1);
+        EXPECT_EQ(second.readAllStandardError().toStdString(),
+                  "open failed: '" + path + "' is open in another window of Fenn Orra\n");
+        EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
+        ++refused;
+    });
+    std::printf("kill test (two processes): %d second writers refused\n", refused);
 }
 
 } // namespace

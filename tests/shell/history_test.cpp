@@ -76,7 +76,9 @@ TEST_F(HistoryTest, SixteenSavesListTheNewestFifteen)
     EXPECT_EQ(panel().entries().back().wordCount, 2); // the first save is gone
 }
 
-TEST_F(HistoryTest, RestoringDropsUnsavedEditsForGood)
+// A restore replaces the text on the page, but what was there (unsaved typing included) is kept
+// as a snapshot of its own first, so the restore can be taken back from the history.
+TEST_F(HistoryTest, RestoringKeepsWhatWasOnThePageAsASnapshot)
 {
     ASSERT_TRUE(createWorkspace("w.fenn"));
     slowAutoSave();
@@ -96,9 +98,15 @@ TEST_F(HistoryTest, RestoringDropsUnsavedEditsForGood)
 
     EXPECT_FALSE(window.historyOpen());
     EXPECT_EQ(window.editor()->toPlainText(), "Kept version");
-    window.close(); // a pending automatic save would be written now
+    window.close(); // nothing typed since the restore: nothing more is written
     EXPECT_EQ(stored().find("unsaved"), std::string::npos);
     EXPECT_NE(stored().find("Kept version"), std::string::npos);
+
+    window.setHistoryOpen(true);
+    ASSERT_EQ(panel().entries().size(), 2u);
+    panel().askRestore(panel().entries().front().id);
+    panel().confirmRestore();
+    EXPECT_EQ(window.editor()->toPlainText(), "Kept version unsaved edits");
 }
 
 TEST_F(HistoryTest, AFailedRestoreKeepsThePanelAndTheChapter)

@@ -55,6 +55,15 @@ TEST(SettingsRecord, ReadsDefaultsOverlaidByStoredPropertiesAndWritesThemInOrder
          R"({"editorFontSize":40,"editorIndentSize":2,"animatedCaret":true,"typewriterMode":false,"autoSaveInterval":777,"spellCheck":false,"theme":"dark"})"},
         {"a text where a number belongs", R"({"editorFontSize":"big"})", 18, 500,
          R"({"editorFontSize":18,"editorIndentSize":2,"animatedCaret":true,"typewriterMode":false,"autoSaveInterval":500,"spellCheck":false})"},
+        // Numbers the editor cannot use keep the defaults: 1e12 ms read as an int would turn
+        // auto-save off without a word.
+        {"an interval beyond an hour", R"({"autoSaveInterval":1e12})", 18, 500,
+         R"({"editorFontSize":18,"editorIndentSize":2,"animatedCaret":true,"typewriterMode":false,"autoSaveInterval":500,"spellCheck":false})"},
+        {"a negative interval and a zero font size",
+         R"({"autoSaveInterval":-5,"editorFontSize":0})", 18, 500,
+         R"({"editorFontSize":18,"editorIndentSize":2,"animatedCaret":true,"typewriterMode":false,"autoSaveInterval":500,"spellCheck":false})"},
+        {"a whole number written with a fraction", R"({"autoSaveInterval":1000.0})", 18, 1000,
+         R"({"editorFontSize":18,"editorIndentSize":2,"animatedCaret":true,"typewriterMode":false,"autoSaveInterval":1000,"spellCheck":false})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,6 +77,11 @@ TEST(SettingsRecord, ReadsDefaultsOverlaidByStoredPropertiesAndWritesThemInOrder
     nlohmann::ordered_json others;
     EXPECT_FALSE(parseSettings("{not json", others).has_value());
     EXPECT_FALSE(parseSettings("[1]", others).has_value());
+    // A carried property nested deeper than the reader allows is refused whole, not copied.
+    const std::string deep =
+        R"({"theme":)" + std::string(30000, '[') + std::string(30000, ']') + "}";
+    EXPECT_EQ(parseSettings(deep, others).error(),
+              "settings are not valid JSON: JSON nested deeper than 256 levels");
     editor::AppSettings half;
     half.editorIndentSize = 1.5;
     EXPECT_NE(serializeSettings(half, {}).find(R"("editorIndentSize":1.5)"), std::string::npos);

@@ -89,6 +89,9 @@ TEST(ExportFileStemTest, WhiteSpaceRunsBecomeOneHyphenAndLettersLowerCase)
         {"other characters stay", "A_b.C!-d", "a_b.c!-d"},
         {"other scripts", "\u00dcBER Gr\u00d6SSE", "\u00fcber-gr\u00f6sse"},
         {"empty", "", ""},
+        {"separators are no path", "../Up/Down\\Side", "..-up-down-side"},
+        {"absolute", "/etc/passwd", "-etc-passwd"},
+        {"control characters and NUL left out", std::string("A\0B\x01\x7f", 5), "ab"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <sys/stat.h>
 
 namespace fenn::store {
 namespace {
@@ -222,6 +223,110 @@ TEST_F(WorkspaceFileTest, SaveProductFileWritesWholeFilesOnlyWhereTheUserChose)
         EXPECT_EQ(error, "access to '" + other + "' refused: it was not chosen in a file dialog");
     EXPECT_EQ(test::readFile(other), "mine");
     EXPECT_FALSE(files.isGranted(dir.path("never.txt")));
+}
+
+// No product is ever written over the open workspace or the journal files SQLite keeps beside it,
+// whatever path leads there; the workspace keeps every byte and stays usable.
+TEST_F(WorkspaceFileTest, NoProductIsWrittenOverTheOpenWorkspaceWhateverPathLeadsThere)
+{
+    const std::string workspace = dir.path("w.fenn");
+    ok(createWorkspace(store, workspace, "W"));
+    std::filesystem::create_symlink(workspace, dir.path("link.fenn"));
+    std::filesystem::create_hard_link(workspace, dir.path("hard.fenn"));
+    std::filesystem::create_directory(dir.path("sub"));
+    const std::string before = test::readFile(workspace);
+    const std::string targets[] = {
+        workspace,
+        dir.root() + "/sub/../w.fenn",
+        dir.path("link.fenn"),
+        dir.path("hard.fenn"),
+        workspace + "-journal",
+        workspace + "-wal",
+    };
+    for (const std::string& target : targets) {
+        SCOPED_TRACE(target);
+        dialogs.answer(target);
+        const auto written = files.saveProductFile(bytesOf("PK archive"), "w.zip");
+        ASSERT_FALSE(written.has_value());
+        EXPECT_EQ(written.error(), "cannot write '" + target + "': it is the open workspace file");
+        dialogs.answer(target);
+        EXPECT_FALSE(saveWorkspaceCopy(store, files).has_value()) << "Save As onto itself";
+    }
+    EXPECT_EQ(test::readFile(workspace), before);
+    EXPECT_FALSE(std::filesystem::exists(workspace + "-journal"));
+    EXPECT_EQ(getWorkspacePath(store), workspace);
+    ok(addSeries(store, "Still Open"));
+}
+
+// A workspace is open for writing in one place only: another bridge (another window or process)
+// is refused with the file's name while it is open, and may open it once it is closed. Readers
+// that ask for no lock are not held back, and nothing is written over the held file.
+TEST_F(WorkspaceFileTest, AWorkspaceOpenElsewhereIsRefusedUntilItIsClosed)
+{
+    const std::string current = dir.path("current.fenn");
+    const std::string held = dir.path("held.fenn");
+    ok(createWorkspace(store, current, "Current"));
+    auto otherApp = std::make_unique<host::AppState>();
+    Store other(*otherApp);
+    ok(createWorkspace(other, held, "Held"));
+
+    const std::string message = "'" + held + "' is open in another window of Fenn Orra";
+    EXPECT_EQ(openWorkspace(store, held).error(), message);
+    EXPECT_EQ(createWorkspace(store, held, "Renamed").error(), message);
+    EXPECT_EQ(getWorkspacePath(store), current);
+    EXPECT_EQ(ok(loadWorkspaceTree(store)).name, "Current") << "the open workspace stays open";
+    dialogs.answer(held);
+    EXPECT_EQ(files.saveProductFile(bytesOf("x"), "x").error(),
+              "cannot write '" + held + "': it is a workspace open in Fenn Orra");
+    EXPECT_EQ(treeOnDisk(held),
+              "Held: Series 1 (series-1) [Book 1 (book-1) [Chapter 1 (chapter-1)]]");
+
+    otherApp.reset(); // the other window closes
+    EXPECT_EQ(ok(openWorkspace(store, held)).name, "Held");
+    ok(openWorkspace(store, held)); // opening the file it holds again is no conflict
+}
+
+// Only regular files are read, and only up to a size: a device that never ends, a FIFO that
+// nobody writes, or a huge file fail at once with a clear text.
+TEST_F(WorkspaceFileTest, OnlyRegularFilesOfBoundedSizeAreRead)
+{
+    const std::string fifo = dir.path("book.epub");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big = dir.path("big.epub");
+    test::writeFile(big, std::string(2048, 'x'));
+    struct Case
+    {
+        std::string path;
+        std::uint64_t limit;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"/dev/zero", kMaxReadBytes, "it is not a regular file"},
+        {fifo, kMaxReadBytes, "it is not a regular file"},
+        {dir.root(), kMaxReadBytes, "it is not a regular file"},
+        {big, 1024, "it is larger than 1024 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        dialogs.answer(c.path);
+        ASSERT_TRUE(files.chooseOpenPath({}).has_value());
+        EXPECT_EQ(files.readFileBytes(c.path, c.limit).error(),
+                  "cannot read '" + c.path + "': " + c.reason);
+    }
+    EXPECT_EQ(ok(files.readFileBytes(big, 2048)).size(), 2048u);
+}
+
+// A name written by another tool that is not UTF-8 shows with U+FFFD instead of making the
+// whole workspace unopenable.
+TEST_F(WorkspaceFileTest, NamesThatAreNotUtf8OpenWithReplacementCharacters)
+{
+    const std::string path = dir.path("w.fenn");
+    ok(createWorkspace(store, path, "W"));
+    run("UPDATE chapters SET name = CAST(x'4368e17031' AS TEXT)");
+    run("UPDATE workspace SET name = CAST(x'57ff' AS TEXT)");
+    const auto tree = ok(openWorkspace(store, path));
+    EXPECT_EQ(tree.name, "W\uFFFD");
+    EXPECT_EQ(tree.series.at(0).books.at(0).chapters.at(0).name, "Ch\uFFFDp1");
 }
 
 } // namespace
