@@ -58,3 +58,15 @@ epub("malformed.epub", {
     "c.xhtml": "<html><body><p>one</p><div><p>two</b></div><p>three",
 })
 (out / "chapter.xhtml").write_text(xhtml("T", "<h1>T</h1><section><p>a<![CDATA[b]]>c</p></section>"))
+# Books that unzip to more work than any real one: one chapter over the size bound, and
+# chapters whose paragraphs together pass the paragraph bound. Each is a few KB deflated.
+epub("flood.epub", {
+    "META-INF/container.xml": CONTAINER.format("p.opf"),
+    "p.opf": package([("c", "c.xhtml", XHTML)]),
+    "c.xhtml": xhtml("", "<p>x</p>" * 4_400_000),
+}, zipfile.ZIP_DEFLATED)
+epub("many-paragraphs.epub", {
+    "META-INF/container.xml": CONTAINER.format("p.opf"),
+    "p.opf": package([(f"c{i}", f"c{i}.xhtml", XHTML) for i in range(3)]),
+    **{f"c{i}.xhtml": xhtml("", "<p>x</p>" * 200_000) for i in range(3)},
+}, zipfile.ZIP_DEFLATED)

@@ -12,7 +12,7 @@ UnsavedChoice MessageBoxUnsavedTextPrompt::ask(const QString& error, const QStri
                     QMessageBox::NoButton, m_parent);
     box.setInformativeText(error.isEmpty()
                                ? QStringLiteral("Try again, or keep a copy of the text elsewhere.")
-                               : QStringLiteral("The file could not be written: %1").arg(error));
+                               : QStringLiteral("The file could not be written: %1.").arg(error));
     auto* again = box.addButton(QStringLiteral("Try Again"), QMessageBox::AcceptRole);
     auto* copy = box.addButton(QStringLiteral("Save a Copy…"), QMessageBox::ActionRole);
     auto* discard = box.addButton(discardLabel, QMessageBox::DestructiveRole);

@@ -112,18 +112,31 @@ VoidResult FileUtilities::writeFileBytes(const std::string& path,
         return allowed;
     // Written beside the target and renamed over it on commit; never written in place.
     QSaveFile file(QString::fromStdString(path));
+    // A write cut short by a full disk leaves Qt without an error of its own ("Unknown error");
+    // the system's reason, read right after the call, says what happened.
+    int systemError = 0;
     const auto failed = [&] {
-        return fail(fmt::format("cannot write '{}': {}", path, file.errorString().toStdString()));
+        const std::string reason =
+            systemError != 0 ? std::strerror(systemError) : file.errorString().toStdString();
+        return fail(fmt::format("cannot write '{}': {}", path, reason));
     };
-    if (!file.open(QIODevice::WriteOnly))
+    const auto attempt = [&](auto&& step) {
+        errno = 0;
+        const bool done = step();
+        systemError = done ? 0 : errno;
+        return done;
+    };
+    if (!attempt([&] { return file.open(QIODevice::WriteOnly); }))
         return failed();
     const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
+    if (!attempt([&] {
+            return file.write(reinterpret_cast<const char*>(bytes.data()), size) == size;
+        })) {
         auto error = failed();
         file.cancelWriting();
         return error;
     }
-    if (!file.commit())
+    if (!attempt([&] { return file.commit(); }))
         return failed();
     return {};
 }

@@ -4,6 +4,9 @@
 #include "support/temp_dir.h"
 
 #include <QProcess>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace fenn::store {
@@ -20,11 +23,19 @@ TEST(FullDiskTest, AFailedSaveKeepsTheFileAndTheNextSaveWritesTheText)
     ASSERT_TRUE(child.waitForFinished(60000));
     ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
     const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n');
-    ASSERT_GE(lines.size(), 2) << lines.join(u'|').toStdString();
+    ASSERT_GE(lines.size(), 3) << lines.join(u'|').toStdString();
     EXPECT_TRUE(lines[0] == "failed: database or disk is full" ||
                 lines[0] == "failed: disk I/O error")
         << lines[0].toStdString();
-    EXPECT_EQ(lines[1], "saved");
+    // A product cut short by the limit names the system's reason, and leaves no file.
+    EXPECT_EQ(lines[1].toStdString(),
+              "product: cannot write '" + path + ".zip': " + std::strerror(EFBIG));
+    EXPECT_FALSE(std::filesystem::exists(path + ".zip"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.root()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no temporary file is left beside the workspace";
+    EXPECT_EQ(lines[2], "saved");
 
     host::AppState app;
     Store store(app);

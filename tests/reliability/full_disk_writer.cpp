@@ -2,11 +2,13 @@
 // limits the size of any file it writes (RLIMIT_FSIZE, SIGXFSZ ignored so a write past the limit
 // fails with EFBIG instead of ending the process) and saves a large one, which must fail. The
 // text stays in memory; with the limit lifted the same save is tried again. Prints
-// "failed: <error>" and "saved" (or "saved too early", "failed again: <error>").
+// "failed: <error>" and "saved" (or "saved too early", "failed again: <error>"). Under the limit
+// it also writes a product larger than it to argv[1] + ".zip" and prints "product: <error>".
 #include "host/app_state.h"
 #include "host/logging.h"
 #include "reliability/kill_text.h"
 #include "store/chapter_content.h"
+#include "store/file_utils.h"
 #include "store/workspace_file.h"
 
 #include <QFileInfo>
@@ -25,6 +27,24 @@ bool setFileSizeLimit(rlim_t bytes)
     limit.rlim_cur = bytes;
     return setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
+
+// A save dialog that always answers one path.
+class PathDialogs : public fenn::store::FileDialogs
+{
+public:
+    explicit PathDialogs(std::string path) : m_path(std::move(path)) {}
+    std::optional<std::string> saveFile(const std::string&, const fenn::store::FileFilters&) override
+    {
+        return m_path;
+    }
+    std::optional<std::string> openFile(const fenn::store::FileFilters&) override
+    {
+        return std::nullopt;
+    }
+
+private:
+    std::string m_path;
+};
 
 } // namespace
 
@@ -53,6 +73,11 @@ int main(int argc, char* argv[])
     } else {
         std::printf("failed: %s\n", saved.error().c_str());
     }
+    PathDialogs dialogs(std::string(argv[1]) + ".zip");
+    store::FileUtilities files(dialogs, store);
+    const std::vector<std::uint8_t> product(size + 4096, 'x');
+    const auto written = files.saveProductFile(product, "product.zip");
+    std::printf("product: %s\n", written ? "written" : written.error().c_str());
     if (!setFileSizeLimit(RLIM_INFINITY))
         return 1;
     if (auto saved = store::saveChapterContent(store, "series-1", "book-1", "chapter-1", pending);

@@ -11,15 +11,18 @@
 #include "shell/settings_dialog.h"
 #include "shell/workspace_controller.h"
 #include "store/chapter_content.h"
+#include "store/store_access.h"
 #include "support/scripted_dialogs.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <sqlite3.h>
 
 namespace {
 
@@ -157,6 +160,42 @@ int main(int argc, char** argv)
     controller.cancelDelete();
     controller.save();
     save(window, out + "/saved-notice.png");
+
+    // A chapter whose stored text cannot be read: shown read-only, with the reason.
+    if (!store::storeRun(window.store(), "UPDATE chapters SET content = ? WHERE slug = 'chapter-2'",
+                         {R"({"root":{"type":"root","children":[{"type":"poem"}]}})"}))
+        return 1;
+    controller.selectChapter("chapter-2");
+    save(window, out + "/unreadable-chapter.png");
+    controller.selectChapter("chapter-1");
+
+    {
+        // Another program reads the file while the writer saves: the save fails and says so.
+        sqlite3* reader = nullptr;
+        const std::string file = workDir.filePath("The Mill.fenn").toStdString();
+        sqlite3_open_v2(file.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM chapters;", nullptr, nullptr, nullptr);
+        window.editor()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(window.editor(), " Still raining.");
+        controller.save();
+        save(window, out + "/not-saved-notice.png");
+        // Closing now asks first; the question is looked at, then cancelled.
+        QTimer::singleShot(0, [&] {
+            QWidget* prompt = QApplication::activeModalWidget();
+            if (!prompt)
+                return;
+            QTest::qWait(300);
+            window.grab().save(out + "/unsaved-text-prompt.png");
+            prompt->grab().save(out + "/unsaved-text-prompt-box.png");
+            std::printf("%s\n", qPrintable(out + "/unsaved-text-prompt.png"));
+            QTest::keyClick(prompt, Qt::Key_Escape);
+        });
+        window.close();
+        sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(reader);
+        if (!window.editor()->saveAllNow())
+            return 1;
+    }
 
     window.setSettingsOpen(true);
     using Pane = shell::SettingsDialog::Pane;
