@@ -5,6 +5,7 @@
 #include "host/logging.h"
 
 #include <QTextDocument>
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace fenn::editor {
@@ -198,10 +199,14 @@ VoidResult ChapterSession::write()
 
 void ChapterSession::setSaveError(std::optional<std::string> error)
 {
-    if (error)
-        m_retry.start(kRetryMs);
-    else
+    if (error) {
+        // A failure while a retry is due leaves it as it is; the retry itself waits longer next.
+        if (!m_retry.isActive())
+            m_retry.start(m_retryDelay);
+    } else {
         m_retry.stop();
+        m_retryDelay = kRetryMs;
+    }
     if (error == m_saveError)
         return;
     m_saveError = std::move(error);
@@ -247,6 +252,7 @@ VoidResult ChapterSession::saveAllNow()
 
 void ChapterSession::retryFailedWrites()
 {
+    m_retryDelay = std::min(2 * m_retryDelay, kLongestRetryMs);
     if (VoidResult saved = saveAllNow(); !saved)
         host::reportActionFailure("editor", "auto-save", saved.error());
 }

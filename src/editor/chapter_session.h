@@ -22,14 +22,16 @@ struct ChapterDocument;
 // restarts the auto-save timer. Writes go only to the loaded key in the storage it was loaded from.
 //
 // Text is never dropped: a write that fails keeps the text in memory, under its key, and is
-// tried again every kRetryMs until it succeeds, also after the writer moved to another chapter
-// (whose page then shows that text again). A chapter whose stored text cannot be read is shown
-// read-only and is never written.
+// tried again until it succeeds (after kRetryMs, then twice as long each time up to
+// kLongestRetryMs, since a file held by another program stops the window while it waits), also
+// after the writer moved to another chapter (whose page then shows that text again). A chapter
+// whose stored text cannot be read is shown read-only and is never written.
 class ChapterSession : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int kRetryMs = 5000;
+    static constexpr int kLongestRetryMs = 60000;
 
     ChapterSession(QTextDocument& document, ChapterStorage& storage, const SettingsModel& settings,
                    QObject* parent = nullptr);
@@ -109,6 +111,7 @@ private:
     // among them only while the writer is elsewhere).
     std::map<std::string, store::ChapterContent> m_failedWrites;
     std::optional<std::string> m_saveError;
+    int m_retryDelay = kRetryMs;
     QTimer m_autoSave;
     QTimer m_retry;
 };
