@@ -14,9 +14,9 @@
 #include "notices.h"
 #include "page_view.h"
 #include "platform_menu_bar.h"
-#include "qt_file_dialogs.h"
 #include "publishing/book_export.h"
 #include "publishing/export_metadata_store.h"
+#include "qt_file_dialogs.h"
 #include "settings_dialog.h"
 #include "settings_store.h"
 #include "sidebar.h"
@@ -33,6 +33,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <algorithm>
@@ -43,6 +44,7 @@ namespace {
 
 constexpr int kAnimationMs = 200;
 constexpr int kOverlayPanelWidth = 288; // 18 rem
+constexpr int kLaunchRequestRetryMs = 100;
 
 QString text(const std::string& utf8)
 {
@@ -564,6 +566,21 @@ void MainWindow::showWorkspaceMenu(const QPoint& globalTopRight)
     actions.importEpub = [&controller] { controller.importEpub(); };
     WorkspaceMenu menu(actions, this);
     menu.exec(globalTopRight);
+}
+
+void MainWindow::handleLaunchRequest(const QString& path)
+{
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        QTimer::singleShot(kLaunchRequestRetryMs, this,
+                           [this, path] { handleLaunchRequest(path); });
+        return;
+    }
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    if (!path.isEmpty())
+        m_controller->openNamedWorkspace(path.toStdString());
 }
 
 void MainWindow::toggleSidebar()
