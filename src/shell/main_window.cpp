@@ -8,6 +8,7 @@
 #include "editor/chapter_editor.h"
 #include "export_metadata_dialog.h"
 #include "host/app_identity.h"
+#include "host/logging.h"
 #include "input_dialog.h"
 #include "item_context_menu.h"
 #include "layout_rules.h"
@@ -256,6 +257,7 @@ void MainWindow::createWorkspaceView()
 void MainWindow::createPanels()
 {
     m_settingsDialog = new SettingsDialog(m_central, *m_settingsStore);
+    m_settingsDialog->setLogFilePath(text(host::logFilePath()));
     connect(m_settingsDialog, &SettingsDialog::dismissed, this, [this] { setSettingsOpen(false); });
     connect(m_settingsDialog, &SettingsDialog::workspaceMetadataEdited, this,
             [this](const std::string& field, const QString& value) {
