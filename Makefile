@@ -3,7 +3,7 @@ PRESET ?= dev
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build bench asan-test clean
+.PHONY: run test deps build bench asan-test package clean
 
 run: build
 	$(BUILD_DIR)/app/fenn-orra
@@ -25,6 +25,12 @@ bench:
 
 asan-test:
 	$(MAKE) test PRESET=asan
+
+# The Debian package of the programs, written to this folder: fenn-orra_VERSION_ARCH.deb.
+package:
+	$(MAKE) build PRESET=package
+	cd build/package && cpack
+	cp build/package/fenn-orra_*.deb .
 
 clean:
 	rm -rf build

@@ -3,7 +3,9 @@
 #include "host/logging.h"
 #include "host/startup.h"
 #include "shell/app_resources.h"
+#include "shell/launch_arguments.h"
 #include "shell/main_window.h"
+#include "shell/single_instance.h"
 
 #include <QApplication>
 
@@ -18,14 +20,28 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationDomain(host::kOrganizationDomain);
     QApplication::setDesktopFileName(host::kApplicationId);
 
+    const QString workspace = shell::workspaceArgument(application);
+    // Before logging starts: a launch that hands its file over never touches the running
+    // instance's log file.
+    shell::SingleInstance instance(shell::defaultInstanceSocketPath());
+    const auto handedOver = instance.handOverToRunningInstance(workspace);
+    if (handedOver && *handedOver)
+        return 0;
+
     QApplication::setWindowIcon(shell::applicationIcon());
 
     host::AppState state;
     if (auto logging = host::setupLogging(host::defaultLogDirectory()); !logging)
         host::failStartup("logging could not be set up", logging.error().c_str());
+    if (!handedOver)
+        host::moduleLogger("shell")->warn("later launches cannot reach this one: {}",
+                                          handedOver.error());
 
     shell::MainWindow window(state);
+    QObject::connect(&instance, &shell::SingleInstance::requestReceived, &window,
+                     &shell::MainWindow::handleLaunchRequest);
     window.show();
+    window.handleLaunchRequest(workspace);
     host::startupFinished();
     const int status = application.exec();
     return status;

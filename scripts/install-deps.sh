@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs everything the build, the tests, the benchmarks and the validators need on
+# Installs everything the build, the package, the tests, the benchmarks and the validators need on
 # Debian 12. Idempotent: packages already present are not fetched again.
 set -euo pipefail
 
@@ -18,6 +18,9 @@ packages=(
   xvfb xauth x11-apps imagemagick fonts-liberation fonts-dejavu-core
   # validators of exported files
   epubcheck default-jre-headless libreoffice-writer-nogui poppler-utils unzip zip
+  # the Debian package (make package) and the desktop's checks of what it installs
+  dpkg-dev file lintian desktop-file-utils appstream libxml2-utils shared-mime-info
+  libglib2.0-bin
 )
 
 missing=()

@@ -22,6 +22,7 @@ struct Sinks
 {
     std::mutex mutex;
     std::vector<spdlog::sink_ptr> sinks;
+    std::string file; // empty while no sink writes to a file
 };
 
 Sinks& sinks()
@@ -50,12 +51,13 @@ void configure(spdlog::logger& logger)
 VoidResult setupLogging(const std::string& directory)
 {
     std::vector<spdlog::sink_ptr> next{std::make_shared<spdlog::sinks::stdout_sink_mt>()};
+    const std::string file = directory + "/fenn-orra.log";
     try {
         if (!QDir().mkpath(QString::fromStdString(directory)))
             return fail("cannot create the log folder " + directory);
         // max_files 0: a rotation truncates the file, so only the newest one remains.
-        next.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
-            directory + "/fenn-orra.log", kMaxLogFileBytes, 0));
+        next.push_back(
+            std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file, kMaxLogFileBytes, 0));
     } catch (const spdlog::spdlog_ex& error) {
         return fail(error.what());
     }
@@ -63,6 +65,7 @@ VoidResult setupLogging(const std::string& directory)
         auto& shared = sinks();
         std::lock_guard lock(shared.mutex);
         shared.sinks = next;
+        shared.file = file;
     }
     spdlog::apply_all([&](const std::shared_ptr<spdlog::logger>& logger) {
         logger->sinks() = next;
@@ -80,10 +83,18 @@ void logWarningsToStandardError()
         auto& shared = sinks();
         std::lock_guard lock(shared.mutex);
         shared.sinks = next;
+        shared.file.clear();
     }
     spdlog::apply_all([&](const std::shared_ptr<spdlog::logger>& logger) {
         logger->sinks() = next;
     });
+}
+
+std::string logFilePath()
+{
+    auto& shared = sinks();
+    std::lock_guard lock(shared.mutex);
+    return shared.file;
 }
 
 std::string defaultLogDirectory()

@@ -20,6 +20,9 @@ VoidResult setupLogging(const std::string& directory);
 // worse are shown, so standard output carries just a command's result.
 void logWarningsToStandardError();
 
+// The file setupLogging writes to; the empty text while records go to the console only.
+std::string logFilePath();
+
 // The per-user log folder of this platform (~/Library/Logs/<id> on macOS, the application's
 // local data folder's "logs" elsewhere).
 std::string defaultLogDirectory();

@@ -8,15 +8,16 @@
 #include "editor/chapter_editor.h"
 #include "export_metadata_dialog.h"
 #include "host/app_identity.h"
+#include "host/logging.h"
 #include "input_dialog.h"
 #include "item_context_menu.h"
 #include "layout_rules.h"
 #include "notices.h"
 #include "page_view.h"
 #include "platform_menu_bar.h"
-#include "qt_file_dialogs.h"
 #include "publishing/book_export.h"
 #include "publishing/export_metadata_store.h"
+#include "qt_file_dialogs.h"
 #include "settings_dialog.h"
 #include "settings_store.h"
 #include "sidebar.h"
@@ -34,6 +35,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <algorithm>
@@ -44,6 +46,7 @@ namespace {
 
 constexpr int kAnimationMs = 200;
 constexpr int kOverlayPanelWidth = 288; // 18 rem
+constexpr int kLaunchRequestRetryMs = 100;
 
 QString text(const std::string& utf8)
 {
@@ -265,6 +268,7 @@ void MainWindow::createWorkspaceView()
 void MainWindow::createPanels()
 {
     m_settingsDialog = new SettingsDialog(m_central, *m_settingsStore);
+    m_settingsDialog->setLogFilePath(text(host::logFilePath()));
     connect(m_settingsDialog, &SettingsDialog::dismissed, this, [this] { setSettingsOpen(false); });
     connect(m_settingsDialog, &SettingsDialog::workspaceMetadataEdited, this,
             [this](const std::string& field, const QString& value) {
@@ -576,6 +580,21 @@ void MainWindow::showWorkspaceMenu(const QPoint& globalTopRight)
     actions.importEpub = [&controller] { controller.importEpub(); };
     WorkspaceMenu menu(actions, this);
     menu.exec(globalTopRight);
+}
+
+void MainWindow::handleLaunchRequest(const QString& path)
+{
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        QTimer::singleShot(kLaunchRequestRetryMs, this,
+                           [this, path] { handleLaunchRequest(path); });
+        return;
+    }
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    if (!path.isEmpty())
+        m_controller->openNamedWorkspace(path.toStdString());
 }
 
 void MainWindow::toggleSidebar()

@@ -98,6 +98,12 @@ public:
     // The workspace menu, built afresh each time it opens (tests open it to read its entries).
     void showWorkspaceMenu(const QPoint& globalTopRight);
 
+    // A launch of the app asks for this window, with a workspace file's absolute path or the
+    // empty text (a later launch hands its request over): the window comes to the front and a
+    // file is opened as Open Workspace does. While a dialog or menu runs its own event loop the
+    // request waits for it to close, so the workspace never changes under it.
+    void handleLaunchRequest(const QString& path);
+
 signals:
     void metadataRequested(fenn::shell::ItemType type, const std::string& seriesSlug,
                            const std::string& bookSlug);

@@ -378,25 +378,11 @@ QWidget* SettingsDialog::buildAboutPane()
     line->setObjectName("dialogText");
     layout->addWidget(line);
 
-    m_versionRow = new QWidget;
-    auto* versionRow = new QHBoxLayout(m_versionRow);
-    versionRow->setContentsMargins(0, 8, 0, 0);
-    versionRow->addWidget(settingLabel("Version"));
-    versionRow->addStretch();
-    m_version = new QLabel;
-    m_version->setObjectName("settingValue");
-    m_version->setFont(monospace(13));
-    versionRow->addWidget(m_version);
-    layout->addWidget(m_versionRow);
-
-    m_pathBlock = new QWidget;
-    auto* pathBlock = new QVBoxLayout(m_pathBlock);
-    pathBlock->setContentsMargins(0, 0, 0, 0);
-    pathBlock->setSpacing(4);
-    pathBlock->addWidget(settingLabel("Workspace File"));
-    m_path = new PathView;
-    pathBlock->addWidget(m_path);
-    layout->addWidget(m_pathBlock);
+    m_version = addValueRow(layout, "Version");
+    m_version->parentWidget()->layout()->setContentsMargins(0, 8, 0, 0);
+    addValueRow(layout, "Licence")->setText(host::kLicenceName);
+    m_path = addPathBlock(layout, "Workspace File");
+    m_logPath = addPathBlock(layout, "Log File");
 
     auto* separator = new QWidget;
     separator->setObjectName("separator");
@@ -410,20 +396,63 @@ QWidget* SettingsDialog::buildAboutPane()
     layout->addStretch();
     setCoreVersion({});
     setWorkspacePath({});
+    setLogFilePath({});
     return pane;
+}
+
+// A line with a name on the left and a value on the right; returns the value's label.
+QLabel* SettingsDialog::addValueRow(QVBoxLayout* pane, const QString& name)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(settingLabel(name));
+    layout->addStretch();
+    auto* value = new QLabel;
+    value->setObjectName("settingValue");
+    value->setAccessibleName(name);
+    value->setFont(monospace(13));
+    layout->addWidget(value);
+    pane->addWidget(row);
+    return value;
+}
+
+// A name above a path that wraps; the two are hidden while the path is empty.
+QTextEdit* SettingsDialog::addPathBlock(QVBoxLayout* pane, const QString& name)
+{
+    auto* block = new QWidget;
+    auto* layout = new QVBoxLayout(block);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(settingLabel(name));
+    auto* path = new PathView;
+    path->setAccessibleName(name);
+    layout->addWidget(path);
+    pane->addWidget(block);
+    return path;
+}
+
+void SettingsDialog::showPath(QTextEdit* view, const QString& path)
+{
+    view->setPlainText(path);
+    view->parentWidget()->setVisible(!path.isEmpty());
+    view->setFixedHeight(view->heightForWidth(view->width()));
 }
 
 void SettingsDialog::setWorkspacePath(const QString& path)
 {
-    m_path->setPlainText(path);
-    m_pathBlock->setVisible(!path.isEmpty());
-    m_path->setFixedHeight(m_path->heightForWidth(m_path->width()));
+    showPath(m_path, path);
+}
+
+void SettingsDialog::setLogFilePath(const QString& path)
+{
+    showPath(m_logPath, path);
 }
 
 void SettingsDialog::setCoreVersion(const QString& version)
 {
     m_version->setText(version);
-    m_versionRow->setVisible(!version.isEmpty());
+    m_version->parentWidget()->setVisible(!version.isEmpty());
 }
 
 void SettingsDialog::setWorkspaceMetadata(const publishing::ExportMetadata& metadata)

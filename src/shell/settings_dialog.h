@@ -31,6 +31,8 @@ public:
     SettingsDialog(QWidget* window, SettingsStore& settings);
 
     void setWorkspacePath(const QString& path);
+    // The file the log is written to; the About pane shows no log file while it is empty.
+    void setLogFilePath(const QString& path);
     void setCoreVersion(const QString& version);
     // The workspace-level export metadata shown in the Metadata pane.
     void setWorkspaceMetadata(const publishing::ExportMetadata& metadata);
@@ -59,6 +61,9 @@ private:
     QWidget* buildAboutPane();
     QPushButton* addToggle(QVBoxLayout* pane, const QString& name,
                            bool editor::AppSettings::*field);
+    QLabel* addValueRow(QVBoxLayout* pane, const QString& name);
+    QTextEdit* addPathBlock(QVBoxLayout* pane, const QString& name);
+    static void showPath(QTextEdit* view, const QString& path);
     void showSettings();
     void change(const std::function<void(editor::AppSettings&)>& edit);
 
@@ -81,10 +86,9 @@ private:
     std::vector<std::pair<int, QPushButton*>> m_intervals;
     std::array<QLineEdit*, 6> m_metadataFields{};
 
-    QWidget* m_versionRow = nullptr;
     QLabel* m_version = nullptr;
-    QWidget* m_pathBlock = nullptr;
     QTextEdit* m_path = nullptr;
+    QTextEdit* m_logPath = nullptr;
 };
 
 // The indent display: "Off" at 0, otherwise "2x" and, fainter, "(2em)" (rich text).

@@ -235,21 +235,34 @@ bool WorkspaceController::newWorkspace()
 bool WorkspaceController::openWorkspace()
 {
     const auto path = m_files.chooseOpenPath(store::workspaceFileFilters());
-    if (!path)
+    return path && openGrantedWorkspace(*path);
+}
+
+bool WorkspaceController::openNamedWorkspace(const std::string& path)
+{
+    auto granted = m_files.grantNamedFile(path);
+    if (!granted) {
+        logFailure("open", granted.error());
         return false;
+    }
+    return openGrantedWorkspace(*granted);
+}
+
+bool WorkspaceController::openGrantedWorkspace(const std::string& path)
+{
     if (m_state.workspaceLoaded) {
         saveOpenChapter("open");
         if (!settleUnsavedText("Open Anyway"))
             return false;
         emit aboutToSwitchWorkspace();
     }
-    auto tree = store::openWorkspace(m_store, *path);
+    auto tree = store::openWorkspace(m_store, path);
     if (!tree) {
         logFailure("open", tree.error());
         emit noticeRequested(QString::fromStdString(tree.error()), false);
         return false;
     }
-    adoptWorkspace(std::move(*tree), *path);
+    adoptWorkspace(std::move(*tree), path);
     return true;
 }
 

@@ -66,6 +66,10 @@ public:
     // Whether a workspace was opened (false when cancelled or failed).
     bool newWorkspace();
     bool openWorkspace();
+    // Open Workspace for a file named outside the open dialog (the command line, a later
+    // launch): granted as if chosen there, then opened the same way, the open chapter saved
+    // first. A path that is no file fails like a file that is no workspace.
+    bool openNamedWorkspace(const std::string& path);
     // "Import EPUB": the open chapter is saved into the current file, then the import's two
     // dialogs; the built workspace is adopted and "EPUB imported" shown. A cancel changes
     // nothing; a failure reaches the console only and the current workspace stays open.
@@ -105,6 +109,7 @@ signals:
 private:
     void setSelection(Selection selection, bool workspaceSwitched = false);
     bool applyTree(Result<store::WorkspaceTree> tree, const char* action);
+    bool openGrantedWorkspace(const std::string& path);
 
     store::Store& m_store;
     store::FileUtilities& m_files;

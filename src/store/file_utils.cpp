@@ -61,6 +61,16 @@ std::optional<std::string> FileUtilities::chooseOpenPath(const FileFilters& filt
     return grant(m_dialogs.openFile(filters));
 }
 
+Result<std::string> FileUtilities::grantNamedFile(const std::string& path)
+{
+    const QFileInfo file(QString::fromStdString(path));
+    if (!file.exists())
+        return fail(fmt::format("cannot open '{}': no such file", path));
+    if (!file.isFile())
+        return fail(fmt::format("cannot open '{}': not a file", path));
+    return *grant(grantKey(path));
+}
+
 bool FileUtilities::isGranted(const std::string& path) const
 {
     return m_granted.contains(grantKey(path));

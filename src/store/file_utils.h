@@ -34,6 +34,12 @@ public:
                                               const FileFilters& filters = {});
     std::optional<std::string> chooseOpenPath(const FileFilters& filters);
 
+    // A file the user named outside the dialogs (the app's command line, or a file the desktop
+    // asked the app to open) is granted as if chosen in the open dialog, and held to what that
+    // dialog can return: one existing file, not a folder. Returns the absolute, cleaned path;
+    // fails and grants nothing for anything else.
+    [[nodiscard]] Result<std::string> grantNamedFile(const std::string& path);
+
     // Save dialog with the suggested name and no filter, then the bytes to the chosen path. A
     // cancel writes nothing and is not an error.
     [[nodiscard]] VoidResult saveProductFile(std::span<const std::uint8_t> bytes,

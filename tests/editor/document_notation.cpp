@@ -158,8 +158,11 @@ std::string describe(const QTextDocument& document, const QTextCursor* cursor)
         if (!out.empty())
             out += '\n';
         out += block.kind == BlockKind::Heading ? block.tag : "p";
-        if (block.alignment != Alignment::None)
-            out += " " + std::string(alignmentName(block.alignment));
+        // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on " " + string.
+        if (block.alignment != Alignment::None) {
+            out += ' ';
+            out += alignmentName(block.alignment);
+        }
         if (block.indent != 0)
             out += " indent=" + std::to_string(block.indent);
         if (block.textFormat != 0 && block.children.empty())

@@ -14,6 +14,7 @@ TEST(LoggingTest, OpenIsLoggedWithTheQuotedPathAndTheFileStaysSmall)
 {
     test::TempDir dir;
     ASSERT_TRUE(setupLogging(dir.path("logs")).has_value());
+    EXPECT_EQ(logFilePath(), dir.path("logs/fenn-orra.log"));
     AppState state;
     const std::string path = dir.path("say \"hi\".fenn");
     ASSERT_TRUE(db_open(state, path).has_value());

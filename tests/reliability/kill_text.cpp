@@ -15,8 +15,12 @@ constexpr std::array<std::string_view, 8> kWords{"lantern", "harbour", "quietly"
 std::string sentence(int number)
 {
     std::string text = "Sentence " + std::to_string(number) + ":";
-    for (int word = 0; word < 6 + number % 9; ++word)
-        text += " " + std::string(kWords[static_cast<std::size_t>(number * 7 + word * 3) % 8]);
+    // Appended piece by piece here and below: GCC 12 at -O3 warns falsely (-Wrestrict) on
+    // prepending a literal to a temporary string.
+    for (int word = 0; word < 6 + number % 9; ++word) {
+        text += ' ';
+        text += kWords[static_cast<std::size_t>(number * 7 + word * 3) % 8];
+    }
     return text + ".";
 }
 
@@ -56,8 +60,11 @@ Result<std::string> storedChapterText(const store::ChapterContent& content)
     if (!document)
         return fail(document.error());
     std::string text;
-    for (std::size_t i = 0; i < document->blocks.size(); ++i)
-        text += (i == 0 ? "" : "\n") + editor::blockPlainText(document->blocks[i]);
+    for (std::size_t i = 0; i < document->blocks.size(); ++i) {
+        if (i > 0)
+            text += '\n';
+        text += editor::blockPlainText(document->blocks[i]);
+    }
     return text;
 }
 

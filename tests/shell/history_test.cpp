@@ -49,12 +49,6 @@ class HistoryTest : public test::WindowTest
 {
 protected:
     ChapterHistoryPanel& panel() { return *window.historyPanel(); }
-    void slowAutoSave()
-    {
-        editor::AppSettings slow = window.settings().settings();
-        slow.autoSaveInterval = 60000;
-        window.settings().setSettings(slow);
-    }
 };
 
 TEST_F(HistoryTest, SixteenSavesListTheNewestFifteen)

@@ -143,11 +143,7 @@ TEST_F(MainWindowTest, SwitchingWorkspacesKeepsEachChapterInItsOwnFile)
     ASSERT_TRUE(createWorkspace("a.fenn"));
     type("Alpha text");
     // The switch happens while the automatic save is still pending.
-    window.settings().setSettings([] {
-        editor::AppSettings slow;
-        slow.autoSaveInterval = 60000;
-        return slow;
-    }());
+    slowAutoSave();
     type(" more");
     ASSERT_TRUE(createWorkspace("b.fenn"));
     EXPECT_EQ(window.editor()->toPlainText(), "");
@@ -167,9 +163,7 @@ TEST_F(MainWindowTest, SwitchingWorkspacesKeepsEachChapterInItsOwnFile)
 TEST_F(MainWindowTest, ClosingTheWindowWritesAPendingAutomaticSave)
 {
     ASSERT_TRUE(createWorkspace("w.fenn"));
-    editor::AppSettings slow;
-    slow.autoSaveInterval = 60000;
-    window.settings().setSettings(slow);
+    slowAutoSave();
     type("Last words");
     EXPECT_EQ(stored(), "null");
     window.close();

@@ -1,5 +1,6 @@
 // Settings: the stored record, its debounced save into the right workspace, and the dialog.
 
+#include "host/logging.h"
 #include "shell/settings_dialog.h"
 #include "shell/settings_store.h"
 #include "store/metadata.h"
@@ -9,6 +10,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTextEdit>
 
 namespace fenn::shell {
 namespace {
@@ -180,6 +182,7 @@ TEST_F(SettingsTest, IntervalOffStopsTimedSavesButSaveStillWrites)
 
 TEST_F(SettingsTest, PanesAndAboutFollowTheWindowAndTheWorkspace)
 {
+    ASSERT_TRUE(host::setupLogging(dir.path("logs")).has_value());
     ASSERT_TRUE(createWorkspace("w.fenn"));
     openSettings();
     auto* dialog = window.settingsDialog();
@@ -195,6 +198,15 @@ TEST_F(SettingsTest, PanesAndAboutFollowTheWindowAndTheWorkspace)
     EXPECT_TRUE(shows("About"));
     EXPECT_TRUE(shows("Fenn Orra"));
     EXPECT_TRUE(shows("0.1.0"));
+    EXPECT_TRUE(shows("All rights reserved"));
+    const auto pathShown = [&](const QString& name) {
+        for (auto* view : dialog->findChildren<QTextEdit*>())
+            if (view->accessibleName() == name && view->isVisibleTo(dialog))
+                return view->toPlainText().toStdString();
+        return std::string("(not shown)");
+    };
+    EXPECT_EQ(pathShown("Workspace File"), dir.path("w.fenn"));
+    EXPECT_EQ(pathShown("Log File"), dir.path("logs/fenn-orra.log"));
     EXPECT_EQ(dialog->accessibleName(), "Settings");
 
     struct Width

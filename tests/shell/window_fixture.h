@@ -33,6 +33,13 @@ protected:
         dialogs.answer(dir.path(name));
         return window.controller().newWorkspace();
     }
+    // Typed text then waits a minute for its automatic save.
+    void slowAutoSave()
+    {
+        editor::AppSettings slow = window.settings().settings();
+        slow.autoSaveInterval = 60000;
+        window.settings().setSettings(slow);
+    }
     void type(const QString& text)
     {
         window.editor()->setFocus();

@@ -2,8 +2,8 @@
 #include "store/schema.h"
 #include "support/temp_dir.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
-
 #include <regex>
 
 namespace fenn::store {
@@ -83,7 +83,9 @@ TEST_F(SchemaTest, CurrentAndNewerFilesOpenUnchanged)
 {
     for (const int version : {2, 3}) {
         SCOPED_TRACE(version);
-        const std::string path = dir.path("v" + std::to_string(version) + ".fenn");
+        // fmt rather than "v" + std::to_string(...): GCC 12 at -O3 warns falsely (-Wrestrict)
+        // on prepending to a temporary string.
+        const std::string path = dir.path(fmt::format("v{}.fenn", version));
         // Only the first migration's tables: any migration run would add chapter_history.
         prepareFile(path, 1, version);
         ASSERT_TRUE(openWorkspaceDatabase(store, path).has_value());

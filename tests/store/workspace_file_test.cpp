@@ -329,5 +329,31 @@ TEST_F(WorkspaceFileTest, NamesThatAreNotUtf8OpenWithReplacementCharacters)
     EXPECT_EQ(tree.series.at(0).books.at(0).chapters.at(0).name, "Ch\uFFFDp1");
 }
 
+TEST_F(WorkspaceFileTest, ANamedFileIsGrantedOnlyWhenItIsAnExistingFile)
+{
+    const std::string book = dir.path("book.fenn");
+    test::writeFile(book, "bytes");
+    EXPECT_EQ(ok(files.grantNamedFile(dir.root() + "/./book.fenn")), book);
+    EXPECT_TRUE(files.isGranted(book));
+    ok(files.writeFileBytes(book, bytesOf("new")));
+    EXPECT_EQ(test::readFile(book), "new");
+
+    std::filesystem::create_directory(dir.path("folder.fenn"));
+    const struct
+    {
+        std::string path;
+        std::string error;
+    } refused[] = {
+        {dir.path("missing.fenn"), "cannot open '" + dir.path("missing.fenn") + "': no such file"},
+        {dir.path("folder.fenn"), "cannot open '" + dir.path("folder.fenn") + "': not a file"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(files.grantNamedFile(c.path).error(), c.error);
+        EXPECT_FALSE(files.isGranted(c.path));
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path("missing.fenn")));
+}
+
 } // namespace
 } // namespace fenn::store

@@ -17,7 +17,16 @@ QString q(const std::string& text)
 
 ProcessResult runProgram(const QString& program, const QStringList& arguments, int timeoutMs)
 {
+    return runProgramIn(QProcessEnvironment::systemEnvironment(), {}, program, arguments,
+                        timeoutMs);
+}
+
+ProcessResult runProgramIn(const QProcessEnvironment& environment, const QString& workingFolder,
+                           const QString& program, const QStringList& arguments, int timeoutMs)
+{
     QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingFolder);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
     ProcessResult result;

@@ -4,6 +4,7 @@
 // pdftotext to read back what it laid out) and unzip. Each returns nothing when the program is
 // not installed (scripts/install-deps.sh installs them), so a test can skip.
 
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <optional>
 #include <string>
@@ -19,6 +20,10 @@ struct ProcessResult
 // Runs a program to completion; consumers such as LibreOffice take a while to start.
 ProcessResult runProgram(const QString& program, const QStringList& arguments,
                          int timeoutMs = 180000);
+// The same in `environment`, from the folder `workingFolder`.
+ProcessResult runProgramIn(const QProcessEnvironment& environment, const QString& workingFolder,
+                           const QString& program, const QStringList& arguments,
+                           int timeoutMs = 180000);
 
 // epubcheck on an EPUB file; a clean file exits 0 with "No errors or warnings detected".
 std::optional<ProcessResult> runEpubcheck(const std::string& epubPath);
