@@ -1,10 +1,9 @@
 #include "store_bridge.h"
 
-#include "base64.h"
 #include "logging.h"
 #include "utf8.h"
 
-#include <QString>
+#include <QByteArray>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -68,14 +67,15 @@ Result<SqlValue> columnValue(sqlite3_stmt* statement, int column, TextDecoding d
         if (auto error = utf8Error(text)) {
             if (decoding == TextDecoding::Strict)
                 return fail(std::move(*error));
-            return SqlValue(QString::fromUtf8(text).toStdString());
+            return SqlValue(validUtf8(text));
         }
         return SqlValue(std::move(text));
     }
     case SQLITE_BLOB: {
         const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, column));
         const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
-        return SqlValue(base64Encode(std::string_view(data ? data : "", size)));
+        return SqlValue(
+            QByteArray::fromRawData(data, static_cast<qsizetype>(size)).toBase64().toStdString());
     }
     default:
         return SqlValue(nullptr);

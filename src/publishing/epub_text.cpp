@@ -1,6 +1,7 @@
 #include "epub_text.h"
 
 #include "host/hex_digit.h"
+#include "host/utf8.h"
 
 #include <algorithm>
 #include <iterator>
@@ -9,38 +10,6 @@
 namespace fenn::publishing {
 
 namespace {
-
-// The code point starting at `at` and its length in bytes; nothing for a malformed sequence
-// (overlong forms, surrogates and values above U+10FFFF included).
-std::optional<std::pair<char32_t, std::size_t>> decodeAt(std::string_view text, std::size_t at)
-{
-    const auto lead = static_cast<unsigned char>(text[at]);
-    if (lead < 0x80)
-        return std::pair{char32_t{lead}, std::size_t{1}};
-    std::size_t length = 0;
-    char32_t value = 0;
-    char32_t minimum = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, value = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, value = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, value = lead & 0x07, minimum = 0x10000;
-    } else {
-        return std::nullopt;
-    }
-    if (text.size() - at < length)
-        return std::nullopt;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[at + i]);
-        if ((next & 0xC0) != 0x80)
-            return std::nullopt;
-        value = (value << 6) | (next & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return std::nullopt;
-    return std::pair{value, length};
-}
 
 // The white space trimmed from both ends of a text: what ECMAScript's trim removes.
 bool isTrimmedSpace(char32_t c)
@@ -78,38 +47,12 @@ std::string textContent(pugi::xml_node node)
     return text;
 }
 
-std::string validUtf8(std::string_view text)
-{
-    // Most text is valid, and mostly ASCII: find the first fault before copying anything.
-    std::size_t at = 0;
-    while (at < text.size()) {
-        if (static_cast<unsigned char>(text[at]) < 0x80) {
-            ++at;
-        } else if (const auto decoded = decodeAt(text, at)) {
-            at += decoded->second;
-        } else {
-            break;
-        }
-    }
-    std::string valid(text.substr(0, at));
-    while (at < text.size()) {
-        if (const auto decoded = decodeAt(text, at)) {
-            valid.append(text.substr(at, decoded->second));
-            at += decoded->second;
-        } else {
-            valid += "\xEF\xBF\xBD";
-            ++at;
-        }
-    }
-    return valid;
-}
-
 std::string trimmedText(std::string_view text)
 {
-    const std::string valid = validUtf8(text);
+    const std::string valid = host::validUtf8(text);
     std::string_view rest = valid;
     while (!rest.empty()) {
-        const auto decoded = decodeAt(rest, 0);
+        const auto decoded = host::decodeUtf8At(rest, 0);
         if (!isTrimmedSpace(decoded->first))
             break;
         rest.remove_prefix(decoded->second);
@@ -118,7 +61,7 @@ std::string trimmedText(std::string_view text)
         std::size_t start = rest.size() - 1;
         while (start > 0 && (static_cast<unsigned char>(rest[start]) & 0xC0) == 0x80)
             --start;
-        if (!isTrimmedSpace(decodeAt(rest, start)->first))
+        if (!isTrimmedSpace(host::decodeUtf8At(rest, start)->first))
             break;
         rest.remove_suffix(rest.size() - start);
     }
@@ -127,7 +70,7 @@ std::string trimmedText(std::string_view text)
 
 Result<std::string> percentDecode(std::string_view raw)
 {
-    const std::string text = validUtf8(raw);
+    const std::string text = host::validUtf8(raw);
     std::string decoded;
     decoded.reserve(text.size());
     for (std::size_t at = 0; at < text.size(); ++at) {
@@ -143,7 +86,7 @@ Result<std::string> percentDecode(std::string_view raw)
         decoded += static_cast<char>(high * 16 + low);
         at += 2;
     }
-    if (validUtf8(decoded) != decoded)
+    if (host::utf8Error(decoded))
         return fail("malformed percent escape in '" + text + "'");
     return decoded;
 }

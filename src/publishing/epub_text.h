@@ -60,9 +60,6 @@ std::string_view localName(pugi::xml_node element);
 // All text inside the node, its pieces joined with nothing between them.
 std::string textContent(pugi::xml_node node);
 
-// `text` as valid UTF-8: every malformed sequence becomes U+FFFD.
-std::string validUtf8(std::string_view text);
-
 // `text` without leading and trailing white space (Unicode spaces, line ends and U+FEFF
 // included), as valid UTF-8.
 std::string trimmedText(std::string_view text);

@@ -1,6 +1,5 @@
 #include "publishing/zip_writer.h"
 
-#include "publishing/crc32.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -45,6 +44,13 @@ void patch32(std::string& out, std::size_t at, std::uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
         out[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// zlib's CRC-32 of `bytes`, continued from `crc`.
+std::uint32_t crc32Of(std::uint32_t crc, std::string_view bytes)
+{
+    return static_cast<std::uint32_t>(
+        crc32_z(crc, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
 }
 
 bool isAscii(std::string_view name)
@@ -155,7 +161,7 @@ void ZipWriter::endStored()
 {
     Entry& entry = m_entries.back();
     const std::size_t dataStart = entry.headerOffset + kLocalHeaderSize + entry.name.size();
-    entry.crc = crc32Update(0, std::string_view(m_out).substr(dataStart));
+    entry.crc = crc32Of(0, std::string_view(m_out).substr(dataStart));
     endEntry();
 }
 
@@ -202,7 +208,7 @@ void ZipWriter::deflateMore(std::string_view bytes)
 {
     Entry& entry = m_entries.back();
     entry.size += bytes.size();
-    entry.crc = crc32Update(entry.crc, bytes);
+    entry.crc = crc32Of(entry.crc, bytes);
     // zlib counts input in 32-bit units; feed very large pieces in parts.
     while (!bytes.empty()) {
         const std::size_t piece = std::min<std::size_t>(bytes.size(), 1u << 30);

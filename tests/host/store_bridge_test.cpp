@@ -80,8 +80,9 @@ TEST_F(StoreBridgeTest, ResultColumnsMapToJson)
 {
     open();
     EXPECT_EQ(query("SELECT 1, 'a', NULL, 2.5"), (SqlRows{{json(1), json("a"), json(nullptr), json(2.5)}}));
-    EXPECT_EQ(query("SELECT x'00ff10', x'', 9e999, -9e999"),
-              (SqlRows{{json("AP8Q"), json(""), json(nullptr), json(nullptr)}}));
+    EXPECT_EQ(query("SELECT x'00ff10', x'', 9e999, -9e999, x'fbffbf', x'66'"),
+              (SqlRows{{json("AP8Q"), json(""), json(nullptr), json(nullptr), json("+/+/"),
+                        json("Zg==")}}));
     EXPECT_EQ(query("SELECT 9223372036854775807"), (SqlRows{{json(std::numeric_limits<std::int64_t>::max())}}));
     EXPECT_TRUE(query("SELECT 1 WHERE 0").empty());
 }

@@ -1,4 +1,3 @@
-#include "host/base64.h"
 #include "host/utf8.h"
 
 #include <gtest/gtest.h>
@@ -33,14 +32,15 @@ TEST(Utf8ErrorTest, MatchesTheDecoderMessages)
     }
 }
 
-TEST(Base64Test, StandardAlphabetWithPadding)
+TEST(ValidUtf8Test, EachMalformedSequenceBecomesOneReplacementCharacter)
 {
-    EXPECT_EQ(base64Encode(""), "");
-    EXPECT_EQ(base64Encode("f"), "Zg==");
-    EXPECT_EQ(base64Encode("fo"), "Zm8=");
-    EXPECT_EQ(base64Encode("foo"), "Zm9v");
-    EXPECT_EQ(base64Encode("foobar"), "Zm9vYmFy");
-    EXPECT_EQ(base64Encode(std::string("\xfb\xff\xbf", 3)), "+/+/");
+    EXPECT_EQ(validUtf8("Grüße ✓"), "Grüße ✓");
+    EXPECT_EQ(validUtf8("a\x80" "b"), "a\uFFFDb");
+    EXPECT_EQ(validUtf8("ab\xE2\x82(c"), "ab\uFFFD(c") << "a cut sequence counts once";
+    EXPECT_EQ(validUtf8("\xED\xA0\x80"), "\uFFFD\uFFFD\uFFFD") << "surrogates are not UTF-8";
+    EXPECT_EQ(validUtf8("end\xF0\x9F"), "end\uFFFD");
+    EXPECT_EQ(decodeUtf8At("x𝄞", 1), (std::pair<char32_t, std::size_t>{U'𝄞', 4}));
+    EXPECT_EQ(decodeUtf8At("\xC0\xAF", 0), std::nullopt);
 }
 
 } // namespace

@@ -1,12 +1,9 @@
-#include "publishing/crc32.h"
 #include "publishing/zip_writer.h"
 #include "support/temp_dir.h"
 #include "support/validators.h"
 #include "zip_contents.h"
 
 #include <gtest/gtest.h>
-#include <random>
-#include <zlib.h>
 
 namespace fenn::publishing {
 namespace {
@@ -38,33 +35,6 @@ TEST(ZipWriterTest, EntriesWrittenWholeInPlaceOrInPiecesReadBackTheSame)
     EXPECT_EQ(test::zipEntry(entries, "dir/empty.txt"), "");
     EXPECT_EQ(test::zipEntry(entries, "Förstå.txt"), "ü");
     EXPECT_FALSE(entries.at(3).stored);
-}
-
-// The folded checksum against zlib's over every length around its block sizes, at every
-// alignment, started from zero and continued from an earlier value.
-TEST(Crc32Test, AgreesWithZlibAtEveryLengthAndAlignment)
-{
-    std::mt19937 random(5);
-    std::string bytes(70000, '\0');
-    for (char& byte : bytes)
-        byte = static_cast<char>(random());
-    const auto zlibCrc = [](std::uint32_t start, std::string_view data) {
-        return static_cast<std::uint32_t>(
-            crc32_z(start, reinterpret_cast<const Bytef*>(data.data()), data.size()));
-    };
-    for (const std::uint32_t start : {0u, 0x12345678u}) {
-        for (std::size_t offset = 0; offset < 16; ++offset) {
-            for (std::size_t length = 0; length <= 300; ++length) {
-                const std::string_view data(bytes.data() + offset, length);
-                ASSERT_EQ(crc32Update(start, data), zlibCrc(start, data))
-                    << "start " << start << " offset " << offset << " length " << length;
-            }
-        }
-        const std::string_view whole = std::string_view(bytes).substr(3);
-        EXPECT_EQ(crc32Update(start, whole), zlibCrc(start, whole));
-        EXPECT_EQ(crc32Update(crc32Update(start, whole.substr(0, 1000)), whole.substr(1000)),
-                  zlibCrc(start, whole));
-    }
 }
 
 TEST(ZipWriterTest, WhatTheFormatCannotRecordFailsInsteadOfWritingABrokenArchive)
