@@ -4,10 +4,10 @@
 // centring after a keystroke in a 100,000-word chapter against QTextEdit::cursorRect plus one
 // scroll-bar move.
 
+#include "document/chapter_document_json.h"
 #include "editor/caret_overlay.h"
 #include "editor/caret_raster.h"
 #include "editor/chapter_editor.h"
-#include "editor/document/chapter_document_json.h"
 #include "editor/editor_decorations.h"
 #include "editor/typewriter_scroller.h"
 #include "timing.h"
@@ -27,6 +27,7 @@ namespace {
 
 using namespace fenn;
 using namespace fenn::editor;
+using namespace fenn::document;
 using Clock = std::chrono::steady_clock;
 constexpr int kWords = 100000;
 constexpr int kWordsPerParagraph = 90;
@@ -40,12 +41,9 @@ public:
     std::string storedText;
     Result<store::ChapterRecord> loadChapter(const ChapterAddress&) override
     {
-        return store::ChapterRecord{"c", "c", store::ChapterContent::parse(storedText)};
+        return store::ChapterRecord{"c", "c", storedText};
     }
-    VoidResult saveChapterContent(const ChapterAddress&, const store::ChapterContent&) override
-    {
-        return {};
-    }
+    VoidResult saveChapterContent(const ChapterAddress&, const std::string&) override { return {}; }
 };
 
 std::string chapterText()

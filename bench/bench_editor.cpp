@@ -3,8 +3,8 @@
 // serialising the same tree, and the editor's own work per keystroke against a bare QTextEdit.
 
 #include "bench_chapter.h"
+#include "document/chapter_document_json.h"
 #include "editor/chapter_editor.h"
-#include "editor/document/chapter_document_json.h"
 #include "timing.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -20,6 +20,7 @@ namespace {
 
 using namespace fenn;
 using namespace fenn::editor;
+using namespace fenn::document;
 constexpr int kWords = 100000;
 constexpr int kRuns = 5;
 constexpr int kKeystrokes = 200;

@@ -5,8 +5,8 @@
 // of 100 chapters, a million words) to its first chapter painted, against that start-up.
 
 #include "bench_chapter.h"
+#include "document/chapter_document_json.h"
 #include "editor/chapter_editor.h"
-#include "editor/document/chapter_document_json.h"
 #include "host/app_state.h"
 #include "shell/main_window.h"
 #include "shell/welcome_dialog.h"
@@ -99,8 +99,8 @@ std::string makeLargeWorkspace(const QString& folder)
         return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                std::to_string(n) + ") ";
     };
-    const std::string shortChapter = editor::serializeChapterDocument(bench::makeChapter(97));
-    const std::string firstChapter = editor::serializeChapterDocument(bench::makeChapter(3000));
+    const std::string shortChapter = document::serializeChapterDocument(bench::makeChapter(97));
+    const std::string firstChapter = document::serializeChapterDocument(bench::makeChapter(3000));
     const auto run = [&store](const std::string& sql, const store::SqlParams& params = {}) {
         if (auto done = store::storeRun(store, sql, params); !done)
             die(done.error());

@@ -3,7 +3,7 @@
 // them), book.md (the same text as Markdown, one heading per chapter) and text/ (the chapters as
 // plain-text files, the floor for the archive). The prose is deterministic: sentences drawn from
 // the words of a public-domain passage by a fixed generator, so every run times the same book.
-#include "editor/document/chapter_document_json.h"
+#include "document/chapter_document_json.h"
 #include "host/app_state.h"
 #include "store/chapter_content.h"
 #include "store/structure_ops.h"
@@ -120,12 +120,12 @@ int main(int argc, char* argv[])
     markdown << "---\ntitle: Book 1\nauthor: Unknown\nlang: en\n---\n\n";
     for (const store::ChapterRef& chapter : tree->series[0].books[0].chapters) {
         const std::vector<std::string> paragraphs = prose.paragraphs(kWordsPerChapter);
-        editor::ChapterDocument document;
+        document::ChapterDocument document;
         std::ofstream plain(textDir + "/" + chapter.slug + ".txt");
         markdown << "# " << chapter.name << "\n\n";
         for (const std::string& text : paragraphs) {
-            editor::Block block;
-            editor::TextLeaf leaf;
+            document::Block block;
+            document::TextLeaf leaf;
             leaf.text = text;
             block.children.emplace_back(std::move(leaf));
             document.blocks.push_back(std::move(block));
@@ -133,7 +133,7 @@ int main(int argc, char* argv[])
             plain << text << "\n";
         }
         if (auto saved = store::saveChapterContent(store, "series-1", "book-1", chapter.slug,
-                                                   editor::chapterDocumentToJson(document));
+                                                   document::chapterDocumentToJson(document));
             !saved)
             return failWith(saved.error());
     }

@@ -1,15 +1,15 @@
-// Reading and building DOCX and EPUB from any stored chapter content: the builders either fail
-// with an error or return a package; neither may crash on what another person's workspace
-// holds. Where the direct reader of stored text takes the text, it must read exactly what
-// parsing the text gives.
+// Reading and building DOCX and EPUB from any stored chapter content: the reader either fails
+// with the parser's message or gives nodes, and the builders either fail with an error or return
+// a package; neither may crash on what another person's workspace holds. What the reader reads
+// as a document, the editor's writer writes to text that reads and writes back unchanged.
+#include "document/chapter_document_json.h"
+#include "document/chapter_reader.h"
 #include "publishing/docx_writer.h"
 #include "publishing/epub_writer.h"
-#include "store/chapter_nodes_scan.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -17,20 +17,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     using namespace fenn;
     const std::string stored(reinterpret_cast<const char*>(data), size);
-    std::string json = stored;
-    store::ChapterNodes scanned;
-    if (store::scanChapterNodes(json, scanned)) {
-        const auto parsed = store::ChapterContent::parse(stored, nullptr, false);
-        if (parsed.is_discarded() || store::chapterNodesOf(parsed) != scanned)
-            std::abort();
-    } else if (json != stored) {
-        std::abort(); // the parser must be given the text as it was
-    }
-    auto content = store::readChapterNodes(host::SqlValue(stored));
+    auto content = document::readChapterNodes(stored);
     if (!content)
         return 0;
-    const std::vector<store::BookChapterRecord> chapters{
-        {"Chapter <1> & \"one\"", "chapter-1", std::move(*content)}, {"Empty", "chapter-2", {}}};
+    if (const auto read = document::chapterDocumentOf(*content)) {
+        const std::string written = document::serializeChapterDocument(*read);
+        const auto again = document::parseChapterDocument(written);
+        if (!again || document::serializeChapterDocument(*again) != written)
+            std::abort();
+    }
+    const std::vector<publishing::BookChapter> chapters{
+        {"Chapter <1> & \"one\"", std::move(*content)}, {"Empty", {}}};
     const publishing::ExportMetadata metadata = publishing::withWriterFallbacks({});
     const publishing::ExportTime time{};
     (void)publishing::buildManuscriptDocx("Book", metadata, chapters, time);

@@ -1,10 +1,9 @@
 // Reading a stored snapshot as the history does: listing it (its word count), restoring it (the
 // parsed text is written back as the chapter's) and showing it (the editor's reading). Any bytes
 // either fail with an error or read back the same after they are written.
-#include "editor/document/chapter_document_json.h"
+#include "document/chapter_document_json.h"
 #include "store/chapter_content.h"
 #include "store/chapter_history.h"
-#include "store/chapter_nodes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,11 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!content)
         return 0;
     static_cast<void>(store::countSnapshotWords(*content));
-    static_cast<void>(store::chapterNodesOf(*content));
     const std::string restored = content->dump();
     const auto again = store::parseChapterContent(store::SqlValue(restored));
     if (!again || again->dump() != restored)
         std::abort();
-    static_cast<void>(editor::chapterDocumentFromJson(*content));
+    static_cast<void>(document::parseChapterDocument(restored));
     return 0;
 }

@@ -15,6 +15,9 @@
 #include <QTextCursor>
 
 namespace fenn::editor {
+
+using namespace fenn::document;
+
 namespace {
 
 const char* const kNoChapterHint = "No chapter selected";

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "document/chapter_document.h"
 #include "editor/app_settings.h"
 #include "editor/chapter_session.h"
-#include "editor/document/chapter_document.h"
 #include "editor/key_handling.h"
 #include "editor/undo_grouping.h"
 #include "host/result.h"
@@ -93,7 +93,7 @@ private:
     void onCursorMoved();
     void report();
     void toggleFormat(int bit);
-    void align(Alignment alignment);
+    void align(document::Alignment alignment);
     void runCommand(const std::function<void(QTextCursor&)>& command);
     int currentFormat() const;
     void runKeyAction(KeyAction action);

@@ -14,6 +14,8 @@
 
 namespace fenn::editor {
 
+using namespace fenn::document;
+
 void ChapterEditor::runChange(UndoGrouping::ChangeKind kind,
                               const std::function<void(QTextCursor&)>& change)
 {

@@ -1,6 +1,6 @@
 #include "editor/chapter_session.h"
 
-#include "editor/document/chapter_document_json.h"
+#include "document/chapter_document_json.h"
 #include "editor/document_mapping.h"
 #include "host/logging.h"
 
@@ -9,14 +9,19 @@
 #include <fmt/format.h>
 
 namespace fenn::editor {
+
+using namespace fenn::document;
+
 namespace {
 
+// The chapter's stored text read into the editor's document; fails with the storage's text or
+// the reader's, unchanged.
 Result<ChapterDocument> readStoredChapter(ChapterStorage& storage, const ChapterAddress& address)
 {
     Result<store::ChapterRecord> record = storage.loadChapter(address);
     if (!record)
         return fail(record.error());
-    return chapterDocumentFromJson(record->content);
+    return parseChapterDocument(record->content);
 }
 
 } // namespace
@@ -41,7 +46,7 @@ void ChapterSession::setChapterKey(const std::string& key)
     // Its text stays in memory when the write fails.
     if (!m_loadedKey.empty() && mayWrite()) {
         const bool changed = m_changed;
-        const store::ChapterContent content = chapterDocumentToJson(readChapter(m_document));
+        const std::string content = serializeChapterDocument(readChapter(m_document));
         if (VoidResult saved = writeContent(m_loadedKey, content); !saved) {
             host::reportActionFailure("editor", "saveCurrentState", saved.error());
             if (changed) {
@@ -105,7 +110,7 @@ void ChapterSession::load(const std::string& key, int generation)
     // Text whose write failed is newer than what is stored: the page shows it again, unsaved.
     bool unsaved = false;
     if (const auto failed = m_failedWrites.find(key); failed != m_failedWrites.end()) {
-        if (auto kept = chapterDocumentFromJson(failed->second)) {
+        if (auto kept = parseChapterDocument(failed->second)) {
             chapter = std::move(*kept);
             unsaved = true;
         }
@@ -170,23 +175,22 @@ bool ChapterSession::hasUnsavedText() const
     return (m_changed && mayWrite()) || !m_failedWrites.empty();
 }
 
-std::map<std::string, store::ChapterContent> ChapterSession::unsavedChapters() const
+std::map<std::string, std::string> ChapterSession::unsavedChapters() const
 {
-    std::map<std::string, store::ChapterContent> unsaved = m_failedWrites;
+    std::map<std::string, std::string> unsaved = m_failedWrites;
     if (m_changed && mayWrite())
-        unsaved[m_loadedKey] = chapterDocumentToJson(readChapter(m_document));
+        unsaved[m_loadedKey] = serializeChapterDocument(readChapter(m_document));
     return unsaved;
 }
 
-VoidResult ChapterSession::writeContent(const std::string& key,
-                                        const store::ChapterContent& content)
+VoidResult ChapterSession::writeContent(const std::string& key, const std::string& storedText)
 {
-    return m_storage->saveChapterContent(splitChapterKey(key), content);
+    return m_storage->saveChapterContent(splitChapterKey(key), storedText);
 }
 
 VoidResult ChapterSession::write()
 {
-    VoidResult saved = writeContent(m_loadedKey, chapterDocumentToJson(readChapter(m_document)));
+    VoidResult saved = writeContent(m_loadedKey, serializeChapterDocument(readChapter(m_document)));
     if (saved) {
         m_changed = false;
         if (m_failedWrites.empty())

@@ -13,9 +13,11 @@
 
 class QTextDocument;
 
-namespace fenn::editor {
-
+namespace fenn::document {
 struct ChapterDocument;
+}
+
+namespace fenn::editor {
 
 // Which chapter a document belongs to, and when it is read from and written to the store.
 // Loads replace the document without becoming an edit; every later change of the document
@@ -56,7 +58,7 @@ public:
     // The error of the last failed write while text is still unsaved because of it.
     const std::optional<std::string>& saveError() const { return m_saveError; }
     // Every chapter text not in the store yet, by key, as it would be stored.
-    std::map<std::string, store::ChapterContent> unsavedChapters() const;
+    std::map<std::string, std::string> unsavedChapters() const;
 
     // Writes the document under the loaded key now, changed or not; a pending automatic save
     // stays pending. Succeeds at once, writing nothing, when no chapter is loaded, when the key
@@ -85,14 +87,13 @@ signals:
 private:
     void startLoad(const std::string& key);
     void load(const std::string& key, int generation);
-    void show(const ChapterDocument& chapter, bool hasChapter);
+    void show(const document::ChapterDocument& chapter, bool hasChapter);
     void onDocumentChanged();
     void autoSave();
     void retryFailedWrites();
     bool mayWrite() const;
     [[nodiscard]] VoidResult write();
-    [[nodiscard]] VoidResult writeContent(const std::string& key,
-                                          const store::ChapterContent& content);
+    [[nodiscard]] VoidResult writeContent(const std::string& key, const std::string& storedText);
     void setSaveError(std::optional<std::string> error);
 
     QTextDocument& m_document;
@@ -109,7 +110,7 @@ private:
     std::optional<std::string> m_unreadable;
     // Texts whose write failed, by key, waiting for the retry timer (the open chapter's text
     // among them only while the writer is elsewhere).
-    std::map<std::string, store::ChapterContent> m_failedWrites;
+    std::map<std::string, std::string> m_failedWrites;
     std::optional<std::string> m_saveError;
     int m_retryDelay = kRetryMs;
     QTimer m_autoSave;

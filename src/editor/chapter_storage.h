@@ -29,9 +29,10 @@ public:
     // Fails with "chapter '<slug>' not found" when the slugs name no chapter.
     [[nodiscard]] virtual Result<store::ChapterRecord>
     loadChapter(const ChapterAddress& address) = 0;
-    // Slugs that name no chapter change nothing.
+    // Stores a document's text as the document library writes it; slugs that name no chapter
+    // change nothing.
     [[nodiscard]] virtual VoidResult saveChapterContent(const ChapterAddress& address,
-                                                        const store::ChapterContent& content) = 0;
+                                                        const std::string& storedText) = 0;
 };
 
 // Whether a load failed because the address names no chapter (rather than for unreadable content).

@@ -1,6 +1,6 @@
 #include "editor/clipboard_export.h"
 
-#include "editor/document/chapter_document_json.h"
+#include "document/chapter_document_json.h"
 #include "editor/document_mapping.h"
 
 #include <QMimeData>
@@ -9,6 +9,9 @@
 #include <QTextDocument>
 
 namespace fenn::editor {
+
+using namespace fenn::document;
+
 namespace {
 
 QString escaped(const std::string& text)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/document/chapter_document.h"
+#include "document/chapter_document.h"
 
 #include <QString>
 #include <memory>
@@ -18,7 +18,7 @@ inline constexpr char kFragmentNamespace[] = "FennOrra";
 // What a range copies: whole blocks, or (for a part of one block) only its leaves.
 struct CopiedContent
 {
-    std::vector<Block> blocks;
+    std::vector<document::Block> blocks;
     bool inlineOnly = false; // true: the one block's leaves, without the block itself
 };
 

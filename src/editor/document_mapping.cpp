@@ -9,6 +9,9 @@
 #include <variant>
 
 namespace fenn::editor {
+
+using namespace fenn::document;
+
 namespace {
 
 // Characters of a text leaf that QTextCursor::insertText would turn into a block end.

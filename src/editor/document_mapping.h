@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/document/chapter_document.h"
+#include "document/chapter_document.h"
 #include "editor/surface_style.h"
 
 class QTextCursor;
@@ -17,21 +17,21 @@ namespace fenn::editor {
 
 // Replaces the whole content of `document` with `chapter`, laid out for `metrics`. The caller
 // decides what becomes of the undo history.
-void showChapter(const ChapterDocument& chapter, QTextDocument& document,
+void showChapter(const document::ChapterDocument& chapter, QTextDocument& document,
                  const SurfaceMetrics& metrics);
 
-ChapterDocument readChapter(const QTextDocument& document);
+document::ChapterDocument readChapter(const QTextDocument& document);
 
 // The blocks holding part of [from, to), each with only the leaves, or parts of text leaves, that
 // lie in that range (an empty block in the range is read whole).
-std::vector<Block> readBlocks(const QTextDocument& document, int from, int to);
+std::vector<document::Block> readBlocks(const QTextDocument& document, int from, int to);
 
 // The live block format showing `block`, and the typing format an empty such block starts with.
-QTextBlockFormat storedBlockFormat(const Block& block, const SurfaceMetrics& metrics,
+QTextBlockFormat storedBlockFormat(const document::Block& block, const SurfaceMetrics& metrics,
                                    int rootDirection);
-QTextCharFormat typingFormat(const Block& block);
+QTextCharFormat typingFormat(const document::Block& block);
 
 // Inserts the leaves of `block` at the cursor, which ends after them.
-void insertLeaves(QTextCursor& cursor, const Block& block);
+void insertLeaves(QTextCursor& cursor, const document::Block& block);
 
 } // namespace fenn::editor

@@ -11,6 +11,9 @@
 #include <functional>
 
 namespace fenn::editor {
+
+using namespace fenn::document;
+
 namespace {
 
 int rootDirection(const QTextDocument& document)

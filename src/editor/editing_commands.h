@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/document/chapter_document.h"
+#include "document/chapter_document.h"
 #include "editor/surface_style.h"
 
 class QTextCursor;
@@ -17,7 +17,8 @@ namespace fenn::editor {
 int toggleFormatBit(QTextCursor& cursor, int bit, int activeBits);
 
 // Sets the alignment of every block holding part of the selection.
-void setBlockAlignment(QTextCursor& cursor, Alignment alignment, const SurfaceMetrics& metrics);
+void setBlockAlignment(QTextCursor& cursor, document::Alignment alignment,
+                       const SurfaceMetrics& metrics);
 
 // Splits the block at the caret and puts a scene break ("* * *" centred) or an empty level-2
 // heading between the two parts; a block that had no visible text before is replaced instead of

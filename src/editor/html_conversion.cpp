@@ -6,6 +6,9 @@
 #include <cmath>
 
 namespace fenn::editor {
+
+using namespace fenn::document;
+
 namespace {
 
 // Parses HTML without ever reading a resource: Qt asks the document for images and imported

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/document/chapter_document.h"
+#include "document/chapter_document.h"
 
 #include <QString>
 #include <vector>
@@ -11,6 +11,6 @@ namespace fenn::editor {
 // bold, italic, underline, strikethrough, code, highlight, sub- and superscript; line breaks and
 // tabs inside preformatted text as leaves; everything else keeps only its text. No script runs
 // and nothing is loaded: images and style sheets that name other resources are not fetched.
-std::vector<Block> htmlBlocks(const QString& html);
+std::vector<document::Block> htmlBlocks(const QString& html);
 
 } // namespace fenn::editor

@@ -1,7 +1,7 @@
 #include "editor/paste_import.h"
 
+#include "document/chapter_document_json.h"
 #include "editor/clipboard_export.h"
-#include "editor/document/chapter_document_json.h"
 #include "editor/document_mapping.h"
 #include "editor/html_conversion.h"
 #include "editor/text_input_commands.h"
@@ -18,6 +18,9 @@
 #include <nlohmann/json.hpp>
 
 namespace fenn::editor {
+
+using namespace fenn::document;
+
 namespace {
 
 bool isBlockNode(const nlohmann::ordered_json& node)
@@ -66,9 +69,10 @@ Result<PastedContent> fragmentContent(const QByteArray& fragment)
     if (!blocks)
         children = nlohmann::ordered_json::array(
             {nlohmann::ordered_json{{"type", "paragraph"}, {"children", *nodes}}});
+    // The nodes are read as the stored document they would be part of, by the one reader.
     const nlohmann::ordered_json stored{
         {"root", nlohmann::ordered_json{{"type", "root"}, {"children", std::move(children)}}}};
-    Result<ChapterDocument> document = chapterDocumentFromJson(stored);
+    Result<ChapterDocument> document = parseChapterDocument(stored.dump());
     if (!document)
         return fail("clipboard fragment: " + document.error());
     return PastedContent{std::move(document->blocks), !blocks};

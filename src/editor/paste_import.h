@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/document/chapter_document.h"
+#include "document/chapter_document.h"
 #include "editor/surface_style.h"
 #include "host/result.h"
 
@@ -15,7 +15,7 @@ namespace fenn::editor {
 // Content to paste: blocks placed by the block rules, or leaves inserted at the caret.
 struct PastedContent
 {
-    std::vector<Block> blocks;
+    std::vector<document::Block> blocks;
     bool inlineOnly = false; // the one block's leaves go in at the caret
 };
 

@@ -8,6 +8,7 @@
 #include <QTextFrame>
 
 namespace fenn::editor {
+
 namespace {
 
 int rootDirection(const QTextDocument& document)

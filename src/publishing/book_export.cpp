@@ -1,6 +1,7 @@
 #include "publishing/book_export.h"
 
 #include "host/logging.h"
+#include "publishing/book_chapter.h"
 #include "publishing/docx_writer.h"
 #include "publishing/epub_writer.h"
 #include "publishing/export_metadata_store.h"
@@ -31,7 +32,10 @@ VoidResult exportBook(ExportServices services, const std::string& seriesSlug,
                       const std::string& bookSlug, const std::string& bookName,
                       std::string_view extension, Build build)
 {
-    const auto chapters = store::loadBookChapters(services.store, seriesSlug, bookSlug);
+    auto records = store::loadBookChapters(services.store, seriesSlug, bookSlug);
+    if (!records)
+        return fail(records.error());
+    const auto chapters = readBookChapters(std::move(*records), bookName);
     if (!chapters)
         return fail(chapters.error());
     return offer(services, build(*chapters), bookName, extension);
@@ -68,18 +72,25 @@ VoidResult exportWorkspaceArchive(ExportServices services)
 
 VoidResult exportWorkspaceArchive(ExportServices services, const store::WorkspaceTree& tree)
 {
-    const auto chapters = store::loadAllChapters(services.store);
-    if (!chapters)
-        return fail(chapters.error());
-    using Slugs = std::tuple<std::string_view, std::string_view, std::string_view>;
-    std::map<Slugs, const store::ChapterNodes*> index;
-    for (const store::WorkspaceChapterRecord& chapter : *chapters)
-        index.emplace(Slugs{chapter.seriesSlug, chapter.bookSlug, chapter.chapterSlug},
-                      &chapter.content);
+    auto records = store::loadAllChapters(services.store);
+    if (!records)
+        return fail(records.error());
+    using Slugs = std::tuple<std::string, std::string, std::string>;
+    std::map<Slugs, document::ChapterNodes> index;
+    for (store::WorkspaceChapterRecord& record : *records) {
+        auto content = readChapterForExport(record.content, record.chapterName, record.bookName);
+        if (!content)
+            return fail(content.error());
+        record.content = std::string(); // each text is let go once it is read
+        index.emplace(Slugs{std::move(record.seriesSlug), std::move(record.bookSlug),
+                            std::move(record.chapterSlug)},
+                      std::move(*content));
+    }
     const auto contentOf = [&](std::string_view series, std::string_view book,
-                               std::string_view chapter) -> const store::ChapterNodes* {
-        const auto found = index.find(Slugs{series, book, chapter});
-        return found == index.end() ? nullptr : found->second;
+                               std::string_view chapter) -> const document::ChapterNodes* {
+        const auto found =
+            index.find(Slugs{std::string(series), std::string(book), std::string(chapter)});
+        return found == index.end() ? nullptr : &found->second;
     };
     return offer(services,
                  buildWorkspaceArchive(tree, contentOf, std::chrono::system_clock::now()),

@@ -6,20 +6,20 @@ namespace fenn::publishing {
 
 namespace detail {
 
-ChapterBlock blockOf(const store::ChapterNodes& content, std::uint32_t index)
+ChapterBlock blockOf(const document::ChapterNodes& content, std::uint32_t index)
 {
     static constexpr std::array<std::string_view, 6> kTags{"h1", "h2", "h3", "h4", "h5", "h6"};
-    const store::ChapterNode& node = content.nodes[index];
-    const bool heading = node.type == store::ChapterNodeType::Heading;
+    const document::ChapterNode& node = content.nodes[index];
+    const bool heading = node.type == document::NodeType::Heading;
     return ChapterBlock{heading ? ChapterBlockKind::Heading : ChapterBlockKind::Paragraph,
-                        (node.flags & store::kNodeCentred) != 0,
+                        (node.flags & document::kNodeCentred) != 0,
                         node.headingLevel != 0 ? kTags[node.headingLevel - '1'] : kTags[1],
                         &content, index};
 }
 
 } // namespace detail
 
-std::size_t chapterBlockCount(const store::ChapterNodes& content)
+std::size_t chapterBlockCount(const document::ChapterNodes& content)
 {
     const auto& nodes = content.nodes;
     std::size_t count = 0;

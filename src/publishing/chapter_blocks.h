@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/chapter_nodes.h"
+#include "document/chapter_nodes.h"
 
 #include <string_view>
 
@@ -17,7 +17,7 @@ struct ChapterBlock
     ChapterBlockKind kind = ChapterBlockKind::Paragraph;
     bool centred = false;        // "format" is "center" or the number 2
     std::string_view headingTag; // "h1" to "h6" from "tag", otherwise "h2"
-    const store::ChapterNodes* content = nullptr;
+    const document::ChapterNodes* content = nullptr;
     std::uint32_t node = 0; // the block's index in `content`
 };
 
@@ -32,27 +32,27 @@ struct ChapterRun
 // Calls `onBlock(const ChapterBlock&)` for each paragraph and heading of the root, in order.
 // Content that is not an object, lacks "root" or the root's "children" list has no blocks.
 template <typename OnBlock>
-void forEachChapterBlock(const store::ChapterNodes& content, OnBlock&& onBlock);
+void forEachChapterBlock(const document::ChapterNodes& content, OnBlock&& onBlock);
 
 // The number of nodes in the root's "children" (of any type); 0 when there are none.
-std::size_t chapterBlockCount(const store::ChapterNodes& content);
+std::size_t chapterBlockCount(const document::ChapterNodes& content);
 
 // Calls `onRun(const ChapterRun&)` for each text and line-break leaf of a block, in order.
 template <typename OnRun> void forEachChapterRun(const ChapterBlock& block, OnRun&& onRun);
 
 namespace detail {
-ChapterBlock blockOf(const store::ChapterNodes& content, std::uint32_t index);
+ChapterBlock blockOf(const document::ChapterNodes& content, std::uint32_t index);
 } // namespace detail
 
 template <typename OnBlock>
-void forEachChapterBlock(const store::ChapterNodes& content, OnBlock&& onBlock)
+void forEachChapterBlock(const document::ChapterNodes& content, OnBlock&& onBlock)
 {
     const auto& nodes = content.nodes;
     if (nodes.empty())
         return;
     for (std::uint32_t i = 1; i < nodes[0].end; i = nodes[i].end)
-        if (nodes[i].type == store::ChapterNodeType::Paragraph ||
-            nodes[i].type == store::ChapterNodeType::Heading)
+        if (nodes[i].type == document::NodeType::Paragraph ||
+            nodes[i].type == document::NodeType::Heading)
             onBlock(detail::blockOf(content, i));
 }
 
@@ -60,12 +60,12 @@ template <typename OnRun> void forEachChapterRun(const ChapterBlock& block, OnRu
 {
     const auto& nodes = block.content->nodes;
     for (std::uint32_t i = block.node + 1; i < nodes[block.node].end; i = nodes[i].end) {
-        const store::ChapterNode& leaf = nodes[i];
-        if (leaf.type == store::ChapterNodeType::Text)
+        const document::ChapterNode& leaf = nodes[i];
+        if (leaf.type == document::NodeType::Text)
             onRun(ChapterRun{false, block.content->textOf(leaf),
-                             (leaf.flags & store::kNodeBold) != 0,
-                             (leaf.flags & store::kNodeItalic) != 0});
-        else if (leaf.type == store::ChapterNodeType::LineBreak)
+                             (leaf.flags & document::kNodeBold) != 0,
+                             (leaf.flags & document::kNodeItalic) != 0});
+        else if (leaf.type == document::NodeType::LineBreak)
             onRun(ChapterRun{true, {}, false, false});
     }
 }

@@ -119,7 +119,7 @@ void appendBlock(std::string& xml, const ChapterBlock& block)
 } // namespace
 
 void writeManuscriptDocument(std::string_view bookName, const ExportMetadata& metadata,
-                             const std::vector<store::BookChapterRecord>& chapters,
+                             const std::vector<BookChapter>& chapters,
                              const std::function<void(std::string_view)>& consume)
 {
     constexpr std::size_t kPiece = 256 * 1024;
@@ -141,7 +141,7 @@ void writeManuscriptDocument(std::string_view bookName, const ExportMetadata& me
     appendRun(xml, kPlainRunStart,
               metadata.author ? std::string_view(*metadata.author) : "Unknown");
     xml += kParagraphEnd;
-    for (const store::BookChapterRecord& chapter : chapters) {
+    for (const BookChapter& chapter : chapters) {
         xml += kCentredParagraphStart;
         xml += kPageBreakRun;
         appendRun(xml, kBoldRunStart, chapter.name);
@@ -158,7 +158,7 @@ void writeManuscriptDocument(std::string_view bookName, const ExportMetadata& me
 }
 
 std::string manuscriptDocumentXml(std::string_view bookName, const ExportMetadata& metadata,
-                                  const std::vector<store::BookChapterRecord>& chapters)
+                                  const std::vector<BookChapter>& chapters)
 {
     std::string xml;
     writeManuscriptDocument(bookName, metadata, chapters,

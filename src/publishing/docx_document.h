@@ -1,7 +1,7 @@
 #pragma once
 
+#include "publishing/book_chapter.h"
 #include "publishing/export_metadata.h"
-#include "store/chapter_nodes.h"
 
 #include <functional>
 #include <string>
@@ -14,12 +14,12 @@ namespace fenn::publishing {
 // and the author ("Unknown" when absent), then each chapter on a new page under its name, set
 // double-spaced in 12-point Times New Roman on A4 with one-inch margins.
 std::string manuscriptDocumentXml(std::string_view bookName, const ExportMetadata& metadata,
-                                  const std::vector<store::BookChapterRecord>& chapters);
+                                  const std::vector<BookChapter>& chapters);
 
 // The same part handed to `consume` in consecutive pieces of a few hundred kilobytes, so that a
 // long book is never held whole before it is compressed.
 void writeManuscriptDocument(std::string_view bookName, const ExportMetadata& metadata,
-                             const std::vector<store::BookChapterRecord>& chapters,
+                             const std::vector<BookChapter>& chapters,
                              const std::function<void(std::string_view)>& consume);
 
 } // namespace fenn::publishing

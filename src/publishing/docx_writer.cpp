@@ -7,7 +7,7 @@
 namespace fenn::publishing {
 
 Result<std::string> buildManuscriptDocx(std::string_view bookName, const ExportMetadata& metadata,
-                                        const std::vector<store::BookChapterRecord>& chapters,
+                                        const std::vector<BookChapter>& chapters,
                                         ExportTime exportTime)
 {
     ZipWriter zip(toTimeT(exportTime), kDocxDeflateLevel);

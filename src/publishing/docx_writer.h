@@ -1,9 +1,9 @@
 #pragma once
 
 #include "host/result.h"
+#include "publishing/book_chapter.h"
 #include "publishing/export_metadata.h"
 #include "publishing/export_time.h"
-#include "store/chapter_nodes.h"
 
 #include <string>
 #include <string_view>
@@ -16,8 +16,9 @@ inline constexpr int kDocxDeflateLevel = 6;
 
 // The bytes of the manuscript DOCX package of one book: the chapters in order, of the metadata
 // only the author. Every entry carries `exportTime`, which the core properties record as well.
-[[nodiscard]] Result<std::string>
-buildManuscriptDocx(std::string_view bookName, const ExportMetadata& metadata,
-                    const std::vector<store::BookChapterRecord>& chapters, ExportTime exportTime);
+[[nodiscard]] Result<std::string> buildManuscriptDocx(std::string_view bookName,
+                                                      const ExportMetadata& metadata,
+                                                      const std::vector<BookChapter>& chapters,
+                                                      ExportTime exportTime);
 
 } // namespace fenn::publishing

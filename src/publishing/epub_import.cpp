@@ -1,7 +1,7 @@
 #include "epub_import.h"
 
+#include "document/chapter_document_json.h"
 #include "epub_reader.h"
-#include "host/json_string_bytes.h"
 #include "store/metadata.h"
 #include "store/schema.h"
 #include "store/slug.h"
@@ -12,7 +12,6 @@
 #include "store/workspace_tree_ops.h"
 
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <unordered_map>
 #include <unordered_set>
@@ -48,62 +47,6 @@ private:
     std::unordered_set<std::string> m_taken;
     std::unordered_map<std::string, long long> m_nextSuffix;
 };
-
-// Whether any of eight bytes needs escaping in a JSON string.
-bool needsJsonEscape(const char* bytes)
-{
-    std::uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return host::jsonEscapeBytes(word) != 0;
-}
-
-// A JSON string's body as the compact writer of the stored documents escapes it: quotation
-// mark, backslash and the control characters, everything else (UTF-8 included) as it is.
-void appendJsonEscaped(std::string& out, std::string_view text)
-{
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::size_t plainFrom = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        while (i + 8 <= text.size() && !needsJsonEscape(text.data() + i))
-            i += 8;
-        if (i == text.size())
-            break;
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x20 && byte != '"' && byte != '\\')
-            continue;
-        out.append(text.data() + plainFrom, i - plainFrom);
-        plainFrom = i + 1;
-        switch (byte) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            out += "\\u00";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
-            break;
-        }
-    }
-    out.append(text.data() + plainFrom, text.size() - plainFrom);
-}
 
 // The workspace row named `title`: renamed when the file has one, inserted otherwise (a new
 // file), with no default series.
@@ -191,31 +134,17 @@ VoidResult buildWorkspace(Store& store, const EpubContent& epub)
 
 std::string importedChapterText(const std::vector<std::string>& paragraphs)
 {
-    constexpr std::string_view kRootOpen = R"({"root":{"type":"root","version":1,)"
-                                           R"("direction":"ltr","format":"","indent":0,)"
-                                           R"("children":[)";
-    constexpr std::string_view kParagraphOpen =
-        R"({"type":"paragraph","version":1,"direction":"ltr","format":"","indent":0,)"
-        R"("textFormat":0,"textStyle":"","children":[)"
-        R"({"type":"tab","version":1,"text":"\t","detail":2,"format":0,"mode":"normal",)"
-        R"("style":""},{"type":"text","version":1,"detail":0,"format":0,"mode":"normal",)"
-        R"("style":"","text":")";
-    constexpr std::string_view kParagraphClose = R"("}]})";
-    std::size_t size = kRootOpen.size() + 3;
-    for (const std::string& text : paragraphs)
-        size += kParagraphOpen.size() + text.size() + kParagraphClose.size() + 1;
-    std::string out;
-    out.reserve(size + size / 64);
-    out += kRootOpen;
-    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
-        if (i > 0)
-            out += ',';
-        out += kParagraphOpen;
-        appendJsonEscaped(out, paragraphs[i]);
-        out += kParagraphClose;
+    using namespace document;
+    ChapterDocument imported;
+    imported.direction = Direction::Ltr;
+    imported.blocks.reserve(paragraphs.size());
+    for (const std::string& text : paragraphs) {
+        Block paragraph;
+        paragraph.direction = Direction::Ltr;
+        paragraph.children = {TabLeaf{}, TextLeaf{text, 0, 0, TextMode::Normal, {}}};
+        imported.blocks.push_back(std::move(paragraph));
     }
-    out += "]}}";
-    return out;
+    return serializeChapterDocument(imported);
 }
 
 VoidResult importEpubIntoWorkspace(Store& store, std::string_view epub,

@@ -38,9 +38,9 @@ importEpubWorkspace(store::Store& store, store::FileUtilities& files);
 [[nodiscard]] VoidResult importEpubIntoWorkspace(store::Store& store, std::string_view epub,
                                                  const std::string& targetPath);
 
-// The stored text of an imported chapter: one paragraph per text, each a tab and then the text,
-// every node's members in the import's own order ("type" and "version" first), as compact JSON
-// written directly. The texts must be valid UTF-8 (the EPUB reader makes them so).
+// The stored text of an imported chapter, written by the document library: one left-to-right
+// paragraph per text, each a tab and then the text. The texts must be valid UTF-8 (the EPUB
+// reader makes them so).
 std::string importedChapterText(const std::vector<std::string>& paragraphs);
 
 } // namespace fenn::publishing

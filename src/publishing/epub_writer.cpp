@@ -134,7 +134,7 @@ void appendInlineContent(std::string& out, const ChapterBlock& block)
     });
 }
 
-void appendContentDocument(std::string& xhtml, const store::BookChapterRecord& chapter)
+void appendContentDocument(std::string& xhtml, const BookChapter& chapter)
 {
     xhtml += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
              "<!DOCTYPE html>\n"
@@ -185,7 +185,7 @@ Result<std::string> buildEpub(const EpubBook& book, ExportTime modified)
     // headers, the fixed documents, each chapter's head with its name three times escaped, and a
     // generous 2 KiB per block (a low guess costs one copy; unused room only address space).
     std::size_t room = 64 * 1024;
-    for (const store::BookChapterRecord& chapter : book.chapters)
+    for (const BookChapter& chapter : book.chapters)
         room += 1024 + 18 * chapter.name.size() + 2048 * chapterBlockCount(chapter.content);
     zip.reserve(room);
     zip.addStored("mimetype", "application/epub+zip");

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "host/result.h"
+#include "publishing/book_chapter.h"
 #include "publishing/export_metadata.h"
 #include "publishing/export_time.h"
-#include "store/chapter_nodes.h"
 
 #include <optional>
 #include <span>
@@ -15,7 +15,7 @@ struct EpubBook
 {
     std::string title;
     ExportMetadata metadata;
-    std::span<const store::BookChapterRecord> chapters; // name and content of each, in order
+    std::span<const BookChapter> chapters;          // name and content of each, in order
     std::optional<std::string> identifier;          // a new "urn:uuid:" identifier when absent
 };
 

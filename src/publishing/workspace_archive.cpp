@@ -3,6 +3,8 @@
 #include "publishing/archive_entry_names.h"
 #include "publishing/zip_writer.h"
 
+#include <nlohmann/json.hpp>
+
 namespace fenn::publishing {
 namespace {
 
@@ -11,21 +13,21 @@ using Json = nlohmann::ordered_json;
 // Appends the chapter's lines: every string "text" in document order, where a node with text
 // is not looked into further, and each paragraph or heading with "children" after the first
 // line begins a new one.
-void appendChapterPlainText(std::string& out, const store::ChapterNodes& content)
+void appendChapterPlainText(std::string& out, const document::ChapterNodes& content)
 {
     bool lineStarted = false;
     const auto& nodes = content.nodes;
     for (std::size_t i = 0; i < nodes.size();) {
-        const store::ChapterNode& node = nodes[i];
-        if ((node.flags & store::kNodeHasText) != 0) {
+        const document::ChapterNode& node = nodes[i];
+        if ((node.flags & document::kNodeHasText) != 0) {
             lineStarted = true;
             out += content.textOf(node);
             i = node.end;
             continue;
         }
-        if ((node.flags & store::kNodeHasChildren) != 0 &&
-            (node.type == store::ChapterNodeType::Paragraph ||
-             node.type == store::ChapterNodeType::Heading)) {
+        if ((node.flags & document::kNodeHasChildren) != 0 &&
+            (node.type == document::NodeType::Paragraph ||
+             node.type == document::NodeType::Heading)) {
             if (lineStarted)
                 out += '\n';
             lineStarted = true;
@@ -44,7 +46,7 @@ std::size_t archiveRoom(const store::WorkspaceTree& tree, const ChapterContentLo
         for (const store::BookNode& book : series.books)
             for (const store::ChapterRef& chapter : book.chapters) {
                 room += 256 + 2 * (series.slug.size() + book.slug.size() + chapter.slug.size());
-                if (const store::ChapterNodes* content =
+                if (const document::ChapterNodes* content =
                         contentOf(series.slug, book.slug, chapter.slug))
                     room += content->text.size() + content->nodes.size();
             }
@@ -61,7 +63,7 @@ Json namedNode(const std::string& name, const std::string& slug)
 
 } // namespace
 
-std::string chapterPlainText(const store::ChapterNodes& content)
+std::string chapterPlainText(const document::ChapterNodes& content)
 {
     std::string text;
     appendChapterPlainText(text, content);
@@ -116,7 +118,7 @@ Result<std::string> buildWorkspaceArchive(const store::WorkspaceTree& tree,
             for (const store::ChapterRef& chapter : book.chapters) {
                 std::string& text =
                     zip.beginStored(bookFolder + names.add(bookFolder, chapter.slug, ".txt"));
-                if (const store::ChapterNodes* content =
+                if (const document::ChapterNodes* content =
                         contentOf(series.slug, book.slug, chapter.slug))
                     appendChapterPlainText(text, *content);
                 zip.endStored();

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "document/chapter_nodes.h"
 #include "host/result.h"
 #include "publishing/export_time.h"
-#include "store/chapter_nodes.h"
 #include "store/workspace_tree.h"
 
 #include <functional>
@@ -13,13 +13,13 @@ namespace fenn::publishing {
 
 // The stored content of one chapter by series, book and chapter slug, or nullptr when none is
 // held (the chapter then counts as never saved).
-using ChapterContentLookup = std::function<const store::ChapterNodes*(
+using ChapterContentLookup = std::function<const document::ChapterNodes*(
     std::string_view seriesSlug, std::string_view bookSlug, std::string_view chapterSlug)>;
 
 // A chapter's plain text: every string "text" of the tree in document order, each paragraph and
 // heading starting a new line, lines joined by line feeds with none after the last. Content
 // that is not an object or has no "root" gives the empty text.
-std::string chapterPlainText(const store::ChapterNodes& content);
+std::string chapterPlainText(const document::ChapterNodes& content);
 
 // The workspace as a ZIP of plain text: "series/book/chapter.txt" per chapter in tree order,
 // each preceded by the folder entries not yet written, then "manifest.json" with the whole tree.

@@ -24,7 +24,7 @@ public:
     }
     VoidResult saveAllNow() override { return m_editor.saveAllNow(); }
     bool hasUnsavedText() const override { return m_editor.session().hasUnsavedText(); }
-    std::map<std::string, store::ChapterContent> unsavedChapters() const override
+    std::map<std::string, std::string> unsavedChapters() const override
     {
         return m_editor.session().unsavedChapters();
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "host/result.h"
-#include "store/chapter_records.h"
 
 #include <map>
 #include <optional>
@@ -30,7 +29,7 @@ public:
     // Whether some text of the open workspace is not in the store yet.
     virtual bool hasUnsavedText() const = 0;
     // Those texts by chapter key, as they would be stored.
-    virtual std::map<std::string, store::ChapterContent> unsavedChapters() const = 0;
+    virtual std::map<std::string, std::string> unsavedChapters() const = 0;
     // Loads the open chapter again without saving first (after a snapshot was restored).
     virtual void reload() = 0;
 };

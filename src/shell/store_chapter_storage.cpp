@@ -10,10 +10,10 @@ Result<store::ChapterRecord> StoreChapterStorage::loadChapter(const editor::Chap
 }
 
 VoidResult StoreChapterStorage::saveChapterContent(const editor::ChapterAddress& address,
-                                                   const store::ChapterContent& content)
+                                                   const std::string& storedText)
 {
     return store::saveChapterContent(m_store, address.seriesSlug, address.bookSlug,
-                                     address.chapterSlug, content);
+                                     address.chapterSlug, storedText);
 }
 
 } // namespace fenn::shell

@@ -15,7 +15,7 @@ public:
 
     Result<store::ChapterRecord> loadChapter(const editor::ChapterAddress& address) override;
     VoidResult saveChapterContent(const editor::ChapterAddress& address,
-                                  const store::ChapterContent& content) override;
+                                  const std::string& storedText) override;
 
 private:
     store::Store& m_store;

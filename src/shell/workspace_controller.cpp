@@ -1,12 +1,12 @@
 #include "workspace_controller.h"
 
+#include "document/chapter_reader.h"
 #include "editor/chapter_storage.h"
 #include "host/logging.h"
 #include "publishing/epub_import.h"
 #include "publishing/workspace_archive.h"
 #include "selection_after_delete.h"
 #include "store/chapter_history.h"
-#include "store/chapter_nodes.h"
 #include "store/export_file_stem.h"
 #include "store/file_dialogs.h"
 #include "store/structure_ops.h"
@@ -365,8 +365,9 @@ bool WorkspaceController::saveUnsavedCopy()
         const editor::ChapterAddress address = editor::splitChapterKey(key);
         const std::string name = chapterName(
             m_state.workspaceTree, {address.seriesSlug, address.bookSlug, address.chapterSlug});
+        const auto nodes = document::readChapterNodes(content);
         text += (name.empty() ? key : name) + "\n\n" +
-                publishing::chapterPlainText(store::chapterNodesOf(content)) + "\n\n";
+                (nodes ? publishing::chapterPlainText(*nodes) : content) + "\n\n";
     }
     const auto path =
         m_files.chooseSavePath(store::exportFileStem(m_state.workspaceTree.name) + "-unsaved.txt");

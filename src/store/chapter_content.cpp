@@ -4,8 +4,6 @@
 #include "sql_rows.h"
 
 #include <algorithm>
-#include <exception>
-#include <fmt/format.h>
 #include <numeric>
 #include <tuple>
 
@@ -25,6 +23,13 @@ std::string chapterSql(const char* columns, const char* rest)
 constexpr const char* kChapterBySlugs =
     "WHERE series.slug = ? AND books.slug = ? AND chapters.slug = ?";
 
+// A content column as text: a value of another kind (only a hand-edited file holds one) as its
+// JSON, so that it reads as what it is.
+std::string contentText(SqlValue& value)
+{
+    return value.is_string() ? takeText(value) : value.dump();
+}
+
 Result<SqlRows> queryChapter(Store& store, const char* columns, const std::string& seriesSlug,
                              const std::string& bookSlug, const std::string& chapterSlug)
 {
@@ -33,14 +38,6 @@ Result<SqlRows> queryChapter(Store& store, const char* columns, const std::strin
     if (rows && rows->empty())
         return fail("chapter '" + chapterSlug + "' not found");
     return rows;
-}
-
-Result<ChapterRecord> toChapterRecord(SqlRow& row)
-{
-    auto content = parseChapterContent(row[2]);
-    if (!content)
-        return fail(std::move(content.error()));
-    return ChapterRecord{takeText(row[0]), takeText(row[1]), std::move(*content)};
 }
 
 // Chapter records in series, book and chapter position order, each made by
@@ -72,10 +69,7 @@ Result<std::vector<Record>> loadOrderedChapters(Store& store, const std::string&
         params,
         [&](SqlRow& row) -> VoidResult {
             positions.emplace_back(integerOf(row[1]), integerOf(row[2]), integerOf(row[3]));
-            auto record = makeRecord(row);
-            if (!record)
-                return fail(std::move(record.error()));
-            records.push_back(std::move(*record));
+            records.push_back(makeRecord(row));
             return {};
         },
         // Exports only read: bytes that are not UTF-8 (a file damaged elsewhere) come out as
@@ -93,28 +87,6 @@ Result<std::vector<Record>> loadOrderedChapters(Store& store, const std::string&
     for (std::size_t i : order)
         sorted.push_back(std::move(records[i]));
     return sorted;
-}
-
-// "chapter 'Name' of book 'Book' cannot be read: <reason>", so the writer knows which to mend.
-std::string unreadableChapterMessage(const SqlValue& chapterName, const SqlValue& bookName,
-                                     const std::string& reason)
-{
-    const auto text = [](const SqlValue& value) {
-        return value.is_string() ? value.get<std::string>() : std::string();
-    };
-    return fmt::format("chapter '{}' of book '{}' cannot be read: {}", text(chapterName),
-                       text(bookName), reason);
-}
-
-// Compact JSON, members in the order the document holds them. Text that is not valid UTF-8
-// cannot be written as JSON; the writer's message says so.
-Result<std::string> serializeChapterContent(const ChapterContent& document)
-{
-    try {
-        return document.dump();
-    } catch (const std::exception& error) {
-        return fail(error.what());
-    }
 }
 
 } // namespace
@@ -141,36 +113,29 @@ Result<ChapterRecord> loadChapter(Store& store, const std::string& seriesSlug,
                              bookSlug, chapterSlug);
     if (!rows)
         return fail(std::move(rows.error()));
-    return toChapterRecord(rows->front());
+    SqlRow& row = rows->front();
+    return ChapterRecord{takeText(row[0]), takeText(row[1]), contentText(row[2])};
 }
 
 VoidResult saveChapterContent(Store& store, const std::string& seriesSlug,
                               const std::string& bookSlug, const std::string& chapterSlug,
-                              const ChapterContent& document)
+                              const std::string& storedText)
 {
-    auto text = serializeChapterContent(document);
-    if (!text)
-        return fail(std::move(text.error()));
     return storeRun(store,
                     "UPDATE chapters SET content = ? WHERE slug = ? AND book_id = ("
                     "SELECT books.id FROM books JOIN series ON series.id = books.series_id "
                     "WHERE series.slug = ? AND books.slug = ?)",
-                    {std::move(*text), chapterSlug, seriesSlug, bookSlug});
+                    {storedText, chapterSlug, seriesSlug, bookSlug});
 }
 
-Result<std::vector<BookChapterRecord>> loadBookChapters(Store& store, const std::string& seriesSlug,
-                                                        const std::string& bookSlug)
+Result<std::vector<ChapterRecord>> loadBookChapters(Store& store, const std::string& seriesSlug,
+                                                    const std::string& bookSlug)
 {
-    return loadOrderedChapters<BookChapterRecord>(
-        store, "chapters.name, chapters.slug, books.name AS book_name",
-        "WHERE series.slug = ? AND books.slug = ?", {seriesSlug, bookSlug},
-        [](SqlRow& row) -> Result<BookChapterRecord> {
-            auto content = readChapterNodes(std::move(row[kFirstColumn + 3]));
-            if (!content)
-                return fail(unreadableChapterMessage(row[kFirstColumn], row[kFirstColumn + 2],
-                                                     content.error()));
-            return BookChapterRecord{takeText(row[kFirstColumn]), takeText(row[kFirstColumn + 1]),
-                                     std::move(*content)};
+    return loadOrderedChapters<ChapterRecord>(
+        store, "chapters.name, chapters.slug", "WHERE series.slug = ? AND books.slug = ?",
+        {seriesSlug, bookSlug}, [](SqlRow& row) {
+            return ChapterRecord{takeText(row[kFirstColumn]), takeText(row[kFirstColumn + 1]),
+                                 contentText(row[kFirstColumn + 2])};
         });
 }
 
@@ -180,14 +145,11 @@ Result<std::vector<WorkspaceChapterRecord>> loadAllChapters(Store& store)
         store,
         "series.slug AS series_slug, books.slug AS book_slug, chapters.slug AS chapter_slug, "
         "chapters.name AS chapter_name, books.name AS book_name",
-        "", {}, [](SqlRow& row) -> Result<WorkspaceChapterRecord> {
-            auto content = readChapterNodes(std::move(row[kFirstColumn + 5]));
-            if (!content)
-                return fail(unreadableChapterMessage(row[kFirstColumn + 3], row[kFirstColumn + 4],
-                                                     content.error()));
-            return WorkspaceChapterRecord{takeText(row[kFirstColumn]),
-                                          takeText(row[kFirstColumn + 1]),
-                                          takeText(row[kFirstColumn + 2]), std::move(*content)};
+        "", {}, [](SqlRow& row) {
+            return WorkspaceChapterRecord{
+                takeText(row[kFirstColumn]),     takeText(row[kFirstColumn + 1]),
+                takeText(row[kFirstColumn + 2]), takeText(row[kFirstColumn + 3]),
+                takeText(row[kFirstColumn + 4]), contentText(row[kFirstColumn + 5])};
         });
 }
 

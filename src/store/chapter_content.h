@@ -1,6 +1,5 @@
 #pragma once
 
-#include "chapter_nodes.h"
 #include "chapter_records.h"
 #include "store_access.h"
 
@@ -12,8 +11,8 @@ namespace fenn::store {
 
 // A chapter is named by its three slugs: series, book, chapter.
 
-// Stored content text to its document (null for a chapter never saved); text that is not JSON
-// fails with the JSON parser's message.
+// Stored content text parsed as JSON (null for a chapter never saved), for counting a snapshot's
+// words; text that is not JSON fails with the JSON parser's message.
 [[nodiscard]] Result<ChapterContent> parseChapterContent(const SqlValue& stored);
 
 // The chapter's row id; fails with "chapter '<chapterSlug>' not found".
@@ -21,24 +20,24 @@ namespace fenn::store {
                                                     const std::string& bookSlug,
                                                     const std::string& chapterSlug);
 
-// Name, slug and parsed content; fails with "chapter '<chapterSlug>' not found".
+// Name, slug and stored content text; fails with "chapter '<chapterSlug>' not found".
 [[nodiscard]] Result<ChapterRecord> loadChapter(Store& store, const std::string& seriesSlug,
                                                 const std::string& bookSlug,
                                                 const std::string& chapterSlug);
 
-// Writes `document` as compact JSON text with its member order kept, unconditionally. A chapter
-// that no longer exists is not an error: nothing changes.
+// Writes a document's stored text (as the document library writes it), unconditionally. A
+// chapter that no longer exists is not an error: nothing changes.
 [[nodiscard]] VoidResult saveChapterContent(Store& store, const std::string& seriesSlug,
                                             const std::string& bookSlug,
                                             const std::string& chapterSlug,
-                                            const ChapterContent& document);
+                                            const std::string& storedText);
 
 // The chapters of one book in position order, read for the book writers; a book or series that
-// does not exist gives none.
-[[nodiscard]] Result<std::vector<BookChapterRecord>>
+// does not exist gives none. Bytes that are not UTF-8 (a file damaged elsewhere) read as U+FFFD.
+[[nodiscard]] Result<std::vector<ChapterRecord>>
 loadBookChapters(Store& store, const std::string& seriesSlug, const std::string& bookSlug);
 
-// Every chapter of the workspace in tree order, read for the archive writer.
+// Every chapter of the workspace in tree order, read for the archive writer, as the above.
 [[nodiscard]] Result<std::vector<WorkspaceChapterRecord>> loadAllChapters(Store& store);
 
 } // namespace fenn::store

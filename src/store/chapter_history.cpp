@@ -111,14 +111,17 @@ std::int64_t countSnapshotWords(const ChapterContent& document)
     return words;
 }
 
-Result<ChapterContent> loadSnapshot(Store& store, std::int64_t snapshotId)
+Result<std::string> loadSnapshot(Store& store, std::int64_t snapshotId)
 {
     auto rows = storeQuery(store, "SELECT content FROM chapter_history WHERE id = ?", {snapshotId});
     if (!rows)
         return fail(std::move(rows.error()));
     if (rows->empty())
         return fail("snapshot " + std::to_string(snapshotId) + " not found");
-    return parseChapterContent(rows->front().front());
+    SqlValue& stored = rows->front().front();
+    if (auto content = parseChapterContent(stored); !content)
+        return fail(std::move(content.error()));
+    return stored.is_string() ? takeText(stored) : stored.dump();
 }
 
 VoidResult restoreSnapshot(Store& store, const std::string& seriesSlug, const std::string& bookSlug,
@@ -126,15 +129,15 @@ VoidResult restoreSnapshot(Store& store, const std::string& seriesSlug, const st
 {
     return inTransaction(store, [&]() -> VoidResult {
         // Read first: keeping the current text below may prune the snapshot being restored.
-        auto document = loadSnapshot(store, snapshotId);
-        if (!document)
-            return fail(std::move(document.error()));
+        auto text = loadSnapshot(store, snapshotId);
+        if (!text)
+            return fail(std::move(text.error()));
         auto id = chapterIdBySlugs(store, seriesSlug, bookSlug, chapterSlug);
         if (!id)
             return fail(std::move(id.error()));
         if (auto kept = snapshotChapterRow(store, *id); !kept)
             return kept;
-        return saveChapterContent(store, seriesSlug, bookSlug, chapterSlug, *document);
+        return saveChapterContent(store, seriesSlug, bookSlug, chapterSlug, *text);
     });
 }
 

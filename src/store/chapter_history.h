@@ -31,11 +31,12 @@ inline constexpr int kHistoryLimit = 15;
 // none. A null document, or one without a root, counts 0.
 [[nodiscard]] std::int64_t countSnapshotWords(const ChapterContent& document);
 
-// Fails with "snapshot <id> not found".
-[[nodiscard]] Result<ChapterContent> loadSnapshot(Store& store, std::int64_t snapshotId);
+// The snapshot's stored text; fails with "snapshot <id> not found", and with the JSON parser's
+// message when the text is not JSON.
+[[nodiscard]] Result<std::string> loadSnapshot(Store& store, std::int64_t snapshotId);
 
-// Writes the snapshot's document as the chapter's content, after keeping the current content as a
-// snapshot of its own, so that a restore can itself be undone from the history. The restored
+// Writes the snapshot's stored text as the chapter's content, after keeping the current content as
+// a snapshot of its own, so that a restore can itself be undone from the history. The restored
 // snapshot stays in the history. One transaction: on failure nothing changes.
 [[nodiscard]] VoidResult restoreSnapshot(Store& store, const std::string& seriesSlug,
                                          const std::string& bookSlug,

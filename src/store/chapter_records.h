@@ -7,16 +7,30 @@
 
 namespace fenn::store {
 
-// A chapter's stored document as parsed JSON: a chapter document object, or null for a chapter
-// that was never saved. Member order is kept, so what is read is written back unchanged.
+// A snapshot's stored document as parsed JSON, for counting its words.
 using ChapterContent = nlohmann::ordered_json;
 
+// A chapter with its stored document: the JSON text exactly as stored ("null" for a chapter that
+// was never saved), read with the document library by whoever shows or exports it.
 struct ChapterRecord
 {
     std::string name;
     std::string slug;
-    ChapterContent content;
+    std::string content;
     bool operator==(const ChapterRecord&) const = default;
+};
+
+// A chapter of the whole workspace, for the archive: where it sits, its and its book's names
+// (for what is said of a chapter that cannot be read), and its stored document.
+struct WorkspaceChapterRecord
+{
+    std::string seriesSlug;
+    std::string bookSlug;
+    std::string chapterSlug;
+    std::string chapterName;
+    std::string bookName;
+    std::string content;
+    bool operator==(const WorkspaceChapterRecord&) const = default;
 };
 
 struct HistoryEntry

@@ -1,5 +1,5 @@
+#include "document/chapter_document_json.h"
 #include "editor/chapter_editor.h"
-#include "editor/document/chapter_document_json.h"
 #include "editor/document_mapping.h"
 #include "editor/editor_menus.h"
 #include "editor/spell_dictionary.h"
@@ -17,14 +17,17 @@
 namespace fenn::editor {
 namespace {
 
+using namespace fenn::document;
+
 using test::MemoryChapterStorage;
 
-store::ChapterContent paragraphs(std::vector<std::string> texts)
+// The stored text of a chapter of one paragraph per text.
+std::string paragraphs(std::vector<std::string> texts)
 {
     ChapterDocument chapter;
     for (std::string& text : texts)
         chapter.blocks.push_back(Block{.children = {TextLeaf{.text = std::move(text)}}});
-    return chapterDocumentToJson(chapter);
+    return serializeChapterDocument(chapter);
 }
 
 class ChapterEditorTest : public ::testing::Test
@@ -38,7 +41,7 @@ protected:
         storage.put("s/b/a", paragraphs({"Chapter A text"}));
         storage.put("s/b/b", paragraphs({"Chapter B text"}));
         storage.put("s/b/c", paragraphs({"Chapter C text"}));
-        storage.put("s/b/null", nullptr);
+        storage.put("s/b/null", "null");
         editor = std::make_unique<ChapterEditor>(storage, settings);
         editor->resize(600, 400);
     }
@@ -72,10 +75,10 @@ TEST_F(ChapterEditorTest, NullContentOpensEmptyAndStaysNullUntilSaved)
     EXPECT_FALSE(editor->isReadOnly());
     EXPECT_FALSE(editor->session().isAutoSavePending());
     EXPECT_TRUE(storage.writes.empty());
-    EXPECT_TRUE(storage.stored("s/b/null").is_null());
+    EXPECT_EQ(storage.stored("s/b/null"), "null");
 
     ASSERT_TRUE(editor->saveCurrentState().has_value());
-    EXPECT_EQ(storage.stored("s/b/null"), chapterDocumentToJson(emptyChapterDocument()));
+    EXPECT_EQ(storage.stored("s/b/null"), serializeChapterDocument(emptyChapterDocument()));
 }
 
 TEST_F(ChapterEditorTest, SwitchingOnBeforeALoadArrivesShowsTheLastKey)
@@ -140,8 +143,7 @@ TEST_F(ChapterEditorTest, FailedLoadsShowAReadOnlyPageAndTouchNothing)
         bool editable;
         std::string logged;
     };
-    storage.put("s/b/bad",
-                store::ChapterContent::parse(R"({"root":{"children":[],"type":"root"}})"));
+    storage.put("s/b/bad", R"({"root":{"children":[],"type":"root"}})");
     const std::vector<Row> rows = {
         {"unreadable document", "s/b/bad", "", false, "[editor] loadState failed: s/b/bad "},
         {"store error", "s/b/a", "disk I/O error", false,
@@ -170,8 +172,7 @@ TEST_F(ChapterEditorTest, FailedLoadsShowAReadOnlyPageAndTouchNothing)
         EXPECT_EQ(storage.writtenKeys(), std::vector<std::string>{"s/b/c"});
         EXPECT_FALSE(editor->session().isAutoSavePending());
     }
-    EXPECT_EQ(storage.stored("s/b/bad"),
-              store::ChapterContent::parse(R"({"root":{"children":[],"type":"root"}})"));
+    EXPECT_EQ(storage.stored("s/b/bad"), R"({"root":{"children":[],"type":"root"}})");
 }
 
 TEST_F(ChapterEditorTest, WorkspaceSwitchDropsTheDocumentAndReloadsTheSameKey)
@@ -195,8 +196,8 @@ TEST_F(ChapterEditorTest, WorkspaceSwitchDropsTheDocumentAndReloadsTheSameKey)
 // never written over: not by typing, commands, explicit saves, switching away or closing.
 TEST_F(ChapterEditorTest, AnUnreadableChapterStaysReadOnlyAndIsNeverWritten)
 {
-    const auto unknown = store::ChapterContent::parse(
-        R"({"root":{"type":"root","children":[{"type":"poem","children":[]}]}})");
+    const std::string unknown =
+        R"({"root":{"type":"root","children":[{"type":"poem","children":[]}]}})";
     storage.put("s/b/poem", unknown);
     editor->setChapterKey("s/b/poem");
     ASSERT_TRUE(editor->session().unreadableReason().has_value());
@@ -247,9 +248,8 @@ TEST_F(ChapterEditorTest, AFailedWriteKeepsTheTextUntilARetrySucceeds)
 
     editor->setChapterKey("s/b/b");
     EXPECT_TRUE(editor->session().hasUnsavedText());
-    EXPECT_EQ(
-        editor->session().unsavedChapters(),
-        (std::map<std::string, store::ChapterContent>{{"s/b/a", paragraphs({"Chapter A text!"})}}));
+    EXPECT_EQ(editor->session().unsavedChapters(),
+              (std::map<std::string, std::string>{{"s/b/a", paragraphs({"Chapter A text!"})}}));
     EXPECT_EQ(storage.stored("s/b/a"), paragraphs({"Chapter A text"}));
     editor->setChapterKey("s/b/a");
     EXPECT_EQ(text(), QStringLiteral("Chapter A text!"));
@@ -361,7 +361,7 @@ TEST_F(ChapterEditorTest, UndoAfterNewMetricsTakesBackOnlyTheTyping)
 TEST_F(ChapterEditorTest, LevelTwoHeadingsAndParagraphsLookAsSet)
 {
     storage.put("s/b/h",
-                chapterDocumentToJson(ChapterDocument{
+                serializeChapterDocument(ChapterDocument{
                     .blocks = {Block{.kind = BlockKind::Heading,
                                      .children = {TextLeaf{.text = "Title"}},
                                      .tag = "h2"},

@@ -15,6 +15,8 @@
 namespace fenn::editor {
 namespace {
 
+using namespace fenn::document;
+
 using test::describe;
 using test::showNotation;
 

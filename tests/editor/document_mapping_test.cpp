@@ -1,4 +1,4 @@
-#include "editor/document/chapter_document_json.h"
+#include "document/chapter_document_json.h"
 #include "editor/document_mapping.h"
 
 #include <QTextBlock>
@@ -10,6 +10,8 @@
 
 namespace fenn::editor {
 namespace {
+
+using namespace fenn::document;
 
 ChapterDocument throughEditor(const ChapterDocument& chapter)
 {

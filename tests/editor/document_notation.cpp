@@ -11,6 +11,8 @@
 namespace fenn::editor::test {
 namespace {
 
+using namespace fenn::document;
+
 const QChar kTabMark(0x2192);
 const QChar kBreakMark(0x21B5);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/document/chapter_document.h"
+#include "document/chapter_document.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -18,7 +18,7 @@ namespace fenn::editor::test {
 // "→" a tab leaf ("<1>→</>" a bold tab), "↵" a line break.
 struct MarkedDocument
 {
-    ChapterDocument document;
+    document::ChapterDocument document;
     int anchor = -1;
     int position = -1;
 };

@@ -12,6 +12,8 @@
 namespace fenn::editor {
 namespace {
 
+using namespace fenn::document;
+
 using test::describe;
 using test::showNotation;
 

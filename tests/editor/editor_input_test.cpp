@@ -1,6 +1,6 @@
+#include "document/chapter_document_json.h"
 #include "document_notation.h"
 #include "editor/chapter_editor.h"
-#include "editor/document/chapter_document_json.h"
 #include "memory_chapter_storage.h"
 #include "support/wait.h"
 
@@ -16,6 +16,8 @@
 
 namespace fenn::editor {
 namespace {
+
+using namespace fenn::document;
 
 using test::describe;
 using Keys = std::function<void(QWidget*)>;
@@ -42,7 +44,7 @@ protected:
     {
         const test::MarkedDocument marked = test::parseNotation(notation);
         const std::string key = "s/b/" + std::to_string(++m_chapters);
-        storage.put(key, chapterDocumentToJson(marked.document));
+        storage.put(key, serializeChapterDocument(marked.document));
         editor->setChapterKey(key);
         editor->setFocus();
         // The writer places the caret by clicking; until then commands do nothing.

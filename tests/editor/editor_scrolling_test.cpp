@@ -1,6 +1,6 @@
+#include "document/chapter_document_json.h"
 #include "editor/caret_overlay.h"
 #include "editor/chapter_editor.h"
-#include "editor/document/chapter_document_json.h"
 #include "editor/editor_decorations.h"
 #include "editor/scroll_indicator.h"
 #include "editor/typewriter_scroller.h"
@@ -21,14 +21,16 @@
 namespace fenn::editor {
 namespace {
 
-store::ChapterContent longChapter(int paragraphs)
+using namespace fenn::document;
+
+std::string longChapter(int paragraphs)
 {
     ChapterDocument chapter;
     for (int i = 0; i < paragraphs; ++i)
         chapter.blocks.push_back(
             Block{.children = {TextLeaf{.text = "A line of the chapter, number " +
                                                 std::to_string(i) + "."}}});
-    return chapterDocumentToJson(chapter);
+    return serializeChapterDocument(chapter);
 }
 
 // A shown, focused editor on a chapter much taller than its area.

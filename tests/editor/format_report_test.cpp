@@ -11,6 +11,8 @@
 namespace fenn::editor {
 namespace {
 
+using namespace fenn::document;
+
 // "ab" plain, "cd" bold, "ef" bold italic, a line break, a bold tab, then a line break; an empty
 // block remembering italic typing; a block of two line breaks.
 class FormatReportTest : public ::testing::Test

@@ -17,14 +17,12 @@ public:
     struct Write
     {
         std::string key;
-        store::ChapterContent content;
+        std::string content;
     };
 
-    void put(const std::string& key, store::ChapterContent content)
-    {
-        m_chapters[key] = std::move(content);
-    }
-    const store::ChapterContent& stored(const std::string& key) const { return m_chapters.at(key); }
+    // Stores a chapter's text as the store would hold it ("null" for a chapter never saved).
+    void put(const std::string& key, std::string content) { m_chapters[key] = std::move(content); }
+    const std::string& stored(const std::string& key) const { return m_chapters.at(key); }
 
     Result<store::ChapterRecord> loadChapter(const ChapterAddress& address) override
     {
@@ -41,7 +39,7 @@ public:
     }
 
     VoidResult saveChapterContent(const ChapterAddress& address,
-                                  const store::ChapterContent& content) override
+                                  const std::string& content) override
     {
         const std::string key = keyOf(address);
         writes.push_back({key, content});
@@ -72,7 +70,7 @@ private:
         return address.seriesSlug + "/" + address.bookSlug + "/" + address.chapterSlug;
     }
 
-    std::map<std::string, store::ChapterContent> m_chapters;
+    std::map<std::string, std::string> m_chapters;
 };
 
 } // namespace fenn::editor::test

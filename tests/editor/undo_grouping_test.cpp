@@ -8,6 +8,8 @@
 namespace fenn::editor {
 namespace {
 
+using namespace fenn::document;
+
 TEST(UndoGrouping, AFailingChangeIsTakenBackWhole)
 {
     QTextDocument document;

@@ -11,6 +11,8 @@
 namespace fenn::editor {
 namespace {
 
+using namespace fenn::document;
+
 TEST(WordCountTest, CountsPiecesHoldingLatinOrCyrillicLettersOrDigits)
 {
     struct Row

@@ -1,8 +1,11 @@
 #pragma once
 
-#include "store/chapter_nodes.h"
+#include "document/chapter_reader.h"
+#include "publishing/book_chapter.h"
 #include "store/chapter_records.h"
 
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -46,29 +49,34 @@ inline Node sceneBreak()
     return paragraph({textLeaf("* * *")}, "center");
 }
 
-inline store::ChapterContent chapterDocument(std::vector<Node> blocks)
+// The stored text of a document of these blocks; bytes that are not UTF-8 are stored as U+FFFD,
+// as they reach the writers from a workspace file.
+inline std::string chapterDocument(std::vector<Node> blocks)
 {
     return Node{{"root", Node{{"children", blocks},
                               {"direction", nullptr},
                               {"format", ""},
                               {"indent", 0},
                               {"type", "root"},
-                              {"version", 1}}}};
+                              {"version", 1}}}}
+        .dump(-1, ' ', false, Node::error_handler_t::replace);
 }
 
 // A document as the exports read it.
-inline store::ChapterNodes nodesOf(const store::ChapterContent& content)
+inline document::ChapterNodes nodesOf(const std::string& stored)
 {
-    return store::chapterNodesOf(content);
+    auto nodes = document::readChapterNodes(stored);
+    EXPECT_TRUE(nodes.has_value()) << nodes.error();
+    return nodes.value_or(document::ChapterNodes{});
 }
 
 // Chapters as the book exports read them from the store.
-inline std::vector<store::BookChapterRecord>
+inline std::vector<publishing::BookChapter>
 bookChapters(const std::vector<store::ChapterRecord>& chapters)
 {
-    std::vector<store::BookChapterRecord> read;
+    std::vector<publishing::BookChapter> read;
     for (const store::ChapterRecord& chapter : chapters)
-        read.push_back({chapter.name, chapter.slug, nodesOf(chapter.content)});
+        read.push_back({chapter.name, nodesOf(chapter.content)});
     return read;
 }
 

@@ -26,7 +26,7 @@ std::vector<store::ChapterRecord> sampleChapters()
     const std::string tricky =
         std::string("Fish & chips < 3 > 2, \"quoted\" and 'single'\tafter a tab; ") +
         "controls [\x01\x0B\x1F] dropped; clef \xF0\x9D\x84\x9E and smile \xF0\x9F\x98\x80; "
-        "stray byte [\xFF] dropped; noncharacter [\xEF\xBF\xBE] dropped.";
+        "stray byte [\xFF] replaced; noncharacter [\xEF\xBF\xBE] dropped.";
     return {
         {"Arrival & Departure", "arrival",
          chapterDocument(
@@ -39,7 +39,7 @@ std::vector<store::ChapterRecord> sampleChapters()
         {"The Keeper's Log", "keeper",
          chapterDocument({paragraph({textLeaf("Entries, one by one.")}), sceneBreak(),
                           paragraph({textLeaf("The end of the log.")})})},
-        {"Unwritten", "unwritten", nullptr},
+        {"Unwritten", "unwritten", "null"},
     };
 }
 
@@ -117,7 +117,7 @@ TEST(ConsumerValidationTest, UnzipAcceptsTheArchiveAndItsManifestParses)
     store::WorkspaceTree tree{
         "Sea \"Stories\"",
         {{"Harbour", "harbour", {{"Book 1", "book-1", {}}}}, {"Empty", "empty", {}}}};
-    std::map<std::string, store::ChapterNodes> contents;
+    std::map<std::string, document::ChapterNodes> contents;
     for (const store::ChapterRecord& chapter : chapters) {
         tree.series[0].books[0].chapters.push_back({chapter.name, chapter.slug});
         contents[chapter.slug] = nodesOf(chapter.content);
@@ -125,7 +125,7 @@ TEST(ConsumerValidationTest, UnzipAcceptsTheArchiveAndItsManifestParses)
     const auto archive = buildWorkspaceArchive(
         tree,
         [&](std::string_view, std::string_view,
-            std::string_view slug) -> const store::ChapterNodes* {
+            std::string_view slug) -> const document::ChapterNodes* {
             const auto found = contents.find(std::string(slug));
             return found == contents.end() ? nullptr : &found->second;
         },

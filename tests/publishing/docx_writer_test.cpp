@@ -70,7 +70,7 @@ TEST(DocxWriterTest, BodyHoldsTheTitlePageAndEachChapterOnItsOwnPage)
               heading({textLeaf("Part", 1), textLeaf(" two")}, "h2"),
               Node{{"type", "quote"}, {"children", Node::array({textLeaf("dropped")})}},
               paragraph({Node{{"type", "image"}}, textLeaf("kept")})})},
-        {"Never saved", "never", nullptr},
+        {"Never saved", "never", "null"},
     };
     const std::string xml = manuscriptDocumentXml("My \"Book\"", metadata, bookChapters(chapters));
 

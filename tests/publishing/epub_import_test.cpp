@@ -1,5 +1,5 @@
 #include "chapter_fixture.h"
-#include "editor/document/chapter_document_json.h"
+#include "document/chapter_document_json.h"
 #include "epub_fixture.h"
 #include "publishing/epub_import.h"
 #include "publishing/epub_writer.h"
@@ -37,7 +37,8 @@ protected:
     {
         std::vector<std::string> texts;
         const auto record = ok(store::loadChapter(store, series, book, chapter));
-        for (const auto& paragraph : record.content["root"]["children"])
+        const auto stored = nlohmann::json::parse(record.content);
+        for (const auto& paragraph : stored["root"]["children"])
             texts.push_back(paragraph["children"][1]["text"].get<std::string>());
         return texts;
     }
@@ -67,20 +68,21 @@ TEST_F(EpubImportTest, BuildsANewWorkspaceFile)
         (SqlRows{
             {"title", "Sea  Book"}, {"creator", "Ann Lee"}, {"language", "en"}, {"date", "2020"}}));
     EXPECT_EQ(query("SELECT position FROM chapters ORDER BY position"), (SqlRows{{0}, {1}, {2}}));
+    // Written by the document library, in its order of members.
     EXPECT_EQ(query("SELECT content FROM chapters WHERE slug = 'storm'").front().front(),
-              R"({"root":{"type":"root","version":1,"direction":"ltr","format":"","indent":0,)"
-              R"("children":[{"type":"paragraph","version":1,"direction":"ltr","format":"",)"
-              R"("indent":0,"textFormat":0,"textStyle":"","children":[{"type":"tab","version":1,)"
-              R"("text":"\t","detail":2,"format":0,"mode":"normal","style":""},{"type":"text",)"
-              R"("version":1,"detail":0,"format":0,"mode":"normal","style":"","text":"Storm"}]},)"
-              R"({"type":"paragraph","version":1,"direction":"ltr","format":"","indent":0,)"
-              R"("textFormat":0,"textStyle":"","children":[{"type":"tab","version":1,)"
-              R"("text":"\t","detail":2,"format":0,"mode":"normal","style":""},{"type":"text",)"
-              R"("version":1,"detail":0,"format":0,"mode":"normal","style":"",)"
-              R"("text":"Rain \"fell\""}]}]}})");
+              R"({"root":{"children":[{"children":[{"detail":2,"format":0,"mode":"normal",)"
+              R"("style":"","text":"\t","type":"tab","version":1},{"detail":0,"format":0,)"
+              R"("mode":"normal","style":"","text":"Storm","type":"text","version":1}],)"
+              R"("direction":"ltr","format":"","indent":0,"type":"paragraph","version":1,)"
+              R"("textFormat":0,"textStyle":""},{"children":[{"detail":2,"format":0,)"
+              R"("mode":"normal","style":"","text":"\t","type":"tab","version":1},)"
+              R"({"detail":0,"format":0,"mode":"normal","style":"","text":"Rain \"fell\"",)"
+              R"("type":"text","version":1}],"direction":"ltr","format":"","indent":0,)"
+              R"("type":"paragraph","version":1,"textFormat":0,"textStyle":""}],)"
+              R"("direction":"ltr","format":"","indent":0,"type":"root","version":1}})");
     // The editor reads what the import writes.
     for (const auto& row : query("SELECT content FROM chapters")) {
-        const auto document = editor::parseChapterDocument(row.front().get<std::string>());
+        const auto document = document::parseChapterDocument(row.front().get<std::string>());
         EXPECT_TRUE(document.has_value()) << document.error();
     }
     // Not adopted by itself: the action does that once the tree is read.
@@ -196,7 +198,7 @@ TEST_F(EpubImportTest, RoundTripsABookExportedByTheWriter)
                                      lineBreak(), textLeaf(" on")}),
                           heading({textLeaf("Part")}, "h2"), heading({textLeaf("Deep")}, "h4"),
                           sceneBreak(), paragraph({textLeaf("After")})})},
-        {"Never saved", "never", nullptr},
+        {"Never saved", "never", "null"},
     };
     ExportMetadata metadata;
     const auto epub = buildEpub(EpubBook{"The Sea", metadata, bookChapters(chapters), std::nullopt},
@@ -212,57 +214,6 @@ TEST_F(EpubImportTest, RoundTripsABookExportedByTheWriter)
     EXPECT_EQ(paragraphsOf("unknown", "book-1", "never-saved"),
               std::vector<std::string>{"Never saved"});
     EXPECT_EQ(ok(store::getMetadata(store, "language")), "en");
-}
-
-// The import writes its documents' JSON directly; it must be byte for byte what the JSON library
-// writes for the same tree, whatever the paragraphs hold.
-TEST(ImportedChapterText, IsTheCompactJsonOfTheImportedTree)
-{
-    using Json = store::ChapterContent;
-    const auto libraryText = [](const std::vector<std::string>& paragraphs) {
-        const auto node = [](const char* type) { return Json{{"type", type}, {"version", 1}}; };
-        Json children = Json::array();
-        for (const std::string& text : paragraphs) {
-            Json tab = node("tab");
-            tab.update(
-                {{"text", "\t"}, {"detail", 2}, {"format", 0}, {"mode", "normal"}, {"style", ""}});
-            Json run = node("text");
-            run.update(
-                {{"detail", 0}, {"format", 0}, {"mode", "normal"}, {"style", ""}, {"text", text}});
-            Json paragraph = node("paragraph");
-            paragraph.update({{"direction", "ltr"},
-                              {"format", ""},
-                              {"indent", 0},
-                              {"textFormat", 0},
-                              {"textStyle", ""}});
-            paragraph["children"] = Json::array({tab, run});
-            children.push_back(paragraph);
-        }
-        Json root = node("root");
-        root.update({{"direction", "ltr"}, {"format", ""}, {"indent", 0}});
-        root["children"] = children;
-        return Json{{"root", root}}.dump();
-    };
-    const struct
-    {
-        const char* name;
-        std::vector<std::string> paragraphs;
-    } cases[] = {
-        {"no paragraphs", {}},
-        {"plain prose longer than a word", {"The harbour lay quiet under a low grey sky", "x"}},
-        {"quotes and backslashes", {R"(She said "no" \ twice)", "\"\"\"\"\"\"\"\"\""}},
-        {"control characters",
-         {"a\x01"
-          "b\bc\fd\ne\rf\tg\x1f"
-          "h\x7f",
-          std::string("\0z", 2)}},
-        {"a control character after eight plain bytes", {"abcdefgh\x02ijklmnop\x1e"}},
-        {"UTF-8 letters and marks", {"Ærø – “quoted” naïve 日本語 😀"}},
-    };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(importedChapterText(row.paragraphs), libraryText(row.paragraphs));
-    }
 }
 
 } // namespace

@@ -39,7 +39,7 @@ TEST(EpubWriterTest, WritesEveryDocumentOfABook)
               heading({textLeaf("Sub")}, "h3"), heading({textLeaf("Odd")}, "h2 onclick"),
               Node{{"type", "heading"}, {"children", Node::array({textLeaf("Untagged")})}},
               Node{{"type", "list"}, {"children", Node::array({textLeaf("dropped")})}}})},
-        {"Never saved", "never", nullptr},
+        {"Never saved", "never", "null"},
     };
     const auto entries =
         built(EpubBook{"The \"Sea\"", metadata, bookChapters(chapters), "urn:uuid:fixed"});
@@ -174,7 +174,7 @@ TEST(EpubWriterTest, ChapterNumbersArePaddedToThreeDigits)
     EXPECT_EQ(epubChapterNumber(999), "999");
     EXPECT_EQ(epubChapterNumber(1000), "1000");
 
-    const std::vector<store::BookChapterRecord> chapters(1000, {"C", "c", {}});
+    const std::vector<BookChapter> chapters(1000, {"C", {}});
     const auto names = zipNames(built(EpubBook{"Long", {}, chapters, "id"}));
     ASSERT_EQ(names.size(), 9u + 1000u);
     EXPECT_EQ(names[names.size() - 2], "OEBPS/text/chapter-999.xhtml");

@@ -16,14 +16,14 @@ TEST(WorkspaceArchiveTest, PlainTextStartsALinePerParagraphAndHeading)
     struct Case
     {
         const char* name;
-        store::ChapterContent content;
+        std::string content;
         std::string expected;
     };
     const Case cases[] = {
-        {"never saved", nullptr, ""},
-        {"not an object", Node::array({1}), ""},
-        {"no root", Node{{"other", 1}}, ""},
-        {"root without children", Node{{"root", Node{{"type", "root"}}}}, ""},
+        {"never saved", "null", ""},
+        {"not an object", "[1]", ""},
+        {"no root", R"({"other":1})", ""},
+        {"root without children", R"({"root":{"type":"root"}})", ""},
         {"three paragraphs, the middle one empty",
          chapterDocument(
              {paragraph({textLeaf("One")}), paragraph({}), paragraph({textLeaf("Three")})}),
@@ -36,14 +36,16 @@ TEST(WorkspaceArchiveTest, PlainTextStartsALinePerParagraphAndHeading)
         {"text before any block starts the first line",
          Node{{"root",
                Node{{"type", "root"},
-                    {"children", Node::array({textLeaf("loose"), paragraph({textLeaf("p")})})}}}},
+                    {"children", Node::array({textLeaf("loose"), paragraph({textLeaf("p")})})}}}}
+             .dump(),
          "loose\np"},
         {"other elements only pass their children on",
          Node{{"root",
                Node{{"type", "root"},
                     {"children", Node::array({Node{{"type", "quote"},
                                                    {"children", Node::array({textLeaf("q")})}},
-                                              paragraph({textLeaf("p")})})}}}},
+                                              paragraph({textLeaf("p")})})}}}}
+             .dump(),
          "q\np"},
     };
     for (const auto& c : cases) {
@@ -62,7 +64,7 @@ TEST(WorkspaceArchiveTest, ArchiveHoldsChaptersInFoldersAndTheManifestLast)
            {"Empty", "empty", {}}}},
          {"Series 2", "series-2", {{"Book 1", "book-1", {{"Chapter 1", "chapter-1"}}}}},
          {"Bare", "bare", {}}}};
-    const std::map<std::string, store::ChapterNodes> contents{
+    const std::map<std::string, document::ChapterNodes> contents{
         {"forsta/book-1/chapter-1", nodesOf(chapterDocument({paragraph({textLeaf("First")}),
                                                              paragraph({textLeaf("Second")})}))},
         {"series-2/book-1/chapter-1", nodesOf(chapterDocument({paragraph({textLeaf("Other")})}))},
@@ -72,7 +74,7 @@ TEST(WorkspaceArchiveTest, ArchiveHoldsChaptersInFoldersAndTheManifestLast)
     const auto archive = buildWorkspaceArchive(
         tree,
         [&](std::string_view series, std::string_view book,
-            std::string_view chapter) -> const store::ChapterNodes* {
+            std::string_view chapter) -> const document::ChapterNodes* {
             const auto found = contents.find(std::string(series) + "/" + std::string(book) + "/" +
                                              std::string(chapter));
             return found == contents.end() ? nullptr : &found->second;

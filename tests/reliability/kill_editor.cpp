@@ -30,7 +30,7 @@ public:
                                   address.chapterSlug);
     }
     VoidResult saveChapterContent(const editor::ChapterAddress& address,
-                                  const store::ChapterContent& content) override
+                                  const std::string& content) override
     {
         return store::saveChapterContent(m_store, address.seriesSlug, address.bookSlug,
                                          address.chapterSlug, content);

@@ -1,6 +1,6 @@
 #include "reliability/kill_text.h"
 
-#include "editor/document/chapter_document_json.h"
+#include "document/chapter_document_json.h"
 
 #include <algorithm>
 #include <array>
@@ -37,33 +37,33 @@ std::string killTestText(int number)
     return text;
 }
 
-store::ChapterContent killTestDocument(int number)
+std::string killTestDocument(int number)
 {
-    editor::ChapterDocument document;
+    document::ChapterDocument chapter;
     const std::string text = killTestText(number);
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
-        editor::Block paragraph;
-        editor::TextLeaf leaf;
+        document::Block paragraph;
+        document::TextLeaf leaf;
         leaf.text = text.substr(start, end - start);
         paragraph.children.emplace_back(std::move(leaf));
-        document.blocks.push_back(std::move(paragraph));
+        chapter.blocks.push_back(std::move(paragraph));
         start = end + 1;
     }
-    return editor::chapterDocumentToJson(document);
+    return document::serializeChapterDocument(chapter);
 }
 
-Result<std::string> storedChapterText(const store::ChapterContent& content)
+Result<std::string> storedChapterText(const std::string& content)
 {
-    const auto document = editor::chapterDocumentFromJson(content);
-    if (!document)
-        return fail(document.error());
+    const auto chapter = document::parseChapterDocument(content);
+    if (!chapter)
+        return fail(chapter.error());
     std::string text;
-    for (std::size_t i = 0; i < document->blocks.size(); ++i) {
+    for (std::size_t i = 0; i < chapter->blocks.size(); ++i) {
         if (i > 0)
             text += '\n';
-        text += editor::blockPlainText(document->blocks[i]);
+        text += document::blockPlainText(chapter->blocks[i]);
     }
     return text;
 }

@@ -103,7 +103,7 @@ TEST_F(DataSafetyTest, SwitchingWorkspaceWritesTheTextWithAutoSaveOff)
     ASSERT_TRUE(store::openWorkspaceForReading(first, path("first.fenn")).has_value());
     const auto chapter = store::loadChapter(first, "series-1", "book-1", "chapter-1");
     ASSERT_TRUE(chapter.has_value()) << chapter.error();
-    EXPECT_NE(chapter->content.dump().find("Left behind safely"), std::string::npos);
+    EXPECT_NE(chapter->content.find("Left behind safely"), std::string::npos);
 }
 
 // A reader that ends within the busy timeout only delays the save; one that stays makes it fail:

@@ -75,7 +75,7 @@ protected:
         store::Store other(otherApp);
         EXPECT_TRUE(store::openWorkspace(other, file).has_value());
         auto record = store::loadChapter(other, "series-1", "book-1", "chapter-1");
-        return record ? record->content.dump() : "error: " + record.error();
+        return record ? record->content : "error: " + record.error();
     }
 
     const std::string socketPath = dir.path("instance.socket");

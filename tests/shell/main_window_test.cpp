@@ -134,8 +134,8 @@ TEST_F(MainWindowTest, SaveAsContinuesInTheCopyWhileTheOriginalKeepsItsState)
     ASSERT_TRUE(store::openWorkspace(original, dir.path("My Saga.fenn")).has_value());
     const auto kept = store::loadChapter(original, "series-1", "book-1", "chapter-1");
     ASSERT_TRUE(kept.has_value());
-    EXPECT_NE(kept->content.dump().find("Before"), std::string::npos);
-    EXPECT_EQ(kept->content.dump().find("after"), std::string::npos);
+    EXPECT_NE(kept->content.find("Before"), std::string::npos);
+    EXPECT_EQ(kept->content.find("after"), std::string::npos);
 }
 
 TEST_F(MainWindowTest, SwitchingWorkspacesKeepsEachChapterInItsOwnFile)

@@ -136,12 +136,12 @@ TEST_F(PublishingActionsTest, ImportOpensTheNewWorkspaceAndTheOldFileKeepsTheTyp
     ASSERT_TRUE(store::openWorkspace(other, dir.path("Harbour.fenn")));
     const auto old = store::loadChapter(other, "series-1", "book-1", "chapter-1");
     ASSERT_TRUE(old) << old.error();
-    EXPECT_NE(old->content.dump().find("Not saved before the import."), std::string::npos);
+    EXPECT_NE(old->content.find("Not saved before the import."), std::string::npos);
     const auto& imported = tree.series[0];
     const auto fresh = store::loadChapter(window.store(), imported.slug, imported.books[0].slug,
                                           imported.books[0].chapters[0].slug);
     ASSERT_TRUE(fresh) << fresh.error();
-    EXPECT_EQ(fresh->content.dump().find("Not saved"), std::string::npos);
+    EXPECT_EQ(fresh->content.find("Not saved"), std::string::npos);
 }
 
 TEST_F(PublishingActionsTest, ImportCancelledOrFailingKeepsTheOpenWorkspace)

@@ -51,7 +51,7 @@ protected:
                        const std::string& chapter = "chapter-1")
     {
         auto record = store::loadChapter(window.store(), series, book, chapter);
-        return record ? record->content.dump() : "error: " + record.error();
+        return record ? record->content : "error: " + record.error();
     }
     const shell::ShellState& state() const { return window.controller().state(); }
     shell::Selection selection() const { return state().selection; }

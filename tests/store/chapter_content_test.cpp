@@ -36,7 +36,7 @@ class ChapterContentTest : public StoreFixture
 protected:
     VoidResult save(const ChapterContent& document, const std::string& chapter = "chapter-1")
     {
-        return saveChapterContent(store, "series-1", "book-1", chapter, document);
+        return saveChapterContent(store, "series-1", "book-1", chapter, document.dump());
     }
     std::string storedContent(const std::string& chapter = "chapter-1")
     {
@@ -52,64 +52,50 @@ protected:
     }
 };
 
-TEST_F(ChapterContentTest, SavedDocumentsAreCompactKeepTheirMemberOrderAndReadBackEqual)
+// The store keeps a document's text exactly as written and gives it back as it is.
+TEST_F(ChapterContentTest, SavedTextIsStoredAndReadBackAsItIs)
 {
     EXPECT_EQ(ok(loadChapter(store, "series-1", "book-1", "chapter-1")),
-              (ChapterRecord{"Chapter 1", "chapter-1", nullptr}));
+              (ChapterRecord{"Chapter 1", "chapter-1", "null"}));
 
-    const auto document = paragraphs({paragraph({text("Hello \u00fcber"), kTab})});
-    ok(save(document));
-    EXPECT_EQ(storedContent(),
-              R"({"root":{"type":"root","children":[{"type":"paragraph","format":"","children":)"
-              R"([{"type":"text","text":"Hello )"
-              "\u00fcber"
-              R"(","format":0},)"
-              R"({"type":"tab","text":"\t","detail":2}]}]}})");
-    const auto loaded = ok(loadChapter(store, "series-1", "book-1", "chapter-1"));
-    EXPECT_EQ(loaded.content, document);
-    EXPECT_EQ(loaded.content.dump(), document.dump()) << "member order survives the round trip";
+    const std::string text =
+        R"({"root":{"type":"root","children":[{"type":"paragraph","children":[)"
+        R"({"type":"text","text":"Hello )"
+        "\u00fcber"
+        R"("}]}]}})";
+    ok(saveChapterContent(store, "series-1", "book-1", "chapter-1", text));
+    EXPECT_EQ(storedContent(), text);
+    EXPECT_EQ(ok(loadChapter(store, "series-1", "book-1", "chapter-1")).content, text);
 }
 
 TEST_F(ChapterContentTest, SaveFindsTheChapterByAllThreeSlugs)
 {
     // Same book and chapter slugs in a second series: only the named one changes.
     ok(addSeries(store, "Series 2"));
-    ok(saveChapterContent(store, "series-2", "book-1", "chapter-1", paragraphs({})));
+    const std::string empty = paragraphs({}).dump();
+    ok(saveChapterContent(store, "series-2", "book-1", "chapter-1", empty));
     EXPECT_EQ(storedContent(), "null");
-    EXPECT_EQ(ok(loadChapter(store, "series-2", "book-1", "chapter-1")).content, paragraphs({}));
+    EXPECT_EQ(ok(loadChapter(store, "series-2", "book-1", "chapter-1")).content, empty);
 
-    ok(saveChapterContent(store, "series-1", "book-1", "deleted", paragraphs({})));
-    ok(saveChapterContent(store, "gone", "book-1", "chapter-1", paragraphs({})));
+    ok(saveChapterContent(store, "series-1", "book-1", "deleted", empty));
+    ok(saveChapterContent(store, "gone", "book-1", "chapter-1", empty));
     EXPECT_EQ(storedContent(), "null") << "a chapter that is gone is not an error";
 }
 
-TEST_F(ChapterContentTest, DocumentsThatCannotBeWrittenAsJsonChangeNothing)
-{
-    auto result = save(paragraphs({paragraph({text("bad \xff byte")})}));
-    ASSERT_FALSE(result.has_value());
-    EXPECT_NE(result.error().find("invalid UTF-8 byte"), std::string::npos) << result.error();
-    EXPECT_EQ(storedContent(), "null");
-}
-
-// Reads of one chapter fail with the parser's message; the exports name the chapter and its
-// book; the history lists the snapshot as unreadable. Nothing is written.
-TEST_F(ChapterContentTest, StoredTextThatIsNotJsonFailsEveryReadWithTheParserMessage)
+// Text that is not JSON is handed on as it is, for the readers above to refuse; a snapshot of it
+// cannot be restored and is listed as unreadable. Nothing is written.
+TEST_F(ChapterContentTest, StoredTextThatIsNotJsonIsKeptAndCannotBeRestored)
 {
     run("UPDATE chapters SET content = 'not json{'");
     snapshot(); // copies the text as stored, without reading it as JSON
     const auto bytesBefore = test::readFile(path);
-    const std::string parserMessage =
-        "[json.exception.parse_error.101] parse error at line 1, column 2";
 
-    for (const auto& error : {loadChapter(store, "series-1", "book-1", "chapter-1").error(),
-                              restoreSnapshot(store, "series-1", "book-1", "chapter-1", 1).error()})
-        EXPECT_EQ(error.rfind(parserMessage, 0), 0u) << error;
-    for (const auto& error :
-         {loadBookChapters(store, "series-1", "book-1").error(), loadAllChapters(store).error()})
-        EXPECT_EQ(
-            error.rfind("chapter 'Chapter 1' of book 'Book 1' cannot be read: " + parserMessage, 0),
-            0u)
-            << error;
+    EXPECT_EQ(ok(loadChapter(store, "series-1", "book-1", "chapter-1")).content, "not json{");
+    EXPECT_EQ(ok(loadBookChapters(store, "series-1", "book-1")).at(0).content, "not json{");
+    EXPECT_EQ(restoreSnapshot(store, "series-1", "book-1", "chapter-1", 1)
+                  .error()
+                  .rfind("[json.exception.parse_error.101] parse error at line 1, column 2", 0),
+              0u);
     const auto history = ok(listChapterHistory(store, "series-1", "book-1", "chapter-1"));
     ASSERT_EQ(history.size(), 1u);
     EXPECT_FALSE(history[0].readable);
@@ -165,7 +151,8 @@ TEST_F(ChapterContentTest, TheSnapshotJustTakenIsKeptWhateverDatesOthersCarry)
         const auto entries = history();
         ASSERT_EQ(entries.size(), 15u);
         const auto newest = std::ranges::max_element(entries, {}, &HistoryEntry::id);
-        EXPECT_EQ(ok(loadSnapshot(store, newest->id)), paragraphs({paragraph({text(words)})}));
+        EXPECT_EQ(ok(loadSnapshot(store, newest->id)),
+                  paragraphs({paragraph({text(words)})}).dump());
     }
 }
 
@@ -196,14 +183,14 @@ TEST_F(ChapterContentTest, RestoreKeepsTheCurrentTextAsASnapshotFirst)
     const auto before = history();
 
     ok(restoreSnapshot(store, "series-1", "book-1", "chapter-1", before.back().id));
-    EXPECT_EQ(ok(loadChapter(store, "series-1", "book-1", "chapter-1")).content, first);
+    EXPECT_EQ(ok(loadChapter(store, "series-1", "book-1", "chapter-1")).content, first.dump());
     const auto after = history();
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(after.back(), before.back());
-    EXPECT_EQ(ok(loadSnapshot(store, after.front().id)), current);
+    EXPECT_EQ(ok(loadSnapshot(store, after.front().id)), current.dump());
 
     ok(restoreSnapshot(store, "series-1", "book-1", "chapter-1", after.front().id));
-    EXPECT_EQ(ok(loadChapter(store, "series-1", "book-1", "chapter-1")).content, current);
+    EXPECT_EQ(ok(loadChapter(store, "series-1", "book-1", "chapter-1")).content, current.dump());
 }
 
 // With the history full, restoring its oldest snapshot still works: keeping the current text
@@ -220,7 +207,7 @@ TEST_F(ChapterContentTest, RestoringTheOldestOfAFullHistoryWorks)
     ASSERT_EQ(full.size(), std::size_t(kHistoryLimit));
 
     ok(restoreSnapshot(store, "series-1", "book-1", "chapter-1", full.back().id));
-    EXPECT_EQ(ok(loadChapter(store, "series-1", "book-1", "chapter-1")).content, oldest);
+    EXPECT_EQ(ok(loadChapter(store, "series-1", "book-1", "chapter-1")).content, oldest.dump());
     EXPECT_EQ(history().size(), std::size_t(kHistoryLimit));
 }
 
@@ -278,8 +265,8 @@ TEST_F(ChapterContentTest, BulkReadsFollowTheTreeOrder)
 
     const auto chapters = ok(loadBookChapters(store, "series-1", "book-1"));
     ASSERT_EQ(chapters.size(), 3u);
-    EXPECT_EQ(chapters[1], (BookChapterRecord{"Three", "three", {}}));
-    EXPECT_EQ(chapters[2], (BookChapterRecord{"Two", "two", chapterNodesOf(paragraphs({}))}));
+    EXPECT_EQ(chapters[1], (ChapterRecord{"Three", "three", "null"}));
+    EXPECT_EQ(chapters[2], (ChapterRecord{"Two", "two", paragraphs({}).dump()}));
     EXPECT_TRUE(ok(loadBookChapters(store, "series-1", "gone")).empty());
     EXPECT_TRUE(ok(loadBookChapters(store, "later", "book-1")).empty());
 

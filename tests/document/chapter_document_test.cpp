@@ -1,4 +1,4 @@
-#include "editor/document/chapter_document_json.h"
+#include "document/chapter_document_json.h"
 #include "host/logging.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 // GCC 12 warns about members left out of designated initialisers even when they have defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
-namespace fenn::editor {
+namespace fenn::document {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -146,7 +146,7 @@ TEST(ChapterDocumentTest, MissingKeysUnknownKeysAndNamedBitsReadAsTheirValues)
 TEST(ChapterDocumentTest, ATabWithOtherTextReadsAsOneTabAndIsLogged)
 {
     auto ring = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(8);
-    auto logger = host::moduleLogger("fenn_editor::document");
+    auto logger = host::moduleLogger("fenn_document");
     logger->sinks().push_back(ring);
     const ChapterDocument document = parsed(
         rootWith(R"({"type":"paragraph","children":[{"type":"tab","text":"  ","detail":2}]})"));
@@ -178,8 +178,8 @@ TEST(ChapterDocumentTest, UnreadableDocumentsFailWithTheirCause)
         const char* error;
     };
     const Case cases[] = {
-        {"not JSON", "{\"root\":", "not JSON"},
-        {"number beyond the range of a double", R"({"root":1e999999})", "not JSON"},
+        {"not JSON", "{\"root\":", "parse error"},
+        {"number beyond the range of a double", R"({"root":1e999999})", "number overflow"},
         {"object without root", R"({"other":1})", "without a root"},
         {"root of another type", R"({"root":{"type":"paragraph","children":[]}})",
          "root of a chapter document is a paragraph"},
@@ -225,4 +225,4 @@ TEST(ChapterDocumentTest, AlignmentNamesAndFormatBitsMapBothWays)
 }
 
 } // namespace
-} // namespace fenn::editor
+} // namespace fenn::document

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-namespace fenn::editor {
+namespace fenn::document {
 
 // The stored form of one chapter's text: a root holding blocks (paragraphs and headings), each
 // block holding leaves (text runs, tabs and soft line breaks). There is no deeper nesting.
@@ -113,4 +113,4 @@ std::optional<int> textFormatBit(std::string_view name);
 // The plain text of a block: its leaves' texts joined, a tab giving U+0009 and a line break U+000A.
 std::string blockPlainText(const Block& block);
 
-} // namespace fenn::editor
+} // namespace fenn::document

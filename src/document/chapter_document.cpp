@@ -1,8 +1,8 @@
-#include "editor/document/chapter_document.h"
+#include "document/chapter_document.h"
 
 #include <algorithm>
 
-namespace fenn::editor {
+namespace fenn::document {
 
 ChapterDocument emptyChapterDocument()
 {
@@ -46,4 +46,4 @@ std::string blockPlainText(const Block& block)
     return text;
 }
 
-} // namespace fenn::editor
+} // namespace fenn::document
