@@ -19,14 +19,4 @@ ChapterBlock blockOf(const document::ChapterNodes& content, std::uint32_t index)
 
 } // namespace detail
 
-std::size_t chapterBlockCount(const document::ChapterNodes& content)
-{
-    const auto& nodes = content.nodes;
-    std::size_t count = 0;
-    if (!nodes.empty())
-        for (std::uint32_t i = 1; i < nodes[0].end; i = nodes[i].end)
-            ++count;
-    return count;
-}
-
 } // namespace fenn::publishing

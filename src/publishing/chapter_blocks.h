@@ -34,9 +34,6 @@ struct ChapterRun
 template <typename OnBlock>
 void forEachChapterBlock(const document::ChapterNodes& content, OnBlock&& onBlock);
 
-// The number of nodes in the root's "children" (of any type); 0 when there are none.
-std::size_t chapterBlockCount(const document::ChapterNodes& content);
-
 // Calls `onRun(const ChapterRun&)` for each text and line-break leaf of a block, in order.
 template <typename OnRun> void forEachChapterRun(const ChapterBlock& block, OnRun&& onRun);
 

@@ -118,20 +118,10 @@ void appendBlock(std::string& xml, const ChapterBlock& block)
 
 } // namespace
 
-void writeManuscriptDocument(std::string_view bookName, const ExportMetadata& metadata,
-                             const std::vector<BookChapter>& chapters,
-                             const std::function<void(std::string_view)>& consume)
+std::string manuscriptDocumentXml(std::string_view bookName, const ExportMetadata& metadata,
+                                  const std::vector<BookChapter>& chapters)
 {
-    constexpr std::size_t kPiece = 256 * 1024;
-    std::string xml;
-    xml.reserve(2 * kPiece);
-    const auto handOnWhenFull = [&] {
-        if (xml.size() >= kPiece) {
-            consume(xml);
-            xml.clear();
-        }
-    };
-    xml += kDocumentStart;
+    std::string xml = std::string(kDocumentStart);
     xml += kEmptyParagraph;
     xml += kEmptyParagraph;
     xml += kCentredParagraphStart;
@@ -147,22 +137,10 @@ void writeManuscriptDocument(std::string_view bookName, const ExportMetadata& me
         appendRun(xml, kBoldRunStart, chapter.name);
         xml += kParagraphEnd;
         xml += kEmptyParagraph;
-        forEachChapterBlock(chapter.content, [&](const ChapterBlock& block) {
-            appendBlock(xml, block);
-            handOnWhenFull();
-        });
-        handOnWhenFull();
+        forEachChapterBlock(chapter.content,
+                            [&](const ChapterBlock& block) { appendBlock(xml, block); });
     }
     xml += kDocumentEnd;
-    consume(xml);
-}
-
-std::string manuscriptDocumentXml(std::string_view bookName, const ExportMetadata& metadata,
-                                  const std::vector<BookChapter>& chapters)
-{
-    std::string xml;
-    writeManuscriptDocument(bookName, metadata, chapters,
-                            [&](std::string_view piece) { xml += piece; });
     return xml;
 }
 

@@ -12,15 +12,12 @@ Result<std::string> buildManuscriptDocx(std::string_view bookName, const ExportM
 {
     ZipWriter zip(toTimeT(exportTime), kDocxDeflateLevel);
     const auto part = [&](std::string_view name, std::string_view xml) {
-        zip.addDeflated(name, xml);
+        zip.addDeflated(name, std::string(xml));
     };
     zip.addFolder("word/");
     zip.addFolder("word/_rels/");
     part("word/_rels/document.xml.rels", docx::kDocumentRelationships);
-    zip.beginDeflated("word/document.xml");
-    writeManuscriptDocument(bookName, metadata, chapters,
-                            [&](std::string_view piece) { zip.deflateMore(piece); });
-    zip.endDeflated();
+    zip.addDeflated("word/document.xml", manuscriptDocumentXml(bookName, metadata, chapters));
     part("word/styles.xml", docx::stylesXml());
     zip.addFolder("docProps/");
     part("docProps/core.xml", docx::corePropertiesXml(exportTime));

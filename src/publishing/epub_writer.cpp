@@ -181,28 +181,21 @@ Result<std::string> buildEpub(const EpubBook& book, ExportTime modified)
 {
     const std::string identifier = book.identifier ? *book.identifier : newIdentifier();
     ZipWriter zip(toTimeT(modified), 0);
-    // Room reserved ahead, so the book is written once in place rather than copied as it grows:
-    // headers, the fixed documents, each chapter's head with its name three times escaped, and a
-    // generous 2 KiB per block (a low guess costs one copy; unused room only address space).
-    std::size_t room = 64 * 1024;
-    for (const BookChapter& chapter : book.chapters)
-        room += 1024 + 18 * chapter.name.size() + 2048 * chapterBlockCount(chapter.content);
-    zip.reserve(room);
     zip.addStored("mimetype", "application/epub+zip");
     zip.addFolder("META-INF/");
-    zip.addStored("META-INF/container.xml", kContainer);
+    zip.addStored("META-INF/container.xml", std::string(kContainer));
     zip.addFolder("OEBPS/");
     zip.addFolder("OEBPS/styles/");
-    zip.addStored("OEBPS/styles/style.css", kStyleSheet);
+    zip.addStored("OEBPS/styles/style.css", std::string(kStyleSheet));
     zip.addStored("OEBPS/content.opf", packageDocument(book, identifier, modified));
     zip.addStored("OEBPS/toc.xhtml", navigationDocument(book));
     if (!book.chapters.empty())
         zip.addFolder("OEBPS/text/");
     for (std::size_t n = 1; n <= book.chapters.size(); ++n) {
-        appendContentDocument(
-            zip.beginStored(fmt::format("OEBPS/text/chapter-{}.xhtml", epubChapterNumber(n))),
-            book.chapters[n - 1]);
-        zip.endStored();
+        std::string document;
+        appendContentDocument(document, book.chapters[n - 1]);
+        zip.addStored(fmt::format("OEBPS/text/chapter-{}.xhtml", epubChapterNumber(n)),
+                      std::move(document));
     }
     return zip.finish();
 }

@@ -36,23 +36,6 @@ void appendChapterPlainText(std::string& out, const document::ChapterNodes& cont
     }
 }
 
-// Room for the archive's chapter entries: a chapter's plain text is at most its texts and a line
-// feed per node, and each entry's headers and names take a few hundred bytes. Without it the
-// archive is copied into ever larger buffers as it grows.
-std::size_t archiveRoom(const store::WorkspaceTree& tree, const ChapterContentLookup& contentOf)
-{
-    std::size_t room = 1024;
-    for (const store::SeriesNode& series : tree.series)
-        for (const store::BookNode& book : series.books)
-            for (const store::ChapterRef& chapter : book.chapters) {
-                room += 256 + 2 * (series.slug.size() + book.slug.size() + chapter.slug.size());
-                if (const document::ChapterNodes* content =
-                        contentOf(series.slug, book.slug, chapter.slug))
-                    room += content->text.size() + content->nodes.size();
-            }
-    return room;
-}
-
 Json namedNode(const std::string& name, const std::string& slug)
 {
     Json node = Json::object();
@@ -100,7 +83,6 @@ Result<std::string> buildWorkspaceArchive(const store::WorkspaceTree& tree,
     constexpr const char* kManifestName = "manifest.json";
     std::string manifest = workspaceManifestJson(tree);
     ZipWriter zip(toTimeT(exportTime), 0);
-    zip.reserve(archiveRoom(tree, contentOf) + 2 * manifest.size());
     // Slugs come from the file: they name entries only in their safe form (the manifest keeps
     // them as they are).
     ArchiveEntryNames names{kManifestName};
@@ -116,16 +98,16 @@ Result<std::string> buildWorkspaceArchive(const store::WorkspaceTree& tree,
             const std::string bookFolder = seriesFolder + names.add(seriesFolder, book.slug) + "/";
             zip.addFolder(bookFolder);
             for (const store::ChapterRef& chapter : book.chapters) {
-                std::string& text =
-                    zip.beginStored(bookFolder + names.add(bookFolder, chapter.slug, ".txt"));
+                std::string text;
                 if (const document::ChapterNodes* content =
                         contentOf(series.slug, book.slug, chapter.slug))
                     appendChapterPlainText(text, *content);
-                zip.endStored();
+                zip.addStored(bookFolder + names.add(bookFolder, chapter.slug, ".txt"),
+                              std::move(text));
             }
         }
     }
-    zip.addStored(kManifestName, manifest);
+    zip.addStored(kManifestName, std::move(manifest));
     return zip.finish();
 }
 

@@ -8,18 +8,14 @@
 namespace fenn::publishing {
 namespace {
 
-TEST(ZipWriterTest, EntriesWrittenWholeInPlaceOrInPiecesReadBackTheSame)
+TEST(ZipWriterTest, StoredAndDeflatedEntriesReadBackInTheirOrder)
 {
     const std::string prose(300000, 'a');
     ZipWriter zip(std::time_t{1767225600}, 6);
     zip.addFolder("dir/");
     zip.addStored("dir/stored.txt", "stored");
-    zip.beginStored("dir/in-place.txt") += "written in place";
-    zip.endStored();
-    zip.beginDeflated("dir/pieces.txt");
-    zip.deflateMore(prose);
-    zip.deflateMore("end");
-    zip.endDeflated();
+    zip.addStored("dir/in-place.txt", "written in place");
+    zip.addDeflated("dir/pieces.txt", prose + "end");
     zip.addDeflated("dir/empty.txt", "");
     zip.addStored("Förstå.txt", "ü");
     const auto archive = zip.finish();
