@@ -21,7 +21,6 @@ build: deps
 bench:
 	$(MAKE) build PRESET=release
 	bash bench/run.sh build/release
-	bash bench/peers.sh build/release
 
 asan-test:
 	$(MAKE) test PRESET=asan

@@ -1,105 +1,28 @@
-// The animated caret and typewriter scrolling, each against the bare Qt work it stands on: the
-// overlay's drawing per frame (breathing at rest, and gliding) against an empty paint of the
-// same size (for gliding also what blitting the glide's shapes alone costs), and typewriter
-// centring after a keystroke in a 100,000-word chapter against QTextEdit::cursorRect plus one
-// scroll-bar move.
+// One frame of the gliding caret at a device pixel ratio of 2, over the longest glide the page
+// allows (corner to corner of a 900 x 700 editor on a 100,000-word chapter): the motion step and
+// the overlay's drawing of the bar, timed frame by frame against the budget of 2 % of a 60 Hz
+// frame. The window's whole repaint of the frame (the text under the bar is the editor's to
+// draw, as under any caret) is printed beside it.
 
+#include "bench_chapter.h"
 #include "document/chapter_document_json.h"
 #include "editor/caret_overlay.h"
-#include "editor/caret_raster.h"
 #include "editor/chapter_editor.h"
 #include "editor/editor_decorations.h"
-#include "editor/typewriter_scroller.h"
 #include "timing.h"
 
 #include <QApplication>
 #include <QImage>
-#include <QPainter>
-#include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
 #include <chrono>
-#include <memory>
-
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace {
 
 using namespace fenn;
 using namespace fenn::editor;
-using namespace fenn::document;
 using Clock = std::chrono::steady_clock;
-constexpr int kWords = 100000;
-constexpr int kWordsPerParagraph = 90;
-constexpr int kFrames = 2000;
-constexpr int kKeystrokes = 200;
-constexpr int kRuns = 7;
-
-class OneChapter : public ChapterStorage
-{
-public:
-    std::string storedText;
-    Result<store::ChapterRecord> loadChapter(const ChapterAddress&) override
-    {
-        return store::ChapterRecord{"c", "c", storedText};
-    }
-    VoidResult saveChapterContent(const ChapterAddress&, const std::string&) override { return {}; }
-};
-
-std::string chapterText()
-{
-    static const char* const words[] = {"rain",    "fell", "over",  "the",   "quiet",
-                                        "harbour", "and",  "boats", "slept", "softly"};
-    ChapterDocument chapter;
-    for (int word = 0; word < kWords;) {
-        std::string text;
-        for (int i = 0; i < kWordsPerParagraph && word < kWords; ++i, ++word)
-            text += std::string(words[word % std::size(words)]) + ' ';
-        chapter.blocks.push_back(Block{.children = {TextLeaf{.text = text}}});
-    }
-    return serializeChapterDocument(chapter);
-}
-
-// A widget that paints nothing: the floor of any paint of this size.
-class EmptyWidget : public QWidget
-{
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter painter(this); }
-};
-
-// Paints the bar a raster already holds, and nothing else: the drawing a frame cannot leave out.
-class BlitWidget : public QWidget
-{
-public:
-    const CaretRaster* raster = nullptr;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        if (raster)
-            raster->paint(painter);
-    }
-};
-
-// Median seconds per frame of `frame`, run kFrames times per run.
-double perFrame(const std::function<void()>& frame)
-{
-    return bench::medianSeconds(kRuns,
-                                [&] {
-                                    for (int i = 0; i < kFrames; ++i)
-                                        frame();
-                                }) /
-           kFrames;
-}
-
-// One frame of the overlay as its frame loop runs it: the motion step, and the repaint of the
-// widget into `target`.
-void overlayFrame(CaretOverlay& overlay, QImage& target)
-{
-    overlay.advanceFrame(1.0 / 60);
-    overlay.render(&target, QPoint(), QRegion(), QWidget::RenderFlags());
-}
+constexpr int kGlides = 60;
+constexpr double kFrameInterval = 1.0 / 60;
 
 void waitUntil(const std::function<bool()>& condition)
 {
@@ -107,13 +30,19 @@ void waitUntil(const std::function<bool()>& condition)
         QTest::qWait(5);
 }
 
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    qputenv("QT_SCALE_FACTOR", "2");
     QApplication application(argc, argv);
-    OneChapter storage;
-    storage.storedText = chapterText();
+    bench::OneChapter storage;
+    storage.storedText = document::serializeChapterDocument(bench::makeChapter(100000));
     SettingsModel settings;
     AppSettings values;
     values.autoSaveInterval = 0;
@@ -125,139 +54,50 @@ int main(int argc, char** argv)
     editor.activateWindow();
     (void)QTest::qWaitForWindowActive(&editor);
     editor.setFocus();
-    auto& decorations = *editor.findChild<EditorDecorations*>();
-    CaretOverlay& overlay = *decorations.caretOverlay();
+    CaretOverlay& overlay = *editor.findChild<EditorDecorations*>()->caretOverlay();
+    const double ratio = overlay.devicePixelRatioF();
+    QImage target(overlay.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    target.setDevicePixelRatio(ratio);
+    // What the platform's frame callback delivers: the window paints what the frame marked (the
+    // bar's old and new places, with the text under them) into its backing store.
+    QEvent paintNow(QEvent::UpdateRequest);
 
-    bench::printHeader("Animated caret, per frame");
-    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, QPoint(40, 40));
-    waitUntil([&] { return overlay.isCaretShown() && overlay.motion().isSettled(); });
-    QTest::qWait(700); // past the rest: the caret breathes
-    QImage target(overlay.size(), QImage::Format_ARGB32_Premultiplied);
-    EmptyWidget empty;
-    empty.resize(overlay.size());
-    const double floor = perFrame([&] { empty.render(&target, QPoint(), QRegion(), {}); });
-    const double breathing = perFrame([&] { overlayFrame(overlay, target); });
-    bench::printRatio("breathing at rest vs empty paint", breathing, floor, 3.0);
-
-    // Whole glides between two far places: each click (outside the timing) starts one, and its
-    // frames are timed until the bar has settled, so every frame draws a new shape. The click's
-    // own work (event handling, the editor's repaint) leaves the caches cold for the frames after
-    // it, so the floors here are taken the same way, each after a click of its own: as many empty
-    // paints as that glide had frames, and as many paints that only blit the glide's shapes,
-    // rasterised beforehand (the drawing no frame can leave out: the bar's pixels reach the
-    // target's memory).
-    const QPoint places[] = {QPoint(600, 500), QPoint(40, 40)};
-    size_t place = 0;
-    const auto clickAndWaitForGlide = [&] {
-        waitUntil([&] { return overlay.motion().isSettled(); });
-        QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, places[place]);
-        place = 1 - place;
+    // Each click (outside the timing) starts a glide to the far corner; every frame until the bar
+    // settles is timed on its own, as the frame timer would run it.
+    const QPoint corners[] = {QPoint(20, 20), QPoint(880, 680)};
+    std::vector<double> caret;
+    std::vector<double> window;
+    for (int glide = 0; glide < kGlides; ++glide) {
+        waitUntil([&] { return overlay.isCaretShown() && overlay.motion().isSettled(); });
+        QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, corners[glide % 2]);
         waitUntil([&] { return !overlay.motion().isSettled(); });
-    };
-    BlitWidget blit;
-    blit.resize(overlay.size());
-    std::vector<CaretQuad> shapes;
-    std::vector<double> opacities;
-    std::vector<std::unique_ptr<CaretRaster>> rasters;
-    std::vector<double> gliding;
-    std::vector<double> glideFloor;
-    std::vector<double> glideBlit;
-    const auto timedFrames = [](int count, const std::function<void(int)>& frame) {
-        const auto start = Clock::now();
-        for (int i = 0; i < count; ++i)
-            frame(i);
-        return std::chrono::duration<double>(Clock::now() - start).count();
-    };
-    for (int run = 0; run < kRuns; ++run) {
-        double seconds = 0;
-        double floorSeconds = 0;
-        double blitSeconds = 0;
-        int frames = 0;
-        while (frames < kFrames) {
-            clickAndWaitForGlide();
-            shapes.clear();
-            opacities.clear();
-            auto start = Clock::now();
-            while (!overlay.motion().isSettled()) {
-                overlayFrame(overlay, target);
-                shapes.push_back(overlay.motion().corners());
-                opacities.push_back(overlay.opacity());
-            }
-            seconds += std::chrono::duration<double>(Clock::now() - start).count();
-            const auto glideFrames = static_cast<int>(shapes.size());
-            frames += glideFrames;
-
-            clickAndWaitForGlide();
-            floorSeconds += timedFrames(glideFrames, [&](int) {
-                empty.render(&target, QPoint(), QRegion(), {});
-            });
-
-            while (rasters.size() < shapes.size())
-                rasters.push_back(std::make_unique<CaretRaster>());
-            for (size_t i = 0; i < shapes.size(); ++i)
-                rasters[i]->render(shapes[i], CaretOverlay::kColour, opacities[i],
-                                   overlay.devicePixelRatioF());
-            clickAndWaitForGlide();
-            blitSeconds += timedFrames(glideFrames, [&](int i) {
-                blit.raster = rasters[static_cast<size_t>(i)].get();
-                blit.render(&target, QPoint(), QRegion(), {});
-            });
-        }
-        gliding.push_back(seconds / frames);
-        glideFloor.push_back(floorSeconds / frames);
-        glideBlit.push_back(blitSeconds / frames);
-    }
-    std::ranges::sort(gliding);
-    std::ranges::sort(glideFloor);
-    std::ranges::sort(glideBlit);
-    bench::printRatio("gliding vs empty paint, each after the same click", gliding[kRuns / 2],
-                      glideFloor[kRuns / 2], 3.0);
-    bench::printRatio("gliding vs the empty paint at rest above", gliding[kRuns / 2], floor, 3.0);
-    // What is left for the overlay's own work once the bar's pixels are drawn.
-    std::printf("  (blitting the glide's shapes alone: %.3f ms, %.2fx the empty paint; gliding is "
-                "%.2fx that)\n",
-                glideBlit[kRuns / 2] * 1e3, glideBlit[kRuns / 2] / glideFloor[kRuns / 2],
-                gliding[kRuns / 2] / glideBlit[kRuns / 2]);
-    std::printf("(overlay %d x %d px, %d frames a run)\n", overlay.width(), overlay.height(),
-                kFrames);
-
-    bench::printHeader("Typewriter centring after a keystroke, 100,000 words");
-    values.typewriterMode = true;
-    settings.setSettings(values);
-    QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
-    TypewriterScroller& scroller = decorations.scroller();
-    scroller.adjustNow();
-    QScrollBar& bar = *editor.verticalScrollBar();
-    // Each keystroke is followed by a nudge of the view, so every measured step has to move the
-    // bar; keystroke and nudge are outside the timing.
-    const auto keystroke = [&](int i) {
-        QTest::keyClick(&editor, i % 6 == 5 ? Qt::Key_Space : Qt::Key_A);
-        scroller.adjustNow();
-        bar.setValue(bar.value() + (i % 2 ? 40 : -40));
-        QCoreApplication::processEvents();
-    };
-    const auto timed = [&](const std::function<void()>& step) {
-        double seconds = 0;
-        for (int i = 0; i < kKeystrokes; ++i) {
-            keystroke(i);
+        while (!overlay.motion().isSettled()) {
             const auto start = Clock::now();
-            step();
-            seconds += std::chrono::duration<double>(Clock::now() - start).count();
+            overlay.advanceFrame(kFrameInterval);
+            overlay.render(&target);
+            caret.push_back(secondsSince(start));
+            const auto repaint = Clock::now();
+            QCoreApplication::sendEvent(&editor, &paintNow);
+            window.push_back(caret.back() + secondsSince(repaint));
         }
-        return seconds / kKeystrokes;
-    };
-    std::vector<double> ours;
-    std::vector<double> bare;
-    for (int run = 0; run < kRuns; ++run) {
-        ours.push_back(timed([&] { scroller.adjustNow(); }));
-        bare.push_back(timed([&] {
-            const QRect caret = editor.cursorRect();
-            bar.setValue(bar.value() + caret.center().y() - editor.viewport()->height() / 2);
-        }));
     }
-    std::ranges::sort(ours);
-    std::ranges::sort(bare);
-    bench::printRatio("centring vs cursorRect + one scroll-bar move", ours[kRuns / 2],
-                      bare[kRuns / 2], 2.0);
+    std::ranges::sort(caret);
+    std::ranges::sort(window);
+    const auto row = [](const std::string& work, double seconds) {
+        char share[32];
+        std::snprintf(share, sizeof share, "%.2f %%", 100 * seconds / kFrameInterval);
+        bench::printBudget(work, seconds, "a 60 Hz frame", kFrameInterval, share, "<= 2 %",
+                           seconds <= 0.02 * kFrameInterval);
+    };
+    const auto median = [](const std::vector<double>& sorted) { return sorted[sorted.size() / 2]; };
+    const auto slowest = [](const std::vector<double>& sorted) {
+        return sorted[sorted.size() * 99 / 100];
+    };
+    row("gliding caret frame, DPR 2, median", median(caret));
+    row("gliding caret frame, DPR 2, 99th percentile", slowest(caret));
+    std::printf("  (%zu frames over %d glides; with the window's repaint of the text under the "
+                "bar: median %s, 99th percentile %s)\n",
+                caret.size(), kGlides, bench::duration(median(window)).c_str(),
+                bench::duration(slowest(window)).c_str());
     return 0;
 }

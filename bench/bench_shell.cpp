@@ -1,6 +1,6 @@
 // The window as a writer meets it, in the same run: start-up, from launching the program to its
 // welcome dialog painted, against a program that paints a bare Qt Widgets window of the same size
-// (the floor; both are this executable started afresh, so libraries, platform plug-in and fonts
+// (the reference; both are this executable started afresh, so libraries, platform plug-in and fonts
 // load alike); and from the Open action on a workspace of 10,000 chapters (10 series of 10 books
 // of 100 chapters, a million words) to its first chapter painted, against that start-up.
 
@@ -23,6 +23,7 @@
 #include <QWindow>
 #include <cstdlib>
 #include <memory>
+#include <spdlog/spdlog.h>
 
 namespace {
 
@@ -184,10 +185,10 @@ int main(int argc, char** argv)
         return startOnly(argc, argv, mode == "--start-ours");
 
     QApplication application(argc, argv);
+    spdlog::set_level(spdlog::level::warn); // the table only, not each workspace opened
     const QString self = QCoreApplication::applicationFilePath();
     QTemporaryDir folder;
     const std::string large = makeLargeWorkspace(folder.path());
-    std::printf("workspace: 10,000 chapters, about 1,000,000 words\n");
 
     const bench::Pair startUp = bench::interleavedMedians(
         kRuns, nullptr, [&] { runStartUp(self, "--start-ours"); }, nullptr,
@@ -212,9 +213,11 @@ int main(int argc, char** argv)
         });
     ours.reset();
 
-    bench::printHeader("main window");
-    bench::printRatio("start-up: launch to welcome dialog painted", startUp.ours, startUp.floor,
-                      1.5);
-    bench::printRatio("open 10,000 chapters to first chapter painted", open, startUp.ours, 2.0);
+    bench::printBudget("start-up to the first painted window", startUp.ours, "bare Qt window",
+                       startUp.reference, bench::times(startUp.ours / startUp.reference), "<= 1.5x",
+                       startUp.ours <= 1.5 * startUp.reference);
+    bench::printBudget("open 10,000 chapters, first chapter painted", open, "our start-up",
+                       startUp.ours, bench::times(open / startUp.ours), "<= 2x",
+                       open <= 2 * startUp.ours);
     return 0;
 }

@@ -133,7 +133,7 @@ int main(int argc, char* argv[])
             plain << text << "\n";
         }
         if (auto saved = store::saveChapterContent(store, "series-1", "book-1", chapter.slug,
-                                                   document::chapterDocumentToJson(document));
+                                                   document::serializeChapterDocument(document));
             !saved)
             return failWith(saved.error());
     }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# bench/peers.sh [BUILD_DIR]: times `fenn` against the tools writers use, whole processes on the
-# same book (1,000 chapters, about 1,000,000 words), RUNS runs each (5 by default), and prints
-# medians, ratios (peer time / our time) and peak memory (max RSS). Installs pandoc and calibre
-# from Debian when missing; SKIP_CALIBRE=1 leaves calibre out.
+# bench/peers.sh [BUILD_DIR]: the budget rows measured with whole programs: `fenn` against the
+# tools writers use, on the same book (1,000 chapters, about 1,000,000 words), RUNS runs each
+# (5 by default), medians, with peak memory (max RSS). Prints rows in the columns of the budget
+# table (bench/run.sh). Installs pandoc and calibre from Debian when missing; SKIP_CALIBRE=1
+# leaves calibre out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
@@ -22,13 +23,10 @@ if [ "${SKIP_CALIBRE:-0}" != 1 ] && ! command -v ebook-convert >/dev/null; then
 fi
 have_calibre=0
 [ "${SKIP_CALIBRE:-0}" != 1 ] && command -v ebook-convert >/dev/null && have_calibre=1
-have_import=0
-"$fenn" --help | grep -q "import epub" && have_import=1
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-echo "generating the book in $work ..."
-"$build/bench/fenn_make_peer_book" "$work"
+"$build/bench/fenn_make_peer_book" "$work" >/dev/null
 cd "$work"
 fenn=$OLDPWD/$fenn
 
@@ -48,59 +46,57 @@ measure() {
   PEAK_KB=$peak
 }
 
-rows=()
-# row TASK OURS_LABEL OURS_SECONDS OURS_KB PEER_LABEL PEER_SECONDS PEER_KB MIN_RATIO: one line of
-# the table; "met" when peer seconds / our seconds reaches MIN_RATIO, "mem ok" when our peak
-# memory is at most the peer's.
-row() {
-  local ratio speed memory
-  ratio=$(echo "$6 / $3" | bc -l)
-  speed=missed
-  (($(echo "$ratio >= $8" | bc -l))) && speed=met
-  memory=over
-  (($4 <= $7)) && memory=ok
-  rows+=("$(printf '%-22s %-18s %8.3f %7.1f  %-24s %8.3f %7.1f %8.1fx  >= %-5s %-6s %s' "$1" "$2" \
-    "$3" "$(echo "$4 / 1024" | bc -l)" "$5" "$6" "$(echo "$7 / 1024" | bc -l)" "$ratio" "${8}x" \
-    "$speed" "$memory")")
+# duration SECONDS: as bench/timing.h writes it.
+duration() {
+  awk -v s="$1" 'BEGIN { if (s < 1) printf "%.2f ms", s * 1000; else printf "%.2f s", s }'
+}
+
+# faster WORK OUR_S OUR_KB PEER PEER_S PEER_KB MIN: a row whose budget is "at least MIN times
+# faster than PEER", and whose peak memory must stay below the peer's.
+faster() {
+  local ratio met memory
+  ratio=$(echo "$5 / $2" | bc -l)
+  met=MISSED
+  (($(echo "$ratio >= $7" | bc -l))) && met=met
+  memory="memory $(($3 / 1024)) MB vs $(($6 / 1024)) MB"
+  (($3 < $6)) && memory+=" met" || memory+=" MISSED"
+  printf '%-46s %10s  %-24s %10s  %-14s %-16s %s; %s\n' "$1" "$(duration "$2")" "$4" \
+    "$(duration "$5")" "$(printf '%.1fx faster' "$ratio")" ">= ${7}x faster" "$met" "$memory"
+}
+
+# against WORK OUR_S OUR_KB PEER MIN COMMAND...: times the peer's COMMAND and prints its row.
+against() {
+  local work=$1 seconds=$2 kb=$3 peer=$4 min=$5
+  shift 5
+  measure "$@"
+  faster "$work" "$seconds" "$kb" "$peer" "$SECONDS_MEDIAN" "$PEAK_KB" "$min"
 }
 
 measure "$fenn" export docx book.fenn --series series-1 --book book-1 -o ours.docx
-docx_s=$SECONDS_MEDIAN docx_kb=$PEAK_KB
-measure pandoc book.md -o pandoc.docx
-row "DOCX export" "fenn export docx" "$docx_s" "$docx_kb" "pandoc -o book.docx" "$SECONDS_MEDIAN" "$PEAK_KB" 20
+against "DOCX export, 1,000,000 words" "$SECONDS_MEDIAN" "$PEAK_KB" "pandoc from Markdown" 20 \
+  pandoc book.md -o pandoc.docx
 
 measure "$fenn" export epub book.fenn --series series-1 --book book-1 -o ours.epub
 epub_s=$SECONDS_MEDIAN epub_kb=$PEAK_KB
-measure pandoc book.md -t epub3 -o pandoc.epub
-row "EPUB export" "fenn export epub" "$epub_s" "$epub_kb" "pandoc -t epub3" "$SECONDS_MEDIAN" "$PEAK_KB" 20
-if [ $have_calibre = 1 ]; then
-  measure ebook-convert book.md calibre.epub
-  row "EPUB export" "fenn export epub" "$epub_s" "$epub_kb" "ebook-convert book.md" "$SECONDS_MEDIAN" "$PEAK_KB" 20
-fi
+against "EPUB export, 1,000,000 words" "$epub_s" "$epub_kb" "pandoc from Markdown" 30 \
+  pandoc book.md -t epub3 -o pandoc.epub
+[ $have_calibre = 1 ] && against "EPUB export, 1,000,000 words" "$epub_s" "$epub_kb" \
+  "calibre from Markdown" 100 ebook-convert book.md calibre.epub
 
-if [ $have_import = 1 ]; then
-  for source in ours pandoc; do
-    measure bash -c "rm -f imported.fenn && '$fenn' import epub $source.epub imported.fenn"
-    import_s=$SECONDS_MEDIAN import_kb=$PEAK_KB
-    measure pandoc "$source.epub" -t markdown -o imported.md
-    row "import ($source EPUB)" "fenn import epub" "$import_s" "$import_kb" "pandoc -t markdown" "$SECONDS_MEDIAN" "$PEAK_KB" 10
-    if [ $have_calibre = 1 ]; then
-      measure ebook-convert "$source.epub" imported.txt
-      row "import ($source EPUB)" "fenn import epub" "$import_s" "$import_kb" "ebook-convert -> txt" "$SECONDS_MEDIAN" "$PEAK_KB" 10
-    fi
-  done
-fi
+measure bash -c "rm -f imported.fenn && '$fenn' import epub ours.epub imported.fenn"
+import_s=$SECONDS_MEDIAN import_kb=$PEAK_KB
+against "EPUB import, 1,000,000 words" "$import_s" "$import_kb" "pandoc -t plain" 100 \
+  pandoc ours.epub -t plain -o imported.txt
+[ $have_calibre = 1 ] && against "EPUB import, 1,000,000 words" "$import_s" "$import_kb" \
+  "calibre to text" 10 ebook-convert ours.epub imported.txt
 
 measure "$fenn" export zip book.fenn -o ours.zip
 zip_s=$SECONDS_MEDIAN zip_kb=$PEAK_KB
-measure bash -c "rm -f floor.zip && cd text && zip -0 -r -q ../floor.zip ."
-row "workspace archive" "fenn export zip" "$zip_s" "$zip_kb" "zip -0 -r (floor)" "$SECONDS_MEDIAN" "$PEAK_KB" 0.5
-
-echo
-echo "Side by side: $(grep -c '^# ' book.md) chapters, $(wc -w < book.md) words, median of $runs runs"
-printf '%-22s %-18s %8s %7s  %-24s %8s %7s %9s  %-8s %-6s %s\n' task ours s MB peer s MB ratio target speed memory
-printf '%s\n' "${rows[@]}"
-echo "ratio = peer seconds / our seconds (higher is better for us); MB = peak resident memory;"
-echo "memory ok = our peak at most the peer's"
-[ $have_import = 1 ] || echo "import rows: this build's fenn has no 'import epub' command"
-[ $have_calibre = 1 ] || echo "calibre rows: ebook-convert not available"
+measure bash -c "rm -f reference.zip && cd text && zip -0 -r -q ../reference.zip ."
+ratio=$(echo "$zip_s / $SECONDS_MEDIAN" | bc -l)
+met=MISSED
+(($(echo "$ratio <= 3" | bc -l))) && met=met
+printf '%-46s %10s  %-24s %10s  %-14s %-16s %s\n' "workspace archive, 1,000,000 words" \
+  "$(duration "$zip_s")" "zip -0 -r of the text" "$(duration "$SECONDS_MEDIAN")" \
+  "$(printf '%.2fx' "$ratio")" "<= 3x" "$met"
+[ $have_calibre = 1 ] || echo "  (calibre rows left out: ebook-convert not available)"

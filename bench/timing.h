@@ -35,43 +35,58 @@ inline double medianSeconds(int runs, const std::function<void()>& workload)
 struct Pair
 {
     double ours;
-    double floor;
+    double reference;
 };
 
-// Ours and the floor measured in alternation, so that load from other processes falls on both
+// Ours and the reference measured in alternation, so that load from other processes falls on both
 // alike; medians of each.
 inline Pair interleavedMedians(int runs, const std::function<void()>& setUpOurs,
-                               const std::function<void()>& ours, const std::function<void()>& setUpFloor,
-                               const std::function<void()>& floor)
+                               const std::function<void()>& ours,
+                               const std::function<void()>& setUpReference,
+                               const std::function<void()>& reference)
 {
     std::vector<double> a;
     std::vector<double> b;
     for (int i = 0; i < runs; ++i) {
         a.push_back(medianSeconds(1, setUpOurs, ours));
-        b.push_back(medianSeconds(1, setUpFloor, floor));
+        b.push_back(medianSeconds(1, setUpReference, reference));
     }
     std::ranges::sort(a);
     std::ranges::sort(b);
     return {a[a.size() / 2], b[b.size() / 2]};
 }
 
-// One line of a comparison: ours against the floor, with the target ratio.
-inline void printRatio(const std::string& what, double ours, double floor, double target)
+// A duration as a writer would read it: microseconds, milliseconds or seconds.
+inline std::string duration(double seconds)
 {
-    const double ratio = ours / floor;
-    std::printf("%-52s %10.3f ms %10.3f ms %7.2fx  (target <= %.1fx) %s\n", what.c_str(), ours * 1e3,
-                floor * 1e3, ratio, target, ratio <= target ? "ok" : "MISSED");
+    char text[32];
+    if (seconds < 1e-3)
+        std::snprintf(text, sizeof text, "%.1f us", seconds * 1e6);
+    else if (seconds < 1)
+        std::snprintf(text, sizeof text, "%.2f ms", seconds * 1e3);
+    else
+        std::snprintf(text, sizeof text, "%.2f s", seconds);
+    return text;
 }
 
-// One figure without a floor to compare with.
-inline void printFigure(const std::string& what, double seconds)
+// One row of the budget table (bench/run.sh prints the same columns for the rows it measures
+// with whole programs): the work, our time, the reference and its time, the measured relation
+// (`relation`, e.g. "1.12x"), the budget and whether it is met.
+inline void printBudget(const std::string& work, double ours, const std::string& reference,
+                        double referenceSeconds, const std::string& relation,
+                        const std::string& budget, bool met)
 {
-    std::printf("%-52s %10.3f ms\n", what.c_str(), seconds * 1e3);
+    std::printf("%-46s %10s  %-24s %10s  %-14s %-16s %s\n", work.c_str(), duration(ours).c_str(),
+                reference.c_str(), duration(referenceSeconds).c_str(), relation.c_str(),
+                budget.c_str(), met ? "met" : "MISSED");
+    std::fflush(stdout);
 }
 
-inline void printHeader(const char* title)
+inline std::string times(double ratio)
 {
-    std::printf("\n%s\n%-52s %13s %13s %8s\n", title, "workload", "ours", "floor", "ratio");
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2fx", ratio);
+    return text;
 }
 
 } // namespace fenn::bench

@@ -15,10 +15,13 @@ namespace fenn::editor {
 bool worthJoining(const QRect& a, const QRect& b);
 
 // The caret quadrilateral rasterised by hand into a small premultiplied image, so that a frame
-// costs one blit of the pixels near the bar. QPainter's antialiased fill of a long slanted quad
-// (the caret mid-glide) hands its spans to worker threads and costs tens of times more than the
-// blit. Coverage is the exact area of each pixel inside the quad; where the outline crosses
-// itself, overlapping parts count once, as with an odd-even fill.
+// costs one blit of the pixels near the bar. Kept because the frame budget (2 % of a 60 Hz
+// frame, 333 us) is missed without it: over the longest glide at a device pixel ratio of 2,
+// QPainter's antialiased drawConvexPolygon of the stretched mid-glide quad took 1-8 ms a frame
+// (99th percentile 3.8 ms), this raster 9 us median and 0.26 ms at the 99th percentile
+// (bench_caret, release build, two busy cores). Coverage is the exact area of each pixel inside
+// the quad; where the outline crosses itself, overlapping parts count once, as with an odd-even
+// fill.
 class CaretRaster
 {
 public:
