@@ -1,5 +1,6 @@
 #include "epub_chapter.h"
 
+#include "epub_blocks.h"
 #include "epub_text.h"
 
 namespace fenn::publishing {
@@ -11,21 +12,6 @@ bool isTitleHeading(std::string_view name)
     return name == "h1" || name == "h2" || name == "h3";
 }
 
-bool isParagraph(std::string_view name)
-{
-    return name == "p" || name == "div" || isTitleHeading(name);
-}
-
-bool isSectioning(std::string_view name)
-{
-    return name == "section" || name == "article" || name == "main";
-}
-
-bool named(pugi::xml_node element, std::string_view name)
-{
-    return std::string_view(element.name()) == name;
-}
-
 } // namespace
 
 EpubChapterText parseEpubChapter(std::string_view xhtml)
@@ -34,9 +20,11 @@ EpubChapterText parseEpubChapter(std::string_view xhtml)
     parseXml(document, xhtml);
 
     EpubChapterText chapter;
-    if (const auto title = firstElement(document, [](auto node) { return named(node, "title"); }))
+    const auto head = firstElement(document, [](auto node) { return localName(node) == "head"; });
+    if (const auto title = firstElement(head ? head : pugi::xml_node(document),
+                                        [](auto node) { return localName(node) == "title"; }))
         chapter.title = trimmedText(textContent(title));
-    const auto body = firstElement(document, [](auto node) { return named(node, "body"); });
+    const auto body = firstElement(document, [](auto node) { return localName(node) == "body"; });
     if (!body)
         return chapter;
 
@@ -46,19 +34,7 @@ EpubChapterText parseEpubChapter(std::string_view xhtml)
         if (auto text = trimmedText(textContent(heading)); !text.empty())
             chapter.title = std::move(text);
     }
-
-    walkBelow(body, [&](pugi::xml_node node) {
-        if (node.type() != pugi::node_element)
-            return Walk::Skip;
-        const auto name = localName(node);
-        if (isSectioning(name))
-            return Walk::Descend;
-        if (isParagraph(name)) {
-            if (auto text = trimmedText(textContent(node)); !text.empty())
-                chapter.paragraphs.push_back(std::move(text));
-        }
-        return Walk::Skip;
-    });
+    chapter.blocks = epubBodyBlocks(body);
     return chapter;
 }
 
