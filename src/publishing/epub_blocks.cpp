@@ -108,10 +108,12 @@ public:
     Walk enter(pugi::xml_node node)
     {
         if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+            // Validated once per node: its pieces split at ASCII characters only.
+            const std::string text = host::validUtf8(node.value());
             if (m_preformatted > 0)
-                preformattedText(node.value());
+                preformattedText(text);
             else
-                flowingText(node.value());
+                flowingText(text);
             return Walk::Skip;
         }
         if (node.type() != pugi::node_element)
@@ -284,12 +286,12 @@ private:
         if (!m_current.children.empty()) {
             if (auto* last = std::get_if<TextLeaf>(&m_current.children.back());
                 last && last->format == format) {
-                last->text += host::validUtf8(text);
+                last->text += text;
                 return;
             }
         }
         m_current.children.emplace_back(
-            TextLeaf{host::validUtf8(text), format, 0, document::TextMode::Normal, {}});
+            TextLeaf{std::string(text), format, 0, document::TextMode::Normal, {}});
     }
 
     void finishBlock()
