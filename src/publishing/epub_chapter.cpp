@@ -12,6 +12,29 @@ bool isTitleHeading(std::string_view name)
     return name == "h1" || name == "h2" || name == "h3";
 }
 
+// A heading's text as one line for a chapter name: a line break ("Chapter I<br/>The Storm") and
+// every run of white space read as one space.
+std::string headingName(pugi::xml_node heading)
+{
+    std::string text;
+    walkBelow(heading, [&](pugi::xml_node node) {
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+            text += node.value();
+        else if (localName(node) == "br")
+            text += ' ';
+        return Walk::Descend;
+    });
+    std::string name;
+    for (const char c : trimmedText(text)) {
+        const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+        if (!space)
+            name += c;
+        else if (!name.empty() && name.back() != ' ')
+            name += ' ';
+    }
+    return name;
+}
+
 } // namespace
 
 EpubChapterText parseEpubChapter(std::string_view xhtml)
@@ -31,7 +54,7 @@ EpubChapterText parseEpubChapter(std::string_view xhtml)
     // Only the first heading is tried: an empty one keeps the document title.
     if (const auto heading =
             firstElement(body, [](auto node) { return isTitleHeading(localName(node)); })) {
-        if (auto text = trimmedText(textContent(heading)); !text.empty())
+        if (auto text = headingName(heading); !text.empty())
             chapter.title = std::move(text);
     }
     chapter.blocks = epubBodyBlocks(body);

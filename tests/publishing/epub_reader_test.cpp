@@ -114,6 +114,8 @@ TEST(EpubChapterTest, TitleRules)
          "Storm"},
         {"an empty first heading keeps the title; later headings are not tried",
          xhtml(" Doc ", "<h2> </h2><h1>Late</h1>"), "Doc"},
+        {"a heading's lines make one line", xhtml("", "<h1>Chapter I<br/>The\n  Storm</h1>"),
+         "Chapter I The Storm"},
         {"a heading inside other markup counts",
          xhtml("Doc", "<blockquote><h3>Quoted</h3></blockquote>"), "Quoted"},
         {"an SVG title in the body does not", xhtml("", "<svg><title>pic</title></svg>"), ""},
