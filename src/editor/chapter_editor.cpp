@@ -96,6 +96,8 @@ void ChapterEditor::onLoaded()
     else
         setPlaceholderText(editable ? QString() : QString::fromLatin1(kNoChapterHint));
     report();
+    // The toggles follow the caret of the chapter now shown, not the one of the chapter before.
+    reportFormat();
 }
 
 void ChapterEditor::onCursorMoved()
@@ -135,10 +137,16 @@ void ChapterEditor::report()
         return;
     if (m_onWordCount)
         m_onWordCount(m_wordCounter->total());
-    if (m_onFormatChange && m_hasSelection) {
-        const int bits = currentFormat();
-        m_onFormatChange((bits & kBold) != 0, (bits & kItalic) != 0);
-    }
+    if (m_hasSelection)
+        reportFormat();
+}
+
+void ChapterEditor::reportFormat()
+{
+    if (!m_onFormatChange || m_session.isLoading())
+        return;
+    const int bits = currentFormat();
+    m_onFormatChange((bits & kBold) != 0, (bits & kItalic) != 0);
 }
 
 void ChapterEditor::runCommand(const std::function<void(QTextCursor&)>& command)

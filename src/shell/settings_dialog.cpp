@@ -26,6 +26,7 @@ constexpr int kPanelHeight = 480;
 constexpr int kNavigationWidth = 256;
 constexpr int kHeaderHeight = 48; // 3 rem
 constexpr int kPaneSpacing = 24;  // 1.5 rem
+constexpr int kStepperValueWidth = 104;
 constexpr double kFontMin = 12, kFontMax = 32;
 constexpr double kIndentMax = 5;
 
@@ -273,7 +274,8 @@ QWidget* SettingsDialog::buildEditorPane()
         value = new QLabel;
         value->setObjectName("settingValue");
         value->setAlignment(Qt::AlignCenter);
-        value->setMinimumWidth(56);
+        // One width for every stepper's value, so the minus buttons stand in one column.
+        value->setFixedWidth(kStepperValueWidth);
         row->addWidget(minus);
         row->addWidget(value);
         row->addWidget(plus);
@@ -281,7 +283,6 @@ QWidget* SettingsDialog::buildEditorPane()
     stepper("Font Size", m_fontMinus, m_fontValue, m_fontPlus);
     stepper("First Line Indent", m_indentMinus, m_indentValue, m_indentPlus);
     m_indentValue->setTextFormat(Qt::RichText);
-    m_indentValue->setMinimumWidth(96);
     connect(m_fontMinus, &QPushButton::clicked, this, [this] {
         change([](auto& s) { s.editorFontSize = std::max(kFontMin, s.editorFontSize - 1); });
     });

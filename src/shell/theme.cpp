@@ -37,7 +37,9 @@ QPushButton#primaryButton { background: %7; color: %8; border: 1px solid %7; fon
 QPushButton#primaryButton:disabled { background: rgba(34, 211, 238, 0.5); }
 QPushButton#outlineButton { background: transparent; color: %2; border: 1px solid %3; }
 QPushButton#outlineButton:hover { background: %4; }
-QPushButton#destructiveButton { background: %9; color: white; border: 1px solid %9; }
+QPushButton#destructiveButton { background: %9; color: white; border: 1px solid %9; font-weight: 500; }
+QPushButton#destructiveButton:hover { background: rgba(220, 40, 40, 0.85); }
+QPushButton#destructiveButton:disabled { background: rgba(220, 40, 40, 0.5); }
 QPushButton:focus { outline: none; }
 QPushButton#choiceButton {
     background: transparent; color: rgba(255, 255, 255, 0.4); border: 1px solid rgba(255, 255, 255, 0.15);

@@ -281,10 +281,11 @@ TEST_F(ChapterEditorTest, ReportsWordCountAndFormatAfterChanges)
     editor->setChapterKey("s/b/a");
     ASSERT_FALSE(counts.empty());
     EXPECT_EQ(counts.back(), 3);
-    EXPECT_TRUE(formats.empty()) << "a load sets no selection";
+    // A load sets no selection, but the toggles learn the format where the new caret stands.
+    EXPECT_EQ(formats, (std::vector<std::pair<bool, bool>>{{false, false}}));
 
     editor->toggleBold();
-    EXPECT_TRUE(formats.empty()) << "commands wait for a caret";
+    EXPECT_EQ(formats.size(), 1u) << "commands wait for a caret";
     placeCaretAtEnd();
     EXPECT_EQ(formats.back(), std::make_pair(false, false));
     editor->toggleBold();
@@ -422,9 +423,15 @@ QStringList menuEntries(const QMenu& menu)
 
 TEST_F(ChapterEditorTest, RightClickMenuFollowsTheSpellCheckSetting)
 {
+#ifdef Q_OS_MACOS
     const QString own =
-        QStringLiteral("Bold\t⌘B|Italic\t⌘I|-|Insert|  Scene Break\t⌘⇧↩|  Heading\t⌘⇧H|"
+        QStringLiteral("Bold\t⌘B|Italic\t⌘I|-|Insert|  Scene Break\t⇧⌘↩|  Heading\t⇧⌘H|"
                        "Align|  Left|  Center|  Right|  Justify");
+#else
+    const QString own =
+        QStringLiteral("Bold\tCtrl+B|Italic\tCtrl+I|-|Insert|  Scene Break\tCtrl+Shift+Return|"
+                       "  Heading\tCtrl+Shift+H|Align|  Left|  Center|  Right|  Justify");
+#endif
     storage.put("s/b/typo", paragraphs({"teh cat"}));
     editor->setChapterKey("s/b/typo");
     EXPECT_EQ(menuEntries(*editor->contextMenuAt({5, 5})).join(u'|'), own);

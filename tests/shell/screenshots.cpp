@@ -16,10 +16,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
@@ -150,6 +151,17 @@ int main(int argc, char** argv)
     window.resize(700, 600);
     save(window, out + "/compact-700x600.png");
 
+    // A chapter name of 90 characters in the page title, the breadcrumb and the sidebar.
+    controller.requestRename(
+        {shell::ItemType::Chapter, "chapter-1", "series-1", "book-1", "Chapter 1"});
+    controller.confirmRename("The Long Night Crossing of the Harbour Ferry Before the Storm Broke "
+                             "Over the Old Mill Town");
+    for (const QSize size : {QSize(1200, 720), QSize(760, 600), QSize(700, 600)}) {
+        window.resize(size);
+        save(window,
+             out + QStringLiteral("/long-name-%1x%2.png").arg(size.width()).arg(size.height()));
+    }
+
     window.resize(1200, 720);
     controller.requestRename(
         {shell::ItemType::Chapter, "chapter-1", "series-1", "book-1", "Chapter 1"});
@@ -229,9 +241,17 @@ int main(int argc, char** argv)
     // The book exported as EPUB and imported again as a new workspace, with its notice.
     const std::string epub = workDir.filePath("The Mill.epub").toStdString();
     dialogs.answer(epub);
-    publishing::runBookExport(publishing::BookExportFormat::Epub, {window.store(), window.files()},
-                              window.exportMetadata(), controller.state().workspaceTree,
-                              "series-1", "book-1", {});
+    if (!publishing::runBookExport(publishing::BookExportFormat::Epub,
+                                   {window.store(), window.files()}, window.exportMetadata(),
+                                   controller.state().workspaceTree, "series-1", "book-1", {}))
+        return 1;
+    // An import that fails says which file and why.
+    const QString notEpub = workDir.filePath("notes.epub");
+    QFile(notEpub).open(QIODevice::WriteOnly);
+    dialogs.answer(notEpub.toStdString());
+    dialogs.answer(workDir.filePath("Imported.fenn").toStdString());
+    controller.importEpub();
+    save(window, out + "/failure-notice.png");
     dialogs.answer(epub);
     dialogs.answer(workDir.filePath("Imported.fenn").toStdString());
     controller.importEpub();
