@@ -12,6 +12,7 @@
 #include "editor/word_count.h"
 
 #include <QContextMenuEvent>
+#include <QLocale>
 #include <QTextCursor>
 
 namespace fenn::editor {
@@ -237,18 +238,24 @@ void ChapterEditor::applySettings(const AppSettings& previous)
             changeOutsideUndoHistory(*document(), [&] { restyleBlocks(*document(), metrics); });
         });
     }
-    if (current.spellCheck != previous.spellCheck)
+    if (current.spellCheck != previous.spellCheck ||
+        current.spellLanguage != previous.spellLanguage)
         updateSpellChecking();
 }
 
 void ChapterEditor::updateSpellChecking()
 {
-    const bool on = m_settings.settings().spellCheck;
-    if (on && !m_dictionaryTried) {
-        m_dictionaryTried = true;
-        m_dictionary = SpellDictionary::open(QStringLiteral("en_US"));
+    const AppSettings& settings = m_settings.settings();
+    // The dictionary is opened when checking is first wanted, and again for another language.
+    if (settings.spellCheck &&
+        (!m_dictionaryLanguage || *m_dictionaryLanguage != settings.spellLanguage)) {
+        m_dictionaryLanguage = settings.spellLanguage;
+        m_highlighter->setSpellDictionary(nullptr);
+        m_dictionary = SpellDictionary::open(spellLanguageFor(settings.spellLanguage,
+                                                              SpellDictionary::installedLanguages(),
+                                                              QLocale::system().name()));
     }
-    m_highlighter->setSpellDictionary(on ? m_dictionary.get() : nullptr);
+    m_highlighter->setSpellDictionary(settings.spellCheck ? m_dictionary.get() : nullptr);
 }
 
 std::unique_ptr<QMenu> ChapterEditor::contextMenuAt(const QPoint& position)

@@ -107,7 +107,7 @@ private:
     std::unique_ptr<WordCounter> m_wordCounter;
     SurfaceHighlighter* m_highlighter;
     std::unique_ptr<SpellDictionary> m_dictionary;
-    bool m_dictionaryTried = false;
+    std::optional<QString> m_dictionaryLanguage; // the setting m_dictionary was opened for
     bool m_hasSelection = false;
     // The active format of a caret after Bold or Italic there, until the caret moves.
     std::optional<int> m_caretFormat;

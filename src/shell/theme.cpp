@@ -52,6 +52,14 @@ QPushButton#choiceButton[selected="true"] {
 QPushButton#stepButton { background: transparent; color: %2; border: 1px solid %3; padding: 0; font-size: 16px; }
 QPushButton#stepButton:hover { background: %4; }
 QPushButton#stepButton:disabled { color: rgba(255, 255, 255, 0.25); }
+QComboBox#spellLanguage {
+    background: %6; color: %2; border: 1px solid %3; border-radius: 6px; padding: 0 10px;
+    min-height: 30px; font-size: 14px;
+}
+QComboBox#spellLanguage:hover { background: %4; }
+QComboBox#spellLanguage QAbstractItemView {
+    background: %1; color: %2; border: 1px solid %3; selection-background-color: %4; outline: none;
+}
 QWidget#settingsNavigation {
     background: rgba(255, 255, 255, 0.03); border-right: 1px solid %3;
     border-top-left-radius: 11px; border-bottom-left-radius: 11px;
