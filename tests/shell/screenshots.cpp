@@ -9,6 +9,7 @@
 #include "shell/export_metadata_dialog.h"
 #include "shell/main_window.h"
 #include "shell/settings_dialog.h"
+#include "shell/welcome_dialog.h"
 #include "shell/workspace_controller.h"
 #include "store/chapter_content.h"
 #include "store/store_access.h"
@@ -105,6 +106,13 @@ int main(int argc, char** argv)
     window.resize(1200, 720);
     window.show();
     save(window, out + "/welcome-1200x720.png");
+    // Opening a file that is no workspace: the welcome dialog says so.
+    const QString notes = workDir.filePath("notes.fenn");
+    if (QFile file(notes); !file.open(QIODevice::WriteOnly) || file.write("not a workspace") < 0)
+        return 1;
+    dialogs.answer(notes.toStdString());
+    emit window.welcomeDialog()->openExistingRequested();
+    save(window, out + "/welcome-failure.png");
 
     dialogs.answer(workDir.filePath("The Mill.fenn").toStdString());
     window.controller().newWorkspace();
