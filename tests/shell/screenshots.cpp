@@ -82,6 +82,10 @@ ordered_json sampleChapter()
 void save(QWidget& window, const QString& path)
 {
     QTest::qWait(300);
+    // A write waiting on a locked file can take all of the wait in one pass of the event loop,
+    // and a size change reaches the outer layouts one pass at a time: let them settle.
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
     window.grab().save(path);
     std::printf("%s\n", qPrintable(path));
 }
@@ -121,7 +125,7 @@ int main(int argc, char** argv)
     controller.addBook();
     controller.selectBook("book-1");
     if (!store::saveChapterContent(window.store(), "series-1", "book-1", "chapter-1",
-                                   sampleChapter()))
+                                   sampleChapter().dump()))
         return 1;
     window.editor()->reload();
     window.editor()->setFocus();
