@@ -54,12 +54,17 @@ QPushButton#stepButton:hover { background: %4; }
 QPushButton#stepButton:disabled { color: rgba(255, 255, 255, 0.25); }
 QComboBox#spellLanguage {
     background: %6; color: %2; border: 1px solid %3; border-radius: 6px; padding: 0 10px;
-    min-height: 30px; font-size: 14px;
+    min-height: 30px; font-size: 14px; combobox-popup: 0;
 }
 QComboBox#spellLanguage:hover { background: %4; }
+QComboBox#spellLanguage::drop-down { border: none; width: 24px; }
+QComboBox#spellLanguage::down-arrow { image: url(:/chevron.down.svg); width: 12px; height: 12px; }
 QComboBox#spellLanguage QAbstractItemView {
     background: %1; color: %2; border: 1px solid %3; selection-background-color: %4; outline: none;
+    padding: 4px;
 }
+QComboBox#spellLanguage QAbstractItemView::item { min-height: 28px; padding: 0 6px; border: none; border-radius: 4px; }
+QComboBox#spellLanguage QAbstractItemView::item:selected { background: %4; color: white; }
 QWidget#settingsNavigation {
     background: rgba(255, 255, 255, 0.03); border-right: 1px solid %3;
     border-top-left-radius: 11px; border-bottom-left-radius: 11px;
