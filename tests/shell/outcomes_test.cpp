@@ -35,8 +35,7 @@ TEST(OutcomeText, RawErrorsBecomeSentencesNamingTheFile)
          "'book.epub' could not be read: it is not a ZIP archive"},
         {"no container", FileAction::Import, "",
          "cannot read '/tmp/book.epub': META-INF/container.xml not found in EPUB",
-         "'book.epub' could not be read: it is not an EPUB book (it has no "
-         "META-INF/container.xml)"},
+         "'book.epub' could not be read: it is not an EPUB book"},
         {"package missing", FileAction::Import, "",
          "cannot read 'b.epub': OPF file 'OEBPS/content.opf' not found in EPUB",
          "'b.epub' could not be read: it is a damaged EPUB book (its contents are missing)"},
