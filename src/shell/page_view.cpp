@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -61,7 +62,9 @@ PageView::PageView(QWidget* parent)
     QFont titleFont = pageFont();
     titleFont.setPixelSize(36);
     m_title->setFont(titleFont);
-    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::pageText)));
+    // Scoped to the title: the tool tip that shows a cut title whole keeps the tool tip look.
+    m_title->setStyleSheet(
+        QStringLiteral("QLabel#chapterTitle { color: %1; }").arg(theme::css(theme::pageText)));
     m_title->setObjectName("chapterTitle");
     m_title->setTextFormat(Qt::PlainText);
     // The title never widens the page: it is fitted to the width it is given.
@@ -88,7 +91,6 @@ void PageView::setEditor(QTextEdit* editor)
 void PageView::setTitle(const QString& title)
 {
     m_fullTitle = title;
-    m_title->setToolTip(title);
     fitTitle();
 }
 
@@ -107,6 +109,10 @@ void PageView::fitTitle()
     const QString fitted = fittedTitle(m_fullTitle, m_title->font(), m_title->width(), kTitleLines);
     if (fitted != m_title->text())
         m_title->setText(fitted);
+    // Wrapping only moves letters to the next line; a title that lost some shows them on hover.
+    static const QRegularExpression space(QStringLiteral("\\s"));
+    const bool whole = QString(fitted).remove(space) == QString(m_fullTitle).remove(space);
+    m_title->setToolTip(whole ? QString() : m_fullTitle);
 }
 
 bool PageView::eventFilter(QObject* watched, QEvent* event)

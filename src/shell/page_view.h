@@ -10,8 +10,9 @@ namespace fenn::shell {
 
 // The ivory manuscript page: the chapter title at 36 px over a rule (wide layout only), then
 // the editor, which fills the rest. Text on it is near-black in "Times New Roman", Times, serif.
-// A long title wraps within the page to two lines and is cut with "…" after that. The editor's
-// text starts on the title's left edge: the editor stands out by its document margin.
+// A long title wraps within the page to two lines and is cut with "…" after that (the whole
+// title is then its tool tip). The editor's text starts on the title's left edge: the editor
+// stands out by its document margin.
 class PageView : public QWidget
 {
     Q_OBJECT

@@ -24,6 +24,7 @@ QMenu::item { padding: 6px 24px 6px 10px; border-radius: 4px; }
 QMenu::item:selected { background: %4; color: %2; }
 QMenu::item:disabled { color: %5; }
 QMenu::separator { height: 1px; background: %3; margin: 4px 2px; }
+QToolTip { background: %1; color: %2; border: 1px solid %3; padding: 4px 8px; font-size: 12px; }
 QWidget#dialogPanel { background: %1; border: 1px solid %3; border-radius: 12px; }
 QLabel#dialogTitle { color: rgba(255, 255, 255, 0.9); font-size: 14px; font-weight: 500; }
 QLabel#dialogText { color: %5; font-size: 14px; }

@@ -78,10 +78,13 @@ TEST_F(WindowPolishTest, ALongChapterNameStaysWithinThePageAndTheBreadcrumbEndsI
         window.resize(size);
         PageView& page = *window.page();
         const QLabel& title = *page.titleLabel();
-        if (size.width() == 1200)
+        if (size.width() == 1200) {
             FENN_EXPECT_EVENTUALLY(page.shownTitle().replace(u'\n', u' ') == kLongName);
-        else
+            EXPECT_EQ(title.toolTip(), "") << "nothing is hidden";
+        } else {
             FENN_EXPECT_EVENTUALLY(page.shownTitle().endsWith(QChar(0x2026)));
+            EXPECT_EQ(title.toolTip(), kLongName);
+        }
         EXPECT_EQ(page.shownTitle().count(u'\n'), 1);
         const QRect rule = inWindow(page.rule(), window);
         for (const QString& line : page.shownTitle().split(u'\n'))
