@@ -11,7 +11,7 @@ packages=(
   # storage, formats, logging
   libsqlite3-dev sqlite3 libzip-dev libpugixml-dev nlohmann-json3-dev libspdlog-dev
   # spell checking
-  libenchant-2-dev hunspell-en-us
+  libenchant-2-dev hunspell-en-us hunspell-en-gb
   # tests and benchmarks
   libgtest-dev libgmock-dev
   # running the window without a display, screenshots, fonts

@@ -13,6 +13,7 @@
 #include "item_context_menu.h"
 #include "layout_rules.h"
 #include "notices.h"
+#include "outcome_text.h"
 #include "page_view.h"
 #include "platform_menu_bar.h"
 #include "publishing/book_export.h"
@@ -148,6 +149,13 @@ MainWindow::MainWindow(host::AppState& app, store::FileDialogs* dialogs, QWidget
                 m_notices->show(notice, windowFill ? Notices::Fill::WindowBackground
                                                    : Notices::Fill::Popover);
             });
+    // Until a workspace is open the welcome dialog is all there is: it tells what went wrong.
+    connect(m_controller, &WorkspaceController::failureReported, this, [this](const QString& text) {
+        if (m_controller->state().workspaceLoaded)
+            m_notices->showFailure(text);
+        else
+            m_welcome->setFailure(text);
+    });
     connect(this, &MainWindow::settingsRequested, this, [this] { setSettingsOpen(true); });
     connect(this, &MainWindow::historyRequested, this, [this] { setHistoryOpen(true); });
     connect(this, &MainWindow::metadataRequested, this, &MainWindow::openMetadata);
@@ -168,6 +176,7 @@ MainWindow::~MainWindow()
 void MainWindow::startWelcomeAction(bool create)
 {
     m_welcome->hide();
+    m_welcome->setFailure({});
     const bool opened = create ? m_controller->newWorkspace() : m_controller->openWorkspace();
     if (!opened)
         m_welcome->open();
@@ -349,15 +358,28 @@ void MainWindow::exportBook(publishing::BookExportFormat format, const std::stri
 {
     const char* action =
         format == publishing::BookExportFormat::Docx ? "export docx" : "export epub";
-    publishing::runBookExport(format, {*m_store, *m_files}, *m_exportMetadata,
-                              m_controller->state().workspaceTree, seriesSlug, bookSlug,
-                              [this, action] { m_controller->saveOpenChapter(action); });
+    const auto& tree = m_controller->state().workspaceTree;
+    showExportOutcome(publishing::runBookExport(
+                          format, {*m_store, *m_files}, *m_exportMetadata, tree, seriesSlug,
+                          bookSlug, [this, action] { m_controller->saveOpenChapter(action); }),
+                      publishing::bookDisplayName(tree, seriesSlug, bookSlug));
 }
 
 void MainWindow::exportWorkspace()
 {
-    publishing::runWorkspaceArchiveExport({*m_store, *m_files},
-                                          [this] { m_controller->saveOpenChapter("export"); });
+    showExportOutcome(
+        publishing::runWorkspaceArchiveExport({*m_store, *m_files},
+                                              [this] { m_controller->saveOpenChapter("export"); }),
+        m_controller->state().workspaceTree.name);
+}
+
+void MainWindow::showExportOutcome(const Result<store::WrittenFile>& done,
+                                   const std::string& exported)
+{
+    if (!done)
+        m_notices->showFailure(failureText(FileAction::Export, text(exported), done.error()));
+    else if (*done)
+        m_notices->show(exportedText(**done));
 }
 
 bool MainWindow::settingsOpen() const
@@ -666,7 +688,10 @@ void MainWindow::relayout()
     m_column->setGeometry(layout.pageColumn);
     m_page->setCompact(layout.compact, layout.pageInset, layout.pageTopInset);
     m_statusBar->setCompact(layout.compact);
-    m_statusBar->setSidebarToggleVisible(!layout.overlaySidebar && !m_sidebarOpen);
+    // Whenever the sidebar is not shown, the status bar offers the control that shows it.
+    m_statusBar->setSidebarToggleVisible(layout.overlaySidebar ? !m_overlayOpen : !m_sidebarOpen);
+    // Notices stand on the page, clear of its edges and of the status bar below it.
+    m_notices->setArea(layout.pageColumn.adjusted(0, 0, 0, -m_statusBar->sizeHint().height()));
     m_sidebarBackdrop->raise();
     m_sidebar->raise();
     if (m_deleteConfirmation->isVisible())

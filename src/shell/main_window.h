@@ -1,6 +1,8 @@
 #pragma once
 
+#include "host/result.h"
 #include "item_requests.h"
+#include "store/file_utils.h"
 #include "window_shortcuts.h"
 
 #include <QMainWindow>
@@ -127,11 +129,14 @@ private:
     void createPanels();
     void setLayerOpen(ModalOverlay* layer, bool open);
     void openMetadata(ItemType type, const std::string& seriesSlug, const std::string& bookSlug);
-    // The export entries of the workspace and book menus: the open chapter is saved first, and
-    // a failure reaches only the console.
+    // The export entries of the workspace and book menus: the open chapter is saved first; a
+    // finished export names the file it wrote in a notice, a failure says why.
     void exportBook(publishing::BookExportFormat format, const std::string& seriesSlug,
                     const std::string& bookSlug);
     void exportWorkspace();
+    // A notice naming the file written, or why `exported` (a book's or the workspace's name)
+    // could not be exported; nothing after a cancel.
+    void showExportOutcome(const Result<store::WrittenFile>& done, const std::string& exported);
     // Pending settings and metadata saves are written into the workspace they were made in.
     void flushPendingSaves();
     // Command+comma, Command+K, Command+S, Command+Shift+S and the sidebar toggle, wherever the

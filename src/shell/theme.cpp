@@ -24,6 +24,7 @@ QMenu::item { padding: 6px 24px 6px 10px; border-radius: 4px; }
 QMenu::item:selected { background: %4; color: %2; }
 QMenu::item:disabled { color: %5; }
 QMenu::separator { height: 1px; background: %3; margin: 4px 2px; }
+QToolTip { background: %1; color: %2; border: 1px solid %3; padding: 4px 8px; font-size: 12px; }
 QWidget#dialogPanel { background: %1; border: 1px solid %3; border-radius: 12px; }
 QLabel#dialogTitle { color: rgba(255, 255, 255, 0.9); font-size: 14px; font-weight: 500; }
 QLabel#dialogText { color: %5; font-size: 14px; }
@@ -37,7 +38,9 @@ QPushButton#primaryButton { background: %7; color: %8; border: 1px solid %7; fon
 QPushButton#primaryButton:disabled { background: rgba(34, 211, 238, 0.5); }
 QPushButton#outlineButton { background: transparent; color: %2; border: 1px solid %3; }
 QPushButton#outlineButton:hover { background: %4; }
-QPushButton#destructiveButton { background: %9; color: white; border: 1px solid %9; }
+QPushButton#destructiveButton { background: %9; color: white; border: 1px solid %9; font-weight: 500; }
+QPushButton#destructiveButton:hover { background: rgba(220, 40, 40, 0.85); }
+QPushButton#destructiveButton:disabled { background: rgba(220, 40, 40, 0.5); }
 QPushButton:focus { outline: none; }
 QPushButton#choiceButton {
     background: transparent; color: rgba(255, 255, 255, 0.4); border: 1px solid rgba(255, 255, 255, 0.15);
@@ -50,6 +53,19 @@ QPushButton#choiceButton[selected="true"] {
 QPushButton#stepButton { background: transparent; color: %2; border: 1px solid %3; padding: 0; font-size: 16px; }
 QPushButton#stepButton:hover { background: %4; }
 QPushButton#stepButton:disabled { color: rgba(255, 255, 255, 0.25); }
+QComboBox#spellLanguage {
+    background: %6; color: %2; border: 1px solid %3; border-radius: 6px; padding: 0 10px;
+    min-height: 30px; font-size: 14px; combobox-popup: 0;
+}
+QComboBox#spellLanguage:hover { background: %4; }
+QComboBox#spellLanguage::drop-down { border: none; width: 24px; }
+QComboBox#spellLanguage::down-arrow { image: url(:/chevron.down.svg); width: 12px; height: 12px; }
+QComboBox#spellLanguage QAbstractItemView {
+    background: %1; color: %2; border: 1px solid %3; selection-background-color: %4; outline: none;
+    padding: 4px;
+}
+QComboBox#spellLanguage QAbstractItemView::item { min-height: 28px; padding: 0 6px; border: none; border-radius: 4px; }
+QComboBox#spellLanguage QAbstractItemView::item:selected { background: %4; color: white; }
 QWidget#settingsNavigation {
     background: rgba(255, 255, 255, 0.03); border-right: 1px solid %3;
     border-top-left-radius: 11px; border-bottom-left-radius: 11px;

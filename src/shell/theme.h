@@ -18,6 +18,8 @@ inline const QColor accentForeground{255, 255, 255, 204};
 inline const QColor primary{0x22, 0xd3, 0xee};
 inline const QColor primaryForeground{0x0f, 0x11, 0x21};
 inline const QColor destructive{0xdc, 0x28, 0x28};
+// Danger in text and thin strokes on the dark fills, where `destructive` is too dark to read.
+inline const QColor destructiveText{0xf8, 0x71, 0x71};
 inline const QColor sidebarForeground{255, 255, 255, 204};
 inline const QColor sidebarAccent{255, 255, 255, 20};
 inline const QColor sidebarAccentForeground{255, 255, 255, 230};

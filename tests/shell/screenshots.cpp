@@ -9,6 +9,7 @@
 #include "shell/export_metadata_dialog.h"
 #include "shell/main_window.h"
 #include "shell/settings_dialog.h"
+#include "shell/welcome_dialog.h"
 #include "shell/workspace_controller.h"
 #include "store/chapter_content.h"
 #include "store/store_access.h"
@@ -16,10 +17,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
@@ -80,6 +82,10 @@ ordered_json sampleChapter()
 void save(QWidget& window, const QString& path)
 {
     QTest::qWait(300);
+    // A write waiting on a locked file can take all of the wait in one pass of the event loop,
+    // and a size change reaches the outer layouts one pass at a time: let them settle.
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
     window.grab().save(path);
     std::printf("%s\n", qPrintable(path));
 }
@@ -104,6 +110,13 @@ int main(int argc, char** argv)
     window.resize(1200, 720);
     window.show();
     save(window, out + "/welcome-1200x720.png");
+    // Opening a file that is no workspace: the welcome dialog says so.
+    const QString notes = workDir.filePath("notes.fenn");
+    if (QFile file(notes); !file.open(QIODevice::WriteOnly) || file.write("not a workspace") < 0)
+        return 1;
+    dialogs.answer(notes.toStdString());
+    emit window.welcomeDialog()->openExistingRequested();
+    save(window, out + "/welcome-failure.png");
 
     dialogs.answer(workDir.filePath("The Mill.fenn").toStdString());
     window.controller().newWorkspace();
@@ -112,7 +125,7 @@ int main(int argc, char** argv)
     controller.addBook();
     controller.selectBook("book-1");
     if (!store::saveChapterContent(window.store(), "series-1", "book-1", "chapter-1",
-                                   sampleChapter()))
+                                   sampleChapter().dump()))
         return 1;
     window.editor()->reload();
     window.editor()->setFocus();
@@ -149,6 +162,17 @@ int main(int argc, char** argv)
     window.toggleSidebar();
     window.resize(700, 600);
     save(window, out + "/compact-700x600.png");
+
+    // A chapter name of 90 characters in the page title, the breadcrumb and the sidebar.
+    controller.requestRename(
+        {shell::ItemType::Chapter, "chapter-1", "series-1", "book-1", "Chapter 1"});
+    controller.confirmRename("The Long Night Crossing of the Harbour Ferry Before the Storm Broke "
+                             "Over the Old Mill Town");
+    for (const QSize size : {QSize(1200, 720), QSize(760, 600), QSize(700, 600)}) {
+        window.resize(size);
+        save(window,
+             out + QStringLiteral("/long-name-%1x%2.png").arg(size.width()).arg(size.height()));
+    }
 
     window.resize(1200, 720);
     controller.requestRename(
@@ -229,9 +253,17 @@ int main(int argc, char** argv)
     // The book exported as EPUB and imported again as a new workspace, with its notice.
     const std::string epub = workDir.filePath("The Mill.epub").toStdString();
     dialogs.answer(epub);
-    publishing::runBookExport(publishing::BookExportFormat::Epub, {window.store(), window.files()},
-                              window.exportMetadata(), controller.state().workspaceTree,
-                              "series-1", "book-1", {});
+    if (!publishing::runBookExport(publishing::BookExportFormat::Epub,
+                                   {window.store(), window.files()}, window.exportMetadata(),
+                                   controller.state().workspaceTree, "series-1", "book-1", {}))
+        return 1;
+    // An import that fails says which file and why.
+    const QString notEpub = workDir.filePath("notes.epub");
+    QFile(notEpub).open(QIODevice::WriteOnly);
+    dialogs.answer(notEpub.toStdString());
+    dialogs.answer(workDir.filePath("Imported.fenn").toStdString());
+    controller.importEpub();
+    save(window, out + "/failure-notice.png");
     dialogs.answer(epub);
     dialogs.answer(workDir.filePath("Imported.fenn").toStdString());
     controller.importEpub();
