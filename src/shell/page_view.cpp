@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace fenn::shell {
@@ -18,7 +19,8 @@ QFont pageFont()
 }
 
 PageView::PageView(QWidget* parent)
-    : QWidget(parent), m_layout(new QVBoxLayout(this)), m_titleBlock(new QWidget), m_title(new QLabel)
+    : QWidget(parent), m_layout(new QVBoxLayout(this)), m_content(new QStackedWidget),
+      m_titleBlock(new QWidget), m_title(new QLabel)
 {
     setObjectName("page");
     QFont titleFont = pageFont();
@@ -37,9 +39,31 @@ PageView::PageView(QWidget* parent)
     titleLayout->addWidget(rule);
     m_layout->setSpacing(24);
     m_layout->addWidget(m_titleBlock);
+    m_layout->addWidget(m_content, 1);
 }
 
-void PageView::setEditor(QWidget* editor) { m_layout->addWidget(editor, 1); }
+void PageView::setEditor(QWidget* editor)
+{
+    m_editor = editor;
+    m_content->addWidget(editor);
+    m_content->setCurrentWidget(editor);
+}
+
+void PageView::setCompareView(QWidget* view)
+{
+    m_compareView = view;
+    m_content->addWidget(view);
+}
+
+void PageView::showCompareView(bool shown)
+{
+    m_content->setCurrentWidget(shown ? m_compareView : m_editor);
+}
+
+bool PageView::compareViewShown() const
+{
+    return m_compareView && m_content->currentWidget() == m_compareView;
+}
 
 void PageView::setTitle(const QString& title) { m_title->setText(title); }
 

@@ -3,12 +3,14 @@
 #include <QWidget>
 
 class QLabel;
+class QStackedWidget;
 class QVBoxLayout;
 
 namespace fenn::shell {
 
 // The ivory manuscript page: the chapter title at 36 px over a rule (wide layout only), then
-// the editor, which fills the rest. Text on it is near-black in "Times New Roman", Times, serif.
+// the editor, which fills the rest, or in its place the compare view while one is shown. Text on
+// it is near-black in "Times New Roman", Times, serif.
 class PageView : public QWidget
 {
     Q_OBJECT
@@ -16,6 +18,9 @@ public:
     explicit PageView(QWidget* parent = nullptr);
 
     void setEditor(QWidget* editor);
+    void setCompareView(QWidget* view);
+    void showCompareView(bool shown);
+    bool compareViewShown() const;
     void setTitle(const QString& title);
     QString title() const;
     void setCompact(bool compact, int horizontalInset, int topInset);
@@ -25,6 +30,9 @@ protected:
 
 private:
     QVBoxLayout* m_layout;
+    QStackedWidget* m_content;
+    QWidget* m_editor = nullptr;
+    QWidget* m_compareView = nullptr;
     QWidget* m_titleBlock;
     QLabel* m_title;
     bool m_compact = false;
