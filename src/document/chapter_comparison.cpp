@@ -21,37 +21,102 @@ constexpr int kParagraphBreak = 0;
 constexpr double kComparableLikeness = 0.5;
 // How many changed paragraphs ahead a changed paragraph looks for the edited version of itself.
 constexpr std::size_t kPairingWindow = 4;
-// The comparisons of words or paragraphs one comparison of two chapters may make, half a second's
-// work at most: versions of 100,000 words that differ in 1 % of them need some 70,000. Beyond
-// it what is left reads as removed and added whole, so no pair of versions holds up the window.
+// Changed paragraphs between two unchanged ones, up to this many words in both versions
+// together, are compared as one sequence of words, so that a paragraph split or joined shows as
+// such; more are compared from each edited paragraph to the next, so that the work follows the
+// changes rather than the length of the chapter.
+constexpr std::size_t kComparedAsOneWords = 4000;
+// The comparisons of words or paragraphs one comparison of two chapters may make, some tenths of
+// a second's work: versions of 100,000 words that differ in 1 % of them need some 75,000, in
+// 20 % some 160,000. Beyond it what is left reads as removed and added whole, so no pair of
+// versions holds up the window.
 constexpr std::int64_t kComparisonBudget = 1'500'000;
 
 using Stretch = std::span<const ParagraphWords* const>;
 
-// The share of words and of neighbouring word pairs (within a paragraph) the two stretches have
-// in common, counted as often as both have them; two empty stretches are alike.
-double likeness(Stretch removed, Stretch added)
+// The share of words and of neighbouring word pairs (within a paragraph) two sorted lists of
+// pieces have in common, counted as often as both have them; two empty lists are alike.
+double likeness(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b)
 {
-    const auto piecesOf = [](Stretch stretch) {
-        std::vector<std::uint64_t> pieces;
-        for (const ParagraphWords* paragraph : stretch) {
-            int previous = kParagraphBreak;
-            for (const Word& word : paragraph->words) {
-                pieces.push_back(std::uint64_t(word.id));
-                if (previous != kParagraphBreak)
-                    pieces.push_back(std::uint64_t(previous) << 32 | std::uint64_t(word.id));
-                previous = word.id;
-            }
-        }
-        std::ranges::sort(pieces);
-        return pieces;
-    };
-    const std::vector<std::uint64_t> a = piecesOf(removed);
-    const std::vector<std::uint64_t> b = piecesOf(added);
     std::vector<std::uint64_t> shared;
     std::ranges::set_intersection(a, b, std::back_inserter(shared));
     const std::size_t total = a.size() + b.size();
     return total == 0 ? 1.0 : double(2 * shared.size()) / double(total);
+}
+
+double likeness(Stretch removed, Stretch added)
+{
+    if (removed.size() == 1 && added.size() == 1)
+        return likeness(removed.front()->pieces, added.front()->pieces);
+    const auto piecesOf = [](Stretch stretch) {
+        std::vector<std::uint64_t> pieces;
+        for (const ParagraphWords* paragraph : stretch)
+            pieces.insert(pieces.end(), paragraph->pieces.begin(), paragraph->pieces.end());
+        std::ranges::sort(pieces);
+        return pieces;
+    };
+    return likeness(piecesOf(removed), piecesOf(added));
+}
+
+// Which paragraphs of the snapshot are kept as which of the current text: first the paragraphs
+// found once in each version and unchanged, in order; then, between two of those, paragraphs
+// unchanged or alike (an edited paragraph and its new version), in order. Paragraphs found more
+// than once, like "* * *", are matched only in the second step, so that where every paragraph
+// around them changed they cannot pull whole scenes out of place.
+std::vector<EditStep> alignParagraphs(const std::vector<ParagraphWords>& before,
+                                      const std::vector<ParagraphWords>& after,
+                                      std::int64_t& budget)
+{
+    std::unordered_map<int, std::pair<int, int>> occurrences;
+    for (const ParagraphWords& paragraph : before)
+        ++occurrences[paragraph.id].first;
+    for (const ParagraphWords& paragraph : after)
+        ++occurrences[paragraph.id].second;
+    int ownId = int(occurrences.size()) + 1; // paragraph ids are 1 up to the number of them
+    const auto onceInEach = [&](const std::vector<ParagraphWords>& paragraphs) {
+        std::vector<int> ids;
+        for (const ParagraphWords& paragraph : paragraphs)
+            ids.push_back(occurrences[paragraph.id] == std::pair(1, 1) ? paragraph.id : ownId++);
+        return ids;
+    };
+    const std::vector<EditStep> anchors =
+        shortestEditScript(onceInEach(before), onceInEach(after), budget);
+
+    std::vector<EditStep> steps;
+    std::vector<std::size_t> gapBefore;
+    std::vector<std::size_t> gapAfter;
+    const auto alignGap = [&] {
+        const auto match = [&](std::size_t i, std::size_t j) {
+            const ParagraphWords& b = before[gapBefore[i]];
+            const ParagraphWords& a = after[gapAfter[j]];
+            if (b.id == a.id)
+                return true;
+            if (b.words.empty() || a.words.empty())
+                return false;
+            // Telling how alike two paragraphs are costs about as much as a few of dtl's
+            // comparisons of words.
+            budget -= std::int64_t(b.pieces.size() + a.pieces.size()) / 64;
+            return likeness(b.pieces, a.pieces) >= kComparableLikeness;
+        };
+        for (const EditStep& step :
+             shortestEditScript(gapBefore.size(), gapAfter.size(), match, budget))
+            steps.push_back({step.kind, step.kind == EditKind::Add ? 0 : gapBefore[step.before],
+                             step.kind == EditKind::Remove ? 0 : gapAfter[step.after]});
+        gapBefore.clear();
+        gapAfter.clear();
+    };
+    for (const EditStep& step : anchors) {
+        if (step.kind == EditKind::Remove) {
+            gapBefore.push_back(step.before);
+        } else if (step.kind == EditKind::Add) {
+            gapAfter.push_back(step.after);
+        } else {
+            alignGap();
+            steps.push_back(step);
+        }
+    }
+    alignGap();
+    return steps;
 }
 
 // Builds the compared paragraphs run by run, with the white-space rules of ComparedRun, and
@@ -181,12 +246,27 @@ public:
             m_writer.unchangedParagraph(*paragraph.before, *paragraph.after, true);
     }
 
+    // An edited paragraph and its new version (the first of each side) with the changed
+    // paragraphs that follow them: compared as one where they are alike as a whole (a paragraph
+    // split or joined), otherwise the pair alone and the rest as a stretch of their own.
+    void edited(Stretch removed, MovesAfter movesAfter, Stretch added)
+    {
+        if (likeness(removed, added) >= kComparableLikeness) {
+            words(removed, movesAfter, added);
+            return;
+        }
+        words(removed.first(1), movesAfter.first(1), added.first(1));
+        changed(removed.subspan(1), movesAfter.subspan(1), added.subspan(1));
+    }
+
     // A stretch of changed paragraphs between unchanged ones. Edited text is compared word by
     // word; where the stretch as a whole was rewritten, each paragraph still finds its edited
     // version among the next few on the other side, and the rest reads as removed and added
     // whole.
     void changed(Stretch removed, MovesAfter movesAfter, Stretch added)
     {
+        if (removed.empty() && added.empty())
+            return;
         if (removed.empty() || added.empty() || likeness(removed, added) >= kComparableLikeness) {
             words(removed, movesAfter, added);
             return;
@@ -313,15 +393,8 @@ ChapterComparison compareChapters(const ChapterDocument& snapshot, const Chapter
     WordIds ids;
     const std::vector<ParagraphWords> before = ids.read(snapshot);
     const std::vector<ParagraphWords> after = ids.read(current);
-    const auto idsOf = [](const std::vector<ParagraphWords>& paragraphs) {
-        std::vector<int> paragraphIds;
-        paragraphIds.reserve(paragraphs.size());
-        for (const ParagraphWords& paragraph : paragraphs)
-            paragraphIds.push_back(paragraph.id);
-        return paragraphIds;
-    };
     std::int64_t budget = kComparisonBudget;
-    const std::vector<EditStep> steps = shortestEditScript(idsOf(before), idsOf(after), budget);
+    const std::vector<EditStep> steps = alignParagraphs(before, after, budget);
 
     // A paragraph removed in one place and added unchanged in another was moved: it is listed
     // at its old place as moved, and left out at its new one. Paragraphs without words (blank
@@ -344,47 +417,80 @@ ChapterComparison compareChapters(const ChapterDocument& snapshot, const Chapter
         movedAway[step.after] = true;
     }
 
-    // The changed paragraphs between two kept ones, and the moved paragraphs among them, which
-    // keep their place in the snapshot's order without parting an edited paragraph from its new
-    // version. Blank paragraphs are left out: only words are compared, and a blank line that
-    // came or went is no join or split.
+    // The changed paragraphs between two unchanged ones. The moved paragraphs among them keep
+    // their place in the snapshot's order. Blank paragraphs are left out: only words are
+    // compared, and a blank line that came or went is no join or split.
     ChapterComparison comparison;
     ParagraphComparison paragraphs(comparison, budget);
     std::vector<const ParagraphWords*> removed;
     std::vector<const ParagraphWords*> added;
     std::vector<MovedParagraph> movedFirst;
     std::vector<std::vector<MovedParagraph>> movesAfter;
-    const auto writeStretch = [&] {
+    // Where each edited paragraph and its new version stand among `removed` and `added`.
+    std::vector<std::pair<std::size_t, std::size_t>> editedAt;
+    const auto writeChanged = [&] {
         paragraphs.moved(movedFirst);
-        if (!removed.empty() || !added.empty())
+        std::size_t words = 0;
+        for (const auto* paragraph : removed)
+            words += paragraph->words.size();
+        for (const auto* paragraph : added)
+            words += paragraph->words.size();
+        if (editedAt.empty() || words <= kComparedAsOneWords) {
             paragraphs.changed(removed, movesAfter, added);
+        } else {
+            // From each edited paragraph to the next, so that the work follows the changes.
+            editedAt.emplace_back(removed.size(), added.size());
+            paragraphs.changed(Stretch(removed).first(editedAt.front().first),
+                               MovesAfter(movesAfter).first(editedAt.front().first),
+                               Stretch(added).first(editedAt.front().second));
+            for (std::size_t e = 0; e + 1 < editedAt.size(); ++e) {
+                const auto [r, a] = editedAt[e];
+                const auto [nextR, nextA] = editedAt[e + 1];
+                paragraphs.edited(Stretch(removed).subspan(r, nextR - r),
+                                  MovesAfter(movesAfter).subspan(r, nextR - r),
+                                  Stretch(added).subspan(a, nextA - a));
+            }
+        }
         removed.clear();
         added.clear();
         movedFirst.clear();
         movesAfter.clear();
+        editedAt.clear();
     };
     for (const EditStep& step : steps) {
         switch (step.kind) {
-        case EditKind::Remove:
+        case EditKind::Remove: {
+            const ParagraphWords& from = before[step.before];
             if (movedTo[step.before] != kNotMoved) {
-                const MovedParagraph moved{&before[step.before], &after[movedTo[step.before]]};
+                const MovedParagraph moved{&from, &after[movedTo[step.before]]};
                 (removed.empty() ? movedFirst : movesAfter.back()).push_back(moved);
-            } else if (!before[step.before].words.empty()) {
-                removed.push_back(&before[step.before]);
+            } else if (!from.words.empty()) {
+                removed.push_back(&from);
                 movesAfter.emplace_back();
             }
             break;
+        }
         case EditKind::Add:
             if (!after[step.after].words.empty() && !movedAway[step.after])
                 added.push_back(&after[step.after]);
             break;
-        case EditKind::Keep:
-            writeStretch();
-            paragraphs.unchanged(before[step.before], after[step.after]);
+        case EditKind::Keep: {
+            const ParagraphWords& from = before[step.before];
+            const ParagraphWords& to = after[step.after];
+            if (from.id == to.id) {
+                writeChanged();
+                paragraphs.unchanged(from, to);
+                break;
+            }
+            editedAt.emplace_back(removed.size(), added.size());
+            removed.push_back(&from);
+            movesAfter.emplace_back();
+            added.push_back(&to);
             break;
         }
+        }
     }
-    writeStretch();
+    writeChanged();
     return comparison;
 }
 

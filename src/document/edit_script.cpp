@@ -2,41 +2,92 @@
 
 #include <algorithm>
 #include <dtl/dtl.hpp>
+#include <numeric>
 
 namespace fenn::document {
 namespace {
 
-// dtl's comparison, counted. Once the budget is spent every pair compares equal, which ends
-// dtl's search within one more round of it; the caller drops that result.
-class CountedCompare final : public dtl::Compare<int>
+constexpr std::size_t kNotKept = SIZE_MAX;
+
+// dtl's comparison of two positions, counted. Once the budget is spent every pair compares
+// equal, which ends dtl's search within one more round of it; the caller drops that result.
+class CountedMatch final : public dtl::Compare<std::size_t>
 {
 public:
-    explicit CountedCompare(std::int64_t* left) : m_left(left) {}
+    CountedMatch(const ElementMatch* match, std::int64_t* left) : m_match(match), m_left(left) {}
 
-    bool impl(const int& a, const int& b) const override
+    bool impl(const std::size_t& before, const std::size_t& after) const override
     {
         if (*m_left <= 0)
             return true;
         --*m_left;
-        return a == b;
+        return (*m_match)(before, after);
     }
 
 private:
+    const ElementMatch* m_match;
     std::int64_t* m_left;
 };
 
-std::vector<EditStep> replaceAll(std::size_t before, std::size_t after)
+// The steps of an edit script with the given kept pairs (`keptAs[i]`: the element of the second
+// sequence the i-th of the first is kept as). Kept pairs are in the same order on both sides, so
+// whatever is not kept falls between them: removals first, then additions, then the next pair.
+std::vector<EditStep> stepsKeeping(const std::vector<std::size_t>& keptAs, std::size_t afterSize)
 {
+    std::vector<bool> afterKept(afterSize);
+    for (const std::size_t j : keptAs)
+        if (j != kNotKept)
+            afterKept[j] = true;
     std::vector<EditStep> steps;
-    steps.reserve(before + after);
-    for (std::size_t i = 0; i < before; ++i)
-        steps.push_back({EditKind::Remove, i, 0});
-    for (std::size_t j = 0; j < after; ++j)
-        steps.push_back({EditKind::Add, 0, j});
+    steps.reserve(keptAs.size() + afterSize);
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < keptAs.size() || j < afterSize) {
+        if (i < keptAs.size() && keptAs[i] == kNotKept)
+            steps.push_back({EditKind::Remove, i++, 0});
+        else if (j < afterSize && !afterKept[j])
+            steps.push_back({EditKind::Add, 0, j++});
+        else
+            steps.push_back({EditKind::Keep, i++, j++});
+    }
     return steps;
 }
 
+// `keptAs` for a shortest edit script; all not kept when the budget runs out.
+std::vector<std::size_t> keptPairs(std::size_t beforeSize, std::size_t afterSize,
+                                   const ElementMatch& match, std::int64_t& comparisonsLeft)
+{
+    std::vector<std::size_t> keptAs(beforeSize, kNotKept);
+    if (beforeSize == 0 || afterSize == 0)
+        return keptAs;
+    std::vector<std::size_t> before(beforeSize);
+    std::vector<std::size_t> after(afterSize);
+    std::iota(before.begin(), before.end(), 0);
+    std::iota(after.begin(), after.end(), 0);
+    dtl::Diff<std::size_t, std::vector<std::size_t>, CountedMatch> diff(
+        before, after, CountedMatch(&match, &comparisonsLeft));
+    diff.compose();
+    if (comparisonsLeft <= 0)
+        return std::vector<std::size_t>(beforeSize, kNotKept);
+    std::size_t i = 0;
+    std::size_t j = 0;
+    for (const auto& element : diff.getSes().getSequence()) {
+        const dtl::edit_t type = element.second.type;
+        if (type == dtl::SES_COMMON)
+            keptAs[i] = j;
+        i += type != dtl::SES_ADD;
+        j += type != dtl::SES_DELETE;
+    }
+    return keptAs;
+}
+
 } // namespace
+
+std::vector<EditStep> shortestEditScript(std::size_t beforeSize, std::size_t afterSize,
+                                         const ElementMatch& match, std::int64_t& comparisonsLeft)
+{
+    return stepsKeeping(keptPairs(beforeSize, afterSize, match, comparisonsLeft), afterSize);
+}
 
 std::vector<EditStep> shortestEditScript(std::span<const int> before, std::span<const int> after,
                                          std::int64_t& comparisonsLeft)
@@ -52,57 +103,24 @@ std::vector<EditStep> shortestEditScript(std::span<const int> before, std::span<
         sides[std::size_t(id)] |= kInBefore;
     for (const int id : after)
         sides[std::size_t(id)] |= kInAfter;
-    const auto shared = [&](std::span<const int> ids, std::vector<int>& values,
-                            std::vector<std::size_t>& at) {
-        for (std::size_t i = 0; i < ids.size(); ++i) {
-            if (sides[std::size_t(ids[i])] == (kInBefore | kInAfter)) {
-                values.push_back(ids[i]);
+    const auto sharedAt = [&](std::span<const int> ids) {
+        std::vector<std::size_t> at;
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            if (sides[std::size_t(ids[i])] == (kInBefore | kInAfter))
                 at.push_back(i);
-            }
-        }
+        return at;
     };
-    std::vector<int> sharedBefore, sharedAfter;
-    std::vector<std::size_t> beforeAt, afterAt;
-    shared(before, sharedBefore, beforeAt);
-    shared(after, sharedAfter, afterAt);
-
-    // The element of `after` each kept element of `before` is kept as.
-    constexpr std::size_t kNone = SIZE_MAX;
-    std::vector<std::size_t> keptAs(before.size(), kNone);
-    std::vector<bool> afterKept(after.size());
-    if (!sharedBefore.empty()) {
-        dtl::Diff<int, std::vector<int>, CountedCompare> diff(sharedBefore, sharedAfter,
-                                                              CountedCompare(&comparisonsLeft));
-        diff.compose();
-        if (comparisonsLeft <= 0)
-            return replaceAll(before.size(), after.size());
-        std::size_t k = 0;
-        std::size_t l = 0;
-        for (const auto& element : diff.getSes().getSequence()) {
-            if (element.second.type == dtl::SES_COMMON) {
-                keptAs[beforeAt[k]] = afterAt[l];
-                afterKept[afterAt[l]] = true;
-            }
-            k += element.second.type != dtl::SES_ADD;
-            l += element.second.type != dtl::SES_DELETE;
-        }
-    }
-
-    // Kept pairs are in the same order on both sides, so whatever is not kept falls between
-    // them: removals first, then additions, then the next kept pair.
-    std::vector<EditStep> steps;
-    steps.reserve(before.size() + after.size());
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < before.size() || j < after.size()) {
-        if (i < before.size() && keptAs[i] == kNone)
-            steps.push_back({EditKind::Remove, i++, 0});
-        else if (j < after.size() && !afterKept[j])
-            steps.push_back({EditKind::Add, 0, j++});
-        else
-            steps.push_back({EditKind::Keep, i++, j++});
-    }
-    return steps;
+    const std::vector<std::size_t> beforeAt = sharedAt(before);
+    const std::vector<std::size_t> afterAt = sharedAt(after);
+    const std::vector<std::size_t> sharedKept = keptPairs(
+        beforeAt.size(), afterAt.size(),
+        [&](std::size_t i, std::size_t j) { return before[beforeAt[i]] == after[afterAt[j]]; },
+        comparisonsLeft);
+    std::vector<std::size_t> keptAs(before.size(), kNotKept);
+    for (std::size_t k = 0; k < sharedKept.size(); ++k)
+        if (sharedKept[k] != kNotKept)
+            keptAs[beforeAt[k]] = afterAt[sharedKept[k]];
+    return stepsKeeping(keptAs, after.size());
 }
 
 } // namespace fenn::document

@@ -61,6 +61,13 @@ std::vector<ParagraphWords> WordIds::read(const ChapterDocument& document)
             spaceBegin = end;
         }
         paragraph.words.assign(words.begin(), words.end());
+        for (std::size_t w = 0; w < wordIds.size(); ++w) {
+            paragraph.pieces.push_back(std::uint64_t(wordIds[w]));
+            if (w > 0)
+                paragraph.pieces.push_back(std::uint64_t(wordIds[w - 1]) << 32 |
+                                           std::uint64_t(wordIds[w]));
+        }
+        std::ranges::sort(paragraph.pieces);
         paragraph.id =
             m_paragraphs.try_emplace(wordIds, int(m_paragraphs.size()) + 1).first->second;
     }

@@ -5,6 +5,7 @@
 #include <QHashFunctions>
 #include <QString>
 #include <QStringView>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct ParagraphWords
     int id = 0;          // equal for paragraphs of equal words
     bool counts = false; // some word counts
     bool spaced = false; // white space stands between some of its words (not so in CJK text)
+    // Its words and neighbouring word pairs as numbers, sorted, to tell how alike two paragraphs
+    // are: a word is its id, a pair the first id shifted 32 bits to the left over the second.
+    std::vector<std::uint64_t> pieces;
 
     QStringView spaceBefore(const Word& word) const
     {

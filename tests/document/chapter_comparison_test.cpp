@@ -96,6 +96,17 @@ TEST(ChapterComparisonTest, MarksWhatChangedWordByWordAndCountsWords)
          "The rain fell for [-three-]{+ four+} days.\n[-She had promised to wait.-]", 1, 6},
         {"two paragraphs joined", chapter({"First half.", "Second half."}),
          chapter({"First half. Second half."}), "First half.[-¶-]\nSecond half.", 0, 0},
+        {"a scene break removed where every paragraph changed",
+         chapter({"The river ran brown and fast that spring.", "* * *",
+                  "Mara watched the barges from the mill window.", "* * *",
+                  "At dawn the ferryman knocked twice at the door."}),
+         chapter({"The river ran grey and fast that spring.",
+                  "Mara watched the boats from the mill window.", "* * *",
+                  "At dawn the ferryman knocked once at the door."}),
+         "The river ran [-brown-]{+ grey+} and fast that spring.\n[-* * *-]\n"
+         "Mara watched the [-barges-]{+ boats+} from the mill window.\n* * *\n"
+         "At dawn the ferryman knocked [-twice-]{+ once+} at the door.",
+         3, 3},
         {"rewritten text reads removed and added whole",
          chapter({"Totally different words here today."}),
          chapter({"Nothing alike remains in this sentence."}),
