@@ -6,7 +6,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <optional>
 
 namespace fenn::shell {
 namespace {
@@ -77,17 +76,16 @@ std::vector<ChangeSpan> writeComparison(const document::ChapterComparison& compa
     document.clear();
     editor::applyDocumentDefaults(document, metrics);
     std::vector<ChangeSpan> changes;
-    std::optional<int> changeBegin;
-    int changeEnd = 0;
+    ChangeSpan open{-1, -1}; // the change being written, while its begin is not negative
     const auto closeChange = [&] {
-        if (changeBegin)
-            changes.push_back({*changeBegin, changeEnd});
-        changeBegin.reset();
+        if (open.begin >= 0)
+            changes.push_back(open);
+        open = {-1, -1};
     };
     const auto extendChange = [&](int begin, int end) {
-        if (!changeBegin)
-            changeBegin = begin;
-        changeEnd = end;
+        if (open.begin < 0)
+            open.begin = begin;
+        open.end = end;
     };
 
     QTextCursor cursor(&document);
@@ -148,9 +146,9 @@ std::vector<ChangeSpan> writeComparison(const document::ChapterComparison& compa
 QString snapshotText(const QTextDocument& document, int from, int to)
 {
     QString text;
-    // The end of the last paragraph of the snapshot written: a line ends it unless the current
-    // text split it there, where the snapshot had none.
-    std::optional<int> previousEnd;
+    // The end of the last paragraph of the snapshot written (none yet while negative): a line
+    // ends it unless the current text split it there, where the snapshot had none.
+    int previousEnd = -1;
     for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() < to;
          block = block.next()) {
         QString own;
@@ -169,7 +167,7 @@ QString snapshotText(const QTextDocument& document, int from, int to)
         }
         if (!ofSnapshot)
             continue;
-        if (previousEnd && *previousEnd != int(Change::Added))
+        if (previousEnd >= 0 && previousEnd != int(Change::Added))
             text += QLatin1Char('\n');
         text += own;
         previousEnd = block.blockFormat().intProperty(ParagraphEnd);
