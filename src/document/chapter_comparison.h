@@ -52,10 +52,11 @@ struct ChapterComparison
     std::int64_t wordsRemoved = 0;
 };
 
-// Paragraphs are matched first (a shortest edit script over whole paragraphs), then the words of
-// each stretch of changed paragraphs are compared, so the cost grows with the changes, not with
-// the chapter. A stretch too unlike its counterpart to compare word by word (rewritten rather
-// than edited) reads as removed and added whole.
+// Paragraphs are matched first (unchanged ones, then edited ones with their new versions, by
+// shortest edit scripts), then the words of the changed paragraphs are compared, so the work
+// grows with the changes, not with the chapter. Text too unlike its counterpart to compare word
+// by word (rewritten rather than edited) reads as removed and added whole, and so does whatever
+// is left once a bounded amount of work is spent.
 ChapterComparison compareChapters(const ChapterDocument& snapshot, const ChapterDocument& current);
 
 } // namespace fenn::document
