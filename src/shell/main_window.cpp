@@ -4,8 +4,11 @@
 #include "app_resources.h"
 #include "chapter_editor_port.h"
 #include "chapter_history_panel.h"
+#include "compare_view.h"
 #include "delete_confirmation.h"
+#include "document/chapter_document_json.h"
 #include "editor/chapter_editor.h"
+#include "editor/document_mapping.h"
 #include "export_metadata_dialog.h"
 #include "host/app_identity.h"
 #include "host/logging.h"
@@ -23,6 +26,7 @@
 #include "settings_store.h"
 #include "sidebar.h"
 #include "status_bar.h"
+#include "store/chapter_history.h"
 #include "store/file_utils.h"
 #include "store_chapter_storage.h"
 #include "theme.h"
@@ -136,6 +140,8 @@ MainWindow::MainWindow(host::AppState& app, store::FileDialogs* dialogs, QWidget
     connect(m_controller, &WorkspaceController::changed, this, &MainWindow::refresh);
     connect(m_controller, &WorkspaceController::aboutToSwitchWorkspace, this,
             &MainWindow::flushPendingSaves);
+    connect(m_controller, &WorkspaceController::aboutToSwitchWorkspace, this,
+            &MainWindow::closeComparison);
     connect(m_controller, &WorkspaceController::workspaceOpened, this, [this] {
         m_exportMetadata->loadWorkspaceExportMetadata();
         m_settingsStore->loadSettings();
@@ -207,6 +213,9 @@ void MainWindow::createWorkspaceView()
                        "selection-color: %1; }")
             .arg(theme::css(theme::pageText)));
     m_page->setEditor(m_editor);
+    m_compareView = new CompareView;
+    m_page->setCompareView(m_compareView);
+    connect(m_compareView, &CompareView::closeRequested, this, &MainWindow::closeComparison);
     m_editorPort = std::make_unique<ChapterEditorPort>(*m_editor, *m_storage);
     m_editor->setOnWordCount([this](int count) { m_statusBar->setWordCount(count); });
     m_editor->setOnFormatChange(
@@ -287,7 +296,14 @@ void MainWindow::createPanels()
             });
     m_historyPanel = new ChapterHistoryPanel(
         m_central, *m_store, [this] { return m_editorPort->saveCurrentState(); },
-        [this] { m_editorPort->reload(); });
+        [this] {
+            m_editorPort->reload();
+            closeComparison();
+        });
+    connect(m_historyPanel, &ChapterHistoryPanel::compareRequested, this,
+            &MainWindow::showComparison);
+    connect(m_compareView, &CompareView::restoreRequested, m_historyPanel,
+            &ChapterHistoryPanel::restore);
 
     ActionBarHandlers handlers;
     editor::ChapterEditor* editor = m_editor;
@@ -426,6 +442,36 @@ void MainWindow::setHistoryOpen(bool open)
         m_editor->setFocus();
 }
 
+void MainWindow::showComparison(const store::HistoryEntry& entry)
+{
+    const auto text = store::loadSnapshot(*m_store, entry.id);
+    const Result<document::ChapterDocument> snapshot =
+        text ? document::parseChapterDocument(*text) : fail(text.error());
+    if (!snapshot) {
+        host::reportActionFailure("history", "compare", snapshot.error());
+        return;
+    }
+    // The text on the page, unsaved typing included; a chapter that cannot be read has none.
+    const document::ChapterDocument current = m_editor->session().unreadableReason()
+                                                  ? document::emptyChapterDocument()
+                                                  : editor::readChapter(*m_editor->document());
+    m_compareView->showComparison(entry, document::compareChapters(*snapshot, current),
+                                  editor::surfaceMetrics(m_settings->settings()),
+                                  QDateTime::currentDateTimeUtc());
+    m_comparedChapter = m_controller->chapterKey();
+    setHistoryOpen(false);
+    m_page->showCompareView(true);
+    m_compareView->textView()->setFocus();
+}
+
+void MainWindow::closeComparison()
+{
+    if (!m_page || !m_page->compareViewShown())
+        return;
+    m_page->showCompareView(false);
+    m_editor->setFocus();
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
@@ -485,6 +531,8 @@ void MainWindow::refresh()
     m_settingsDialog->setCoreVersion(text(state.coreVersion));
     m_historyPanel->setChapter(state.selection.seriesSlug, state.selection.bookSlug,
                                state.selection.chapterSlug);
+    if (m_controller->chapterKey() != m_comparedChapter)
+        closeComparison();
 }
 
 void MainWindow::refreshSidebar()

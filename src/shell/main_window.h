@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <string>
 
 class QVariantAnimation;
 
@@ -17,6 +18,7 @@ namespace fenn::store {
 class FileDialogs;
 class FileUtilities;
 class Store;
+struct HistoryEntry;
 } // namespace fenn::store
 namespace fenn::editor {
 class ChapterEditor;
@@ -36,6 +38,7 @@ class Notices;
 class SettingsDialog;
 class SettingsStore;
 class ChapterHistoryPanel;
+class CompareView;
 class ModalOverlay;
 class ActionBar;
 class ExportMetadataDialog;
@@ -79,6 +82,7 @@ public:
     // Null until the first workspace is open, like the editor.
     SettingsDialog* settingsDialog() const { return m_settingsDialog; }
     ChapterHistoryPanel* historyPanel() const { return m_historyPanel; }
+    CompareView* compareView() const { return m_compareView; }
     ActionBar* actionBar() const { return m_actionBar; }
     ExportMetadataDialog* metadataDialog() const { return m_metadataDialog; }
 
@@ -86,6 +90,10 @@ public:
     void setSettingsOpen(bool open);
     bool historyOpen() const;
     void setHistoryOpen(bool open);
+    // The saved version compared with the text on the page, in the page area in place of the
+    // editor, until the writer goes back to the editor, restores, or another chapter is shown.
+    void showComparison(const store::HistoryEntry& entry);
+    void closeComparison();
     bool actionBarOpen() const;
     void setActionBarOpen(bool open);
 
@@ -168,6 +176,8 @@ private:
     InputDialog* m_renameDialog = nullptr;
     SettingsDialog* m_settingsDialog = nullptr;
     ChapterHistoryPanel* m_historyPanel = nullptr;
+    CompareView* m_compareView = nullptr;
+    std::string m_comparedChapter; // the chapter key the compare view shows a version of
     ActionBar* m_actionBar = nullptr;
     ExportMetadataDialog* m_metadataDialog = nullptr;
 

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -55,8 +56,8 @@ QString fittedTitle(const QString& title, const QFont& font, int width, int maxL
 }
 
 PageView::PageView(QWidget* parent)
-    : QWidget(parent), m_layout(new QVBoxLayout(this)), m_titleBlock(new QWidget),
-      m_title(new QLabel), m_rule(new QWidget)
+    : QWidget(parent), m_layout(new QVBoxLayout(this)), m_content(new QStackedWidget),
+      m_titleBlock(new QWidget), m_title(new QLabel), m_rule(new QWidget)
 {
     setObjectName("page");
     QFont titleFont = pageFont();
@@ -80,12 +81,31 @@ PageView::PageView(QWidget* parent)
     titleLayout->addWidget(m_rule);
     m_layout->setSpacing(24);
     m_layout->addWidget(m_titleBlock);
+    m_layout->addWidget(m_content, 1);
 }
 
 void PageView::setEditor(QTextEdit* editor)
 {
     m_textMargin = int(editor->document()->documentMargin());
-    m_layout->addWidget(editor, 1);
+    m_editor = editor;
+    m_content->addWidget(editor);
+    m_content->setCurrentWidget(editor);
+}
+
+void PageView::setCompareView(QWidget* view)
+{
+    m_compareView = view;
+    m_content->addWidget(view);
+}
+
+void PageView::showCompareView(bool shown)
+{
+    m_content->setCurrentWidget(shown ? m_compareView : m_editor);
+}
+
+bool PageView::compareViewShown() const
+{
+    return m_compareView && m_content->currentWidget() == m_compareView;
 }
 
 void PageView::setTitle(const QString& title)

@@ -3,16 +3,17 @@
 #include <QWidget>
 
 class QLabel;
+class QStackedWidget;
 class QTextEdit;
 class QVBoxLayout;
 
 namespace fenn::shell {
 
 // The ivory manuscript page: the chapter title at 36 px over a rule (wide layout only), then
-// the editor, which fills the rest. Text on it is near-black in "Times New Roman", Times, serif.
-// A long title wraps within the page to two lines and is cut with "…" after that (the whole
-// title is then its tool tip). The editor's text starts on the title's left edge: the editor
-// stands out by its document margin.
+// the editor, which fills the rest, or in its place the compare view while one is shown. Text on
+// it is near-black in "Times New Roman", Times, serif. A long title wraps within the page to two
+// lines and is cut with "…" after that (the whole title is then its tool tip). The editor's text
+// starts on the title's left edge: the editor stands out by its document margin.
 class PageView : public QWidget
 {
     Q_OBJECT
@@ -20,6 +21,9 @@ public:
     explicit PageView(QWidget* parent = nullptr);
 
     void setEditor(QTextEdit* editor);
+    void setCompareView(QWidget* view);
+    void showCompareView(bool shown);
+    bool compareViewShown() const;
     void setTitle(const QString& title);
     QString title() const;
     // The title as shown: its lines joined by line feeds.
@@ -35,6 +39,9 @@ protected:
 private:
     void fitTitle();
     QVBoxLayout* m_layout;
+    QStackedWidget* m_content;
+    QWidget* m_editor = nullptr;
+    QWidget* m_compareView = nullptr;
     QWidget* m_titleBlock;
     QLabel* m_title;
     QWidget* m_rule;

@@ -107,13 +107,21 @@ QWidget#historyRow:hover { background: %4; }
 QLabel#historyTime { color: rgba(255, 255, 255, 0.8); font-size: 14px; }
 QLabel#historyWords { color: %5; font-size: 12px; }
 QWidget#historyList { background: transparent; }
+QPushButton#historyEntry { background: transparent; border: none; padding: 0; text-align: left; }
+QPushButton#pageButton { background: transparent; color: %10; border: 1px solid %11; padding: 4px 10px; }
+QPushButton#pageButton:hover { background: rgba(16, 24, 40, 0.06); }
+QPushButton#pageButton:disabled { color: rgba(16, 24, 40, 0.3); border-color: rgba(16, 24, 40, 0.12); }
+QPushButton#pageButton[role="primary"] { background: %7; color: %8; border: 1px solid %7; font-weight: 500; }
+QLabel#compareTitle { color: %10; font-size: 14px; font-weight: 500; }
+QLabel#compareNote { color: %12; font-size: 13px; }
 QLineEdit#actionSearch {
     background: transparent; color: %2; border: none; border-bottom: 1px solid %3; padding: 0 12px; font-size: 14px;
 }
 QListWidget#actionList { background: transparent; border: none; outline: none; padding: 4px; }
 )")
         .arg(css(popover), css(popoverForeground), css(border), css(accent), css(mutedForeground),
-             css(input), css(primary), css(primaryForeground), css(destructive));
+             css(input), css(primary), css(primaryForeground), css(destructive))
+        .arg(css(pageText), css(rule), css(pageNote));
 }
 
 } // namespace fenn::shell::theme

@@ -6,12 +6,16 @@
 #include "host/app_state.h"
 #include "publishing/book_export.h"
 #include "shell/action_bar.h"
+#include "shell/chapter_history_panel.h"
+#include "shell/compare_view.h"
 #include "shell/export_metadata_dialog.h"
 #include "shell/main_window.h"
+#include "shell/notices.h"
 #include "shell/settings_dialog.h"
 #include "shell/welcome_dialog.h"
 #include "shell/workspace_controller.h"
 #include "store/chapter_content.h"
+#include "store/chapter_history.h"
 #include "store/store_access.h"
 #include "support/scripted_dialogs.h"
 
@@ -19,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -239,6 +244,47 @@ int main(int argc, char** argv)
     QTest::qWait(700); // the panel slides in
     save(window, out + "/history-panel.png");
     window.setHistoryOpen(false);
+
+    {
+        // The sample saved as a version, then edited: words changed, a paragraph deleted, one
+        // moved and one added; the version is selected in the history and compared.
+        if (!store::saveChapterContent(window.store(), "series-1", "book-1", "chapter-1",
+                                       sampleChapter().dump()))
+            return 1;
+        window.editor()->reload();
+        if (!store::snapshotChapter(window.store(), "series-1", "book-1", "chapter-1"))
+            return 1;
+        ordered_json edited = sampleChapter();
+        auto& blocks = edited["root"]["children"];
+        blocks[0]["children"][0]["text"] =
+            "The rain had not stopped for four days, and the river below the mill ran brown and "
+            "fast. Mara watched it from the door, counting the boats that no longer came.";
+        blocks.erase(blocks.begin() + 1);
+        const ordered_json last = blocks.back();
+        blocks.erase(blocks.end() - 1);
+        blocks.insert(blocks.begin() + 1, last);
+        blocks.push_back(block(
+            "paragraph", {text("On the far side a dog barked once, then thought better of it.")}));
+        if (!store::saveChapterContent(window.store(), "series-1", "book-1", "chapter-1",
+                                       edited.dump()))
+            return 1;
+        window.editor()->reload();
+        QTest::qWait(shell::Notices::kDurationMs); // the notices of the saves above go
+        window.setHistoryOpen(true);
+        QTest::qWait(300);
+        const auto versions = window.historyPanel()->findChildren<QPushButton*>("historyEntry");
+        if (versions.empty())
+            return 1;
+        QTest::mouseClick(versions.front(), Qt::LeftButton);
+        save(window, out + "/compare-view.png");
+        window.compareView()->showNextChange();
+        window.compareView()->showNextChange();
+        save(window, out + "/compare-view-change.png");
+        window.resize(700, 600);
+        save(window, out + "/compare-view-700x600.png");
+        window.resize(1200, 720);
+        window.closeComparison();
+    }
 
     window.setActionBarOpen(true);
     save(window, out + "/action-bar.png");
