@@ -14,7 +14,7 @@ namespace fenn::cli {
 // propose it; a suggested name that is already taken is refused (the dialog is "cancelled")
 // unless replacing was asked for, since nobody was there to confirm it. The open dialog answers
 // the given input path, or is cancelled when there is none. Remembers the save answer so the
-// command can say where the file went, or why it wrote nothing.
+// command can say which name was refused.
 class ArgumentDialogs : public store::FileDialogs
 {
 public:
@@ -31,24 +31,19 @@ public:
     {
         m_chosen = m_output.value_or(suggestedName);
         std::error_code ignored;
-        if (!m_output && !m_replaceSuggested && std::filesystem::exists(m_chosen, ignored)) {
-            m_refused = true;
+        if (!m_output && !m_replaceSuggested && std::filesystem::exists(m_chosen, ignored))
             return std::nullopt;
-        }
         return m_chosen;
     }
     std::optional<std::string> openFile(const store::FileFilters&) override { return m_input; }
 
     const std::string& chosenPath() const { return m_chosen; }
-    // Whether the suggested name was refused because a file of that name exists.
-    bool refusedExisting() const { return m_refused; }
 
 private:
     std::optional<std::string> m_output;
     std::optional<std::string> m_input;
     bool m_replaceSuggested;
     std::string m_chosen;
-    bool m_refused = false;
 };
 
 } // namespace fenn::cli

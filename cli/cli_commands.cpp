@@ -173,7 +173,7 @@ private:
                                 line.flags.contains("--force"));
         store::FileUtilities files(dialogs, m_store);
         const publishing::ExportServices services{m_store, files};
-        VoidResult done;
+        Result<store::WrittenFile> done;
         if (book) {
             if (const VoidResult present = requireBook(*opened, *series, *bookSlug); !present)
                 return failure(present.error());
@@ -189,11 +189,11 @@ private:
         }
         if (!done)
             return failure(done.error());
-        if (dialogs.refusedExisting())
+        if (!*done)
             return failure(fmt::format("'{}' already exists; name it with -o to replace it, or "
                                        "add --force",
                                        dialogs.chosenPath()));
-        m_out << dialogs.chosenPath() << '\n';
+        m_out << **done << '\n';
         return kExitOk;
     }
 

@@ -10,8 +10,10 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
   # storage, formats, logging
   libsqlite3-dev sqlite3 libzip-dev libpugixml-dev libxml2-dev nlohmann-json3-dev libspdlog-dev
+  # word-level comparison of chapter versions
+  libdtl-dev
   # spell checking
-  libenchant-2-dev hunspell-en-us
+  libenchant-2-dev hunspell-en-us hunspell-en-gb
   # tests and benchmarks
   libgtest-dev libgmock-dev
   # running the window without a display, screenshots, fonts

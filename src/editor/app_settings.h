@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 namespace fenn::editor {
 
-// The six values that tune the chapter editor, with their defaults. Values are used as given;
+// The values that tune the chapter editor, with their defaults. Values are used as given;
 // ranges are the settings dialog's business.
 struct AppSettings
 {
@@ -14,6 +15,9 @@ struct AppSettings
     bool typewriterMode = false;
     int autoSaveInterval = 500; // milliseconds; 0 switches automatic saving off
     bool spellCheck = false;
+    // The spell checker's dictionary ("en_GB"); empty, or one not installed here, means the one
+    // for the system's language.
+    QString spellLanguage;
     bool operator==(const AppSettings&) const = default;
 };
 

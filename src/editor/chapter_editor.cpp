@@ -12,6 +12,7 @@
 #include "editor/word_count.h"
 
 #include <QContextMenuEvent>
+#include <QLocale>
 #include <QTextCursor>
 
 namespace fenn::editor {
@@ -96,6 +97,8 @@ void ChapterEditor::onLoaded()
     else
         setPlaceholderText(editable ? QString() : QString::fromLatin1(kNoChapterHint));
     report();
+    // The toggles follow the caret of the chapter now shown, not the one of the chapter before.
+    reportFormat();
 }
 
 void ChapterEditor::onCursorMoved()
@@ -135,10 +138,16 @@ void ChapterEditor::report()
         return;
     if (m_onWordCount)
         m_onWordCount(m_wordCounter->total());
-    if (m_onFormatChange && m_hasSelection) {
-        const int bits = currentFormat();
-        m_onFormatChange((bits & kBold) != 0, (bits & kItalic) != 0);
-    }
+    if (m_hasSelection)
+        reportFormat();
+}
+
+void ChapterEditor::reportFormat()
+{
+    if (!m_onFormatChange || m_session.isLoading())
+        return;
+    const int bits = currentFormat();
+    m_onFormatChange((bits & kBold) != 0, (bits & kItalic) != 0);
 }
 
 void ChapterEditor::runCommand(const std::function<void(QTextCursor&)>& command)
@@ -229,18 +238,24 @@ void ChapterEditor::applySettings(const AppSettings& previous)
             changeOutsideUndoHistory(*document(), [&] { restyleBlocks(*document(), metrics); });
         });
     }
-    if (current.spellCheck != previous.spellCheck)
+    if (current.spellCheck != previous.spellCheck ||
+        current.spellLanguage != previous.spellLanguage)
         updateSpellChecking();
 }
 
 void ChapterEditor::updateSpellChecking()
 {
-    const bool on = m_settings.settings().spellCheck;
-    if (on && !m_dictionaryTried) {
-        m_dictionaryTried = true;
-        m_dictionary = SpellDictionary::open(QStringLiteral("en_US"));
+    const AppSettings& settings = m_settings.settings();
+    // The dictionary is opened when checking is first wanted, and again for another language.
+    if (settings.spellCheck &&
+        (!m_dictionaryLanguage || *m_dictionaryLanguage != settings.spellLanguage)) {
+        m_dictionaryLanguage = settings.spellLanguage;
+        m_highlighter->setSpellDictionary(nullptr);
+        m_dictionary = SpellDictionary::open(spellLanguageFor(settings.spellLanguage,
+                                                              SpellDictionary::installedLanguages(),
+                                                              QLocale::system().name()));
     }
-    m_highlighter->setSpellDictionary(on ? m_dictionary.get() : nullptr);
+    m_highlighter->setSpellDictionary(settings.spellCheck ? m_dictionary.get() : nullptr);
 }
 
 std::unique_ptr<QMenu> ChapterEditor::contextMenuAt(const QPoint& position)

@@ -40,7 +40,8 @@ public:
     // Called after every change of the document or the selection with the chapter's word count.
     void setOnWordCount(std::function<void(int)> callback);
     // Called after every change of the document or the selection, while there is a caret or a
-    // range, with whether its active format is bold and italic.
+    // range, and after each load for the caret of the chapter loaded, with whether its active
+    // format is bold and italic.
     void setOnFormatChange(std::function<void(bool bold, bool italic)> callback);
     int wordCount() const;
 
@@ -92,6 +93,7 @@ private:
     void onLoaded();
     void onCursorMoved();
     void report();
+    void reportFormat();
     void toggleFormat(int bit);
     void align(document::Alignment alignment);
     void runCommand(const std::function<void(QTextCursor&)>& command);
@@ -105,7 +107,7 @@ private:
     std::unique_ptr<WordCounter> m_wordCounter;
     SurfaceHighlighter* m_highlighter;
     std::unique_ptr<SpellDictionary> m_dictionary;
-    bool m_dictionaryTried = false;
+    std::optional<QString> m_dictionaryLanguage; // the setting m_dictionary was opened for
     bool m_hasSelection = false;
     // The active format of a caret after Bold or Italic there, until the caret moves.
     std::optional<int> m_caretFormat;

@@ -3,6 +3,7 @@
 #include "editor/chapter_editor.h"
 #include "editor/spell_dictionary.h"
 
+#include <QKeySequence>
 #include <QMenu>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -27,19 +28,25 @@ void addEntry(QMenu& menu, const QString& label, const QString& hint, ChapterEdi
 
 } // namespace
 
+QString shortcutText(QKeyCombination keys)
+{
+    return QKeySequence(keys).toString(QKeySequence::NativeText);
+}
+
 QMenu* createFormattingMenu(ChapterEditor& editor, QWidget* parent)
 {
     auto* menu = new QMenu(parent);
-    addEntry(*menu, QStringLiteral("Bold"), QStringLiteral("⌘B"), editor,
+    addEntry(*menu, QStringLiteral("Bold"), shortcutText(Qt::CTRL | Qt::Key_B), editor,
              &ChapterEditor::toggleBold);
-    addEntry(*menu, QStringLiteral("Italic"), QStringLiteral("⌘I"), editor,
+    addEntry(*menu, QStringLiteral("Italic"), shortcutText(Qt::CTRL | Qt::Key_I), editor,
              &ChapterEditor::toggleItalic);
     menu->addSeparator();
     QMenu* insert = menu->addMenu(QStringLiteral("Insert"));
-    addEntry(*insert, QStringLiteral("Scene Break"), QStringLiteral("⌘⇧↩"), editor,
+    addEntry(*insert, QStringLiteral("Scene Break"),
+             shortcutText(Qt::CTRL | Qt::SHIFT | Qt::Key_Return), editor,
              &ChapterEditor::insertSceneBreak);
-    addEntry(*insert, QStringLiteral("Heading"), QStringLiteral("⌘⇧H"), editor,
-             &ChapterEditor::insertHeading);
+    addEntry(*insert, QStringLiteral("Heading"), shortcutText(Qt::CTRL | Qt::SHIFT | Qt::Key_H),
+             editor, &ChapterEditor::insertHeading);
     QMenu* align = menu->addMenu(QStringLiteral("Align"));
     addEntry(*align, QStringLiteral("Left"), {}, editor, &ChapterEditor::alignLeft);
     addEntry(*align, QStringLiteral("Center"), {}, editor, &ChapterEditor::alignCenter);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QKeyCombination>
 #include <QPoint>
+#include <QString>
 #include <functional>
 
 class QMenu;
@@ -11,6 +13,10 @@ namespace fenn::editor {
 
 class ChapterEditor;
 class SpellDictionary;
+
+// A shortcut as the platform writes it in menus: "Ctrl+Shift+H" on Linux and Windows, "⇧⌘H" on
+// macOS, where Qt's Control modifier is the Command key.
+QString shortcutText(QKeyCombination keys);
 
 // The editor's own right-click menu, used while spell checking is off: "Bold", "Italic", a
 // separator, "Insert" (Scene Break, Heading) and "Align" (Left, Center, Right, Justify), with the

@@ -30,6 +30,24 @@ std::unique_ptr<SpellDictionary> SpellDictionary::open(const QString& language)
     return std::unique_ptr<SpellDictionary>(new SpellDictionary(std::move(handles)));
 }
 
+QStringList SpellDictionary::installedLanguages()
+{
+    QStringList languages;
+    EnchantBroker* broker = enchant_broker_init();
+    if (!broker)
+        return languages;
+    enchant_broker_list_dicts(
+        broker,
+        [](const char* tag, const char*, const char*, const char*, void* data) {
+            static_cast<QStringList*>(data)->append(QString::fromUtf8(tag));
+        },
+        &languages);
+    enchant_broker_free(broker);
+    languages.sort();
+    languages.removeDuplicates();
+    return languages;
+}
+
 SpellDictionary::SpellDictionary(std::unique_ptr<Handles> handles) : m_handles(std::move(handles))
 {
 }
@@ -78,6 +96,28 @@ bool isWordLetter(QChar c)
 }
 
 } // namespace
+
+QString spellLanguageFor(const QString& chosen, const QStringList& installed,
+                         const QString& localeName)
+{
+    if (installed.contains(chosen))
+        return chosen;
+    if (installed.contains(localeName))
+        return localeName;
+    const auto firstOf = [&](const QString& language) {
+        for (const QString& tag : installed)
+            if (tag == language || tag.startsWith(language + QLatin1Char('_')) ||
+                tag.startsWith(language + QLatin1Char('-')))
+                return tag;
+        return QString();
+    };
+    const QString language = localeName.section(QLatin1Char('_'), 0, 0);
+    if (const QString same = firstOf(language); !language.isEmpty() && !same.isEmpty())
+        return same;
+    if (const QString english = firstOf(QStringLiteral("en")); !english.isEmpty())
+        return english;
+    return installed.value(0);
+}
 
 QList<WordSpan> spellingWords(QStringView text)
 {

@@ -19,6 +19,10 @@ public:
     SpellDictionary(const SpellDictionary&) = delete;
     SpellDictionary& operator=(const SpellDictionary&) = delete;
 
+    // The languages of every dictionary installed for the checker ("en_GB", "en_US"), sorted,
+    // each once.
+    static QStringList installedLanguages();
+
     bool isCorrect(const QString& word) const;
     QStringList suggestions(const QString& word) const;
     // Adds the word to the user's personal word list, kept by the checker across runs.
@@ -33,6 +37,12 @@ private:
 } // namespace fenn::editor
 
 namespace fenn::editor {
+
+// The dictionary to check with: `chosen` when it is installed; otherwise the one for the system
+// locale (`localeName`, "en_GB"), or one of the locale's language ("en" for "en_AU"), else the
+// first English one, else the first installed; the empty text when none is installed.
+QString spellLanguageFor(const QString& chosen, const QStringList& installed,
+                         const QString& localeName);
 
 // A word the spell checker is asked about: letters with inner apostrophes, no digits.
 struct WordSpan

@@ -92,8 +92,10 @@ void applyBlockVisuals(QTextBlockFormat& format, const SurfaceMetrics& metrics, 
     format.setIndent(format.intProperty(textprop::BlockIndent));
     format.setLineHeight(proportionalLineHeight(), QTextBlockFormat::ProportionalHeight);
     const bool heading = isHeading(format);
+    // A centred line (a scene break) indented on its first line would stand off the centre.
+    const bool centred = format.alignment().testFlag(Qt::AlignHCenter);
     format.setTextIndent(
-        heading || metrics.indentSize <= 0 ? 0 : metrics.indentSize * metrics.fontSize);
+        heading || centred || metrics.indentSize <= 0 ? 0 : metrics.indentSize * metrics.fontSize);
     const double headingSize = kHeadingScale * metrics.fontSize;
     const bool level2 = isLevel2Heading(format);
     format.setTopMargin(level2 ? kHeadingSpaceAbove * headingSize : 0);

@@ -24,8 +24,9 @@ SurfaceMetrics surfaceMetrics(const AppSettings& settings);
 QFont surfaceFont(double fontSize);
 
 // Fills in the visible block formatting from the block's stored properties: alignment, direction
-// (a block without one follows the root's), indent level, first-line indent (paragraphs only),
-// heading spacing and line height. `rootDirection` is the root's stored direction index.
+// (a block without one follows the root's), indent level, first-line indent (paragraphs that
+// are not centred), heading spacing and line height. `rootDirection` is the root's stored
+// direction index.
 void applyBlockVisuals(QTextBlockFormat& format, const SurfaceMetrics& metrics, int rootDirection);
 
 // The look of a run laid over the document's default font: bold, italic, code face, highlight,

@@ -16,8 +16,8 @@
 namespace fenn::publishing {
 namespace {
 
-VoidResult offer(ExportServices services, const Result<std::string>& built,
-                 const std::string& title, std::string_view extension)
+Result<store::WrittenFile> offer(ExportServices services, const Result<std::string>& built,
+                                 const std::string& title, std::string_view extension)
 {
     if (!built)
         return fail(built.error());
@@ -28,9 +28,9 @@ VoidResult offer(ExportServices services, const Result<std::string>& built,
 
 // Reads the book's chapters in order, builds the file from them and offers it.
 template <typename Build>
-VoidResult exportBook(ExportServices services, const std::string& seriesSlug,
-                      const std::string& bookSlug, const std::string& bookName,
-                      std::string_view extension, Build build)
+Result<store::WrittenFile> exportBook(ExportServices services, const std::string& seriesSlug,
+                                      const std::string& bookSlug, const std::string& bookName,
+                                      std::string_view extension, Build build)
 {
     auto records = store::loadBookChapters(services.store, seriesSlug, bookSlug);
     if (!records)
@@ -43,18 +43,20 @@ VoidResult exportBook(ExportServices services, const std::string& seriesSlug,
 
 } // namespace
 
-VoidResult exportBookAsDocx(ExportServices services, const std::string& seriesSlug,
-                            const std::string& bookSlug, const ExportMetadata& metadata,
-                            const std::string& bookName)
+Result<store::WrittenFile> exportBookAsDocx(ExportServices services, const std::string& seriesSlug,
+                                            const std::string& bookSlug,
+                                            const ExportMetadata& metadata,
+                                            const std::string& bookName)
 {
     return exportBook(services, seriesSlug, bookSlug, bookName, ".docx", [&](const auto& chapters) {
         return buildManuscriptDocx(bookName, metadata, chapters, std::chrono::system_clock::now());
     });
 }
 
-VoidResult exportBookAsEpub(ExportServices services, const std::string& seriesSlug,
-                            const std::string& bookSlug, const ExportMetadata& metadata,
-                            const std::string& bookName)
+Result<store::WrittenFile> exportBookAsEpub(ExportServices services, const std::string& seriesSlug,
+                                            const std::string& bookSlug,
+                                            const ExportMetadata& metadata,
+                                            const std::string& bookName)
 {
     return exportBook(services, seriesSlug, bookSlug, bookName, ".epub", [&](const auto& chapters) {
         return buildEpub(EpubBook{bookName, metadata, chapters, std::nullopt},
@@ -62,7 +64,7 @@ VoidResult exportBookAsEpub(ExportServices services, const std::string& seriesSl
     });
 }
 
-VoidResult exportWorkspaceArchive(ExportServices services)
+Result<store::WrittenFile> exportWorkspaceArchive(ExportServices services)
 {
     const auto tree = store::loadWorkspaceTree(services.store);
     if (!tree)
@@ -70,7 +72,8 @@ VoidResult exportWorkspaceArchive(ExportServices services)
     return exportWorkspaceArchive(services, *tree);
 }
 
-VoidResult exportWorkspaceArchive(ExportServices services, const store::WorkspaceTree& tree)
+Result<store::WrittenFile> exportWorkspaceArchive(ExportServices services,
+                                                  const store::WorkspaceTree& tree)
 {
     auto records = store::loadAllChapters(services.store);
     if (!records)
@@ -111,28 +114,33 @@ std::string bookDisplayName(const store::WorkspaceTree& tree, const std::string&
     return "book";
 }
 
-void runBookExport(BookExportFormat format, ExportServices services, ExportMetadataStore& metadata,
-                   const store::WorkspaceTree& tree, const std::string& seriesSlug,
-                   const std::string& bookSlug, const std::function<void()>& saveOpenChapter)
+Result<store::WrittenFile> runBookExport(BookExportFormat format, ExportServices services,
+                                         ExportMetadataStore& metadata,
+                                         const store::WorkspaceTree& tree,
+                                         const std::string& seriesSlug, const std::string& bookSlug,
+                                         const std::function<void()>& saveOpenChapter)
 {
     if (saveOpenChapter)
         saveOpenChapter();
     const std::string name = bookDisplayName(tree, seriesSlug, bookSlug);
     const ExportMetadata resolved = metadata.bookExportMetadata(seriesSlug, bookSlug);
     const bool docx = format == BookExportFormat::Docx;
-    const VoidResult done = docx ? exportBookAsDocx(services, seriesSlug, bookSlug, resolved, name)
-                                 : exportBookAsEpub(services, seriesSlug, bookSlug, resolved, name);
+    auto done = docx ? exportBookAsDocx(services, seriesSlug, bookSlug, resolved, name)
+                     : exportBookAsEpub(services, seriesSlug, bookSlug, resolved, name);
     if (!done)
         host::reportActionFailure("workspace", docx ? "export docx" : "export epub", done.error());
+    return done;
 }
 
-void runWorkspaceArchiveExport(ExportServices services,
-                               const std::function<void()>& saveOpenChapter)
+Result<store::WrittenFile> runWorkspaceArchiveExport(ExportServices services,
+                                                     const std::function<void()>& saveOpenChapter)
 {
     if (saveOpenChapter)
         saveOpenChapter();
-    if (const VoidResult done = exportWorkspaceArchive(services); !done)
+    auto done = exportWorkspaceArchive(services);
+    if (!done)
         host::reportActionFailure("workspace", "export", done.error());
+    return done;
 }
 
 } // namespace fenn::publishing

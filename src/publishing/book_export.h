@@ -21,21 +21,24 @@ struct ExportServices
 };
 
 // Each export reads what it needs, builds the whole file in memory, then offers the save dialog
-// with `exportFileStem` of the title and the extension as the suggested name. A cancelled dialog
-// writes nothing and is not an error; a failing read or write is returned.
-[[nodiscard]] VoidResult exportBookAsDocx(ExportServices services, const std::string& seriesSlug,
-                                          const std::string& bookSlug,
-                                          const ExportMetadata& metadata,
-                                          const std::string& bookName);
-[[nodiscard]] VoidResult exportBookAsEpub(ExportServices services, const std::string& seriesSlug,
-                                          const std::string& bookSlug,
-                                          const ExportMetadata& metadata,
-                                          const std::string& bookName);
+// with `exportFileStem` of the title and the extension as the suggested name, and returns the
+// path it wrote. A cancelled dialog writes nothing, returns nothing and is not an error; a
+// failing read or write is returned.
+[[nodiscard]] Result<store::WrittenFile> exportBookAsDocx(ExportServices services,
+                                                          const std::string& seriesSlug,
+                                                          const std::string& bookSlug,
+                                                          const ExportMetadata& metadata,
+                                                          const std::string& bookName);
+[[nodiscard]] Result<store::WrittenFile> exportBookAsEpub(ExportServices services,
+                                                          const std::string& seriesSlug,
+                                                          const std::string& bookSlug,
+                                                          const ExportMetadata& metadata,
+                                                          const std::string& bookName);
 // The whole workspace as a ZIP of plain-text chapters with a manifest, named after the workspace.
-[[nodiscard]] VoidResult exportWorkspaceArchive(ExportServices services);
+[[nodiscard]] Result<store::WrittenFile> exportWorkspaceArchive(ExportServices services);
 // The same with the workspace's tree as just loaded by the caller.
-[[nodiscard]] VoidResult exportWorkspaceArchive(ExportServices services,
-                                                const store::WorkspaceTree& tree);
+[[nodiscard]] Result<store::WrittenFile> exportWorkspaceArchive(ExportServices services,
+                                                                const store::WorkspaceTree& tree);
 
 // The display name of a book in the tree, or "book" when its series or book is not there.
 std::string bookDisplayName(const store::WorkspaceTree& tree, const std::string& seriesSlug,
@@ -46,14 +49,15 @@ enum class BookExportFormat { Docx, Epub };
 // The book export action ("Export Book as DOCX", "Export as EPUB", ...): runs `saveOpenChapter`
 // first and goes on whatever its outcome, then exports the book under its display name with its
 // resolved metadata. A failure is written to the console as "[workspace] export docx failed:"
-// (or "epub") with the error; nothing is shown and nothing else changes.
-void runBookExport(BookExportFormat format, ExportServices services, ExportMetadataStore& metadata,
-                   const store::WorkspaceTree& tree, const std::string& seriesSlug,
-                   const std::string& bookSlug, const std::function<void()>& saveOpenChapter);
+// (or "epub") with the error and returned, for the caller to show; nothing else changes.
+[[nodiscard]] Result<store::WrittenFile>
+runBookExport(BookExportFormat format, ExportServices services, ExportMetadataStore& metadata,
+              const store::WorkspaceTree& tree, const std::string& seriesSlug,
+              const std::string& bookSlug, const std::function<void()>& saveOpenChapter);
 
 // The archive action ("Export Workspace as Zip"): `saveOpenChapter` first, then the export; a
-// failure is written to the console as "[workspace] export failed:" with the error.
-void runWorkspaceArchiveExport(ExportServices services,
-                               const std::function<void()>& saveOpenChapter);
+// failure is written to the console as "[workspace] export failed:" with the error and returned.
+[[nodiscard]] Result<store::WrittenFile>
+runWorkspaceArchiveExport(ExportServices services, const std::function<void()>& saveOpenChapter);
 
 } // namespace fenn::publishing

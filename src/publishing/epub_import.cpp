@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fmt/format.h>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -143,13 +144,12 @@ std::string importedChapterText(std::vector<document::Block> blocks)
     return serializeChapterDocument(imported);
 }
 
-VoidResult importEpubIntoWorkspace(Store& store, std::string_view epub,
-                                   const std::string& targetPath)
+namespace {
+
+// The build half of the import: the book already read, the target opened and filled.
+VoidResult buildImportedWorkspace(Store& store, const EpubContent& content,
+                                  const std::string& targetPath)
 {
-    // The whole EPUB is read before the target is touched: a damaged book changes nothing.
-    auto content = readEpub(epub);
-    if (!content)
-        return fail(std::move(content.error()));
     if (auto free = store::refuseHeldElsewhere(store, targetPath); !free)
         return free;
     std::error_code ignored;
@@ -158,7 +158,7 @@ VoidResult importEpubIntoWorkspace(Store& store, std::string_view epub,
         if (auto opened = store::openWorkspaceDatabase(store, targetPath); !opened)
             return opened;
         // One transaction: a failure leaves the target as it was when opened.
-        return store::inTransaction(store, [&] { return buildWorkspace(store, *content); });
+        return store::inTransaction(store, [&] { return buildWorkspace(store, content); });
     }();
     if (!built) {
         store::returnToCurrentWorkspace(store);
@@ -168,6 +168,18 @@ VoidResult importEpubIntoWorkspace(Store& store, std::string_view epub,
                 std::filesystem::remove(targetPath + suffix, ignored);
     }
     return built;
+}
+
+} // namespace
+
+VoidResult importEpubIntoWorkspace(Store& store, std::string_view epub,
+                                   const std::string& targetPath)
+{
+    // The whole EPUB is read before the target is touched: a damaged book changes nothing.
+    auto content = readEpub(epub);
+    if (!content)
+        return fail(std::move(content.error()));
+    return buildImportedWorkspace(store, *content, targetPath);
 }
 
 Result<std::optional<ImportedWorkspace>> importEpubWorkspace(Store& store,
@@ -181,9 +193,14 @@ Result<std::optional<ImportedWorkspace>> importEpubWorkspace(Store& store,
     auto path = files.chooseSavePath("Imported.fenn", store::workspaceFileFilters());
     if (!path)
         return std::nullopt;
-    const std::string_view bytes(reinterpret_cast<const char*>((*epub)->data()), (*epub)->size());
-    if (auto imported = importEpubIntoWorkspace(store, bytes, *path); !imported)
-        return fail(std::move(imported.error()));
+    const auto& bytes = (*epub)->bytes;
+    // Each failure names the file it concerns: the book that could not be read, or the
+    // workspace file that could not be written.
+    auto content = readEpub({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    if (!content)
+        return fail(fmt::format("cannot read '{}': {}", (*epub)->path, content.error()));
+    if (auto imported = buildImportedWorkspace(store, *content, *path); !imported)
+        return fail(fmt::format("cannot write '{}': {}", *path, imported.error()));
     auto tree = store::loadWorkspaceTree(store);
     if (!tree) {
         store::returnToCurrentWorkspace(store);

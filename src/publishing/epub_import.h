@@ -24,7 +24,9 @@ struct ImportedWorkspace
 // The import action's work below the window: asks for an .epub file, then for the workspace file
 // to build (suggesting "Imported.fenn", filter "Fenn Workspace"), builds it and makes it the
 // current workspace. Nothing when either dialog is cancelled; then nothing has changed. On a
-// failure the workspace open before stays the open one.
+// failure the workspace open before stays the open one, and the error names the file concerned:
+// "cannot read '<book>': ..." for a book that cannot be read, "cannot write '<workspace>': ..."
+// for a workspace file that cannot be built.
 [[nodiscard]] Result<std::optional<ImportedWorkspace>>
 importEpubWorkspace(store::Store& store, store::FileUtilities& files);
 

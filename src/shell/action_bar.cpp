@@ -1,5 +1,6 @@
 #include "action_bar.h"
 
+#include "editor/editor_menus.h"
 #include "theme.h"
 
 #include <QAction>
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int kMaxWidth = 512; // 32 rem
 constexpr int kListMaxHeight = 300;
+constexpr int kSearchHeight = 48;
 enum Role { IconRole = Qt::UserRole, HintRole, KindRole, EntryRole };
 enum Kind { Heading, Separator, Item };
 
@@ -27,29 +29,32 @@ struct EntrySpec
     const char* group;
     const char* label;
     const char16_t* icon;
-    const char16_t* hint;
+    std::optional<QKeyCombination> shortcut;
     std::function<void()> ActionBarHandlers::*handler;
 };
 
-// The entries in their groups and order, with icon glyphs and shortcut hints.
+// The entries in their groups and order, with icon glyphs and shortcuts (Qt's Control is the
+// Command key on macOS).
 const std::vector<EntrySpec>& entries()
 {
     using H = ActionBarHandlers;
+    const auto none = std::nullopt;
     static const std::vector<EntrySpec> all{
-        {"Format", "Bold", u"B", u"\u2318B", &H::onToggleBold},
-        {"Format", "Italic", u"I", u"\u2318I", &H::onToggleItalic},
-        {"Insert", "Scene Break", u"\u2015", u"\u2318\u21E7\u21A9", &H::onInsertSceneBreak},
-        {"Insert", "Heading", u"H", u"\u2318\u21E7H", &H::onInsertHeading},
-        {"Align", "Align Left", u"\u2261", u"", &H::onAlignLeft},
-        {"Align", "Align Center", u"\u2261", u"", &H::onAlignCenter},
-        {"Align", "Align Right", u"\u2261", u"", &H::onAlignRight},
-        {"Align", "Align Justify", u"\u2630", u"", &H::onAlignJustify},
-        {"App", "Save", u"\U0001F4BE", u"\u2318S", &H::onSave},
-        {"App", "Save As", u"\U0001F4BE", u"\u2318\u21E7S", &H::onSaveAs},
-        {"App", "Toggle Typewriter Mode", u"\u00B6", u"", &H::onToggleTypewriter},
-        {"App", "Restore Chapter", u"\u25F7", u"", &H::onRestoreChapter},
-        {"App", "Toggle Sidebar", u"\u25E7", u"\u2318\\", &H::onToggleSidebar},
-        {"App", "Settings", u"\u2699", u"\u2318,", &H::onOpenSettings},
+        {"Format", "Bold", u"B", Qt::CTRL | Qt::Key_B, &H::onToggleBold},
+        {"Format", "Italic", u"I", Qt::CTRL | Qt::Key_I, &H::onToggleItalic},
+        {"Insert", "Scene Break", u"\u2015", Qt::CTRL | Qt::SHIFT | Qt::Key_Return,
+         &H::onInsertSceneBreak},
+        {"Insert", "Heading", u"H", Qt::CTRL | Qt::SHIFT | Qt::Key_H, &H::onInsertHeading},
+        {"Align", "Align Left", u"\u2261", none, &H::onAlignLeft},
+        {"Align", "Align Center", u"\u2261", none, &H::onAlignCenter},
+        {"Align", "Align Right", u"\u2261", none, &H::onAlignRight},
+        {"Align", "Align Justify", u"\u2630", none, &H::onAlignJustify},
+        {"App", "Save", u"\U0001F4BE", Qt::CTRL | Qt::Key_S, &H::onSave},
+        {"App", "Save As", u"\U0001F4BE", Qt::CTRL | Qt::SHIFT | Qt::Key_S, &H::onSaveAs},
+        {"App", "Toggle Typewriter Mode", u"\u00B6", none, &H::onToggleTypewriter},
+        {"App", "Restore Chapter", u"\u25F7", none, &H::onRestoreChapter},
+        {"App", "Toggle Sidebar", u"\u25E7", Qt::CTRL | Qt::Key_Backslash, &H::onToggleSidebar},
+        {"App", "Settings", u"\u2699", Qt::CTRL | Qt::Key_Comma, &H::onOpenSettings},
     };
     return all;
 }
@@ -164,7 +169,7 @@ ActionBar::ActionBar(QWidget* window, ActionBarHandlers handlers)
     layout->setSpacing(0);
     m_search->setObjectName("actionSearch");
     m_search->setPlaceholderText("Type a command...");
-    m_search->setFixedHeight(48);
+    m_search->setFixedHeight(kSearchHeight);
     m_search->addAction(magnifierIcon(), QLineEdit::LeadingPosition);
     layout->addWidget(m_search);
     m_list->setObjectName("actionList");
@@ -244,7 +249,8 @@ void ActionBar::filter()
             auto* item = new QListWidgetItem(entry.label);
             item->setData(KindRole, Item);
             item->setData(IconRole, QString::fromUtf16(entry.icon));
-            item->setData(HintRole, QString::fromUtf16(entry.hint));
+            item->setData(HintRole,
+                          entry.shortcut ? editor::shortcutText(*entry.shortcut) : QString());
             item->setData(EntryRole, int(match.index));
             m_list->addItem(item);
         }
@@ -281,6 +287,14 @@ void ActionBar::runRow(int row)
     emit dismissed();
     if (handler)
         handler();
+}
+
+QString ActionBar::hintOf(const QString& label) const
+{
+    for (int row = 0; row < m_list->count(); ++row)
+        if (m_list->item(row)->data(KindRole).toInt() == Item && m_list->item(row)->text() == label)
+            return m_list->item(row)->data(HintRole).toString();
+    return {};
 }
 
 QStringList ActionBar::visibleEntries() const
@@ -324,6 +338,9 @@ void ActionBar::resizeEvent(QResizeEvent* event)
 {
     ModalOverlay::resizeEvent(event);
     panel()->setFixedWidth(width() >= 640 ? kMaxWidth : width() - 32);
+    // Where the bar stands with its whole list: as the list filters, the search field stays put.
+    const int fullHeight = kSearchHeight + kListMaxHeight + 2;
+    anchorPanelTop(std::max(16, (height() - fullHeight) / 2));
 }
 
 } // namespace fenn::shell

@@ -26,7 +26,8 @@ std::optional<int> actionMatchScore(const QString& query, const QString& text);
 
 // The searchable command list (Command+K): four groups of entries with icons and shortcut
 // hints, filtered as the user types, best matches first; the arrow keys move the highlight and
-// Enter chooses. Choosing closes the bar first (`dismissed`), then runs the entry.
+// Enter chooses. Choosing closes the bar first (`dismissed`), then runs the entry. The bar's top
+// stays where it is while the list shrinks and grows.
 class ActionBar : public ModalOverlay
 {
     Q_OBJECT
@@ -36,6 +37,8 @@ public:
     QLineEdit* searchField() const { return m_search; }
     // The labels of the entries shown now, in order (group headings left out).
     QStringList visibleEntries() const;
+    // The shortcut hint of the shown entry with this label, in the platform's own words.
+    QString hintOf(const QString& label) const;
     // Chooses the shown entry with this label; false when none is shown.
     bool choose(const QString& label);
 

@@ -154,23 +154,29 @@ void ChapterHistoryPanel::confirmRestore()
         return;
     m_restoring = true;
     rebuildRows();
-    // What the writer typed is stored first, so the snapshot the restore keeps holds it.
-    const VoidResult saved = m_saveOpenChapter ? m_saveOpenChapter() : VoidResult();
-    const auto restored =
-        saved ? store::restoreSnapshot(m_store, m_seriesSlug, m_bookSlug, m_chapterSlug, *m_pending)
-              : saved;
-    if (restored) {
-        // The editor drops its document, pending automatic save included, and shows the restored
-        // text.
-        if (m_onRestore)
-            m_onRestore();
-        setOpen(false);
-    } else {
-        host::reportActionFailure("history", "restore", restored.error());
-    }
+    restore(*m_pending);
     m_restoring = false;
     m_pending.reset();
     rebuildRows();
+}
+
+bool ChapterHistoryPanel::restore(std::int64_t id)
+{
+    // What the writer typed is stored first, so the snapshot the restore keeps holds it.
+    const VoidResult saved = m_saveOpenChapter ? m_saveOpenChapter() : VoidResult();
+    const auto restored =
+        saved ? store::restoreSnapshot(m_store, m_seriesSlug, m_bookSlug, m_chapterSlug, id)
+              : saved;
+    if (!restored) {
+        host::reportActionFailure("history", "restore", restored.error());
+        return false;
+    }
+    // The editor drops its document, pending automatic save included, and shows the restored
+    // text.
+    if (m_onRestore)
+        m_onRestore();
+    setOpen(false);
+    return true;
 }
 
 void ChapterHistoryPanel::rebuildRows()
@@ -197,16 +203,29 @@ void ChapterHistoryPanel::rebuildRows()
         row->setAttribute(Qt::WA_Hover);
         auto* rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(12, 8, 8, 8);
-        auto* texts = new QVBoxLayout;
+        // The time and word count are one button that compares the version with the text.
+        auto* select = new QPushButton;
+        select->setObjectName("historyEntry");
+        select->setCursor(Qt::PointingHandCursor);
+        select->setEnabled(entry.readable);
+        const QString time = relativeSnapshotTime(parseSavedAt(entry.savedAt), now, locale);
+        select->setAccessibleName(QStringLiteral("Compare the version of %1").arg(time));
+        auto* texts = new QVBoxLayout(select);
+        texts->setContentsMargins(0, 0, 0, 0);
         texts->setSpacing(2);
-        auto* when = new QLabel(relativeSnapshotTime(parseSavedAt(entry.savedAt), now, locale));
+        auto* when = new QLabel(time);
         when->setObjectName("historyTime");
         auto* words = new QLabel(entry.readable ? snapshotWordCount(entry.wordCount, locale)
                                                 : QStringLiteral("cannot be read"));
         words->setObjectName("historyWords");
-        texts->addWidget(when);
-        texts->addWidget(words);
-        rowLayout->addLayout(texts, 1);
+        for (QLabel* label : {when, words}) {
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            texts->addWidget(label);
+        }
+        select->setMinimumHeight(texts->sizeHint().height());
+        connect(select, &QPushButton::clicked, this,
+                [this, entry] { emit compareRequested(entry); });
+        rowLayout->addWidget(select, 1);
         const std::int64_t id = entry.id;
         if (m_pending == id) {
             auto* cancel = smallButton("Cancel", "quietButton");

@@ -19,11 +19,13 @@ class Store;
 namespace fenn::shell {
 
 // The saved versions of the selected chapter, newest first, in a panel that slides in from the
-// right over a dimmed backdrop. A version is put back after a second confirming click: the
+// right over a dimmed backdrop. Selecting a version asks for it to be compared with the current
+// text (`compareRequested`). A version is put back after a second confirming click: the
 // editor's text is saved first (`saveOpenChapter`; when that fails nothing is restored), the
 // chapter's current content is kept as a snapshot of its own and replaced, and `onRestore`
-// reloads the editor. A version whose text cannot be read is listed but cannot be restored. It
-// closes by its close button, Escape, a click on the backdrop, or after a successful restore.
+// reloads the editor. A version whose text cannot be read is listed but can be neither compared
+// nor restored. It closes by its close button, Escape, a click on the backdrop, or after a
+// successful restore.
 class ChapterHistoryPanel : public QWidget
 {
     Q_OBJECT
@@ -48,9 +50,12 @@ public:
     void askRestore(std::int64_t id);
     void cancelRestore();
     void confirmRestore();
+    // Restores the version at once (the compare view's Restore); whether it was restored.
+    bool restore(std::int64_t id);
 
 signals:
     void openChanged(bool open);
+    void compareRequested(const fenn::store::HistoryEntry& entry);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

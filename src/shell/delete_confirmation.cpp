@@ -21,6 +21,8 @@ DeleteConfirmation::DeleteConfirmation(QWidget* window)
     layout->addWidget(m_message);
 
     const auto [cancel, remove] = addButtonRow(layout, "Delete", 12);
+    // Deleting cannot be undone: the button says so in the danger colour.
+    remove->setObjectName("destructiveButton");
 
     const auto cancelNow = [this] {
         hide();

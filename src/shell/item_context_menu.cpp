@@ -50,6 +50,9 @@ QWidgetAction* ItemContextMenu::destructiveEntry(const QString& text, const std:
     // that keeps the destructive colour also when highlighted.
     auto* label = new QLabel(text);
     label->setObjectName("destructiveEntry");
+    // A label styled by a style sheet counts as framed and would indent its text by half an "x";
+    // the entry's text starts where its siblings' text starts.
+    label->setIndent(0);
     label->setAttribute(Qt::WA_Hover);
     label->setStyleSheet(QStringLiteral("QLabel { color: %1; padding: 6px 24px 6px 10px; border-radius: 4px; }"
                                         "QLabel:hover { background: %2; }")

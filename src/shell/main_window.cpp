@@ -4,8 +4,11 @@
 #include "app_resources.h"
 #include "chapter_editor_port.h"
 #include "chapter_history_panel.h"
+#include "compare_view.h"
 #include "delete_confirmation.h"
+#include "document/chapter_document_json.h"
 #include "editor/chapter_editor.h"
+#include "editor/document_mapping.h"
 #include "export_metadata_dialog.h"
 #include "host/app_identity.h"
 #include "host/logging.h"
@@ -13,6 +16,7 @@
 #include "item_context_menu.h"
 #include "layout_rules.h"
 #include "notices.h"
+#include "outcome_text.h"
 #include "page_view.h"
 #include "platform_menu_bar.h"
 #include "publishing/book_export.h"
@@ -22,6 +26,7 @@
 #include "settings_store.h"
 #include "sidebar.h"
 #include "status_bar.h"
+#include "store/chapter_history.h"
 #include "store/file_utils.h"
 #include "store_chapter_storage.h"
 #include "theme.h"
@@ -135,6 +140,8 @@ MainWindow::MainWindow(host::AppState& app, store::FileDialogs* dialogs, QWidget
     connect(m_controller, &WorkspaceController::changed, this, &MainWindow::refresh);
     connect(m_controller, &WorkspaceController::aboutToSwitchWorkspace, this,
             &MainWindow::flushPendingSaves);
+    connect(m_controller, &WorkspaceController::aboutToSwitchWorkspace, this,
+            &MainWindow::closeComparison);
     connect(m_controller, &WorkspaceController::workspaceOpened, this, [this] {
         m_exportMetadata->loadWorkspaceExportMetadata();
         m_settingsStore->loadSettings();
@@ -148,6 +155,13 @@ MainWindow::MainWindow(host::AppState& app, store::FileDialogs* dialogs, QWidget
                 m_notices->show(notice, windowFill ? Notices::Fill::WindowBackground
                                                    : Notices::Fill::Popover);
             });
+    // Until a workspace is open the welcome dialog is all there is: it tells what went wrong.
+    connect(m_controller, &WorkspaceController::failureReported, this, [this](const QString& text) {
+        if (m_controller->state().workspaceLoaded)
+            m_notices->showFailure(text);
+        else
+            m_welcome->setFailure(text);
+    });
     connect(this, &MainWindow::settingsRequested, this, [this] { setSettingsOpen(true); });
     connect(this, &MainWindow::historyRequested, this, [this] { setHistoryOpen(true); });
     connect(this, &MainWindow::metadataRequested, this, &MainWindow::openMetadata);
@@ -168,6 +182,7 @@ MainWindow::~MainWindow()
 void MainWindow::startWelcomeAction(bool create)
 {
     m_welcome->hide();
+    m_welcome->setFailure({});
     const bool opened = create ? m_controller->newWorkspace() : m_controller->openWorkspace();
     if (!opened)
         m_welcome->open();
@@ -198,6 +213,9 @@ void MainWindow::createWorkspaceView()
                        "selection-color: %1; }")
             .arg(theme::css(theme::pageText)));
     m_page->setEditor(m_editor);
+    m_compareView = new CompareView;
+    m_page->setCompareView(m_compareView);
+    connect(m_compareView, &CompareView::closeRequested, this, &MainWindow::closeComparison);
     m_editorPort = std::make_unique<ChapterEditorPort>(*m_editor, *m_storage);
     m_editor->setOnWordCount([this](int count) { m_statusBar->setWordCount(count); });
     m_editor->setOnFormatChange(
@@ -278,7 +296,14 @@ void MainWindow::createPanels()
             });
     m_historyPanel = new ChapterHistoryPanel(
         m_central, *m_store, [this] { return m_editorPort->saveCurrentState(); },
-        [this] { m_editorPort->reload(); });
+        [this] {
+            m_editorPort->reload();
+            closeComparison();
+        });
+    connect(m_historyPanel, &ChapterHistoryPanel::compareRequested, this,
+            &MainWindow::showComparison);
+    connect(m_compareView, &CompareView::restoreRequested, m_historyPanel,
+            &ChapterHistoryPanel::restore);
 
     ActionBarHandlers handlers;
     editor::ChapterEditor* editor = m_editor;
@@ -349,15 +374,28 @@ void MainWindow::exportBook(publishing::BookExportFormat format, const std::stri
 {
     const char* action =
         format == publishing::BookExportFormat::Docx ? "export docx" : "export epub";
-    publishing::runBookExport(format, {*m_store, *m_files}, *m_exportMetadata,
-                              m_controller->state().workspaceTree, seriesSlug, bookSlug,
-                              [this, action] { m_controller->saveOpenChapter(action); });
+    const auto& tree = m_controller->state().workspaceTree;
+    showExportOutcome(publishing::runBookExport(
+                          format, {*m_store, *m_files}, *m_exportMetadata, tree, seriesSlug,
+                          bookSlug, [this, action] { m_controller->saveOpenChapter(action); }),
+                      publishing::bookDisplayName(tree, seriesSlug, bookSlug));
 }
 
 void MainWindow::exportWorkspace()
 {
-    publishing::runWorkspaceArchiveExport({*m_store, *m_files},
-                                          [this] { m_controller->saveOpenChapter("export"); });
+    showExportOutcome(
+        publishing::runWorkspaceArchiveExport({*m_store, *m_files},
+                                              [this] { m_controller->saveOpenChapter("export"); }),
+        m_controller->state().workspaceTree.name);
+}
+
+void MainWindow::showExportOutcome(const Result<store::WrittenFile>& done,
+                                   const std::string& exported)
+{
+    if (!done)
+        m_notices->showFailure(failureText(FileAction::Export, text(exported), done.error()));
+    else if (*done)
+        m_notices->show(exportedText(**done));
 }
 
 bool MainWindow::settingsOpen() const
@@ -402,6 +440,36 @@ void MainWindow::setHistoryOpen(bool open)
     m_historyPanel->setOpen(open);
     if (!open)
         m_editor->setFocus();
+}
+
+void MainWindow::showComparison(const store::HistoryEntry& entry)
+{
+    const auto text = store::loadSnapshot(*m_store, entry.id);
+    const Result<document::ChapterDocument> snapshot =
+        text ? document::parseChapterDocument(*text) : fail(text.error());
+    if (!snapshot) {
+        host::reportActionFailure("history", "compare", snapshot.error());
+        return;
+    }
+    // The text on the page, unsaved typing included; a chapter that cannot be read has none.
+    const document::ChapterDocument current = m_editor->session().unreadableReason()
+                                                  ? document::emptyChapterDocument()
+                                                  : editor::readChapter(*m_editor->document());
+    m_compareView->showComparison(entry, document::compareChapters(*snapshot, current),
+                                  editor::surfaceMetrics(m_settings->settings()),
+                                  QDateTime::currentDateTimeUtc());
+    m_comparedChapter = m_controller->chapterKey();
+    setHistoryOpen(false);
+    m_page->showCompareView(true);
+    m_compareView->textView()->setFocus();
+}
+
+void MainWindow::closeComparison()
+{
+    if (!m_page || !m_page->compareViewShown())
+        return;
+    m_page->showCompareView(false);
+    m_editor->setFocus();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -463,6 +531,8 @@ void MainWindow::refresh()
     m_settingsDialog->setCoreVersion(text(state.coreVersion));
     m_historyPanel->setChapter(state.selection.seriesSlug, state.selection.bookSlug,
                                state.selection.chapterSlug);
+    if (m_controller->chapterKey() != m_comparedChapter)
+        closeComparison();
 }
 
 void MainWindow::refreshSidebar()
@@ -666,7 +736,10 @@ void MainWindow::relayout()
     m_column->setGeometry(layout.pageColumn);
     m_page->setCompact(layout.compact, layout.pageInset, layout.pageTopInset);
     m_statusBar->setCompact(layout.compact);
-    m_statusBar->setSidebarToggleVisible(!layout.overlaySidebar && !m_sidebarOpen);
+    // Whenever the sidebar is not shown, the status bar offers the control that shows it.
+    m_statusBar->setSidebarToggleVisible(layout.overlaySidebar ? !m_overlayOpen : !m_sidebarOpen);
+    // Notices stand on the page, clear of its edges and of the status bar below it.
+    m_notices->setArea(layout.pageColumn.adjusted(0, 0, 0, -m_statusBar->sizeHint().height()));
     m_sidebarBackdrop->raise();
     m_sidebar->raise();
     if (m_deleteConfirmation->isVisible())

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "host/result.h"
 #include "item_requests.h"
+#include "store/file_utils.h"
 #include "window_shortcuts.h"
 
 #include <QMainWindow>
 #include <memory>
+#include <string>
 
 class QVariantAnimation;
 
@@ -15,6 +18,7 @@ namespace fenn::store {
 class FileDialogs;
 class FileUtilities;
 class Store;
+struct HistoryEntry;
 } // namespace fenn::store
 namespace fenn::editor {
 class ChapterEditor;
@@ -34,6 +38,7 @@ class Notices;
 class SettingsDialog;
 class SettingsStore;
 class ChapterHistoryPanel;
+class CompareView;
 class ModalOverlay;
 class ActionBar;
 class ExportMetadataDialog;
@@ -77,6 +82,7 @@ public:
     // Null until the first workspace is open, like the editor.
     SettingsDialog* settingsDialog() const { return m_settingsDialog; }
     ChapterHistoryPanel* historyPanel() const { return m_historyPanel; }
+    CompareView* compareView() const { return m_compareView; }
     ActionBar* actionBar() const { return m_actionBar; }
     ExportMetadataDialog* metadataDialog() const { return m_metadataDialog; }
 
@@ -84,6 +90,10 @@ public:
     void setSettingsOpen(bool open);
     bool historyOpen() const;
     void setHistoryOpen(bool open);
+    // The saved version compared with the text on the page, in the page area in place of the
+    // editor, until the writer goes back to the editor, restores, or another chapter is shown.
+    void showComparison(const store::HistoryEntry& entry);
+    void closeComparison();
     bool actionBarOpen() const;
     void setActionBarOpen(bool open);
 
@@ -127,11 +137,14 @@ private:
     void createPanels();
     void setLayerOpen(ModalOverlay* layer, bool open);
     void openMetadata(ItemType type, const std::string& seriesSlug, const std::string& bookSlug);
-    // The export entries of the workspace and book menus: the open chapter is saved first, and
-    // a failure reaches only the console.
+    // The export entries of the workspace and book menus: the open chapter is saved first; a
+    // finished export names the file it wrote in a notice, a failure says why.
     void exportBook(publishing::BookExportFormat format, const std::string& seriesSlug,
                     const std::string& bookSlug);
     void exportWorkspace();
+    // A notice naming the file written, or why `exported` (a book's or the workspace's name)
+    // could not be exported; nothing after a cancel.
+    void showExportOutcome(const Result<store::WrittenFile>& done, const std::string& exported);
     // Pending settings and metadata saves are written into the workspace they were made in.
     void flushPendingSaves();
     // Command+comma, Command+K, Command+S, Command+Shift+S and the sidebar toggle, wherever the
@@ -163,6 +176,8 @@ private:
     InputDialog* m_renameDialog = nullptr;
     SettingsDialog* m_settingsDialog = nullptr;
     ChapterHistoryPanel* m_historyPanel = nullptr;
+    CompareView* m_compareView = nullptr;
+    std::string m_comparedChapter; // the chapter key the compare view shows a version of
     ActionBar* m_actionBar = nullptr;
     ExportMetadataDialog* m_metadataDialog = nullptr;
 

@@ -39,6 +39,13 @@ ModalOverlay::Buttons ModalOverlay::addButtonRow(QBoxLayout* layout, const QStri
     return buttons;
 }
 
+void ModalOverlay::anchorPanelTop(int top)
+{
+    layout()->setAlignment(m_panel, Qt::AlignHCenter | Qt::AlignTop);
+    const QMargins margins = layout()->contentsMargins();
+    layout()->setContentsMargins(margins.left(), top, margins.right(), margins.bottom());
+}
+
 void ModalOverlay::open()
 {
     followParent();

@@ -30,6 +30,11 @@ public:
     };
     static Buttons addButtonRow(QBoxLayout* layout, const QString& primaryText, int topMargin);
 
+protected:
+    // Holds the panel's top edge `top` pixels below the overlay's, instead of centring it, so
+    // that a panel whose height changes (a list that filters) keeps its place.
+    void anchorPanelTop(int top);
+
 signals:
     void escapePressed();
     void backdropClicked();

@@ -14,6 +14,8 @@ namespace fenn::shell {
 
 namespace {
 
+constexpr int kMaxTextWidth = 520;
+
 // A check mark in a circle, drawn in the notice's text colour.
 QPixmap successIcon()
 {
@@ -29,7 +31,7 @@ QPixmap successIcon()
     return pixmap;
 }
 
-// An exclamation mark in a circle, for the lasting warning.
+// An exclamation mark in a circle in the danger colour, for failures and the lasting warning.
 QPixmap warningIcon()
 {
     const qreal ratio = 2.0;
@@ -38,16 +40,18 @@ QPixmap warningIcon()
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(theme::popoverForeground, 1.5));
+    painter.setPen(QPen(theme::destructiveText, 1.5));
     painter.drawEllipse(QRectF(1, 1, 14, 14));
     painter.drawLine(QPointF(8, 4.5), QPointF(8, 9));
     painter.drawPoint(QPointF(8, 11.5));
     return pixmap;
 }
 
-// One notice: an icon and a line of text on a rounded plate.
-QWidget* makeNotice(const QString& text, const QColor& fill, const QPixmap& icon,
-                    const char* textName)
+enum class Look { Success, Warning };
+
+// One notice: an icon and its text on a rounded plate; a warning has a border in the danger
+// colour. Long texts wrap.
+QWidget* makeNotice(const QString& text, const QColor& fill, Look look, const char* textName)
 {
     auto* notice = new QWidget;
     notice->setObjectName("notice");
@@ -55,15 +59,22 @@ QWidget* makeNotice(const QString& text, const QColor& fill, const QPixmap& icon
     notice->setStyleSheet(
         QStringLiteral("QWidget#notice { background: %1; border: 1px solid %2; "
                        "border-radius: 8px; } QLabel { color: %3; font-size: 13px; }")
-            .arg(theme::css(fill), theme::css(theme::border),
+            .arg(theme::css(fill),
+                 theme::css(look == Look::Warning ? theme::destructive : theme::border),
                  theme::css(theme::popoverForeground)));
     auto* row = new QHBoxLayout(notice);
     row->setContentsMargins(14, 10, 16, 10);
     row->setSpacing(8);
     auto* iconLabel = new QLabel;
-    iconLabel->setPixmap(icon);
+    iconLabel->setPixmap(look == Look::Warning ? warningIcon() : successIcon());
+    iconLabel->setAlignment(Qt::AlignTop);
     auto* label = new QLabel(text);
     label->setObjectName(textName);
+    label->setTextFormat(Qt::PlainText);
+    if (label->sizeHint().width() > kMaxTextWidth) {
+        label->setWordWrap(true);
+        label->setFixedWidth(kMaxTextWidth);
+    }
     row->addWidget(iconLabel);
     row->addWidget(label);
     return notice;
@@ -83,18 +94,32 @@ Notices::Notices(QWidget* window) : QWidget(window)
 
 void Notices::show(const QString& text, Fill fill)
 {
+    const QColor& fillColour = fill == Fill::WindowBackground ? theme::background : theme::popover;
+    add(makeNotice(text, fillColour, Look::Success, "noticeText"), kDurationMs);
+}
+
+void Notices::showFailure(const QString& text)
+{
+    add(makeNotice(text, theme::popover, Look::Warning, "failureText"), kFailureDurationMs);
+}
+
+void Notices::add(QWidget* notice, int durationMs)
+{
     auto* list = static_cast<QVBoxLayout*>(layout());
     const int shown = list->count() - (m_warning ? 1 : 0);
     if (shown >= kMaxShown)
         delete list->itemAt(m_warning ? 1 : 0)->widget();
-
-    const QColor& fillColour = fill == Fill::WindowBackground ? theme::background : theme::popover;
-    auto* notice = makeNotice(text, fillColour, successIcon(), "noticeText");
     list->addWidget(notice, 0, Qt::AlignHCenter);
-    QTimer::singleShot(kDurationMs, notice, [notice] { notice->deleteLater(); });
+    QTimer::singleShot(durationMs, notice, [notice] { notice->deleteLater(); });
 
     QWidget::show();
     raise();
+    place();
+}
+
+void Notices::setArea(const QRect& area)
+{
+    m_area = area;
     place();
 }
 
@@ -103,7 +128,7 @@ void Notices::setWarning(const QString& text)
     delete m_warning;
     m_warning = nullptr;
     if (!text.isEmpty()) {
-        m_warning = makeNotice(text, theme::popover, warningIcon(), "warningText");
+        m_warning = makeNotice(text, theme::popover, Look::Warning, "warningText");
         static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_warning, 0, Qt::AlignHCenter);
         QWidget::show();
         raise();
@@ -120,6 +145,14 @@ QStringList Notices::shownTexts() const
 {
     QStringList texts;
     for (const auto* label : findChildren<QLabel*>("noticeText"))
+        texts << label->text();
+    return texts;
+}
+
+QStringList Notices::shownFailures() const
+{
+    QStringList texts;
+    for (const auto* label : findChildren<QLabel*>("failureText"))
         texts << label->text();
     return texts;
 }
@@ -144,9 +177,10 @@ void Notices::place()
     if (!parentWidget())
         return;
     adjustSize();
-    const QRect area = parentWidget()->rect();
+    const QRect area = m_area.value_or(parentWidget()->rect());
+    const int margin = m_area ? 16 : 24;
     const QSize size = sizeHint();
-    setGeometry(area.center().x() - size.width() / 2, area.bottom() - size.height() - 24,
+    setGeometry(area.center().x() - size.width() / 2, area.bottom() - size.height() - margin,
                 size.width(), size.height());
 }
 

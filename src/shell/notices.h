@@ -1,27 +1,36 @@
 #pragma once
 
+#include <QRect>
 #include <QWidget>
+#include <optional>
 
 namespace fenn::shell {
 
-// Short success notices at the bottom centre of the window: each shown for 4 seconds, at most
-// three at a time (the oldest goes first). "Saved" uses the window background as its fill.
-// Above them, one lasting warning stays until it is replaced or cleared (text not saved yet).
+// Short notices at the bottom centre of the window, at most three at a time (the oldest goes
+// first): successes for 4 seconds ("Saved" uses the window background as its fill), failures in
+// the warning look for 8 seconds, long enough to read a file name and a reason. Above them, one
+// lasting warning stays until it is replaced or cleared (text not saved yet).
 class Notices : public QWidget
 {
     Q_OBJECT
 public:
     enum class Fill { Popover, WindowBackground };
     static constexpr int kDurationMs = 4000;
+    static constexpr int kFailureDurationMs = 8000;
     static constexpr int kMaxShown = 3;
 
     explicit Notices(QWidget* window);
 
     void show(const QString& text, Fill fill = Fill::Popover);
+    void showFailure(const QString& text);
     // Shows `text` as the lasting warning, replacing the one shown; an empty text clears it.
     void setWarning(const QString& text);
+    // Where the notices stand, in the window's coordinates: centred above its bottom edge, 16 px
+    // up (the page above the status bar). Until it is given, the whole window with 24 px free.
+    void setArea(const QRect& area);
     QString warningText() const;
     QStringList shownTexts() const;
+    QStringList shownFailures() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -30,9 +39,11 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void add(QWidget* notice, int durationMs);
     void place();
 
     QWidget* m_warning = nullptr;
+    std::optional<QRect> m_area;
 };
 
 } // namespace fenn::shell

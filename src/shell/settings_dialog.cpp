@@ -1,13 +1,16 @@
 #include "settings_dialog.h"
 
+#include "editor/spell_dictionary.h"
 #include "host/app_identity.h"
 #include "settings_store.h"
 #include "theme.h"
 
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -26,6 +29,7 @@ constexpr int kPanelHeight = 480;
 constexpr int kNavigationWidth = 256;
 constexpr int kHeaderHeight = 48; // 3 rem
 constexpr int kPaneSpacing = 24;  // 1.5 rem
+constexpr int kStepperValueWidth = 104;
 constexpr double kFontMin = 12, kFontMax = 32;
 constexpr double kIndentMax = 5;
 
@@ -50,6 +54,19 @@ const std::array<MetadataFieldSpec, 6> kMetadataFields{
      {"Description", "ws-description", "Book description"},
      {"Subject", "ws-subject", "Genre or subject"},
      {"Rights", "ws-rights", "Copyright notice"}}};
+
+// "English (United Kingdom)" for "en_GB"; a tag Qt does not know is shown as it is.
+QString spellLanguageName(const QString& tag)
+{
+    const QLocale locale(tag);
+    if (locale.language() == QLocale::C)
+        return tag;
+    const QString language = QLocale::languageToString(locale.language());
+    return tag.contains(QLatin1Char('_')) || tag.contains(QLatin1Char('-'))
+               ? QStringLiteral("%1 (%2)").arg(language,
+                                               QLocale::territoryToString(locale.territory()))
+               : language;
+}
 
 QString shortNumber(double value)
 {
@@ -273,7 +290,8 @@ QWidget* SettingsDialog::buildEditorPane()
         value = new QLabel;
         value->setObjectName("settingValue");
         value->setAlignment(Qt::AlignCenter);
-        value->setMinimumWidth(56);
+        // One width for every stepper's value, so the minus buttons stand in one column.
+        value->setFixedWidth(kStepperValueWidth);
         row->addWidget(minus);
         row->addWidget(value);
         row->addWidget(plus);
@@ -281,7 +299,6 @@ QWidget* SettingsDialog::buildEditorPane()
     stepper("Font Size", m_fontMinus, m_fontValue, m_fontPlus);
     stepper("First Line Indent", m_indentMinus, m_indentValue, m_indentPlus);
     m_indentValue->setTextFormat(Qt::RichText);
-    m_indentValue->setMinimumWidth(96);
     connect(m_fontMinus, &QPushButton::clicked, this, [this] {
         change([](auto& s) { s.editorFontSize = std::max(kFontMin, s.editorFontSize - 1); });
     });
@@ -333,6 +350,20 @@ QWidget* SettingsDialog::buildGeneralPane()
     buttons->addStretch();
     layout->addLayout(buttons);
     m_spellCheck = addToggle(layout, "Spell Check", &editor::AppSettings::spellCheck);
+
+    // The dictionaries installed on this system; the one in use is shown chosen.
+    m_spellLanguage = new QComboBox;
+    m_spellLanguage->setObjectName("spellLanguage");
+    m_spellLanguage->setAccessibleName("Spell Check Language");
+    m_spellLanguage->setCursor(Qt::PointingHandCursor);
+    for (const QString& tag : editor::SpellDictionary::installedLanguages())
+        m_spellLanguage->addItem(spellLanguageName(tag), tag);
+    m_spellLanguage->setEnabled(m_spellLanguage->count() > 0);
+    settingRow(layout, "Spell Check Language")->addWidget(m_spellLanguage);
+    connect(m_spellLanguage, &QComboBox::activated, this, [this](int index) {
+        const QString tag = m_spellLanguage->itemData(index).toString();
+        change([tag](editor::AppSettings& s) { s.spellLanguage = tag; });
+    });
     layout->addStretch();
     return pane;
 }
@@ -504,6 +535,14 @@ void SettingsDialog::showSettings()
     }
     for (const auto& [value, button] : m_intervals)
         setSelected(button, value == s.autoSaveInterval);
+    const QStringList installed = [this] {
+        QStringList tags;
+        for (int i = 0; i < m_spellLanguage->count(); ++i)
+            tags << m_spellLanguage->itemData(i).toString();
+        return tags;
+    }();
+    m_spellLanguage->setCurrentIndex(m_spellLanguage->findData(
+        editor::spellLanguageFor(s.spellLanguage, installed, QLocale::system().name())));
 }
 
 void SettingsDialog::resizeEvent(QResizeEvent* event)

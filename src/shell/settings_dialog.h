@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -83,6 +84,7 @@ private:
     QPushButton* m_animatedCaret = nullptr;
     QPushButton* m_typewriter = nullptr;
     QPushButton* m_spellCheck = nullptr;
+    QComboBox* m_spellLanguage = nullptr;
     std::vector<std::pair<int, QPushButton*>> m_intervals;
     std::array<QLineEdit*, 6> m_metadataFields{};
 

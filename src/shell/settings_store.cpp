@@ -4,6 +4,7 @@
 #include "host/logging.h"
 #include "store/metadata.h"
 
+#include <QRegularExpression>
 #include <cmath>
 #include <type_traits>
 
@@ -44,6 +45,8 @@ std::string serializeSettings(const editor::AppSettings& settings,
     record["typewriterMode"] = settings.typewriterMode;
     record["autoSaveInterval"] = settings.autoSaveInterval;
     record["spellCheck"] = settings.spellCheck;
+    if (!settings.spellLanguage.isEmpty())
+        record["spellLanguage"] = settings.spellLanguage.toStdString();
     for (const auto& [name, value] : otherMembers.items())
         if (!record.contains(name))
             record[name] = value;
@@ -83,6 +86,19 @@ Result<editor::AppSettings> parseSettings(const std::string& storedText,
             settingsLog()->warn("setting {} = {} is not true or false; using {}", name,
                                 value.dump(), field);
     };
+    // A dictionary name is only ever a language tag ("en_GB"); anything else is no choice.
+    const auto languageInto = [](const nlohmann::ordered_json& value, QString& field) {
+        static const QRegularExpression tag(
+            QStringLiteral("^[A-Za-z]{2,3}([_-][A-Za-z0-9]{2,8})*$"));
+        const QString text =
+            value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
+        if (text.size() <= 32 && tag.match(text).hasMatch())
+            field = text;
+        else
+            settingsLog()->warn("setting spellLanguage = {} is not a language tag; using the "
+                                "system's language",
+                                value.dump());
+    };
     for (const auto& [name, value] : parsed.items()) {
         if (name == "editorFontSize")
             numberInto(name, value, settings.editorFontSize, kFontSizeRange);
@@ -96,6 +112,8 @@ Result<editor::AppSettings> parseSettings(const std::string& storedText,
             numberInto(name, value, settings.autoSaveInterval, kAutoSaveRange);
         else if (name == "spellCheck")
             boolInto(name, value, settings.spellCheck);
+        else if (name == "spellLanguage")
+            languageInto(value, settings.spellLanguage);
         else
             others[name] = value;
     }

@@ -16,16 +16,17 @@ namespace fenn::shell {
 
 inline constexpr const char* kSettingsKey = "settings";
 
-// The stored text of the record: the six fields in their fixed order, then the carried
-// properties the record does not know. Whole numbers are written without a fraction (18, 1.5).
+// The stored text of the record: the six fields in their fixed order, the spell checker's
+// language when one was chosen, then the carried properties the record does not know. Whole
+// numbers are written without a fraction (18, 1.5).
 std::string serializeSettings(const editor::AppSettings& settings,
                               const nlohmann::ordered_json& otherMembers);
 
 // The record read from its stored text: the defaults overlaid by every stored property, values
 // taken as stored. A property of a kind its field cannot hold (a text for a number), or a number
-// the editor cannot use (a font size of 0, an interval beyond an hour), leaves that field at its
-// default and is logged. Properties of other names land in `otherMembers`. Fails on text that
-// is not a JSON object.
+// the editor cannot use (a font size of 0, an interval beyond an hour), or a spell language that
+// is no language tag, leaves that field at its default and is logged. Properties of other names
+// land in `otherMembers`. Fails on text that is not a JSON object.
 [[nodiscard]] Result<editor::AppSettings> parseSettings(const std::string& storedText,
                                                         nlohmann::ordered_json& otherMembers);
 

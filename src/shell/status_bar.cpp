@@ -1,5 +1,6 @@
 #include "status_bar.h"
 
+#include "editor/editor_menus.h"
 #include "icon_button.h"
 #include "theme.h"
 
@@ -8,8 +9,16 @@
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
+#include <algorithm>
 
 namespace fenn::shell {
+
+namespace {
+// Room kept between the breadcrumb's last letter and the Bold toggle.
+constexpr int kBreadcrumbGap = 16;
+// The sidebar toggle's side here: it fits the line of text, so showing it changes no height.
+constexpr int kToggleSide = 22;
+} // namespace
 
 QString wordCountText(int count)
 {
@@ -47,6 +56,8 @@ StatusBar::StatusBar(QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(8);
+    m_sidebarToggle->setFixedSize(kToggleSide, kToggleSide);
+    row->addStrut(kToggleSide);
     row->addWidget(m_sidebarToggle);
     row->addWidget(m_breadcrumb, 1);
 
@@ -65,6 +76,8 @@ StatusBar::StatusBar(QWidget* parent)
     row->addWidget(m_words, 1);
     m_breadcrumb->setMinimumWidth(0);
     m_breadcrumb->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_breadcrumb->setTextFormat(Qt::PlainText);
+    m_breadcrumb->installEventFilter(this);
 
     // Pressing a toggle asks the editor to flip the format; the editor's report sets the state.
     connect(m_bold, &QToolButton::clicked, this, &StatusBar::toggleBold);
@@ -73,10 +86,16 @@ StatusBar::StatusBar(QWidget* parent)
     connect(m_insert, &QToolButton::clicked, this, [this] {
         QMenu menu(this);
         menu.setMinimumWidth(160);
-        menu.addAction("Heading\t\u2318\u21E7H", this, &StatusBar::insertHeading);
-        menu.addAction("Scene Break\t\u2318\u21E7\u21A9", this, &StatusBar::insertSceneBreak);
+        const auto hinted = [](const char* label, QKeyCombination keys) {
+            return QString::fromLatin1(label) + QLatin1Char('\t') + editor::shortcutText(keys);
+        };
+        menu.addAction(hinted("Heading", Qt::CTRL | Qt::SHIFT | Qt::Key_H), this,
+                       &StatusBar::insertHeading);
+        menu.addAction(hinted("Scene Break", Qt::CTRL | Qt::SHIFT | Qt::Key_Return), this,
+                       &StatusBar::insertSceneBreak);
         menu.addSeparator();
-        menu.addAction("Command Menu\t\u2318K", this, &StatusBar::commandMenuRequested);
+        menu.addAction(hinted("Command Menu", Qt::CTRL | Qt::Key_K), this,
+                       &StatusBar::commandMenuRequested);
         const QSize size = menu.sizeHint();
         const QPoint above = m_insert->mapToGlobal(QPoint(m_insert->width() / 2 - size.width() / 2, -size.height() - 4));
         menu.exec(above);
@@ -93,6 +112,8 @@ bool StatusBar::eventFilter(QObject* watched, QEvent* event)
         emit commandMenuRequested();
         return true;
     }
+    if (watched == m_breadcrumb && event->type() == QEvent::Resize)
+        fitBreadcrumb();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -125,11 +146,33 @@ void StatusBar::setSidebarToggleVisible(bool visible)
 
 QString StatusBar::wordCountLabel() const { return m_words->text(); }
 
+QString StatusBar::shownBreadcrumb() const
+{
+    return m_breadcrumb->text();
+}
+
+QWidget* StatusBar::sidebarToggle() const
+{
+    return m_sidebarToggle;
+}
+
 void StatusBar::applyCompact()
 {
-    m_breadcrumb->setText(m_compact ? m_chapterName : m_breadcrumbText);
+    // Without the toggles in the middle, the chapter name may take all the room the count leaves.
+    static_cast<QBoxLayout*>(layout())->setStretchFactor(m_words, m_compact ? 0 : 1);
     m_formatControls->setVisible(!m_compact);
-    m_sidebarToggle->setVisible(!m_compact && m_sidebarToggleWanted);
+    m_sidebarToggle->setVisible(m_sidebarToggleWanted);
+    fitBreadcrumb();
+}
+
+void StatusBar::fitBreadcrumb()
+{
+    const QString full = m_compact ? m_chapterName : m_breadcrumbText;
+    const int room = std::max(0, m_breadcrumb->width() - (m_compact ? 0 : kBreadcrumbGap));
+    const QString shown = m_breadcrumb->fontMetrics().elidedText(full, Qt::ElideRight, room);
+    m_breadcrumb->setToolTip(shown == full ? QString() : full);
+    if (shown != m_breadcrumb->text())
+        m_breadcrumb->setText(shown);
 }
 
 } // namespace fenn::shell

@@ -12,9 +12,10 @@ class IconButton;
 // "1 word", "0 words", "1234 words": plain digits.
 QString wordCountText(int count);
 
-// The line under the page: sidebar toggle (only while the docked sidebar is collapsed),
-// breadcrumb, "Bold"/"Italic" toggles with the insert menu, and the word count. In the compact
-// layout only the chapter name and the word count are shown.
+// The line under the page: sidebar toggle (whenever the sidebar is not shown), breadcrumb,
+// "Bold"/"Italic" toggles with the insert menu, and the word count. In the compact layout only
+// the toggle, the chapter name and the word count are shown. A breadcrumb longer than its room
+// is cut with "…", clear of the toggles; the bar keeps one height whatever it shows.
 class StatusBar : public QWidget
 {
     Q_OBJECT
@@ -28,6 +29,10 @@ public:
     void setSidebarToggleVisible(bool visible);
 
     QString wordCountLabel() const;
+    // The breadcrumb (or chapter name) as shown, cut to its room.
+    QString shownBreadcrumb() const;
+    QLabel* breadcrumbLabel() const { return m_breadcrumb; }
+    QWidget* sidebarToggle() const;
     QToolButton* boldButton() const { return m_bold; }
     QToolButton* italicButton() const { return m_italic; }
     QToolButton* insertButton() const { return m_insert; }
@@ -45,6 +50,7 @@ protected:
 
 private:
     void applyCompact();
+    void fitBreadcrumb();
     IconButton* m_sidebarToggle;
     QLabel* m_breadcrumb;
     QWidget* m_formatControls;

@@ -24,6 +24,7 @@ QMenu::item { padding: 6px 24px 6px 10px; border-radius: 4px; }
 QMenu::item:selected { background: %4; color: %2; }
 QMenu::item:disabled { color: %5; }
 QMenu::separator { height: 1px; background: %3; margin: 4px 2px; }
+QToolTip { background: %1; color: %2; border: 1px solid %3; padding: 4px 8px; font-size: 12px; }
 QWidget#dialogPanel { background: %1; border: 1px solid %3; border-radius: 12px; }
 QLabel#dialogTitle { color: rgba(255, 255, 255, 0.9); font-size: 14px; font-weight: 500; }
 QLabel#dialogText { color: %5; font-size: 14px; }
@@ -37,7 +38,9 @@ QPushButton#primaryButton { background: %7; color: %8; border: 1px solid %7; fon
 QPushButton#primaryButton:disabled { background: rgba(34, 211, 238, 0.5); }
 QPushButton#outlineButton { background: transparent; color: %2; border: 1px solid %3; }
 QPushButton#outlineButton:hover { background: %4; }
-QPushButton#destructiveButton { background: %9; color: white; border: 1px solid %9; }
+QPushButton#destructiveButton { background: %9; color: white; border: 1px solid %9; font-weight: 500; }
+QPushButton#destructiveButton:hover { background: rgba(220, 40, 40, 0.85); }
+QPushButton#destructiveButton:disabled { background: rgba(220, 40, 40, 0.5); }
 QPushButton:focus { outline: none; }
 QPushButton#choiceButton {
     background: transparent; color: rgba(255, 255, 255, 0.4); border: 1px solid rgba(255, 255, 255, 0.15);
@@ -50,6 +53,19 @@ QPushButton#choiceButton[selected="true"] {
 QPushButton#stepButton { background: transparent; color: %2; border: 1px solid %3; padding: 0; font-size: 16px; }
 QPushButton#stepButton:hover { background: %4; }
 QPushButton#stepButton:disabled { color: rgba(255, 255, 255, 0.25); }
+QComboBox#spellLanguage {
+    background: %6; color: %2; border: 1px solid %3; border-radius: 6px; padding: 0 10px;
+    min-height: 30px; font-size: 14px; combobox-popup: 0;
+}
+QComboBox#spellLanguage:hover { background: %4; }
+QComboBox#spellLanguage::drop-down { border: none; width: 24px; }
+QComboBox#spellLanguage::down-arrow { image: url(:/chevron.down.svg); width: 12px; height: 12px; }
+QComboBox#spellLanguage QAbstractItemView {
+    background: %1; color: %2; border: 1px solid %3; selection-background-color: %4; outline: none;
+    padding: 4px;
+}
+QComboBox#spellLanguage QAbstractItemView::item { min-height: 28px; padding: 0 6px; border: none; border-radius: 4px; }
+QComboBox#spellLanguage QAbstractItemView::item:selected { background: %4; color: white; }
 QWidget#settingsNavigation {
     background: rgba(255, 255, 255, 0.03); border-right: 1px solid %3;
     border-top-left-radius: 11px; border-bottom-left-radius: 11px;
@@ -91,13 +107,21 @@ QWidget#historyRow:hover { background: %4; }
 QLabel#historyTime { color: rgba(255, 255, 255, 0.8); font-size: 14px; }
 QLabel#historyWords { color: %5; font-size: 12px; }
 QWidget#historyList { background: transparent; }
+QPushButton#historyEntry { background: transparent; border: none; padding: 0; text-align: left; }
+QPushButton#pageButton { background: transparent; color: %10; border: 1px solid %11; padding: 4px 10px; }
+QPushButton#pageButton:hover { background: rgba(16, 24, 40, 0.06); }
+QPushButton#pageButton:disabled { color: rgba(16, 24, 40, 0.3); border-color: rgba(16, 24, 40, 0.12); }
+QPushButton#pageButton[role="primary"] { background: %7; color: %8; border: 1px solid %7; font-weight: 500; }
+QLabel#compareTitle { color: %10; font-size: 14px; font-weight: 500; }
+QLabel#compareNote { color: %12; font-size: 13px; }
 QLineEdit#actionSearch {
     background: transparent; color: %2; border: none; border-bottom: 1px solid %3; padding: 0 12px; font-size: 14px;
 }
 QListWidget#actionList { background: transparent; border: none; outline: none; padding: 4px; }
 )")
         .arg(css(popover), css(popoverForeground), css(border), css(accent), css(mutedForeground),
-             css(input), css(primary), css(primaryForeground), css(destructive));
+             css(input), css(primary), css(primaryForeground), css(destructive))
+        .arg(css(pageText), css(rule), css(pageNote));
 }
 
 } // namespace fenn::shell::theme

@@ -1,5 +1,7 @@
 #include "welcome_dialog.h"
 
+#include "theme.h"
+
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -12,7 +14,8 @@ constexpr int kPanelMaxWidth = 384; // 24 rem
 } // namespace
 
 WelcomeDialog::WelcomeDialog(QWidget* window)
-    : ModalOverlay(window), m_buttons(new QBoxLayout(QBoxLayout::LeftToRight))
+    : ModalOverlay(window), m_buttons(new QBoxLayout(QBoxLayout::LeftToRight)),
+      m_failure(new QLabel)
 {
     panel()->setMaximumWidth(kPanelMaxWidth);
     auto* layout = new QVBoxLayout(panel());
@@ -28,6 +31,14 @@ WelcomeDialog::WelcomeDialog(QWidget* window)
     description->setWordWrap(true);
     layout->addWidget(title);
     layout->addWidget(description);
+    m_failure->setObjectName("welcomeFailure");
+    m_failure->setTextFormat(Qt::PlainText);
+    m_failure->setAlignment(Qt::AlignCenter);
+    m_failure->setWordWrap(true);
+    m_failure->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; padding-top: 8px;")
+                                 .arg(theme::css(theme::destructiveText)));
+    m_failure->hide();
+    layout->addWidget(m_failure);
 
     auto* open = new QPushButton("Open Existing");
     open->setObjectName("outlineButton");
@@ -42,6 +53,17 @@ WelcomeDialog::WelcomeDialog(QWidget* window)
     connect(open, &QPushButton::clicked, this, &WelcomeDialog::openExistingRequested);
     connect(create, &QPushButton::clicked, this, &WelcomeDialog::newWorkspaceRequested);
     arrangeButtons();
+}
+
+void WelcomeDialog::setFailure(const QString& text)
+{
+    m_failure->setText(text);
+    m_failure->setVisible(!text.isEmpty());
+}
+
+QString WelcomeDialog::failure() const
+{
+    return m_failure->text();
 }
 
 void WelcomeDialog::resizeEvent(QResizeEvent* event)

@@ -3,17 +3,23 @@
 #include "modal_overlay.h"
 
 class QBoxLayout;
+class QLabel;
 
 namespace fenn::shell {
 
 // The dialog every run starts with: "Open Existing" or "New Workspace". It cannot be dismissed:
 // Escape and clicks outside it are ignored. Below 640 px of window width the buttons stack with
-// "New Workspace" on top.
+// "New Workspace" on top. While no workspace is open, what went wrong with the last attempt is
+// told inside it, in the warning colour.
 class WelcomeDialog : public ModalOverlay
 {
     Q_OBJECT
 public:
     explicit WelcomeDialog(QWidget* window);
+
+    // Shows `text` under the description; the empty text removes it.
+    void setFailure(const QString& text);
+    QString failure() const;
 
 signals:
     void newWorkspaceRequested();
@@ -25,6 +31,7 @@ protected:
 private:
     void arrangeButtons();
     QBoxLayout* m_buttons;
+    QLabel* m_failure;
 };
 
 } // namespace fenn::shell

@@ -48,6 +48,13 @@ WorkspaceController::WorkspaceController(store::Store& store, store::FileUtiliti
 
 void WorkspaceController::setEditor(EditorPort* editor) { m_editor = editor; }
 
+void WorkspaceController::reportFailure(const char* logAction, FileAction action,
+                                        const QString& subject, const std::string& error)
+{
+    logFailure(logAction, error);
+    emit failureReported(failureText(action, subject, error));
+}
+
 void WorkspaceController::start()
 {
     m_state.coreVersion = store::getAppVersion();
@@ -164,7 +171,11 @@ void WorkspaceController::confirmRename(const std::string& name)
         }
         return fail("unknown item");
     }();
-    applyTree(std::move(tree), "rename");
+    if (!tree)
+        reportFailure("rename", FileAction::Rename, QString::fromStdString(request.currentName),
+                      tree.error());
+    else
+        m_state.workspaceTree = std::move(*tree);
     emit changed();
 }
 
@@ -224,8 +235,7 @@ bool WorkspaceController::newWorkspace()
     }
     auto tree = store::createWorkspace(m_store, *path, workspaceNameFromPath(*path));
     if (!tree) {
-        logFailure("new", tree.error());
-        emit noticeRequested(QString::fromStdString(tree.error()), false);
+        reportFailure("new", FileAction::New, fileNameOf(*path), tree.error());
         return false;
     }
     adoptWorkspace(std::move(*tree), *path);
@@ -242,7 +252,7 @@ bool WorkspaceController::openNamedWorkspace(const std::string& path)
 {
     auto granted = m_files.grantNamedFile(path);
     if (!granted) {
-        logFailure("open", granted.error());
+        reportFailure("open", FileAction::Open, fileNameOf(path), granted.error());
         return false;
     }
     return openGrantedWorkspace(*granted);
@@ -258,8 +268,7 @@ bool WorkspaceController::openGrantedWorkspace(const std::string& path)
     }
     auto tree = store::openWorkspace(m_store, path);
     if (!tree) {
-        logFailure("open", tree.error());
-        emit noticeRequested(QString::fromStdString(tree.error()), false);
+        reportFailure("open", FileAction::Open, fileNameOf(path), tree.error());
         return false;
     }
     adoptWorkspace(std::move(*tree), path);
@@ -276,7 +285,7 @@ void WorkspaceController::importEpub()
     emit aboutToSwitchWorkspace();
     auto imported = publishing::importEpubWorkspace(m_store, m_files);
     if (!imported) {
-        logFailure("import epub", imported.error());
+        reportFailure("import epub", FileAction::Import, {}, imported.error());
         return;
     }
     if (!*imported)
@@ -318,7 +327,8 @@ void WorkspaceController::saveAs()
 {
     saveOpenChapter("saveAs");
     if (auto copied = store::saveWorkspaceCopy(m_store, m_files); !copied)
-        logFailure("saveAs", copied.error());
+        reportFailure("saveAs", FileAction::SaveAs, fileNameOf(m_state.workspacePath),
+                      copied.error());
     m_state.workspacePath = store::getWorkspacePath(m_store);
     emit changed();
 }

@@ -3,14 +3,13 @@
 #include "editor_port.h"
 #include "item_requests.h"
 #include "navigation.h"
-
+#include "outcome_text.h"
 #include "store/file_utils.h"
 #include "store/store_access.h"
 #include "store/workspace_tree.h"
 #include "unsaved_text_prompt.h"
 
 #include <QObject>
-
 #include <optional>
 
 namespace fenn::shell {
@@ -31,7 +30,8 @@ struct ShellState
 // Everything the window does with the workspace: selection, the add, rename, move and delete
 // actions, and the workspace file actions. Widgets forward user input here and redraw on
 // changed(). Failures go to the console as "[workspace] action failed: error" and change
-// nothing; the user sees no error dialog.
+// nothing; those of the file actions and renames are also reported in plain words
+// (failureReported), for the window to show. The user sees no error dialog.
 class WorkspaceController : public QObject
 {
     Q_OBJECT
@@ -72,7 +72,7 @@ public:
     bool openNamedWorkspace(const std::string& path);
     // "Import EPUB": the open chapter is saved into the current file, then the import's two
     // dialogs; the built workspace is adopted and "EPUB imported" shown. A cancel changes
-    // nothing; a failure reaches the console only and the current workspace stays open.
+    // nothing; on a failure the current workspace stays open.
     void importEpub();
     // Saves the open chapter, records a snapshot and shows "Saved"; on failure shows nothing.
     void save();
@@ -100,6 +100,8 @@ public:
 signals:
     void changed();
     void noticeRequested(const QString& text, bool windowBackgroundFill);
+    // A file action or a rename failed; `text` says which file and why, in plain words.
+    void failureReported(const QString& text);
     // Before another workspace is opened: pending saves of settings and export metadata are
     // written into the workspace they belong to.
     void aboutToSwitchWorkspace();
@@ -110,6 +112,9 @@ private:
     void setSelection(Selection selection, bool workspaceSwitched = false);
     bool applyTree(Result<store::WorkspaceTree> tree, const char* action);
     bool openGrantedWorkspace(const std::string& path);
+    // Logs the failure as "[workspace] <logAction> failed:" and reports it in plain words.
+    void reportFailure(const char* logAction, FileAction action, const QString& subject,
+                       const std::string& error);
 
     store::Store& m_store;
     store::FileUtilities& m_files;

@@ -93,24 +93,26 @@ VoidResult FileUtilities::refuseWorkspaceTarget(const std::string& path) const
     return {};
 }
 
-VoidResult FileUtilities::saveProductFile(std::span<const std::uint8_t> bytes,
-                                          const std::string& suggestedName)
+Result<WrittenFile> FileUtilities::saveProductFile(std::span<const std::uint8_t> bytes,
+                                                   const std::string& suggestedName)
 {
-    const auto path = chooseSavePath(suggestedName);
+    auto path = chooseSavePath(suggestedName);
     if (!path)
-        return {};
-    return writeFileBytes(*path, bytes);
+        return WrittenFile();
+    if (auto written = writeFileBytes(*path, bytes); !written)
+        return fail(std::move(written.error()));
+    return path;
 }
 
-Result<std::optional<Bytes>> FileUtilities::pickFileToRead(const std::string& extensions)
+Result<std::optional<PickedFile>> FileUtilities::pickFileToRead(const std::string& extensions)
 {
-    const auto path = chooseOpenPath({{"Files", parseExtensions(extensions)}});
+    auto path = chooseOpenPath({{"Files", parseExtensions(extensions)}});
     if (!path)
-        return std::optional<Bytes>();
+        return std::optional<PickedFile>();
     auto bytes = readFileBytes(*path);
     if (!bytes)
         return fail(std::move(bytes.error()));
-    return std::optional<Bytes>(std::move(*bytes));
+    return PickedFile{std::move(*path), std::move(*bytes)};
 }
 
 VoidResult FileUtilities::writeFileBytes(const std::string& path,

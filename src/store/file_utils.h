@@ -15,6 +15,16 @@ namespace fenn::store {
 
 using host::Bytes;
 
+// Where a product was written, or nothing when its save dialog was cancelled.
+using WrittenFile = std::optional<std::string>;
+
+// A file chosen in the open dialog, with its bytes.
+struct PickedFile
+{
+    std::string path;
+    Bytes bytes;
+};
+
 // The largest file read whole for the user (an EPUB to import, say): anything larger is refused
 // before it is read.
 inline constexpr std::uint64_t kMaxReadBytes = std::uint64_t{512} << 20;
@@ -40,14 +50,14 @@ public:
     // fails and grants nothing for anything else.
     [[nodiscard]] Result<std::string> grantNamedFile(const std::string& path);
 
-    // Save dialog with the suggested name and no filter, then the bytes to the chosen path. A
-    // cancel writes nothing and is not an error.
-    [[nodiscard]] VoidResult saveProductFile(std::span<const std::uint8_t> bytes,
-                                            const std::string& suggestedName);
+    // Save dialog with the suggested name and no filter, then the bytes to the chosen path, which
+    // is returned. A cancel writes nothing, returns nothing and is not an error.
+    [[nodiscard]] Result<WrittenFile> saveProductFile(std::span<const std::uint8_t> bytes,
+                                                      const std::string& suggestedName);
 
     // `extensions` is one comma-separated text, dots optional (".epub, zip"). The open dialog
-    // offers them under one filter "Files"; nothing when cancelled, else the file's bytes.
-    [[nodiscard]] Result<std::optional<Bytes>> pickFileToRead(const std::string& extensions);
+    // offers them under one filter "Files"; nothing when cancelled, else the file and its bytes.
+    [[nodiscard]] Result<std::optional<PickedFile>> pickFileToRead(const std::string& extensions);
 
     // Creates or replaces the whole file at a granted path.
     [[nodiscard]] VoidResult writeFileBytes(const std::string& path,

@@ -63,6 +63,17 @@ protected:
 
     QString text() const { return editor->toPlainText(); }
 
+    // The words of the first paragraph the spell checker underlines.
+    QStringList markedWords() const
+    {
+        QStringList words;
+        const QTextBlock block = editor->document()->firstBlock();
+        for (const QTextLayout::FormatRange& range : block.layout()->formats())
+            if (range.format.underlineStyle() == QTextCharFormat::WaveUnderline)
+                words << block.text().mid(range.start, range.length);
+        return words;
+    }
+
     SettingsModel settings;
     MemoryChapterStorage storage;
     std::unique_ptr<ChapterEditor> editor;
@@ -281,10 +292,11 @@ TEST_F(ChapterEditorTest, ReportsWordCountAndFormatAfterChanges)
     editor->setChapterKey("s/b/a");
     ASSERT_FALSE(counts.empty());
     EXPECT_EQ(counts.back(), 3);
-    EXPECT_TRUE(formats.empty()) << "a load sets no selection";
+    // A load sets no selection, but the toggles learn the format where the new caret stands.
+    EXPECT_EQ(formats, (std::vector<std::pair<bool, bool>>{{false, false}}));
 
     editor->toggleBold();
-    EXPECT_TRUE(formats.empty()) << "commands wait for a caret";
+    EXPECT_EQ(formats.size(), 1u) << "commands wait for a caret";
     placeCaretAtEnd();
     EXPECT_EQ(formats.back(), std::make_pair(false, false));
     editor->toggleBold();
@@ -422,9 +434,15 @@ QStringList menuEntries(const QMenu& menu)
 
 TEST_F(ChapterEditorTest, RightClickMenuFollowsTheSpellCheckSetting)
 {
+#ifdef Q_OS_MACOS
     const QString own =
-        QStringLiteral("Bold\t⌘B|Italic\t⌘I|-|Insert|  Scene Break\t⌘⇧↩|  Heading\t⌘⇧H|"
+        QStringLiteral("Bold\t⌘B|Italic\t⌘I|-|Insert|  Scene Break\t⇧⌘↩|  Heading\t⇧⌘H|"
                        "Align|  Left|  Center|  Right|  Justify");
+#else
+    const QString own =
+        QStringLiteral("Bold\tCtrl+B|Italic\tCtrl+I|-|Insert|  Scene Break\tCtrl+Shift+Return|"
+                       "  Heading\tCtrl+Shift+H|Align|  Left|  Center|  Right|  Justify");
+#endif
     storage.put("s/b/typo", paragraphs({"teh cat"}));
     editor->setChapterKey("s/b/typo");
     EXPECT_EQ(menuEntries(*editor->contextMenuAt({5, 5})).join(u'|'), own);
@@ -445,20 +463,55 @@ TEST_F(ChapterEditorTest, RightClickMenuFollowsTheSpellCheckSetting)
     EXPECT_EQ(menuEntries(*editor->contextMenuAt({5, 5})).join(u'|'), own);
 }
 
+TEST(SpellLanguage, TheChoiceThenTheSystemsLanguageThenEnglish)
+{
+    const QStringList installed{"de_DE", "en_GB", "en_US", "fr"};
+    struct Case
+    {
+        const char* name;
+        const char* chosen;
+        QStringList installed;
+        const char* locale;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"chosen and installed", "en_US", installed, "en_GB", "en_US"},
+        {"chosen but not installed here", "pt_BR", installed, "en_GB", "en_GB"},
+        {"the locale's own", "", installed, "de_DE", "de_DE"},
+        {"the locale's language", "", installed, "fr_CA", "fr"},
+        {"another language: first English", "", installed, "it_IT", "en_GB"},
+        {"no English: first installed", "", {"de_DE", "nl"}, "it_IT", "de_DE"},
+        {"nothing installed", "en_GB", {}, "en_GB", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(spellLanguageFor(c.chosen, c.installed, c.locale), c.expected);
+    }
+}
+
+TEST_F(ChapterEditorTest, SpellCheckingFollowsTheChosenDictionary)
+{
+    const QStringList installed = SpellDictionary::installedLanguages();
+    if (!installed.contains("en_GB") || !installed.contains("en_US"))
+        GTEST_SKIP() << "scripts/install-deps.sh installs the en_GB and en_US dictionaries";
+    storage.put("s/b/uk", paragraphs({"The grey harbour"}));
+    editor->setChapterKey("s/b/uk");
+    changeSettings([](AppSettings& s) {
+        s.spellCheck = true;
+        s.spellLanguage = "en_US";
+    });
+    EXPECT_EQ(markedWords(), (QStringList{"grey", "harbour"}));
+    changeSettings([](AppSettings& s) { s.spellLanguage = "en_GB"; });
+    EXPECT_EQ(markedWords(), QStringList());
+}
+
 TEST_F(ChapterEditorTest, SpellCheckingMarksMisspeltWordsOnlyWhileOn)
 {
     if (!SpellDictionary::open(QStringLiteral("en_US")))
         GTEST_SKIP() << "no en_US dictionary";
     storage.put("s/b/typo", paragraphs({"The cat sat on teh mat"}));
     editor->setChapterKey("s/b/typo");
-    const auto underlined = [this] {
-        QStringList words;
-        const QTextBlock block = editor->document()->firstBlock();
-        for (const QTextLayout::FormatRange& range : block.layout()->formats())
-            if (range.format.underlineStyle() == QTextCharFormat::WaveUnderline)
-                words << block.text().mid(range.start, range.length);
-        return words.join(QString());
-    };
+    const auto underlined = [this] { return markedWords().join(QString()); };
     EXPECT_EQ(underlined(), QString());
     changeSettings([](AppSettings& s) { s.spellCheck = true; });
     EXPECT_EQ(underlined(), QStringLiteral("teh"));

@@ -124,13 +124,16 @@ TEST_F(ExportTest, BookExportsOfferTheBuiltFileUnderTheBooksName)
     const auto saveOpenChapter = [&] { ++saves; };
 
     dialogs.answer(dir.path("out.docx"));
-    runBookExport(BookExportFormat::Docx, services(), metadata, tree, "series-1", "book-1",
-                  saveOpenChapter);
+    EXPECT_EQ(ok(runBookExport(BookExportFormat::Docx, services(), metadata, tree, "series-1",
+                               "book-1", saveOpenChapter)),
+              dir.path("out.docx"));
     dialogs.answer(dir.path("out.epub"));
-    runBookExport(BookExportFormat::Epub, services(), metadata, tree, "series-1", "book-1",
-                  saveOpenChapter);
-    runBookExport(BookExportFormat::Docx, services(), metadata, tree, "gone", "book-1",
-                  saveOpenChapter); // cancelled
+    EXPECT_EQ(ok(runBookExport(BookExportFormat::Epub, services(), metadata, tree, "series-1",
+                               "book-1", saveOpenChapter)),
+              dir.path("out.epub"));
+    EXPECT_EQ(ok(runBookExport(BookExportFormat::Docx, services(), metadata, tree, "gone", "book-1",
+                               saveOpenChapter)),
+              std::nullopt); // cancelled
     EXPECT_EQ(saves, 3);
     ASSERT_EQ(dialogs.requests().size(), 3u);
     EXPECT_EQ(dialogs.requests()[0].suggestedName, "my-novel.docx");
@@ -154,7 +157,7 @@ TEST_F(ExportTest, ArchiveExportOffersTheWholeWorkspace)
         store, "series-1", "book-1", "chapter-1",
         chapterDocument({paragraph({textLeaf("One")}), paragraph({textLeaf("Two")})})));
     dialogs.answer(dir.path("saga.zip"));
-    runWorkspaceArchiveExport(services(), nullptr);
+    EXPECT_EQ(ok(runWorkspaceArchiveExport(services(), nullptr)), dir.path("saga.zip"));
     ASSERT_EQ(dialogs.requests().size(), 1u);
     EXPECT_EQ(dialogs.requests()[0].suggestedName, "my-saga.zip");
     const auto entries = zipEntries(readFile(dir.path("saga.zip")));
@@ -168,9 +171,12 @@ TEST_F(ExportTest, FailuresAreWrittenToTheConsoleAndNothingIsOffered)
 {
     ok(host::db_close(app));
     ::testing::internal::CaptureStderr();
-    runBookExport(BookExportFormat::Epub, services(), metadata, {}, "series-1", "book-1", nullptr);
-    runWorkspaceArchiveExport(services(), nullptr);
+    const auto book = runBookExport(BookExportFormat::Epub, services(), metadata, {}, "series-1",
+                                    "book-1", nullptr);
+    const auto archive = runWorkspaceArchiveExport(services(), nullptr);
     const std::string console = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(console.find("[workspace] export epub failed: " + book.error()), std::string::npos);
+    EXPECT_NE(console.find("[workspace] export failed: " + archive.error()), std::string::npos);
     EXPECT_NE(console.find("[workspace] export epub failed: "), std::string::npos) << console;
     EXPECT_NE(console.find("[workspace] export failed: "), std::string::npos) << console;
     EXPECT_TRUE(dialogs.requests().empty());

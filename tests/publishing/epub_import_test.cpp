@@ -186,7 +186,8 @@ TEST_F(EpubImportTest, ActionAsksForBothFilesAndAdoptsTheTarget)
     writeFile(epubPath, zipOf({{"META-INF/container.xml", containerXml("gone.opf")}}));
     dialogs.answer(epubPath);
     dialogs.answer(dir.path("other.fenn"));
-    EXPECT_EQ(importEpubWorkspace(store, files).error(), "OPF file 'gone.opf' not found in EPUB");
+    EXPECT_EQ(importEpubWorkspace(store, files).error(),
+              "cannot read '" + epubPath + "': OPF file 'gone.opf' not found in EPUB");
     EXPECT_EQ(store::getWorkspacePath(store), target);
 }
 

@@ -7,6 +7,7 @@
 #include "host/store_bridge.h"
 #include "shell/chapter_history_panel.h"
 #include "shell/notices.h"
+#include "shell/welcome_dialog.h"
 #include "store/chapter_history.h"
 #include "store/metadata.h"
 #include "store/schema.h"
@@ -196,7 +197,7 @@ TEST_F(DataSafetyTest, AWorkspaceOpenInAnotherWindowIsRefusedWithItsName)
     EXPECT_FALSE(second.controller().openWorkspace());
     const std::string message = "'" + path() + "' is open in another window of Fenn Orra";
     EXPECT_NE(::testing::internal::GetCapturedStderr().find(message), std::string::npos);
-    EXPECT_TRUE(second.notices()->shownTexts().contains(QString::fromStdString(message)));
+    EXPECT_EQ(second.welcomeDialog()->failure(), "'w.fenn' is open in another window of Fenn Orra");
     EXPECT_FALSE(second.controller().state().workspaceLoaded);
     EXPECT_TRUE(window.close());
     EXPECT_NE(stored().find("First window's text"), std::string::npos);

@@ -77,6 +77,7 @@ TEST_F(PublishingActionsTest, MenuExportsSaveTheOpenChapterAndPassTheReaders)
     dialogs.answer(dir.path("book.epub"));
     chooseInWorkspaceMenu("Export Book as EPUB");
     EXPECT_EQ(dialogs.requests().back().suggestedName, "book-1.epub");
+    EXPECT_EQ(window.notices()->shownTexts().join(u'|'), "Exported 'book.epub'");
     const auto epubcheck = test::runEpubcheck(dir.path("book.epub"));
     ASSERT_TRUE(epubcheck) << "epubcheck is not installed (scripts/install-deps.sh installs it)";
     EXPECT_EQ(epubcheck->exitCode, 0) << epubcheck->output;
@@ -86,6 +87,7 @@ TEST_F(PublishingActionsTest, MenuExportsSaveTheOpenChapterAndPassTheReaders)
 
     dialogs.answer(dir.path("book.docx"));
     chooseInBookMenu(0, "Export as DOCX");
+    EXPECT_TRUE(window.notices()->shownTexts().contains("Exported 'book.docx'"));
     const auto docxText = test::libreOfficeText(dir.path("book.docx"), dir.root());
     ASSERT_TRUE(docxText) << "LibreOffice is not installed (scripts/install-deps.sh installs it)";
     ASSERT_EQ(docxText->exitCode, 0) << docxText->output;
@@ -102,7 +104,15 @@ TEST_F(PublishingActionsTest, MenuExportsSaveTheOpenChapterAndPassTheReaders)
     const auto archived = test::runUnzip({"-p", q(dir.path("all.zip"))});
     EXPECT_NE(archived->output.find("Dawn over the harbour. The tide turned."), std::string::npos)
         << archived->output;
-    EXPECT_TRUE(window.notices()->shownTexts().isEmpty()) << "exports show no notice";
+    EXPECT_TRUE(window.notices()->shownTexts().contains("Exported 'all.zip'"));
+
+    // A failed export says why, naming the file; a cancelled one says nothing.
+    dialogs.answer(dir.path("missing-folder/book.epub"));
+    chooseInBookMenu(0, "Export as EPUB");
+    dialogs.answer(std::nullopt);
+    chooseInWorkspaceMenu("Export Workspace as Zip");
+    EXPECT_EQ(window.notices()->shownFailures().join(u'|'),
+              "Could not write 'book.epub': no such file or directory");
 }
 
 TEST_F(PublishingActionsTest, ImportOpensTheNewWorkspaceAndTheOldFileKeepsTheTypedText)
@@ -118,7 +128,7 @@ TEST_F(PublishingActionsTest, ImportOpensTheNewWorkspaceAndTheOldFileKeepsTheTyp
     chooseInWorkspaceMenu("Import EPUB");
 
     EXPECT_EQ(state().workspacePath, dir.path("Imported.fenn"));
-    EXPECT_EQ(window.notices()->shownTexts(), QStringList{"EPUB imported"});
+    EXPECT_EQ(window.notices()->shownTexts().last(), "EPUB imported");
     const auto& tree = state().workspaceTree;
     EXPECT_EQ(tree.name, "Book 1");
     ASSERT_EQ(tree.series.size(), 1u);
@@ -152,11 +162,14 @@ TEST_F(PublishingActionsTest, ImportCancelledOrFailingKeepsTheOpenWorkspace)
     {
         const char* name;
         std::vector<std::optional<std::string>> answers;
+        QStringList failures; // shown after the case
     };
     const Case cases[] = {
-        {"first dialog cancelled", {std::nullopt}},
-        {"second dialog cancelled", {dir.path("broken.epub"), std::nullopt}},
-        {"not an EPUB", {dir.path("broken.epub"), dir.path("Imported.fenn")}},
+        {"first dialog cancelled", {std::nullopt}, {}},
+        {"second dialog cancelled", {dir.path("broken.epub"), std::nullopt}, {}},
+        {"not an EPUB",
+         {dir.path("broken.epub"), dir.path("Imported.fenn")},
+         {"'broken.epub' could not be read: it is not a ZIP archive"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,6 +180,7 @@ TEST_F(PublishingActionsTest, ImportCancelledOrFailingKeepsTheOpenWorkspace)
         EXPECT_EQ(store::getWorkspacePath(window.store()), dir.path("Harbour.fenn"));
         EXPECT_FALSE(QFileInfo::exists(q(dir.path("Imported.fenn"))));
         EXPECT_TRUE(window.notices()->shownTexts().isEmpty());
+        EXPECT_EQ(window.notices()->shownFailures().join(u'|'), c.failures.join(u'|'));
     }
     type("Still writing here.");
     window.controller().save();

@@ -6,20 +6,27 @@
 #include "host/app_state.h"
 #include "publishing/book_export.h"
 #include "shell/action_bar.h"
+#include "shell/chapter_history_panel.h"
+#include "shell/compare_view.h"
 #include "shell/export_metadata_dialog.h"
 #include "shell/main_window.h"
+#include "shell/notices.h"
 #include "shell/settings_dialog.h"
+#include "shell/welcome_dialog.h"
 #include "shell/workspace_controller.h"
 #include "store/chapter_content.h"
+#include "store/chapter_history.h"
 #include "store/store_access.h"
 #include "support/scripted_dialogs.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
@@ -80,6 +87,10 @@ ordered_json sampleChapter()
 void save(QWidget& window, const QString& path)
 {
     QTest::qWait(300);
+    // A write waiting on a locked file can take all of the wait in one pass of the event loop,
+    // and a size change reaches the outer layouts one pass at a time: let them settle.
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
     window.grab().save(path);
     std::printf("%s\n", qPrintable(path));
 }
@@ -104,6 +115,13 @@ int main(int argc, char** argv)
     window.resize(1200, 720);
     window.show();
     save(window, out + "/welcome-1200x720.png");
+    // Opening a file that is no workspace: the welcome dialog says so.
+    const QString notes = workDir.filePath("notes.fenn");
+    if (QFile file(notes); !file.open(QIODevice::WriteOnly) || file.write("not a workspace") < 0)
+        return 1;
+    dialogs.answer(notes.toStdString());
+    emit window.welcomeDialog()->openExistingRequested();
+    save(window, out + "/welcome-failure.png");
 
     dialogs.answer(workDir.filePath("The Mill.fenn").toStdString());
     window.controller().newWorkspace();
@@ -112,7 +130,7 @@ int main(int argc, char** argv)
     controller.addBook();
     controller.selectBook("book-1");
     if (!store::saveChapterContent(window.store(), "series-1", "book-1", "chapter-1",
-                                   sampleChapter()))
+                                   sampleChapter().dump()))
         return 1;
     window.editor()->reload();
     window.editor()->setFocus();
@@ -149,6 +167,17 @@ int main(int argc, char** argv)
     window.toggleSidebar();
     window.resize(700, 600);
     save(window, out + "/compact-700x600.png");
+
+    // A chapter name of 90 characters in the page title, the breadcrumb and the sidebar.
+    controller.requestRename(
+        {shell::ItemType::Chapter, "chapter-1", "series-1", "book-1", "Chapter 1"});
+    controller.confirmRename("The Long Night Crossing of the Harbour Ferry Before the Storm Broke "
+                             "Over the Old Mill Town");
+    for (const QSize size : {QSize(1200, 720), QSize(760, 600), QSize(700, 600)}) {
+        window.resize(size);
+        save(window,
+             out + QStringLiteral("/long-name-%1x%2.png").arg(size.width()).arg(size.height()));
+    }
 
     window.resize(1200, 720);
     controller.requestRename(
@@ -216,6 +245,47 @@ int main(int argc, char** argv)
     save(window, out + "/history-panel.png");
     window.setHistoryOpen(false);
 
+    {
+        // The sample saved as a version, then edited: words changed, a paragraph deleted, one
+        // moved and one added; the version is selected in the history and compared.
+        if (!store::saveChapterContent(window.store(), "series-1", "book-1", "chapter-1",
+                                       sampleChapter().dump()))
+            return 1;
+        window.editor()->reload();
+        if (!store::snapshotChapter(window.store(), "series-1", "book-1", "chapter-1"))
+            return 1;
+        ordered_json edited = sampleChapter();
+        auto& blocks = edited["root"]["children"];
+        blocks[0]["children"][0]["text"] =
+            "The rain had not stopped for four days, and the river below the mill ran brown and "
+            "fast. Mara watched it from the door, counting the boats that no longer came.";
+        blocks.erase(blocks.begin() + 1);
+        const ordered_json last = blocks.back();
+        blocks.erase(blocks.end() - 1);
+        blocks.insert(blocks.begin() + 1, last);
+        blocks.push_back(block(
+            "paragraph", {text("On the far side a dog barked once, then thought better of it.")}));
+        if (!store::saveChapterContent(window.store(), "series-1", "book-1", "chapter-1",
+                                       edited.dump()))
+            return 1;
+        window.editor()->reload();
+        QTest::qWait(shell::Notices::kDurationMs); // the notices of the saves above go
+        window.setHistoryOpen(true);
+        QTest::qWait(300);
+        const auto versions = window.historyPanel()->findChildren<QPushButton*>("historyEntry");
+        if (versions.empty())
+            return 1;
+        QTest::mouseClick(versions.front(), Qt::LeftButton);
+        save(window, out + "/compare-view.png");
+        window.compareView()->showNextChange();
+        window.compareView()->showNextChange();
+        save(window, out + "/compare-view-change.png");
+        window.resize(700, 600);
+        save(window, out + "/compare-view-700x600.png");
+        window.resize(1200, 720);
+        window.closeComparison();
+    }
+
     window.setActionBarOpen(true);
     save(window, out + "/action-bar.png");
     QTest::keyClicks(window.actionBar()->searchField(), "al");
@@ -229,9 +299,17 @@ int main(int argc, char** argv)
     // The book exported as EPUB and imported again as a new workspace, with its notice.
     const std::string epub = workDir.filePath("The Mill.epub").toStdString();
     dialogs.answer(epub);
-    publishing::runBookExport(publishing::BookExportFormat::Epub, {window.store(), window.files()},
-                              window.exportMetadata(), controller.state().workspaceTree,
-                              "series-1", "book-1", {});
+    if (!publishing::runBookExport(publishing::BookExportFormat::Epub,
+                                   {window.store(), window.files()}, window.exportMetadata(),
+                                   controller.state().workspaceTree, "series-1", "book-1", {}))
+        return 1;
+    // An import that fails says which file and why.
+    const QString notEpub = workDir.filePath("notes.epub");
+    QFile(notEpub).open(QIODevice::WriteOnly);
+    dialogs.answer(notEpub.toStdString());
+    dialogs.answer(workDir.filePath("Imported.fenn").toStdString());
+    controller.importEpub();
+    save(window, out + "/failure-notice.png");
     dialogs.answer(epub);
     dialogs.answer(workDir.filePath("Imported.fenn").toStdString());
     controller.importEpub();

@@ -8,6 +8,7 @@
 #include "support/wait.h"
 #include "window_fixture.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
@@ -66,6 +67,12 @@ TEST(SettingsRecord, ReadsDefaultsOverlaidByStoredPropertiesAndWritesThemInOrder
          R"({"editorFontSize":18,"editorIndentSize":2,"animatedCaret":true,"typewriterMode":false,"autoSaveInterval":500,"spellCheck":false})"},
         {"a whole number written with a fraction", R"({"autoSaveInterval":1000.0})", 18, 1000,
          R"({"editorFontSize":18,"editorIndentSize":2,"animatedCaret":true,"typewriterMode":false,"autoSaveInterval":1000,"spellCheck":false})"},
+        {"a chosen dictionary, after the six", R"({"spellLanguage":"en_GB","spellCheck":true})", 18,
+         500,
+         R"({"editorFontSize":18,"editorIndentSize":2,"animatedCaret":true,"typewriterMode":false,"autoSaveInterval":500,"spellCheck":true,"spellLanguage":"en_GB"})"},
+        // A dictionary name reaches the spell checker's file lookup: only a language tag passes.
+        {"a path where a language belongs", R"({"spellLanguage":"../../etc/passwd"})", 18, 500,
+         R"({"editorFontSize":18,"editorIndentSize":2,"animatedCaret":true,"typewriterMode":false,"autoSaveInterval":500,"spellCheck":false})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,6 +114,25 @@ TEST_F(SettingsTest, SixQuickFontSizePressesGiveOneWriteHolding24)
 
     QTest::keyClick(window.settingsDialog(), Qt::Key_Escape);
     EXPECT_FALSE(window.settingsOpen());
+}
+
+TEST_F(SettingsTest, TheGeneralPaneOffersTheInstalledDictionariesAndStoresTheChoice)
+{
+    ASSERT_TRUE(createWorkspace("w.fenn"));
+    openSettings();
+    window.settingsDialog()->setActivePane(SettingsDialog::Pane::General);
+    auto* languages = window.settingsDialog()->findChild<QComboBox*>("spellLanguage");
+    ASSERT_NE(languages, nullptr);
+    const int british = languages->findData("en_GB");
+    if (british < 0 || languages->findData("en_US") < 0)
+        GTEST_SKIP() << "scripts/install-deps.sh installs the en_GB and en_US dictionaries";
+    EXPECT_EQ(languages->itemText(british), "English (United Kingdom)");
+    emit languages->activated(british);
+    EXPECT_EQ(settings().spellLanguage, "en_GB");
+    window.settingsStore().flushPendingSave();
+    EXPECT_NE(storedSettings().value_or("").find(R"("spellCheck":false,"spellLanguage":"en_GB")"),
+              std::string::npos)
+        << storedSettings().value_or("");
 }
 
 TEST_F(SettingsTest, SettingsFollowTheWorkspaceTheyWereChangedIn)

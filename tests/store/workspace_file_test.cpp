@@ -191,10 +191,13 @@ TEST_F(WorkspaceFileTest, PickFileToReadFiltersByTheGivenExtensions)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.extensions);
         dialogs.answer(dir.path("book.epub"));
-        EXPECT_EQ(ok(files.pickFileToRead(c.extensions)), bytesOf(std::string("PK\0\x01", 4)));
+        const auto picked = ok(files.pickFileToRead(c.extensions));
+        ASSERT_TRUE(picked.has_value());
+        EXPECT_EQ(picked->path, dir.path("book.epub"));
+        EXPECT_EQ(picked->bytes, bytesOf(std::string("PK\0\x01", 4)));
         EXPECT_EQ(dialogs.requests().back().filters, (FileFilters{{"Files", c.filter}}));
     }
-    EXPECT_EQ(ok(files.pickFileToRead("epub")), std::nullopt) << "cancelled";
+    EXPECT_FALSE(ok(files.pickFileToRead("epub")).has_value()) << "cancelled";
     dialogs.answer(dir.path("vanished.epub"));
     EXPECT_EQ(
         files.pickFileToRead("epub").error().rfind("cannot read '" + dir.path("vanished.epub"), 0),
@@ -205,11 +208,14 @@ TEST_F(WorkspaceFileTest, SaveProductFileWritesWholeFilesOnlyWhereTheUserChose)
 {
     const std::string target = dir.path("my-novel.docx");
     test::writeFile(target, std::string(100, 'o'));
-    ok(files.saveProductFile(bytesOf("new"), "my-novel.docx")); // cancelled
+    EXPECT_EQ(ok(files.saveProductFile(bytesOf("new"), "my-novel.docx")), std::nullopt)
+        << "cancelled";
     EXPECT_EQ(test::readFile(target), std::string(100, 'o'));
 
     dialogs.answer(dir.root() + "/./my-novel.docx");
-    ok(files.saveProductFile(bytesOf("new"), "my-novel.docx"));
+    EXPECT_EQ(ok(files.saveProductFile(bytesOf("new"), "my-novel.docx")),
+              dir.root() + "/./my-novel.docx")
+        << "the path written, as chosen";
     EXPECT_EQ(dialogs.requests().back().suggestedName, "my-novel.docx");
     EXPECT_TRUE(dialogs.requests().back().filters.empty());
     EXPECT_EQ(test::readFile(target), "new");

@@ -1,0 +1,142 @@
+#include "outcome_text.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <array>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+namespace fenn::shell {
+
+namespace {
+
+struct KnownReason
+{
+    std::string_view raw; // the whole text, or its start when it ends in '*'
+    const char* plain;
+};
+
+// Reasons of SQLite, libzip and the EPUB reader that mean nothing to a writer as they stand.
+constexpr std::array<KnownReason, 12> kKnownReasons{{
+    {"file is not a database", "it is not a workspace file"},
+    {"database disk image is malformed", "the workspace file is damaged"},
+    {"attempt to write a readonly database", "the file is read-only"},
+    {"database is locked", "another program is using the file"},
+    {"database or disk is full", "no space left on device"},
+    {"disk I/O error", "the disk could not be read or written"},
+    {"unable to open database file", "the file or its folder cannot be opened"},
+    {"Not a zip archive", "it is not a ZIP archive"},
+    {"META-INF/container.xml not found in EPUB", "it is not an EPUB book"},
+    {"rootfile not found in container.xml", "it is a damaged EPUB book (it names no contents)"},
+    {"full-path attribute missing on rootfile", "it is a damaged EPUB book (it names no contents)"},
+    {"OPF file '*", "it is a damaged EPUB book (its contents are missing)"},
+}};
+
+constexpr std::string_view kOpenElsewhere = "' is open in another window of Fenn Orra";
+
+bool matches(std::string_view text, std::string_view pattern)
+{
+    if (pattern.ends_with('*'))
+        return text.starts_with(pattern.substr(0, pattern.size() - 1));
+    return text == pattern;
+}
+
+// "'<path>' is open in another window of Fenn Orra": the path, or nothing.
+std::optional<std::string> openElsewherePath(std::string_view error)
+{
+    if (!error.starts_with('\'') || !error.ends_with(kOpenElsewhere))
+        return std::nullopt;
+    return std::string(error.substr(1, error.size() - 1 - kOpenElsewhere.size()));
+}
+
+// A reason as the writer reads it: a known text replaced, the system's " (os error N)" dropped,
+// and a capital that only starts the sentence lowered ("No space left on device").
+QString plainReason(std::string_view reason)
+{
+    for (const KnownReason& known : kKnownReasons)
+        if (matches(reason, known.raw))
+            return QString::fromUtf8(known.plain);
+    if (openElsewherePath(reason))
+        return QStringLiteral("it is open in another window of Fenn Orra");
+    QString text = QString::fromUtf8(reason.data(), qsizetype(reason.size()));
+    static const QRegularExpression osError(QStringLiteral(" \\(os error \\d+\\)$"));
+    text.remove(osError);
+    if (text.size() > 1 && text[0].isUpper() && text[1].isLower())
+        text[0] = text[0].toLower();
+    return text;
+}
+
+// "<prefix>'<path>': <reason>" split into path and reason.
+std::optional<std::pair<std::string, std::string_view>> splitPathError(std::string_view error,
+                                                                       std::string_view prefix)
+{
+    if (!error.starts_with(prefix))
+        return std::nullopt;
+    const std::string_view rest = error.substr(prefix.size());
+    const auto end = rest.find("': ");
+    if (end == std::string_view::npos)
+        return std::nullopt;
+    return std::pair{std::string(rest.substr(0, end)), rest.substr(end + 3)};
+}
+
+QString quoted(const QString& name)
+{
+    return QLatin1Char('\'') + name + QLatin1Char('\'');
+}
+
+QString actionVerb(FileAction action)
+{
+    switch (action) {
+    case FileAction::Open:
+        return QStringLiteral("Could not open");
+    case FileAction::New:
+        return QStringLiteral("Could not create");
+    case FileAction::SaveAs:
+        return QStringLiteral("Could not save a copy of");
+    case FileAction::Rename:
+        return QStringLiteral("Could not rename");
+    case FileAction::Import:
+        return QStringLiteral("Could not import");
+    case FileAction::Export:
+        return QStringLiteral("Could not export");
+    }
+    return {};
+}
+
+} // namespace
+
+QString fileNameOf(const std::string& path)
+{
+    return QFileInfo(QString::fromStdString(path)).fileName();
+}
+
+QString exportedText(const std::string& path)
+{
+    return QStringLiteral("Exported ") + quoted(fileNameOf(path));
+}
+
+QString failureText(FileAction action, const QString& subject, const std::string& error)
+{
+    if (const auto write = splitPathError(error, "cannot write '"))
+        return QStringLiteral("Could not write %1: %2")
+            .arg(quoted(fileNameOf(write->first)), plainReason(write->second));
+    if (const auto read = splitPathError(error, "cannot read '"))
+        return QStringLiteral("%1 could not be read: %2")
+            .arg(quoted(fileNameOf(read->first)), plainReason(read->second));
+    if (const auto open = splitPathError(error, "cannot open '"))
+        return QStringLiteral("%1 could not be opened: %2")
+            .arg(quoted(fileNameOf(open->first)), plainReason(open->second));
+    if (const auto held = openElsewherePath(error))
+        return quoted(fileNameOf(*held)) + QString::fromUtf8(kOpenElsewhere.substr(1));
+    const QString reason = plainReason(error);
+    // "'notes.fenn' is not a workspace file" says more than "Could not open ...: it is not ...".
+    if ((action == FileAction::Open || action == FileAction::New) &&
+        reason.startsWith(QStringLiteral("it is ")))
+        return quoted(subject) + reason.mid(2);
+    if (subject.isEmpty())
+        return QStringLiteral("%1: %2").arg(actionVerb(action), reason);
+    return QStringLiteral("%1 %2: %3").arg(actionVerb(action), quoted(subject), reason);
+}
+
+} // namespace fenn::shell
