@@ -78,18 +78,22 @@ QLabel#settingsHeader { color: %2; font-size: 14px; font-weight: 500; padding: 0
 QLabel#settingLabel, QLabel#settingValue { color: %2; font-size: 14px; }
 QLabel#aboutTitle { color: rgba(255, 255, 255, 0.9); font-size: 20px; font-weight: 600; }
 QScrollArea#settingsScroll, QScrollArea#settingsScroll > QWidget > QWidget { background: transparent; }
-QScrollArea#settingsScroll QScrollBar:vertical, QListWidget#actionList QScrollBar:vertical {
+QScrollArea#settingsScroll QScrollBar:vertical, QListWidget#actionList QScrollBar:vertical,
+QScrollArea#sidebarScroll QScrollBar:vertical {
     background: transparent; width: 8px; margin: 2px;
 }
-QScrollArea#settingsScroll QScrollBar::handle:vertical, QListWidget#actionList QScrollBar::handle:vertical {
+QScrollArea#settingsScroll QScrollBar::handle:vertical, QListWidget#actionList QScrollBar::handle:vertical,
+QScrollArea#sidebarScroll QScrollBar::handle:vertical {
     background: rgba(255, 255, 255, 0.15); border-radius: 2px; min-height: 24px;
 }
 QScrollArea#settingsScroll QScrollBar::add-line:vertical, QScrollArea#settingsScroll QScrollBar::sub-line:vertical,
-QListWidget#actionList QScrollBar::add-line:vertical, QListWidget#actionList QScrollBar::sub-line:vertical {
+QListWidget#actionList QScrollBar::add-line:vertical, QListWidget#actionList QScrollBar::sub-line:vertical,
+QScrollArea#sidebarScroll QScrollBar::add-line:vertical, QScrollArea#sidebarScroll QScrollBar::sub-line:vertical {
     height: 0;
 }
 QScrollArea#settingsScroll QScrollBar::add-page:vertical, QScrollArea#settingsScroll QScrollBar::sub-page:vertical,
-QListWidget#actionList QScrollBar::add-page:vertical, QListWidget#actionList QScrollBar::sub-page:vertical {
+QListWidget#actionList QScrollBar::add-page:vertical, QListWidget#actionList QScrollBar::sub-page:vertical,
+QScrollArea#sidebarScroll QScrollBar::add-page:vertical, QScrollArea#sidebarScroll QScrollBar::sub-page:vertical {
     background: none;
 }
 QTextEdit#pathView { background: transparent; color: %5; }
