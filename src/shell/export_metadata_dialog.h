@@ -14,10 +14,13 @@ class QScrollArea;
 
 namespace fenn::shell {
 
-// The export metadata overrides of one series or book. Empty inputs show the workspace value
-// as placeholder ("Jane Doe (workspace)"); every edit or Reset is stored 500 ms later under the
-// key of the scope it was made in, also when the dialog was closed or opened for another item
-// meanwhile. It closes by its close button, Escape or a click beside it (`dismissed`).
+// The export metadata overrides of one series or book: the six bibliographic fields, then the
+// manuscript's submission settings (paper, font, running header and word count, and scene-break
+// mark as choices, the contact block as lines of text). Empty inputs show the workspace value as
+// placeholder ("Jane Doe (workspace)"), a choice set nowhere its default ("A4 (default)"); every
+// edit or Reset is stored 500 ms later under the key of the scope it was made in, also when the
+// dialog was closed or opened for another item meanwhile. It closes by its close button, Escape
+// or a click beside it (`dismissed`).
 class ExportMetadataDialog : public ModalOverlay
 {
     Q_OBJECT
@@ -33,8 +36,11 @@ public:
     void openFor(const QString& scopeLabel, const std::string& scopeKey,
                  const publishing::ExportMetadata& inherited);
     const publishing::ExportMetadata& record() const { return m_record; }
-    // The input of a field ("author" ...) and its Reset button.
-    QLineEdit* field(std::size_t index) const { return m_fields[index]; }
+    // The input of the field at `index` of the record's fields (kExportMetadataFields): a
+    // QLineEdit, a QComboBox for a choice or a QPlainTextEdit for the contact block; and its
+    // Reset button.
+    QWidget* input(std::size_t index) const { return m_inputs[index]; }
+    QLineEdit* field(std::size_t index) const;
     QPushButton* resetButton(std::size_t index) const { return m_resets[index]; }
     // Writes a pending save now (before another workspace opens, on closing).
     void flushPendingSave();
@@ -43,6 +49,8 @@ signals:
     void dismissed();
 
 private:
+    // The field's input, wired to `edited`.
+    QWidget* createInput(std::size_t index);
     void edited(std::size_t index, const std::optional<std::string>& value);
     void showRecord();
 
@@ -59,8 +67,8 @@ private:
     QLabel* m_loading;
     QWidget* m_body;
     QScrollArea* m_scroll;
-    std::array<QLineEdit*, 6> m_fields{};
-    std::array<QPushButton*, 6> m_resets{};
+    std::array<QWidget*, publishing::kExportMetadataFields.size()> m_inputs{};
+    std::array<QPushButton*, publishing::kExportMetadataFields.size()> m_resets{};
 };
 
 } // namespace fenn::shell

@@ -44,6 +44,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <algorithm>
+#include <fmt/format.h>
 
 namespace fenn::shell {
 
@@ -325,6 +326,7 @@ void MainWindow::createPanels()
     handlers.onRestoreChapter = [this] { setHistoryOpen(true); };
     handlers.onToggleSidebar = [this] { toggleDockedSidebar(); };
     handlers.onOpenSettings = [this] { setSettingsOpen(true); };
+    handlers.onExportPdf = [this] { exportSelectedBook(publishing::BookExportFormat::Pdf); };
     m_actionBar = new ActionBar(m_central, std::move(handlers));
     publishing::ExportMetadataStore& metadata = *m_exportMetadata;
     m_metadataDialog = new ExportMetadataDialog(
@@ -372,13 +374,19 @@ void MainWindow::openMetadata(ItemType type, const std::string& seriesSlug,
 void MainWindow::exportBook(publishing::BookExportFormat format, const std::string& seriesSlug,
                             const std::string& bookSlug)
 {
-    const char* action =
-        format == publishing::BookExportFormat::Docx ? "export docx" : "export epub";
+    const std::string action = fmt::format("export {}", publishing::formatWord(format));
     const auto& tree = m_controller->state().workspaceTree;
     showExportOutcome(publishing::runBookExport(
                           format, {*m_store, *m_files}, *m_exportMetadata, tree, seriesSlug,
-                          bookSlug, [this, action] { m_controller->saveOpenChapter(action); }),
+                          bookSlug,
+                          [this, action] { m_controller->saveOpenChapter(action.c_str()); }),
                       publishing::bookDisplayName(tree, seriesSlug, bookSlug));
+}
+
+void MainWindow::exportSelectedBook(publishing::BookExportFormat format)
+{
+    const auto& selection = m_controller->state().selection;
+    exportBook(format, selection.seriesSlug, selection.bookSlug);
 }
 
 void MainWindow::exportWorkspace()
@@ -615,6 +623,9 @@ void MainWindow::showItemMenu(ItemType type, int index, const QPoint& at)
         handlers.onExportDocx = [=, this] {
             exportBook(publishing::BookExportFormat::Docx, seriesSlug, slug);
         };
+        handlers.onExportPdf = [=, this] {
+            exportBook(publishing::BookExportFormat::Pdf, seriesSlug, slug);
+        };
     }
     if (type == ItemType::Chapter) {
         handlers.onRestore = [=, this] {
@@ -638,14 +649,9 @@ void MainWindow::showWorkspaceMenu(const QPoint& globalTopRight)
     };
     actions.newWorkspace = [&controller] { controller.newWorkspace(); };
     actions.openWorkspace = [&controller] { controller.openWorkspace(); };
-    actions.exportBookAsEpub = [this, &controller] {
-        const auto& s = controller.state().selection;
-        exportBook(publishing::BookExportFormat::Epub, s.seriesSlug, s.bookSlug);
-    };
-    actions.exportBookAsDocx = [this, &controller] {
-        const auto& s = controller.state().selection;
-        exportBook(publishing::BookExportFormat::Docx, s.seriesSlug, s.bookSlug);
-    };
+    actions.exportBookAsEpub = [this] { exportSelectedBook(publishing::BookExportFormat::Epub); };
+    actions.exportBookAsDocx = [this] { exportSelectedBook(publishing::BookExportFormat::Docx); };
+    actions.exportBookAsPdf = [this] { exportSelectedBook(publishing::BookExportFormat::Pdf); };
     actions.exportWorkspaceAsZip = [this] { exportWorkspace(); };
     actions.importEpub = [&controller] { controller.importEpub(); };
     WorkspaceMenu menu(actions, this);

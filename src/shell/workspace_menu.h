@@ -16,6 +16,7 @@ struct WorkspaceMenuActions
     std::function<void()> openWorkspace;
     std::function<void()> exportBookAsEpub;
     std::function<void()> exportBookAsDocx;
+    std::function<void()> exportBookAsPdf;
     std::function<void()> exportWorkspaceAsZip;
     std::function<void()> importEpub;
 };

@@ -9,11 +9,13 @@
 #include "shell/chapter_history_panel.h"
 #include "shell/compare_view.h"
 #include "shell/export_metadata_dialog.h"
+#include "shell/item_context_menu.h"
 #include "shell/main_window.h"
 #include "shell/notices.h"
 #include "shell/settings_dialog.h"
 #include "shell/welcome_dialog.h"
 #include "shell/workspace_controller.h"
+#include "shell/workspace_menu.h"
 #include "store/chapter_content.h"
 #include "store/chapter_history.h"
 #include "store/store_access.h"
@@ -24,6 +26,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -290,11 +293,34 @@ int main(int argc, char** argv)
     save(window, out + "/action-bar.png");
     QTest::keyClicks(window.actionBar()->searchField(), "al");
     save(window, out + "/action-bar-search.png");
+    window.actionBar()->searchField()->clear();
+    QTest::keyClicks(window.actionBar()->searchField(), "pdf");
+    save(window, out + "/action-bar-pdf.png");
     window.setActionBarOpen(false);
+
+    // The export entries of the workspace menu and a book's menu, drawn on their own.
+    shell::WorkspaceMenu workspaceMenu(shell::WorkspaceMenuActions{}, &window);
+    workspaceMenu.adjustSize();
+    workspaceMenu.grab().save(out + "/workspace-menu.png");
+    const auto none = [] {};
+    shell::ItemContextMenu bookMenu(0, 2, {none, none, none, none, none, none, none, none, {}},
+                                    &window);
+    bookMenu.adjustSize();
+    bookMenu.grab().save(out + "/book-menu.png");
 
     emit window.metadataRequested(shell::ItemType::Book, "series-1", "book-1");
     save(window, out + "/metadata-dialog.png");
-    window.metadataDialog()->hide();
+    // The submission settings further down, two of them chosen and the contact block typed.
+    auto* dialog = window.metadataDialog();
+    QTest::keyClick(dialog->input(6), Qt::Key_End);
+    QTest::keyClick(dialog->input(8), Qt::Key_Home);
+    dialog->input(9)->setFocus();
+    QTest::keyClicks(dialog->input(9), "Ann Lee");
+    QTest::keyClick(dialog->input(9), Qt::Key_Return);
+    QTest::keyClicks(dialog->input(9), "1 Quay Street");
+    dialog->findChild<QScrollArea*>()->ensureWidgetVisible(dialog->input(11));
+    save(window, out + "/metadata-dialog-submission.png");
+    dialog->hide();
 
     // The book exported as EPUB and imported again as a new workspace, with its notice.
     const std::string epub = workDir.filePath("The Mill.epub").toStdString();
