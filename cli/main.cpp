@@ -4,6 +4,9 @@
 #include <QGuiApplication>
 #include <iostream>
 #include <memory>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -29,6 +32,14 @@ int main(int argc, char* argv[])
     // since nothing is shown; the other commands start no more than Qt's core.
     std::unique_ptr<QCoreApplication> application;
     if (fenn::cli::needsFonts(args)) {
+#ifdef __GLIBC__
+        // Qt's PDF writer takes a compression state of about 256 KB for every page and frees it
+        // again. glibc would unmap or trim that memory each time and the next page would fault
+        // it in anew: a third of the time of a long book. The command is short-lived, so it keeps
+        // what it frees.
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
         qputenv("QT_QPA_PLATFORM", "offscreen");
         g_qtHandler = qInstallMessageHandler(passQtFailuresOnly);
         application = std::make_unique<QGuiApplication>(argc, argv);

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextLayout>
+#include <algorithm>
 
 namespace fenn::publishing {
 namespace {
@@ -37,10 +38,11 @@ struct Paragraph
     void add(std::string_view runText, bool bold, bool italic)
     {
         const qsizetype start = text.size();
+        text += qText(runText);
         // C0 controls other than the tab have no glyph; the DOCX leaves them out as well.
-        for (const QChar c : qText(runText))
-            if (c.unicode() >= 0x20 || c == u'\t')
-                text += c;
+        const auto control = [](QChar c) { return c.unicode() < 0x20 && c != u'\t'; };
+        if (std::any_of(text.cbegin() + start, text.cend(), control))
+            text.erase(std::remove_if(text.begin() + start, text.end(), control), text.end());
         if ((!bold && !italic) || text.size() == start)
             return;
         QTextCharFormat format;
@@ -98,6 +100,10 @@ public:
     {
         m_font.setPointSizeF(kFontPoints);
         m_font.setHintingPreference(QFont::PreferNoHinting);
+        // Latin text is set glyph by glyph without ligatures or kerning, as a manuscript is
+        // typed; scripts that need shaping are still shaped. Shaping every line cost a third of
+        // the export of a long book.
+        m_font.setStyleStrategy(QFont::PreferNoShaping);
         m_single = QFontMetricsF(m_font, &writer).lineSpacing();
         m_painter.setFont(m_font);
     }
@@ -216,7 +222,8 @@ Result<std::string> buildManuscriptPdf(std::string_view bookName, const ExportMe
     const ManuscriptFormat format = manuscriptFormat(metadata);
     const std::string author = metadata.author.value_or("Unknown");
 
-    QBuffer buffer;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
@@ -243,7 +250,8 @@ Result<std::string> buildManuscriptPdf(std::string_view bookName, const ExportMe
         if (!painter.end())
             return fail("the PDF could not be finished");
     }
-    auto withAuthor = withPdfAuthor(std::move(buffer.buffer()), qText(author));
+    buffer.close();
+    auto withAuthor = withPdfAuthor(std::move(bytes), qText(author));
     if (!withAuthor)
         return fail(withAuthor.error());
     return withAuthor->toStdString();
