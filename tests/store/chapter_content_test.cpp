@@ -271,8 +271,10 @@ TEST_F(ChapterContentTest, BulkReadsFollowTheTreeOrder)
     EXPECT_TRUE(ok(loadBookChapters(store, "later", "book-1")).empty());
 
     std::vector<std::string> keys;
-    for (const auto& chapter : ok(loadAllChapters(store)))
+    ok(forEachChapter(store, [&](WorkspaceChapterRecord& chapter) -> VoidResult {
         keys.push_back(chapter.seriesSlug + "/" + chapter.bookSlug + "/" + chapter.chapterSlug);
+        return {};
+    }));
     EXPECT_EQ(keys, (std::vector<std::string>{"series-1/book-1/chapter-1", "series-1/book-1/three",
                                               "series-1/book-1/two", "series-1/second/chapter-1"}));
 }
