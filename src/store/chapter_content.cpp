@@ -113,11 +113,19 @@ Result<std::vector<ChapterRecord>> loadBookChapters(Store& store, const std::str
 
 Result<std::vector<WorkspaceChapterRecord>> loadAllChapters(Store& store)
 {
+    return loadScopedChapters(store, {}, {});
+}
+
+Result<std::vector<WorkspaceChapterRecord>>
+loadScopedChapters(Store& store, const std::string& seriesSlug, const std::string& bookSlug)
+{
     return loadOrderedChapters<WorkspaceChapterRecord>(
-        store, "series.slug, books.slug, chapters.slug, chapters.name, books.name", "", {},
-        [](SqlRow& row) {
-            return WorkspaceChapterRecord{takeText(row[0]), takeText(row[1]), takeText(row[2]),
-                                          takeText(row[3]), takeText(row[4]), contentText(row[5])};
+        store, "series.slug, books.slug, chapters.slug, chapters.name, books.name, series.name",
+        "WHERE (?1 = '' OR series.slug = ?1) AND (?2 = '' OR books.slug = ?2)",
+        {seriesSlug, bookSlug}, [](SqlRow& row) {
+            return WorkspaceChapterRecord{takeText(row[0]),   takeText(row[1]), takeText(row[2]),
+                                          takeText(row[3]),   takeText(row[4]), takeText(row[5]),
+                                          contentText(row[6])};
         });
 }
 
