@@ -47,9 +47,12 @@ const std::vector<Migration>& workspaceMigrations()
              "saved_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')))",
          }},
         {3,
-         "Snapshots say why they were taken when not by a save",
+         "Snapshots say why they were taken when not by a save, and are found by chapter",
          {
              "ALTER TABLE chapter_history ADD COLUMN label TEXT NOT NULL DEFAULT ''",
+             // Keeping a snapshot prunes the chapter's older ones: without the index each prune
+             // reads every snapshot of the workspace, which a change of many chapters repeats.
+             "CREATE INDEX IF NOT EXISTS chapter_history_chapter ON chapter_history (chapter_id)",
          }},
     };
     return migrations;
