@@ -231,6 +231,15 @@ void FindBar::showStatus(const QString& text, bool error)
     }
 }
 
+void FindBar::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 bool FindBar::eventFilter(QObject* watched, QEvent* event)
 {
     if ((watched == m_search || watched == m_replace) && event->type() == QEvent::KeyPress) {

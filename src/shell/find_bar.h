@@ -49,6 +49,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape on the bar's buttons closes it too.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Shows the bar and its highlights, searching again for what the field holds.
