@@ -42,7 +42,9 @@ class CompareView;
 class ModalOverlay;
 class ActionBar;
 class ExportMetadataDialog;
+class FindBar;
 class PageView;
+class SearchPanel;
 class Sidebar;
 class StatusBar;
 class StoreChapterStorage;
@@ -85,6 +87,8 @@ public:
     CompareView* compareView() const { return m_compareView; }
     ActionBar* actionBar() const { return m_actionBar; }
     ExportMetadataDialog* metadataDialog() const { return m_metadataDialog; }
+    FindBar* findBar() const { return m_findBar; }
+    SearchPanel* searchPanel() const { return m_searchPanel; }
 
     bool settingsOpen() const;
     void setSettingsOpen(bool open);
@@ -96,6 +100,11 @@ public:
     void closeComparison();
     bool actionBarOpen() const;
     void setActionBarOpen(bool open);
+    // Find in the chapter: the bar on the page, with its replace row when `replace`; a
+    // comparison shown in the editor's place goes first.
+    void openFindBar(bool replace);
+    bool searchPanelOpen() const;
+    void setSearchPanelOpen(bool open);
 
     bool sidebarOpen() const { return m_sidebarOpen; }
     bool overlaySidebarOpen() const { return m_overlayOpen; }
@@ -135,7 +144,10 @@ private:
     void showItemMenu(ItemType type, int index, const QPoint& at);
     void startWelcomeAction(bool create);
     void createPanels();
+    void createSearchPanel();
     void setLayerOpen(ModalOverlay* layer, bool open);
+    // Whether a dialog or the history panel covers the window.
+    bool layerOpen() const;
     void openMetadata(ItemType type, const std::string& seriesSlug, const std::string& bookSlug);
     // The export entries of the workspace and book menus: the open chapter is saved first; a
     // finished export names the file it wrote in a notice, a failure says why.
@@ -150,6 +162,7 @@ private:
     // Command+comma, Command+K, Command+S, Command+Shift+S and the sidebar toggle, wherever the
     // focus is (an application-wide event filter sees every key press first).
     void runWindowShortcut(WindowShortcut shortcut);
+    void runFindShortcut(WindowShortcut shortcut);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::unique_ptr<store::Store> m_store;
@@ -180,6 +193,8 @@ private:
     std::string m_comparedChapter; // the chapter key the compare view shows a version of
     ActionBar* m_actionBar = nullptr;
     ExportMetadataDialog* m_metadataDialog = nullptr;
+    FindBar* m_findBar = nullptr;
+    SearchPanel* m_searchPanel = nullptr;
 
     bool m_sidebarOpen = true;
     bool m_overlayOpen = false;

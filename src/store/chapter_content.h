@@ -44,4 +44,9 @@ loadBookChapters(Store& store, const std::string& seriesSlug, const std::string&
 [[nodiscard]] VoidResult
 forEachChapter(Store& store, const std::function<VoidResult(WorkspaceChapterRecord&)>& onChapter);
 
+// The chapters of one series, or of one book when `bookSlug` is not empty, or of the whole
+// workspace when `seriesSlug` is empty too, in tree order, read for search as the above.
+[[nodiscard]] Result<std::vector<WorkspaceChapterRecord>>
+loadScopedChapters(Store& store, const std::string& seriesSlug, const std::string& bookSlug);
+
 } // namespace fenn::store
