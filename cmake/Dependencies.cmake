@@ -8,6 +8,7 @@ pkg_check_modules(ENCHANT REQUIRED IMPORTED_TARGET enchant-2)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(pugixml REQUIRED)
+find_package(simdjson REQUIRED)
 # dtl (Debian's libdtl-dev), the diff template library: headers only.
 find_path(DTL_INCLUDE_DIR dtl/dtl.hpp REQUIRED)
 add_library(dtl::dtl INTERFACE IMPORTED)
