@@ -16,7 +16,7 @@ struct ActionBarHandlers
 {
     std::function<void()> onToggleBold, onToggleItalic, onInsertSceneBreak, onInsertHeading,
         onAlignLeft, onAlignCenter, onAlignRight, onAlignJustify, onSave, onSaveAs,
-        onToggleTypewriter, onRestoreChapter, onToggleSidebar, onOpenSettings;
+        onToggleTypewriter, onRestoreChapter, onToggleSidebar, onOpenSettings, onOpenStatistics;
 };
 
 // How well `query` matches `text`: its letters, case-insensitively, in order (not necessarily

@@ -44,11 +44,13 @@ class ActionBar;
 class ExportMetadataDialog;
 class PageView;
 class Sidebar;
+class StatisticsView;
 class StatusBar;
 class StoreChapterStorage;
 class UnsavedTextPrompt;
 class WelcomeDialog;
 class WorkspaceController;
+class WritingProgress;
 
 // The program's one window: "Fenn Orra", 1200 x 720 at start, at least 800 x 480. It shows the
 // welcome dialog until the first workspace is open, then the workspace view (sidebar, page with
@@ -69,6 +71,7 @@ public:
     store::FileUtilities& files() const { return *m_files; }
     SettingsStore& settingsStore() const { return *m_settingsStore; }
     publishing::ExportMetadataStore& exportMetadata() const { return *m_exportMetadata; }
+    WritingProgress& progress() const { return *m_progress; }
 
     // Null until the first workspace is open.
     editor::ChapterEditor* editor() const { return m_editor; }
@@ -85,6 +88,7 @@ public:
     CompareView* compareView() const { return m_compareView; }
     ActionBar* actionBar() const { return m_actionBar; }
     ExportMetadataDialog* metadataDialog() const { return m_metadataDialog; }
+    StatisticsView* statisticsView() const { return m_statisticsView; }
 
     bool settingsOpen() const;
     void setSettingsOpen(bool open);
@@ -96,6 +100,9 @@ public:
     void closeComparison();
     bool actionBarOpen() const;
     void setActionBarOpen(bool open);
+    bool statisticsOpen() const;
+    // Opening reads the figures afresh.
+    void setStatisticsOpen(bool open);
 
     bool sidebarOpen() const { return m_sidebarOpen; }
     bool overlaySidebarOpen() const { return m_overlayOpen; }
@@ -131,6 +138,8 @@ private:
     void refresh();
     void relayout();
     void refreshSidebar();
+    // Today's words in the status bar and the books' target bars in the sidebar.
+    void refreshProgress();
     void syncDialogs();
     void showItemMenu(ItemType type, int index, const QPoint& at);
     void startWelcomeAction(bool create);
@@ -162,6 +171,7 @@ private:
     std::unique_ptr<StoreChapterStorage> m_storage;
     std::unique_ptr<ChapterEditorPort> m_editorPort;
     WorkspaceController* m_controller;
+    WritingProgress* m_progress;
 
     QWidget* m_central;
     WelcomeDialog* m_welcome;
@@ -180,6 +190,8 @@ private:
     std::string m_comparedChapter; // the chapter key the compare view shows a version of
     ActionBar* m_actionBar = nullptr;
     ExportMetadataDialog* m_metadataDialog = nullptr;
+    std::string m_metadataBook; // the path of the book the metadata dialog shows, if a book
+    StatisticsView* m_statisticsView = nullptr;
 
     bool m_sidebarOpen = true;
     bool m_overlayOpen = false;
