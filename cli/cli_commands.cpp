@@ -2,6 +2,7 @@
 
 #include "cli/argument_dialogs.h"
 #include "cli/cli_import.h"
+#include "cli/cli_stats.h"
 #include "cli/cli_workspace.h"
 #include "host/app_identity.h"
 #include "host/app_state.h"
@@ -10,6 +11,7 @@
 #include "publishing/export_metadata_store.h"
 #include "publishing/workspace_archive.h"
 #include "store/file_utils.h"
+#include "store/writing_days.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -34,6 +36,9 @@ Commands:
                                  export the whole workspace as plain text with a manifest
   import epub BOOK.epub NEW      build the new workspace file NEW from the EPUB, as the
                                  app's "Import EPUB" does; NEW must not exist yet
+  stats WORKSPACE [--json]       print the words of the workspace, its series, books and
+                                 chapters (with their targets), today's words against the
+                                 daily goal, the streak, and the words of the last 30 days
   --help                         show this text
   --version                      show the version
 
@@ -114,6 +119,8 @@ public:
             return exportCommand(rest);
         if (command == "import")
             return importCommand(rest);
+        if (command == "stats")
+            return statsCommand(rest);
         return usage(fmt::format("unknown command '{}'", command));
     }
 
@@ -213,6 +220,25 @@ private:
             !done)
             return failure(done.error());
         m_out << line.words[1] << '\n';
+        return kExitOk;
+    }
+
+    int statsCommand(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {}, {"--json"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("stats takes one WORKSPACE");
+        const auto opened = openExistingWorkspace(m_store, line.words[0]);
+        if (!opened)
+            return failure(opened.error());
+        const auto statistics = writingStatistics(m_store, *opened, store::currentWritingDay(),
+                                                  line.flags.contains("--json"));
+        if (!statistics)
+            return failure(statistics.error());
+        m_out << *statistics;
         return kExitOk;
     }
 
