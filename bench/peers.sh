@@ -30,20 +30,45 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 fenn=$OLDPWD/$fenn
 
-# measure NAME COMMAND...: runs the command $runs times; sets SECONDS_MEDIAN and PEAK_KB.
+# run_once COMMAND...: runs the command once; sets LAST_S and LAST_KB (max RSS).
+run_once() {
+  local start end
+  start=$(date +%s.%N)
+  /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
+  end=$(date +%s.%N)
+  LAST_S=$(echo "$end - $start" | bc -l)
+  LAST_KB=$(tail -n 1 "$work/rss")
+}
+
+# median SECONDS...
+median() {
+  printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'
+}
+
+# measure COMMAND...: runs the command $runs times; sets SECONDS_MEDIAN and PEAK_KB.
 measure() {
   local times=() peak=0
   for ((i = 0; i < runs; i++)); do
-    local start end rss
-    start=$(date +%s.%N)
-    /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
-    end=$(date +%s.%N)
-    times+=("$(echo "$end - $start" | bc -l)")
-    rss=$(tail -n 1 "$work/rss")
-    ((rss > peak)) && peak=$rss
+    run_once "$@"
+    times+=("$LAST_S")
+    ((LAST_KB > peak)) && peak=$LAST_KB
   done
-  SECONDS_MEDIAN=$(printf '%s\n' "${times[@]}" | sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}')
+  SECONDS_MEDIAN=$(median "${times[@]}")
   PEAK_KB=$peak
+}
+
+# side_by_side "OUR COMMAND" "REFERENCE COMMAND": runs the two in turn $runs times, so that both
+# meet the same load on a shared machine; sets OURS_S and SECONDS_MEDIAN (the reference's).
+side_by_side() {
+  local ours=() reference=()
+  for ((i = 0; i < runs; i++)); do
+    run_once bash -c "$1"
+    ours+=("$LAST_S")
+    run_once bash -c "$2"
+    reference+=("$LAST_S")
+  done
+  OURS_S=$(median "${ours[@]}")
+  SECONDS_MEDIAN=$(median "${reference[@]}")
 }
 
 # duration SECONDS: as bench/timing.h writes it.
@@ -90,9 +115,10 @@ against "EPUB import, 1,000,000 words" "$import_s" "$import_kb" "pandoc -t plain
 [ $have_calibre = 1 ] && against "EPUB import, 1,000,000 words" "$import_s" "$import_kb" \
   "calibre to text" 10 ebook-convert ours.epub imported.txt
 
-measure "$fenn" export zip book.fenn -o ours.zip
-zip_s=$SECONDS_MEDIAN zip_kb=$PEAK_KB
-measure bash -c "rm -f reference.zip && cd text && zip -0 -r -q ../reference.zip ."
+# Both well under a second: run in turn, as a build elsewhere on the machine weighs on both alike.
+side_by_side "'$fenn' export zip book.fenn -o ours.zip" \
+  "rm -f reference.zip && cd text && zip -0 -r -q ../reference.zip ."
+zip_s=$OURS_S
 ratio=$(echo "$zip_s / $SECONDS_MEDIAN" | bc -l)
 met=MISSED
 (($(echo "$ratio <= 3" | bc -l))) && met=met

@@ -11,7 +11,7 @@ packages=(
   # the Statistics view's charts (Qt Charts' CMake package needs Qt OpenGL's)
   qt6-charts-dev libqt6opengl6-dev
   # storage, formats, logging
-  libsqlite3-dev sqlite3 libzip-dev libpugixml-dev nlohmann-json3-dev libspdlog-dev
+  libsqlite3-dev sqlite3 libzip-dev libpugixml-dev libxml2-dev nlohmann-json3-dev libspdlog-dev
   # word-level comparison of chapter versions
   libdtl-dev
   # spell checking

@@ -128,8 +128,16 @@ void ChapterEditor::keyPressEvent(QKeyEvent* event)
             QTextEdit::keyPressEvent(event);
             return;
         }
-        // The widget's own keys move its own caret.
         const UndoGrouping::ChangeKind kind = typingKind(*event);
+        if (kind == UndoGrouping::ChangeKind::InsertChar) {
+            // A typed character goes in through a cursor of our own and the caret is shown
+            // after the undo step closes: the widget would measure the caret inside the step,
+            // before the paragraph is laid out again, shaping its line once more per key.
+            event->accept();
+            runChange(kind, [&](QTextCursor& cursor) { cursor.insertText(event->text()); });
+            return;
+        }
+        // The widget's own keys move its own caret.
         const auto change = [&] {
             m_undo.run(kind, textCursor(), [&] { QTextEdit::keyPressEvent(event); });
         };

@@ -1,5 +1,6 @@
 #include "epub_chapter.h"
 
+#include "epub_blocks.h"
 #include "epub_text.h"
 
 namespace fenn::publishing {
@@ -11,19 +12,27 @@ bool isTitleHeading(std::string_view name)
     return name == "h1" || name == "h2" || name == "h3";
 }
 
-bool isParagraph(std::string_view name)
+// A heading's text as one line for a chapter name: a line break ("Chapter I<br/>The Storm") and
+// every run of white space read as one space.
+std::string headingName(pugi::xml_node heading)
 {
-    return name == "p" || name == "div" || isTitleHeading(name);
-}
-
-bool isSectioning(std::string_view name)
-{
-    return name == "section" || name == "article" || name == "main";
-}
-
-bool named(pugi::xml_node element, std::string_view name)
-{
-    return std::string_view(element.name()) == name;
+    std::string text;
+    walkBelow(heading, [&](pugi::xml_node node) {
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+            text += node.value();
+        else if (localName(node) == "br")
+            text += ' ';
+        return Walk::Descend;
+    });
+    std::string name;
+    for (const char c : trimmedText(text)) {
+        const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+        if (!space)
+            name += c;
+        else if (!name.empty() && name.back() != ' ')
+            name += ' ';
+    }
+    return name;
 }
 
 } // namespace
@@ -34,31 +43,21 @@ EpubChapterText parseEpubChapter(std::string_view xhtml)
     parseXml(document, xhtml);
 
     EpubChapterText chapter;
-    if (const auto title = firstElement(document, [](auto node) { return named(node, "title"); }))
+    const auto head = firstElement(document, [](auto node) { return localName(node) == "head"; });
+    if (const auto title = firstElement(head ? head : pugi::xml_node(document),
+                                        [](auto node) { return localName(node) == "title"; }))
         chapter.title = trimmedText(textContent(title));
-    const auto body = firstElement(document, [](auto node) { return named(node, "body"); });
+    const auto body = firstElement(document, [](auto node) { return localName(node) == "body"; });
     if (!body)
         return chapter;
 
     // Only the first heading is tried: an empty one keeps the document title.
     if (const auto heading =
             firstElement(body, [](auto node) { return isTitleHeading(localName(node)); })) {
-        if (auto text = trimmedText(textContent(heading)); !text.empty())
+        if (auto text = headingName(heading); !text.empty())
             chapter.title = std::move(text);
     }
-
-    walkBelow(body, [&](pugi::xml_node node) {
-        if (node.type() != pugi::node_element)
-            return Walk::Skip;
-        const auto name = localName(node);
-        if (isSectioning(name))
-            return Walk::Descend;
-        if (isParagraph(name)) {
-            if (auto text = trimmedText(textContent(node)); !text.empty())
-                chapter.paragraphs.push_back(std::move(text));
-        }
-        return Walk::Skip;
-    });
+    chapter.blocks = epubBodyBlocks(body);
     return chapter;
 }
 

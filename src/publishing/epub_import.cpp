@@ -106,7 +106,7 @@ VoidResult addChapters(Store& store, std::int64_t bookId, const std::vector<Epub
         params.emplace_back(name);
         params.emplace_back(slugs.add(store::slugify(name)));
         params.emplace_back(position++);
-        params.emplace_back(importedChapterText(chapter.paragraphs));
+        params.emplace_back(importedChapterText(chapter.blocks));
         if (auto added = store::storeRun(store, kInsertChapter, params); !added)
             return added;
     }
@@ -133,18 +133,14 @@ VoidResult buildWorkspace(Store& store, const EpubContent& epub)
 
 } // namespace
 
-std::string importedChapterText(const std::vector<std::string>& paragraphs)
+std::string importedChapterText(std::vector<document::Block> blocks)
 {
-    using namespace document;
-    ChapterDocument imported;
-    imported.direction = Direction::Ltr;
-    imported.blocks.reserve(paragraphs.size());
-    for (const std::string& text : paragraphs) {
-        Block paragraph;
-        paragraph.direction = Direction::Ltr;
-        paragraph.children = {TabLeaf{}, TextLeaf{text, 0, 0, TextMode::Normal, {}}};
-        imported.blocks.push_back(std::move(paragraph));
-    }
+    // The editor reads no document without blocks: a chapter without text gets its one empty
+    // paragraph.
+    document::ChapterDocument imported = document::emptyChapterDocument();
+    imported.direction = document::Direction::Ltr;
+    if (!blocks.empty())
+        imported.blocks = std::move(blocks);
     return serializeChapterDocument(imported);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/chapter_document.h"
 #include "host/result.h"
 #include "store/chapter_records.h"
 #include "store/file_utils.h"
@@ -40,9 +41,9 @@ importEpubWorkspace(store::Store& store, store::FileUtilities& files);
 [[nodiscard]] VoidResult importEpubIntoWorkspace(store::Store& store, std::string_view epub,
                                                  const std::string& targetPath);
 
-// The stored text of an imported chapter, written by the document library: one left-to-right
-// paragraph per text, each a tab and then the text. The texts must be valid UTF-8 (the EPUB
-// reader makes them so).
-std::string importedChapterText(const std::vector<std::string>& paragraphs);
+// The stored text of an imported chapter, written by the document library: a left-to-right root
+// holding the blocks, or one empty paragraph when there are none. Their texts must be valid UTF-8
+// (the EPUB reader makes them so).
+std::string importedChapterText(std::vector<document::Block> blocks);
 
 } // namespace fenn::publishing

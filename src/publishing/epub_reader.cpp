@@ -25,9 +25,11 @@ struct Package
     std::vector<std::string> spine;                         // idrefs, empty ones left out
 };
 
+// Package and container elements count by local name: producers prefix every one of them
+// ("opf:package") as readily as they use a default namespace.
 bool named(pugi::xml_node element, std::string_view name)
 {
-    return element.type() == pugi::node_element && std::string_view(element.name()) == name;
+    return element.type() == pugi::node_element && localName(element) == name;
 }
 
 // An XML document's bytes; a missing and an empty entry both give nothing. The size and the
@@ -49,11 +51,13 @@ Result<std::optional<std::string>> readEntry(ZipReader& zip, const std::string& 
 class ImportBudget
 {
 public:
-    [[nodiscard]] VoidResult take(const std::vector<std::string>& paragraphs)
+    [[nodiscard]] VoidResult take(const std::vector<document::Block>& blocks)
     {
-        m_paragraphs += paragraphs.size();
-        for (const std::string& text : paragraphs)
-            m_textBytes += text.size();
+        m_paragraphs += blocks.size();
+        for (const document::Block& block : blocks)
+            for (const document::Leaf& leaf : block.children)
+                if (const auto* text = std::get_if<document::TextLeaf>(&leaf))
+                    m_textBytes += text->text.size();
         if (m_paragraphs > kMaxEpubParagraphs)
             return fail(fmt::format("the EPUB is too large to import: more than {} paragraphs",
                                     kMaxEpubParagraphs));
@@ -68,11 +72,34 @@ private:
     std::uint64_t m_textBytes = 0;
 };
 
+// Where the container document is: at the top, or, for books zipped with their folder
+// ("Book/META-INF/container.xml"), one folder down, whose name then prefixes every path the
+// book names.
+std::string containerFolder(const ZipReader& zip)
+{
+    constexpr std::string_view kNested = "/META-INF/container.xml";
+    for (const std::string& name : zip.names()) {
+        if (name.ends_with(kNested) && name.size() > kNested.size() &&
+            name.find('/') == name.size() - kNested.size())
+            return name.substr(0, name.size() - kNested.size() + 1);
+    }
+    return {};
+}
+
 Result<std::string> packagePath(ZipReader& zip)
 {
     auto container = readEntry(zip, "META-INF/container.xml");
     if (!container)
         return fail(std::move(container.error()));
+    std::string folder;
+    if (!*container) {
+        folder = containerFolder(zip);
+        if (!folder.empty()) {
+            container = readEntry(zip, folder + "META-INF/container.xml");
+            if (!container)
+                return fail(std::move(container.error()));
+        }
+    }
     if (!*container)
         return fail("META-INF/container.xml not found in EPUB");
     pugi::xml_document document;
@@ -83,7 +110,7 @@ Result<std::string> packagePath(ZipReader& zip)
     std::string path = rootfile.attribute("full-path").value();
     if (path.empty())
         return fail("full-path attribute missing on rootfile");
-    return path;
+    return folder + path;
 }
 
 std::vector<std::pair<std::string, std::string>> readMetadata(pugi::xml_node metadata)
@@ -166,12 +193,15 @@ Result<EpubContent> readEpub(std::string_view epub)
         if (!*document)
             continue;
         EpubChapterText text = parseEpubChapter(**document);
-        if (auto within = budget.take(text.paragraphs); !within)
+        if (auto within = budget.take(text.blocks); !within)
             return fail(std::move(within.error()));
         content.chapters.push_back(
             {text.title.empty() ? "Chapter " + std::to_string(s + 1) : std::move(text.title),
-             std::move(text.paragraphs)});
+             std::move(text.blocks)});
     }
+    // An empty book would look like a successful import of a book that was not read.
+    if (content.chapters.empty())
+        return fail(kNoReadableSpine);
     return content;
 }
 

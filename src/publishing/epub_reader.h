@@ -23,11 +23,13 @@ inline constexpr std::size_t kMaxEpubDocumentMarkup = 1'000'000;             // 
 inline constexpr std::size_t kMaxEpubParagraphs = 500'000;                   // in the whole book
 inline constexpr std::uint64_t kMaxEpubTextBytes = std::uint64_t{128} << 20; // the whole book
 
+inline constexpr const char* kNoReadableSpine = "no readable document in the EPUB's spine";
+
 // One chapter of an EPUB as it is imported.
 struct EpubChapter
 {
     std::string name; // the chapter's title, or "Chapter " + its 1-based spine position
-    std::vector<std::string> paragraphs;
+    std::vector<document::Block> blocks;
     bool operator==(const EpubChapter&) const = default;
 };
 
@@ -39,11 +41,13 @@ struct EpubContent
     std::vector<EpubChapter> chapters; // the usable spine documents, in spine order
 };
 
-// Reads an EPUB held in memory; only reads, changes nothing. Fails with the ZIP reader's text for
+// Reads an EPUB held in memory; only reads, changes nothing. The container document is looked for
+// at the top and then one folder down; container and package elements count by local name.
+// Fails with the ZIP reader's text for
 // bytes that are not a ZIP archive, "META-INF/container.xml not found in EPUB", "rootfile not
 // found in container.xml", "full-path attribute missing on rootfile", "OPF file '<path>' not
-// found in EPUB", a malformed percent escape in an href, a damaged or oversized entry, and a book
-// beyond the bounds above.
+// found in EPUB", a malformed percent escape in an href, a damaged or oversized entry, a book
+// beyond the bounds above, and kNoReadableSpine when no spine entry gives a chapter.
 // Spine entries without a manifest item, of a media type without "html", or whose entry is
 // missing or empty are skipped.
 [[nodiscard]] Result<EpubContent> readEpub(std::string_view epub);

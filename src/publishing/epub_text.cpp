@@ -2,6 +2,7 @@
 
 #include "host/hex_digit.h"
 #include "host/utf8.h"
+#include "xml_decoding.h"
 
 #include <algorithm>
 #include <iterator>
@@ -23,8 +24,9 @@ bool isTrimmedSpace(char32_t c)
 
 void parseXml(pugi::xml_document& document, std::string_view text)
 {
+    const std::string decoded = withHtmlEntities(decodedXml(text));
     // The parse status is not consulted: what was read before a fault is used as it is.
-    static_cast<void>(document.load_buffer(text.data(), text.size(),
+    static_cast<void>(document.load_buffer(decoded.data(), decoded.size(),
                                            pugi::parse_default | pugi::parse_ws_pcdata,
                                            pugi::encoding_utf8));
 }

@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace fenn::publishing {
 
@@ -14,8 +15,10 @@ namespace fenn::publishing {
 enum class Walk { Descend, Skip, Stop };
 
 // Visits every node below `root` (not `root` itself) in document order; `visit` returns whether
-// to go into the node's children, pass over them, or end the walk.
-template <typename Visit> void walkBelow(pugi::xml_node root, Visit&& visit)
+// to go into the node's children, pass over them, or end the walk. `leave(node)` is called once
+// a visited node and everything below it are done (never after a Stop).
+template <typename Visit, typename Leave>
+void walkBelow(pugi::xml_node root, Visit&& visit, Leave&& leave)
 {
     pugi::xml_node node = root.first_child();
     while (node) {
@@ -26,12 +29,22 @@ template <typename Visit> void walkBelow(pugi::xml_node root, Visit&& visit)
             node = node.first_child();
             continue;
         }
-        while (node != root && !node.next_sibling())
+        for (;;) {
+            leave(node);
+            if (const pugi::xml_node sibling = node.next_sibling()) {
+                node = sibling;
+                break;
+            }
             node = node.parent();
-        if (node == root)
-            return;
-        node = node.next_sibling();
+            if (node == root)
+                return;
+        }
     }
+}
+
+template <typename Visit> void walkBelow(pugi::xml_node root, Visit&& visit)
+{
+    walkBelow(root, std::forward<Visit>(visit), [](pugi::xml_node) {});
 }
 
 // The first element below `root` in document order for which `matches(element)` holds; an
@@ -49,9 +62,9 @@ template <typename Matches> pugi::xml_node firstElement(pugi::xml_node root, Mat
     return found;
 }
 
-// Parses XML text, keeping white space between elements. A document that is not well-formed
-// gives whatever the parser read before the fault; entities XML does not define stay as
-// written.
+// Parses an XML document's bytes, keeping white space between elements: decoded from a legacy
+// encoding and with HTML's named entities read as their characters first (xml_decoding.h). A
+// document that is not well-formed gives whatever the parser read before the fault.
 void parseXml(pugi::xml_document& document, std::string_view text);
 
 // An element's name without its namespace prefix ("dc:title" gives "title").

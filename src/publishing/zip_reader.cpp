@@ -55,6 +55,16 @@ Result<ZipReader> ZipReader::open(std::string_view archive, std::uint64_t limit)
     return ZipReader(opened, limit);
 }
 
+std::vector<std::string> ZipReader::names() const
+{
+    std::vector<std::string> names;
+    const zip_int64_t count = zip_get_num_entries(m_archive.get(), 0);
+    for (zip_int64_t index = 0; index < count; ++index)
+        if (const char* name = zip_get_name(m_archive.get(), static_cast<zip_uint64_t>(index), 0))
+            names.emplace_back(name);
+    return names;
+}
+
 Result<std::optional<std::string>> ZipReader::read(const std::string& name, std::uint64_t maxBytes)
 {
     zip_t* archive = m_archive.get();

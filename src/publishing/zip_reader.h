@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct zip;
 
@@ -34,6 +35,9 @@ public:
     // unzips to more than `maxBytes` (or the reader's own limit) is refused before it is read.
     [[nodiscard]] Result<std::optional<std::string>>
     read(const std::string& name, std::uint64_t maxBytes = kMaxUnzippedBytes);
+
+    // The names of the archive's entries, in the archive's order.
+    std::vector<std::string> names() const;
 
 private:
     struct Closer

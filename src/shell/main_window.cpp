@@ -8,8 +8,10 @@
 #include "delete_confirmation.h"
 #include "document/chapter_document_json.h"
 #include "editor/chapter_editor.h"
+#include "editor/chapter_find.h"
 #include "editor/document_mapping.h"
 #include "export_metadata_dialog.h"
+#include "find_bar.h"
 #include "host/app_identity.h"
 #include "host/logging.h"
 #include "input_dialog.h"
@@ -23,6 +25,7 @@
 #include "publishing/book_export.h"
 #include "publishing/export_metadata_store.h"
 #include "qt_file_dialogs.h"
+#include "search_panel.h"
 #include "settings_dialog.h"
 #include "settings_store.h"
 #include "sidebar.h"
@@ -227,6 +230,8 @@ void MainWindow::createWorkspaceView()
                        "selection-color: %1; }")
             .arg(theme::css(theme::pageText)));
     m_page->setEditor(m_editor);
+    m_findBar = new FindBar(*m_editor);
+    m_page->setFindBar(m_findBar);
     m_compareView = new CompareView;
     m_page->setCompareView(m_compareView);
     connect(m_compareView, &CompareView::closeRequested, this, &MainWindow::closeComparison);
@@ -337,6 +342,9 @@ void MainWindow::createPanels()
     handlers.onAlignCenter = [editor] { editor->alignCenter(); };
     handlers.onAlignRight = [editor] { editor->alignRight(); };
     handlers.onAlignJustify = [editor] { editor->alignJustify(); };
+    handlers.onFind = [this] { openFindBar(false); };
+    handlers.onFindAndReplace = [this] { openFindBar(true); };
+    handlers.onFindInWorkspace = [this] { setSearchPanelOpen(true); };
     handlers.onSave = [this] { m_controller->save(); };
     handlers.onSaveAs = [this] { m_controller->saveAs(); };
     handlers.onToggleTypewriter = [this] {
@@ -367,6 +375,34 @@ void MainWindow::createPanels()
                     m_progress->setTarget(m_metadataBook, words);
             });
     connect(m_actionBar, &ActionBar::dismissed, this, [this] { setActionBarOpen(false); });
+    createSearchPanel();
+}
+
+void MainWindow::createSearchPanel()
+{
+    SearchPanelHost host;
+    host.selection = [this] { return m_controller->state().selection; };
+    host.unsavedTexts = [this] { return m_editorPort->unsavedChapters(); };
+    host.saveAll = [this] { return m_editorPort->saveAllNow(); };
+    host.reloadChapter = [this] {
+        m_editorPort->reload();
+        closeComparison();
+    };
+    host.showMatch = [this](const search::ChapterPlace& place, const search::FoundMatch& match) {
+        m_controller->openChapter({place.seriesSlug, place.bookSlug, place.chapterSlug});
+        closeComparison();
+        m_findBar->find().selectInParagraph(match.paragraph, match.range);
+        m_editor->setFocus();
+    };
+    host.notice = [this](const QString& text) { m_notices->show(text); };
+    host.failure = [this](const QString& text) { m_notices->showFailure(text); };
+    m_searchPanel = new SearchPanel(*m_store, std::move(host), m_central);
+    connect(m_searchPanel, &SearchPanel::closed, this, [this] {
+        relayout();
+        m_editor->setFocus();
+    });
+    connect(m_controller, &WorkspaceController::aboutToSwitchWorkspace, m_searchPanel,
+            &SearchPanel::clear);
 }
 
 void MainWindow::flushPendingSaves()
@@ -451,6 +487,18 @@ bool MainWindow::statisticsOpen() const
     return m_statisticsView && m_statisticsView->isVisible();
 }
 
+bool MainWindow::searchPanelOpen() const
+{
+    return m_searchPanel && m_searchPanel->isOpen();
+}
+
+bool MainWindow::layerOpen() const
+{
+    return settingsOpen() || historyOpen() || actionBarOpen() ||
+           (m_metadataDialog && m_metadataDialog->isVisible()) || m_renameDialog ||
+           (m_deleteConfirmation && m_deleteConfirmation->isVisible());
+}
+
 // Closing a dialog gives the keyboard back to the editor.
 void MainWindow::setLayerOpen(ModalOverlay* layer, bool open)
 {
@@ -477,6 +525,26 @@ void MainWindow::setStatisticsOpen(bool open)
     if (open && m_statisticsView)
         m_statisticsView->showStatistics(m_progress->statistics());
     setLayerOpen(m_statisticsView, open);
+}
+
+void MainWindow::openFindBar(bool replace)
+{
+    if (!m_findBar)
+        return;
+    closeComparison();
+    m_findBar->open(replace);
+}
+
+void MainWindow::setSearchPanelOpen(bool open)
+{
+    if (!m_searchPanel)
+        return;
+    if (open) {
+        m_searchPanel->open();
+        relayout();
+    } else if (m_searchPanel->isOpen()) {
+        m_searchPanel->close();
+    }
 }
 
 void MainWindow::setHistoryOpen(bool open)
@@ -506,6 +574,7 @@ void MainWindow::showComparison(const store::HistoryEntry& entry)
                                   QDateTime::currentDateTimeUtc());
     m_comparedChapter = m_controller->chapterKey();
     setHistoryOpen(false);
+    m_findBar->close();
     m_page->showCompareView(true);
     m_compareView->textView()->setFocus();
 }
@@ -552,6 +621,41 @@ void MainWindow::runWindowShortcut(WindowShortcut shortcut)
         break;
     case WindowShortcut::ToggleSidebar:
         toggleSidebar();
+        break;
+    case WindowShortcut::Find:
+    case WindowShortcut::FindAndReplace:
+    case WindowShortcut::FindInWorkspace:
+    case WindowShortcut::FindNext:
+    case WindowShortcut::FindPrevious:
+        runFindShortcut(shortcut);
+        break;
+    }
+}
+
+void MainWindow::runFindShortcut(WindowShortcut shortcut)
+{
+    // Searching belongs to the page: not while a dialog or panel covers it.
+    if (layerOpen())
+        return;
+    switch (shortcut) {
+    case WindowShortcut::Find:
+        openFindBar(false);
+        break;
+    case WindowShortcut::FindAndReplace:
+        openFindBar(true);
+        break;
+    case WindowShortcut::FindInWorkspace:
+        setSearchPanelOpen(true);
+        break;
+    case WindowShortcut::FindNext:
+        closeComparison();
+        m_findBar->findNext();
+        break;
+    case WindowShortcut::FindPrevious:
+        closeComparison();
+        m_findBar->findPrevious();
+        break;
+    default:
         break;
     }
 }
@@ -792,7 +896,7 @@ void MainWindow::relayout()
     const QSize size = m_central->size();
     const int shownWidth = int(m_sidebarWidth * m_sidebarReveal);
     const WindowLayout layout =
-        windowLayout(size, shownWidth, m_sidebarOpen || m_sidebarReveal > 0);
+        windowLayout(size, shownWidth, m_sidebarOpen || m_sidebarReveal > 0, searchPanelOpen());
 
     if (layout.overlaySidebar) {
         m_sidebar->setOverlay(true);
@@ -813,12 +917,16 @@ void MainWindow::relayout()
         m_sidebar->setVisible(m_sidebarReveal > 0);
     }
     m_column->setGeometry(layout.pageColumn);
+    if (searchPanelOpen())
+        m_searchPanel->setGeometry(layout.searchPanel);
     m_page->setCompact(layout.compact, layout.pageInset, layout.pageTopInset);
     m_statusBar->setCompact(layout.compact);
     // Whenever the sidebar is not shown, the status bar offers the control that shows it.
     m_statusBar->setSidebarToggleVisible(layout.overlaySidebar ? !m_overlayOpen : !m_sidebarOpen);
     // Notices stand on the page, clear of its edges and of the status bar below it.
     m_notices->setArea(layout.pageColumn.adjusted(0, 0, 0, -m_statusBar->sizeHint().height()));
+    if (searchPanelOpen())
+        m_searchPanel->raise();
     m_sidebarBackdrop->raise();
     m_sidebar->raise();
     if (m_deleteConfirmation->isVisible())

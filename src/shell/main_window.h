@@ -42,7 +42,9 @@ class CompareView;
 class ModalOverlay;
 class ActionBar;
 class ExportMetadataDialog;
+class FindBar;
 class PageView;
+class SearchPanel;
 class Sidebar;
 class StatisticsView;
 class StatusBar;
@@ -88,6 +90,8 @@ public:
     CompareView* compareView() const { return m_compareView; }
     ActionBar* actionBar() const { return m_actionBar; }
     ExportMetadataDialog* metadataDialog() const { return m_metadataDialog; }
+    FindBar* findBar() const { return m_findBar; }
+    SearchPanel* searchPanel() const { return m_searchPanel; }
     StatisticsView* statisticsView() const { return m_statisticsView; }
 
     bool settingsOpen() const;
@@ -100,6 +104,11 @@ public:
     void closeComparison();
     bool actionBarOpen() const;
     void setActionBarOpen(bool open);
+    // Find in the chapter: the bar on the page, with its replace row when `replace`; a
+    // comparison shown in the editor's place goes first.
+    void openFindBar(bool replace);
+    bool searchPanelOpen() const;
+    void setSearchPanelOpen(bool open);
     bool statisticsOpen() const;
     // Opening reads the figures afresh.
     void setStatisticsOpen(bool open);
@@ -144,7 +153,10 @@ private:
     void showItemMenu(ItemType type, int index, const QPoint& at);
     void startWelcomeAction(bool create);
     void createPanels();
+    void createSearchPanel();
     void setLayerOpen(ModalOverlay* layer, bool open);
+    // Whether a dialog or the history panel covers the window.
+    bool layerOpen() const;
     void openMetadata(ItemType type, const std::string& seriesSlug, const std::string& bookSlug);
     // The export entries of the workspace and book menus: the open chapter is saved first; a
     // finished export names the file it wrote in a notice, a failure says why.
@@ -159,6 +171,7 @@ private:
     // Command+comma, Command+K, Command+S, Command+Shift+S and the sidebar toggle, wherever the
     // focus is (an application-wide event filter sees every key press first).
     void runWindowShortcut(WindowShortcut shortcut);
+    void runFindShortcut(WindowShortcut shortcut);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::unique_ptr<store::Store> m_store;
@@ -190,6 +203,8 @@ private:
     std::string m_comparedChapter; // the chapter key the compare view shows a version of
     ActionBar* m_actionBar = nullptr;
     ExportMetadataDialog* m_metadataDialog = nullptr;
+    FindBar* m_findBar = nullptr;
+    SearchPanel* m_searchPanel = nullptr;
     std::string m_metadataBook; // the path of the book the metadata dialog shows, if a book
     StatisticsView* m_statisticsView = nullptr;
 

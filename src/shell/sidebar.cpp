@@ -81,6 +81,7 @@ Sidebar::Sidebar(QWidget* parent)
     groupsLayout->addWidget(m_chapters);
     groupsLayout->addStretch();
     auto* scroll = new QScrollArea;
+    scroll->setObjectName("sidebarScroll");
     scroll->setWidget(groups);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

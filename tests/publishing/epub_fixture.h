@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/chapter_document.h"
 #include "publishing/zip_writer.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,47 @@ inline std::string xhtml(const std::string& title, const std::string& body)
 {
     return "<?xml version=\"1.0\"?><html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>" +
            title + "</title></head><body>" + body + "</body></html>";
+}
+
+// Imported blocks one line each, to compare with what a reader expects to see: "h2: " and the
+// text for a heading, "p: " for a paragraph that starts with its tab (the tab not shown), "p!: "
+// for one without, "***" for the editor's scene break. Inside, <b> and <i> mark the format bits,
+// <br> a line break and <tab> a tab.
+inline std::vector<std::string> blockLines(const std::vector<document::Block>& blocks)
+{
+    using namespace document;
+    std::vector<std::string> lines;
+    for (const Block& block : blocks) {
+        std::size_t first = 0;
+        std::string line;
+        if (block.kind == BlockKind::Heading) {
+            line = block.tag + ": ";
+        } else if (block.alignment == Alignment::Center && blockPlainText(block) == "* * *") {
+            lines.push_back("***");
+            continue;
+        } else if (!block.children.empty() && std::holds_alternative<TabLeaf>(block.children[0])) {
+            line = "p: ";
+            first = 1;
+        } else {
+            line = "p!: ";
+        }
+        for (std::size_t i = first; i < block.children.size(); ++i) {
+            const Leaf& leaf = block.children[i];
+            if (std::holds_alternative<LineBreakLeaf>(leaf)) {
+                line += "<br>";
+            } else if (std::holds_alternative<TabLeaf>(leaf)) {
+                line += "<tab>";
+            } else {
+                const auto& text = std::get<TextLeaf>(leaf);
+                const bool bold = text.format & kBold;
+                const bool italic = text.format & kItalic;
+                line += std::string(bold ? "<b>" : "") + (italic ? "<i>" : "") + text.text +
+                        (italic ? "</i>" : "") + (bold ? "</b>" : "");
+            }
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
 }
 
 } // namespace fenn::test

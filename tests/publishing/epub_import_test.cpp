@@ -31,16 +31,12 @@ protected:
         ASSERT_TRUE(store::createWorkspace(store, previous, "Previous").has_value());
     }
 
-    // Paragraph texts of a stored chapter (the text leaf after each opening tab).
-    std::vector<std::string> paragraphsOf(const std::string& series, const std::string& book,
-                                          const std::string& chapter)
+    // The blocks of a stored chapter as the editor reads them, one line each (blockLines).
+    std::vector<std::string> linesOf(const std::string& series, const std::string& book,
+                                     const std::string& chapter)
     {
-        std::vector<std::string> texts;
         const auto record = ok(store::loadChapter(store, series, book, chapter));
-        const auto stored = nlohmann::json::parse(record.content);
-        for (const auto& paragraph : stored["root"]["children"])
-            texts.push_back(paragraph["children"][1]["text"].get<std::string>());
-        return texts;
+        return blockLines(ok(document::parseChapterDocument(record.content)).blocks);
     }
 
     std::string previous = dir.path("previous.fenn");
@@ -70,11 +66,10 @@ TEST_F(EpubImportTest, BuildsANewWorkspaceFile)
     EXPECT_EQ(query("SELECT position FROM chapters ORDER BY position"), (SqlRows{{0}, {1}, {2}}));
     // Written by the document library, in its order of members.
     EXPECT_EQ(query("SELECT content FROM chapters WHERE slug = 'storm'").front().front(),
-              R"({"root":{"children":[{"children":[{"detail":2,"format":0,"mode":"normal",)"
-              R"("style":"","text":"\t","type":"tab","version":1},{"detail":0,"format":0,)"
-              R"("mode":"normal","style":"","text":"Storm","type":"text","version":1}],)"
-              R"("direction":"ltr","format":"","indent":0,"type":"paragraph","version":1,)"
-              R"("textFormat":0,"textStyle":""},{"children":[{"detail":2,"format":0,)"
+              R"({"root":{"children":[{"children":[{"detail":0,"format":0,"mode":"normal",)"
+              R"("style":"","text":"Storm","type":"text","version":1}],"direction":"ltr",)"
+              R"("format":"","indent":0,"type":"heading","version":1,"tag":"h1"},)"
+              R"({"children":[{"detail":2,"format":0,)"
               R"("mode":"normal","style":"","text":"\t","type":"tab","version":1},)"
               R"({"detail":0,"format":0,"mode":"normal","style":"","text":"Rain \"fell\"",)"
               R"("type":"text","version":1}],"direction":"ltr","format":"","indent":0,)"
@@ -104,7 +99,7 @@ TEST_F(EpubImportTest, NamesDefaultsAndAppendsToAnExistingWorkspace)
               "Unknown Author (unknown-author) [Untitled (book-1) [Chapter 1 (chapter-1)]], "
               "Unknown Author (unknown-author-2) [Untitled (book-1) [Chapter 1 (chapter-1)]]");
     EXPECT_EQ(count("metadata"), 0);
-    EXPECT_TRUE(paragraphsOf("unknown-author", "book-1", "chapter-1").empty());
+    EXPECT_EQ(linesOf("unknown-author", "book-1", "chapter-1"), std::vector<std::string>{"p!: "});
 }
 
 TEST_F(EpubImportTest, TensOfThousandsOfSpineEntriesOfOneDocument)
@@ -132,6 +127,11 @@ TEST_F(EpubImportTest, AFailureReopensThePreviousWorkspace)
     openPrevious();
     // Unreadable EPUB: the target is never touched.
     EXPECT_EQ(importEpubIntoWorkspace(store, "not a zip", target).error(), "Not a zip archive");
+    EXPECT_FALSE(std::filesystem::exists(target));
+    const std::string unreadable = zipOf({{"META-INF/container.xml", containerXml("p.opf")},
+                                          {"p.opf", packageXml("", {{"c", "gone.xhtml"}})}});
+    EXPECT_EQ(importEpubIntoWorkspace(store, unreadable, target).error(),
+              "no readable document in the EPUB's spine");
     EXPECT_FALSE(std::filesystem::exists(target));
     EXPECT_EQ(ok(store::loadWorkspaceTree(store)).name, "Previous");
 
@@ -191,14 +191,17 @@ TEST_F(EpubImportTest, ActionAsksForBothFilesAndAdoptsTheTarget)
     EXPECT_EQ(store::getWorkspacePath(store), target);
 }
 
+// A book exported by our own writer comes back with its chapters, blocks and emphasis; the
+// heading the writer puts above each chapter names it and stays its first block.
 TEST_F(EpubImportTest, RoundTripsABookExportedByTheWriter)
 {
     const std::vector<store::ChapterRecord> chapters{
         {"Storm & Calm", "storm",
-         chapterDocument({paragraph({tabLeaf(), textLeaf("Waves "), textLeaf("bold", 1),
-                                     lineBreak(), textLeaf(" on")}),
-                          heading({textLeaf("Part")}, "h2"), heading({textLeaf("Deep")}, "h4"),
-                          sceneBreak(), paragraph({textLeaf("After")})})},
+         chapterDocument(
+             {paragraph({tabLeaf(), textLeaf("Waves "), textLeaf("bold", 1), textLeaf(" and "),
+                         textLeaf("both", 3), lineBreak(), textLeaf("on "), textLeaf("tilted", 2)}),
+              heading({textLeaf("Part")}, "h2"), heading({textLeaf("Deep")}, "h4"), sceneBreak(),
+              paragraph({tabLeaf(), textLeaf("After")})})},
         {"Never saved", "never", "null"},
     };
     ExportMetadata metadata;
@@ -210,10 +213,12 @@ TEST_F(EpubImportTest, RoundTripsABookExportedByTheWriter)
               "The Sea: Unknown (unknown) [The Sea (book-1) [Storm & Calm (storm-calm), "
               "Never saved (never-saved)]]");
     EXPECT_EQ(
-        paragraphsOf("unknown", "book-1", "storm-calm"),
-        (std::vector<std::string>{"Storm & Calm", "Waves bold on", "Part", "* * *", "After"}));
-    EXPECT_EQ(paragraphsOf("unknown", "book-1", "never-saved"),
-              std::vector<std::string>{"Never saved"});
+        linesOf("unknown", "book-1", "storm-calm"),
+        (std::vector<std::string>{"h1: Storm & Calm",
+                                  "p: Waves <b>bold</b> and <b><i>both</i></b><br>on <i>tilted</i>",
+                                  "h2: Part", "h4: Deep", "***", "p: After"}));
+    EXPECT_EQ(linesOf("unknown", "book-1", "never-saved"),
+              std::vector<std::string>{"h1: Never saved"});
     EXPECT_EQ(ok(store::getMetadata(store, "language")), "en");
 }
 

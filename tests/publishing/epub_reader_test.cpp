@@ -9,7 +9,7 @@ namespace fenn::publishing {
 namespace {
 
 using namespace fenn::test;
-using Paragraphs = std::vector<std::string>;
+using Lines = std::vector<std::string>;
 
 EpubContent readOk(const std::string& epub)
 {
@@ -18,56 +18,150 @@ EpubContent readOk(const std::string& epub)
     return content.value_or(EpubContent{});
 }
 
-TEST(EpubChapterTest, TitleAndParagraphRules)
+// Every block of text arrives once, in reading order, whatever element holds it.
+TEST(EpubChapterTest, EveryBlockOfTextBecomesItsOwnBlock)
+{
+    struct Case
+    {
+        const char* name;
+        std::string body;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"paragraphs keep their tab; headings keep their level",
+         "<h1> Storm </h1><p>One</p><h4>Deep</h4><h6>Deeper</h6><p>  </p>",
+         {"h1: Storm", "p: One", "h4: Deep", "h6: Deeper"}},
+        {"a div wrapping paragraphs gives one block each",
+         "<div>\n    <p>First</p>\n    <p>Second</p>\n  </div>",
+         {"p: First", "p: Second"}},
+        {"text beside nested blocks and directly in the body",
+         "loose <i>words</i><div>intro<p>inner</p>tail</div>end",
+         {"p: loose <i>words</i>", "p: intro", "p: inner", "p: tail", "p: end"}},
+        {"lists, nested lists and definition lists",
+         "<ul><li>one</li><li>two<ol><li>two a</li></ol></li></ul><dl><dt>term</dt><dd>meaning"
+         "</dd></dl>",
+         {"p: one", "p: two", "p: two a", "p: term", "p: meaning"}},
+        {"quotes, figures, asides, headers and footers",
+         "<header>top</header><blockquote><p>quoted</p>said</blockquote><figure><img alt=\"no\"/>"
+         "<figcaption>caption</figcaption></figure><aside>note</aside><footer>bottom</footer>",
+         {"p: top", "p: quoted", "p: said", "p: caption", "p: note", "p: bottom"}},
+        {"a table row is one paragraph, its cells separated by tabs",
+         "<table><caption>Tides</caption><thead><tr><th>Day</th><th>High</th></tr></thead>"
+         "<tbody><tr><td>Mon</td><td><p>6:00</p><p>18:20</p></td></tr></tbody></table>",
+         {"p: Tides", "p: Day<tab>High", "p: Mon<tab>6:00<br>18:20"}},
+        {"preformatted text keeps its lines and tabs",
+         "<pre>\nline  one\n\tline two\n</pre>",
+         {"p: line  one<br><tab>line two"}},
+        {"verse in nested divs and spans",
+         "<div class=\"poem\"><div class=\"stanza\"><span>Roses are red,</span><br/>\n"
+         "<span class=\"i2\">violets blue</span></div><div><div>Line</div></div></div>",
+         {"p: Roses are red,<br>violets blue", "p: Line"}},
+        {"white space collapses as a browser shows it",
+         "<p>\n  a \t b<span> c </span>d\u00A0 <br/> e </p>",
+         {"p: a b c d\u00A0<br>e"}},
+        {"no text from style, script, template or SVG and MathML metadata",
+         "<style>p { color: red }</style><script>var x;</script><template><p>t</p></template>"
+         "<svg xmlns=\"http://www.w3.org/2000/svg\"><title>pic</title><desc>d</desc><metadata>m"
+         "</metadata><style>.a{}</style><text>drawn</text></svg><p>x<math><mi>y</mi><annotation>"
+         "z</annotation></math></p>",
+         {"p: drawn", "p: xy"}},
+        {"ruby keeps its base text and drops its annotations",
+         "<p><ruby>漢<rp>(</rp><rt>かん</rt><rp>)</rp>字</ruby>です</p>",
+         {"p: 漢字です"}},
+        {"emphasis becomes the format bits",
+         "<p><b>b</b><strong>s</strong> <i>i</i><em>e</em> <cite>c</cite> <dfn>d</dfn> "
+         "<b>both <em>and</em></b></p>",
+         {"p: <b>bs</b> <i>ie</i> <i>c</i> <i>d</i> <b>both </b><b><i>and</i></b>"}},
+        {"rules and mark-only paragraphs are scene breaks; other short lines are not",
+         "<p>a</p><hr/><p>* * *</p><p>***</p><p>#</p><p>~</p><p>§</p><p>\u2042</p><p>* A *</p>"
+         "<p>...</p>",
+         {"p: a", "***", "***", "***", "***", "***", "***", "***", "p: * A *", "p: ..."}},
+        {"line breaks at the edges of a block are dropped",
+         "<p><br/>a<br/><br/>b<br/></p>",
+         {"p: a<br><br>b"}},
+        {"prefixed elements count by local name",
+         "<x:p xmlns:x=\"http://www.w3.org/1999/xhtml\">pre</x:p><x:h2 "
+         "xmlns:x=\"http://www.w3.org/1999/xhtml\">h</x:h2>",
+         {"p: pre", "h2: h"}},
+        {"HTML's named entities read as their characters",
+         "<p>a&nbsp;b &ndash; c&mdash;d&rsquo;s &hellip; &amp;nbsp; &lt;&#233; &unknown;</p>",
+         {"p: a\u00A0b \u2013 c\u2014d\u2019s \u2026 &nbsp; <\u00E9 &unknown;"}},
+        {"malformed markup yields what was read",
+         "<p>one</p><p>two</b></p><p>three",
+         {"p: one", "p: two"}},
+        {"invalid UTF-8 is replaced",
+         "<p>a\xFF"
+         "b</p>",
+         {"p: a\xEF\xBF\xBD"
+          "b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(blockLines(parseEpubChapter(xhtml("Doc", c.body)).blocks), c.expected);
+    }
+}
+
+TEST(EpubChapterTest, TitleRules)
 {
     struct Case
     {
         const char* name;
         std::string document;
-        EpubChapterText expected;
+        std::string title;
     };
     const Case cases[] = {
-        {"heading replaces the title and is the first paragraph",
-         xhtml("Doc", "<h1> Storm </h1><p>One <b>bold</b><br/>two</p><p>  </p>"),
-         {"Storm", {"Storm", "One boldtwo"}}},
+        {"the first h1 to h3 names the chapter", xhtml("Doc", "<h4>x</h4><h2> Storm </h2>"),
+         "Storm"},
         {"an empty first heading keeps the title; later headings are not tried",
-         xhtml(" Doc ", "<h2> </h2><h1>Late</h1>"),
-         {"Doc", {"Late"}}},
-        {"a div wrapping paragraphs is one paragraph keeping the space between them",
-         xhtml("", "<div>\n    <p>First</p>\n    <p>Second</p>\n  </div>"),
-         {"", {"First\n    Second"}}},
-        {"only p, div and h1 to h3 count",
-         xhtml("", "<ul><li>list</li></ul><blockquote><p>quote</p></blockquote><h4>deep</h4>"
-                   "<p>kept</p>"),
-         {"", {"kept"}}},
-        {"text inside nested sections, in document order",
-         xhtml("", "<section><h1>Title</h1><article><p>a</p><main><div>b</div></main></article>"
-                   "<aside><p>skipped</p></aside><p>c</p></section><p>d</p>"),
-         {"Title", {"Title", "a", "b", "c", "d"}}},
-        {"heading found inside other markup names the chapter only",
-         xhtml("Doc", "<blockquote><h3>Quoted</h3></blockquote><p>x</p>"),
-         {"Quoted", {"x"}}},
-        {"no body", "<html><head><title>Only</title></head></html>", {"Only", {}}},
-        {"prefixed elements count by local name",
-         "<x:html xmlns:x=\"http://www.w3.org/1999/xhtml\"><body><x:p>pre</x:p><x:h2>h</x:h2>"
-         "</body></x:html>",
-         {"h", {"pre", "h"}}},
-        {"undefined entities keep the text around them",
-         xhtml("", "<p>a&nbsp;b &amp; c&#233;</p>"),
-         {"", {"a&nbsp;b & c\xC3\xA9"}}},
-        {"malformed markup yields what was read",
-         xhtml("", "<p>one</p><p>two</b></p><p>three"),
-         {"", {"one", "two"}}},
-        {"invalid UTF-8 is replaced",
-         xhtml("", "<p>a\xFF"
-                   "b</p>"),
-         {"",
-          {"a\xEF\xBF\xBD"
-           "b"}}},
+         xhtml(" Doc ", "<h2> </h2><h1>Late</h1>"), "Doc"},
+        {"a heading's lines make one line", xhtml("", "<h1>Chapter I<br/>The\n  Storm</h1>"),
+         "Chapter I The Storm"},
+        {"a heading inside other markup counts",
+         xhtml("Doc", "<blockquote><h3>Quoted</h3></blockquote>"), "Quoted"},
+        {"an SVG title in the body does not", xhtml("", "<svg><title>pic</title></svg>"), ""},
+        {"no body", "<html><head><title>Only</title></head></html>", "Only"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(parseEpubChapter(c.document), c.expected);
+        EXPECT_EQ(parseEpubChapter(c.document).title, c.title);
+    }
+}
+
+// Older producers write content documents in the encoding of their platform and say so in the
+// XML declaration.
+TEST(EpubChapterTest, DecodesDeclaredLegacyEncodings)
+{
+    const auto declared = [](const std::string& encoding, const std::string& body) {
+        return "<?xml version=\"1.0\" encoding=\"" + encoding +
+               "\"?><html xmlns=\"http://www.w3.org/1999/xhtml\"><body>" + body + "</body></html>";
+    };
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : std::string("<html><body><p>wide</p></body></html>"))
+        utf16 += std::string{c, '\0'};
+    struct Case
+    {
+        const char* name;
+        std::string document;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"windows-1252",
+         declared("windows-1252", "<p>\x93"
+                                  "caf\xE9\x94 \x96 x</p>"),
+         {"p: \u201Ccaf\u00E9\u201D \u2013 x"}},
+        {"ISO-8859-1 in single quotes",
+         "<?xml version='1.0' encoding='ISO-8859-1'?><html><body><p>na\xEFve</p></body></html>",
+         {"p: na\u00EFve"}},
+        {"Shift_JIS", declared("Shift_JIS", "<p>\x93\xFA\x96\x7B</p>"), {"p: 日本"}},
+        {"UTF-16 with a byte order mark", utf16, {"p: wide"}},
+        {"UTF-8 declared", declared("UTF-8", "<p>\u00E9</p>"), {"p: \u00E9"}},
+        {"an unknown encoding reads as UTF-8",
+         declared("x-unknown", "<p>a\xE9</p>"),
+         {"p: a\xEF\xBF\xBD"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(blockLines(parseEpubChapter(c.document).blocks), c.expected);
     }
 }
 
@@ -80,22 +174,63 @@ TEST(EpubChapterTest, DeeplyNestedMarkupIsWalkedWithoutRecursion)
     body += "<p>deep</p>";
     for (int i = 0; i < depth; ++i)
         body += "</section>";
-    EXPECT_EQ(parseEpubChapter(xhtml("", body)).paragraphs, Paragraphs{"deep"});
+    EXPECT_EQ(blockLines(parseEpubChapter(xhtml("", body)).blocks), Lines{"p: deep"});
 }
 
-TEST(EpubReaderTest, ResolvesChaptersFromAPackageInAFolderOrAtTheTop)
+// Chapter names and block lines, to compare in one expression.
+std::vector<std::pair<std::string, Lines>> chaptersOf(const EpubContent& content)
+{
+    std::vector<std::pair<std::string, Lines>> chapters;
+    for (const EpubChapter& chapter : content.chapters)
+        chapters.emplace_back(chapter.name, blockLines(chapter.blocks));
+    return chapters;
+}
+
+TEST(EpubReaderTest, FindsThePackageWhereProducersPutIt)
 {
     const std::string chapter = xhtml("", "<h1>One</h1><p>Text</p>");
-    for (const std::string& folder : {std::string("OPS/sub/"), std::string()}) {
-        SCOPED_TRACE(folder.empty() ? "top level" : folder);
-        const auto content = readOk(zipOf({
-            {"META-INF/container.xml", containerXml(folder + "book.opf")},
-            {folder + "book.opf", packageXml("", {{"c1", "text/chapter%20one.xhtml"}})},
-            {folder + "text/chapter one.xhtml", chapter},
-        }));
-        ASSERT_EQ(content.chapters.size(), 1u);
-        EXPECT_EQ(content.chapters[0], (EpubChapter{"One", {"One", "Text"}}));
+    const std::string prefixedContainer =
+        "<?xml version=\"1.0\"?><c:container version=\"1.0\" "
+        "xmlns:c=\"urn:oasis:names:tc:opendocument:xmlns:container\"><c:rootfiles><c:rootfile "
+        "full-path=\"book.opf\" media-type=\"application/oebps-package+xml\"/></c:rootfiles>"
+        "</c:container>";
+    const std::string prefixedPackage =
+        "<?xml version=\"1.0\"?><opf:package xmlns:opf=\"http://www.idpf.org/2007/opf\" "
+        "version=\"2.0\"><opf:metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>"
+        "Prefixed</dc:title></opf:metadata><opf:manifest><opf:item id=\"c1\" href=\"c.xhtml\" "
+        "media-type=\"application/xhtml+xml\"/></opf:manifest><opf:spine><opf:itemref "
+        "idref=\"c1\"/></opf:spine></opf:package>";
+    struct Case
+    {
+        const char* name;
+        ZipFiles files;
+    };
+    const Case cases[] = {
+        {"in a folder, with an escaped href",
+         {{"META-INF/container.xml", containerXml("OPS/sub/book.opf")},
+          {"OPS/sub/book.opf", packageXml("", {{"c1", "text/chapter%20one.xhtml"}})},
+          {"OPS/sub/text/chapter one.xhtml", chapter}}},
+        {"at the top",
+         {{"META-INF/container.xml", containerXml("book.opf")},
+          {"book.opf", packageXml("", {{"c1", "c.xhtml"}})},
+          {"c.xhtml", chapter}}},
+        {"every element prefixed",
+         {{"META-INF/container.xml", prefixedContainer},
+          {"book.opf", prefixedPackage},
+          {"c.xhtml", chapter}}},
+        {"zipped inside one folder",
+         {{"Book/mimetype", "application/epub+zip"},
+          {"Book/META-INF/container.xml", containerXml("OEBPS/book.opf")},
+          {"Book/OEBPS/book.opf", packageXml("", {{"c1", "c.xhtml"}})},
+          {"Book/OEBPS/c.xhtml", chapter}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto content = readOk(zipOf(c.files));
+        EXPECT_EQ(chaptersOf(content),
+                  (std::vector<std::pair<std::string, Lines>>{{"One", {"h1: One", "p: Text"}}}));
     }
+    EXPECT_EQ(*epubMetadata(readOk(zipOf(cases[2].files)), "title"), "Prefixed");
 }
 
 TEST(EpubReaderTest, ReadsMetadataByLocalNameFirstElementOnly)
@@ -106,12 +241,12 @@ TEST(EpubReaderTest, ReadsMetadataByLocalNameFirstElementOnly)
                              "<dc:creator>Bo</dc:creator><dc:title>  </dc:title><dc:title>Late"
                              "</dc:title><other:language xmlns:other=\"x\">fr</other:language>"
                              "<meta property=\"dcterms:modified\">2026</meta>",
-                             {})},
+                             {{"c", "c.xhtml"}})},
+        {"c.xhtml", xhtml("", "")},
     }));
     EXPECT_EQ(content.metadata, (std::vector<std::pair<std::string, std::string>>{
                                     {"creator", "Ann"}, {"language", "fr"}, {"rights", "R"}}));
     EXPECT_EQ(epubMetadata(content, "title"), nullptr);
-    EXPECT_TRUE(content.chapters.empty());
 }
 
 TEST(EpubReaderTest, SkipsUnusableSpineEntriesAndNumbersFallbacksBySpinePosition)
@@ -137,8 +272,9 @@ TEST(EpubReaderTest, SkipsUnusableSpineEntriesAndNumbersFallbacksBySpinePosition
         {"empty.xhtml", ""},
         {"b.xhtml", xhtml("B", "")},
     }));
-    EXPECT_EQ(content.chapters, (std::vector<EpubChapter>{
-                                    {"Chapter 5", {"text"}}, {"Chapter 6", {"text"}}, {"B", {}}}));
+    EXPECT_EQ(chaptersOf(content),
+              (std::vector<std::pair<std::string, Lines>>{
+                  {"Chapter 5", {"p: text"}}, {"Chapter 6", {"p: text"}}, {"B", {}}}));
 }
 
 std::string withRecordedSize(std::string archive, const std::string& name, std::uint32_t size)
@@ -177,6 +313,16 @@ TEST(EpubReaderTest, FailsWithAClearText)
         {"no package", zipOf({{"META-INF/container.xml", container}}),
          "OPF file 'p.opf' not found in EPUB"},
         {"bad escape", good, "malformed percent escape in 'c%2.xhtml'"},
+        {"container two folders down",
+         zipOf({{"a/b/META-INF/container.xml", container}, {"a/b/p.opf", package}}),
+         "META-INF/container.xml not found in EPUB"},
+        {"no readable spine document",
+         zipOf({{"META-INF/container.xml", container},
+                {"p.opf", packageXml("", {{"c", "missing.xhtml"}},
+                                     "<item id=\"img\" "
+                                     "href=\"i.png\" media-type=\"image/png\"/>")},
+                {"i.png", "png"}}),
+         "no readable document in the EPUB's spine"},
         {"entry larger than allowed", withRecordedSize(good, "p.opf", 0x02000001),
          "'p.opf' in EPUB unzips to more than 32 MiB"},
     };

@@ -9,8 +9,10 @@
 #include "shell/chapter_history_panel.h"
 #include "shell/compare_view.h"
 #include "shell/export_metadata_dialog.h"
+#include "shell/find_bar.h"
 #include "shell/main_window.h"
 #include "shell/notices.h"
+#include "shell/search_panel.h"
 #include "shell/settings_dialog.h"
 #include "shell/sidebar.h"
 #include "shell/sidebar_group.h"
@@ -297,6 +299,37 @@ int main(int argc, char** argv)
         save(window, out + "/compare-view-700x600.png");
         window.resize(1200, 720);
         window.closeComparison();
+    }
+
+    {
+        // Find in the chapter with its replace row; then find in the workspace beside the page,
+        // the replace's question, and the panel over a narrow window's page.
+        window.openFindBar(true);
+        QTest::keyClicks(window.findBar()->searchField(), "the");
+        QTest::keyClicks(window.findBar()->replaceField(), "a");
+        save(window, out + "/find-bar.png");
+        window.findBar()->close();
+        if (!store::saveChapterContent(window.store(), "series-1", "book-2", "chapter-1",
+                                       sampleChapter().dump()))
+            return 1;
+        window.setSearchPanelOpen(true);
+        window.searchPanel()->searchField()->setText("rain");
+        window.searchPanel()->search();
+        save(window, out + "/search-panel.png");
+        window.searchPanel()->replaceField()->setText("snow");
+        window.searchPanel()->askReplace();
+        save(window, out + "/search-panel-replace.png");
+        window.resize(700, 600);
+        save(window, out + "/search-panel-700x600.png");
+        window.resize(1200, 720);
+        // The replace made: its notice, then the snapshot it kept in the chapter's history.
+        window.searchPanel()->confirmReplace();
+        save(window, out + "/search-panel-replaced.png");
+        window.setSearchPanelOpen(false);
+        window.setHistoryOpen(true);
+        QTest::qWait(700); // the panel slides in
+        save(window, out + "/history-before-replace.png");
+        window.setHistoryOpen(false);
     }
 
     window.setActionBarOpen(true);
