@@ -94,6 +94,17 @@ void restore(store::Store& store, const std::string& chapterText)
     ok(store::storeRun(store, "DELETE FROM chapter_history"));
 }
 
+// Every chapter's stored text, read in bulk as the exports and the search read it.
+std::vector<store::WorkspaceChapterRecord> allChapters(store::Store& store)
+{
+    std::vector<store::WorkspaceChapterRecord> records;
+    ok(store::forEachChapter(store, {}, {}, [&](store::WorkspaceChapterRecord& record) {
+        records.push_back(std::move(record));
+        return VoidResult{};
+    }));
+    return records;
+}
+
 void benchWorkspace(const QString& folder)
 {
     host::AppState app;
@@ -106,7 +117,7 @@ void benchWorkspace(const QString& folder)
     std::size_t found = 0;
     const bench::Pair searching = bench::interleavedMedians(
         kRuns, nullptr, [&] { found = ok(search::searchChapters(store, name, {})).matchCount(); },
-        nullptr, [&] { ok(store::loadScopedChapters(store, "", "")); });
+        nullptr, [&] { allChapters(store); });
     bench::printBudget("search 1,000 chapters, 1,000,000 words", searching.ours,
                        "reading their stored text", searching.reference,
                        bench::times(searching.ours / searching.reference), "<= 1.5x",
@@ -114,8 +125,7 @@ void benchWorkspace(const QString& folder)
     std::printf("  (%zu matches)\n", found);
 
     // The texts the replace writes, saved as the editor saves a chapter: one write each.
-    std::vector<store::WorkspaceChapterRecord> replacedTexts =
-        ok(store::loadScopedChapters(store, "", ""));
+    std::vector<store::WorkspaceChapterRecord> replacedTexts = allChapters(store);
     for (store::WorkspaceChapterRecord& record : replacedTexts) {
         document::ChapterDocument chapter = ok(document::parseChapterDocument(record.content));
         document::replaceInChapter(chapter, name, "Nell");

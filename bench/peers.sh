@@ -91,10 +91,10 @@ faster() {
 
 # against WORK OUR_S OUR_KB PEER MIN COMMAND...: times the peer's COMMAND and prints its row.
 against() {
-  local work=$1 seconds=$2 kb=$3 peer=$4 min=$5
+  local row=$1 seconds=$2 kb=$3 peer=$4 min=$5
   shift 5
   measure "$@"
-  faster "$work" "$seconds" "$kb" "$peer" "$SECONDS_MEDIAN" "$PEAK_KB" "$min"
+  faster "$row" "$seconds" "$kb" "$peer" "$SECONDS_MEDIAN" "$PEAK_KB" "$min"
 }
 
 measure "$fenn" export docx book.fenn --series series-1 --book book-1 -o ours.docx

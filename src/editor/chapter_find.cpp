@@ -270,7 +270,9 @@ void ChapterFind::updateHighlights()
 
 bool ChapterFind::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_editor.viewport() && event->type() == QEvent::Resize)
+    // The type first: the editor's own destruction sends the viewport events while the editor
+    // is no longer a whole QTextEdit, and it must not be asked for its viewport then.
+    if (event->type() == QEvent::Resize && watched == m_editor.viewport())
         updateHighlights();
     return QObject::eventFilter(watched, event);
 }

@@ -80,7 +80,7 @@ Result<store::WrittenFile> exportWorkspaceArchive(ExportServices services,
     using Slugs = std::tuple<std::string, std::string, std::string>;
     std::map<Slugs, std::string> texts;
     auto read = store::forEachChapter(
-        services.store, [&](store::WorkspaceChapterRecord& record) -> VoidResult {
+        services.store, {}, {}, [&](store::WorkspaceChapterRecord& record) -> VoidResult {
             auto content =
                 readChapterForExport(record.content, record.chapterName, record.bookName);
             if (!content)

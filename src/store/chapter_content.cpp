@@ -115,12 +115,8 @@ Result<std::vector<ChapterRecord>> loadBookChapters(Store& store, const std::str
     return records;
 }
 
-namespace {
-
-// The chapters of the scope (see loadScopedChapters) handed to `onChapter` as their rows are read.
-VoidResult readScopedChapters(Store& store, const std::string& seriesSlug,
-                              const std::string& bookSlug,
-                              const std::function<VoidResult(WorkspaceChapterRecord&)>& onChapter)
+VoidResult forEachChapter(Store& store, const std::string& seriesSlug, const std::string& bookSlug,
+                          const std::function<VoidResult(WorkspaceChapterRecord&)>& onChapter)
 {
     return readOrderedChapters<WorkspaceChapterRecord>(
         store, "series.slug, books.slug, chapters.slug, chapters.name, books.name, series.name",
@@ -132,28 +128,6 @@ VoidResult readScopedChapters(Store& store, const std::string& seriesSlug,
                                           contentText(row[6])};
         },
         onChapter);
-}
-
-} // namespace
-
-VoidResult forEachChapter(Store& store,
-                          const std::function<VoidResult(WorkspaceChapterRecord&)>& onChapter)
-{
-    return readScopedChapters(store, {}, {}, onChapter);
-}
-
-Result<std::vector<WorkspaceChapterRecord>>
-loadScopedChapters(Store& store, const std::string& seriesSlug, const std::string& bookSlug)
-{
-    std::vector<WorkspaceChapterRecord> records;
-    auto read = readScopedChapters(store, seriesSlug, bookSlug,
-                                   [&](WorkspaceChapterRecord& record) -> VoidResult {
-                                       records.push_back(std::move(record));
-                                       return {};
-                                   });
-    if (!read)
-        return fail(std::move(read.error()));
-    return records;
 }
 
 } // namespace fenn::store

@@ -270,6 +270,14 @@ TEST_F(ChapterContentTest, BulkReadsFollowTheTreeOrder)
     EXPECT_TRUE(ok(loadBookChapters(store, "series-1", "gone")).empty());
     EXPECT_TRUE(ok(loadBookChapters(store, "later", "book-1")).empty());
 
+    const auto read = [&](const std::string& series, const std::string& book) {
+        std::vector<WorkspaceChapterRecord> records;
+        ok(forEachChapter(store, series, book, [&](WorkspaceChapterRecord& chapter) -> VoidResult {
+            records.push_back(chapter);
+            return {};
+        }));
+        return records;
+    };
     const auto keys = [](const std::vector<WorkspaceChapterRecord>& records) {
         std::vector<std::string> keys;
         for (const auto& chapter : records)
@@ -278,17 +286,12 @@ TEST_F(ChapterContentTest, BulkReadsFollowTheTreeOrder)
     };
     const std::vector<std::string> all{"series-1/book-1/chapter-1", "series-1/book-1/three",
                                        "series-1/book-1/two", "series-1/second/chapter-1"};
-    std::vector<WorkspaceChapterRecord> streamed;
-    ok(forEachChapter(store, [&](WorkspaceChapterRecord& chapter) -> VoidResult {
-        streamed.push_back(chapter);
-        return {};
-    }));
-    EXPECT_EQ(keys(streamed), all);
-    EXPECT_EQ(keys(ok(loadScopedChapters(store, "series-1", ""))), all);
-    EXPECT_EQ(keys(ok(loadScopedChapters(store, "series-1", "second"))),
+    EXPECT_EQ(keys(read("", "")), all);
+    EXPECT_EQ(keys(read("series-1", "")), all);
+    EXPECT_EQ(keys(read("series-1", "second")),
               std::vector<std::string>{"series-1/second/chapter-1"});
-    EXPECT_TRUE(ok(loadScopedChapters(store, "later", "")).empty());
-    const auto first = ok(loadScopedChapters(store, "", "")).front();
+    EXPECT_TRUE(read("later", "").empty());
+    const auto first = read("", "").front();
     EXPECT_EQ(first.seriesName + " / " + first.bookName + " / " + first.chapterName,
               "Series 1 / Book 1 / Chapter 1");
 }
