@@ -3,6 +3,7 @@
 #include "cli/argument_dialogs.h"
 #include "cli/cli_find.h"
 #include "cli/cli_import.h"
+#include "cli/cli_stats.h"
 #include "cli/cli_workspace.h"
 #include "host/app_identity.h"
 #include "host/app_state.h"
@@ -12,6 +13,7 @@
 #include "publishing/workspace_archive.h"
 #include "search/workspace_search.h"
 #include "store/file_utils.h"
+#include "store/writing_days.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -42,6 +44,9 @@ Commands:
                                  and a line of context (a JSON array with --json); --case
                                  matches case, --words whole words only, --regex reads TEXT
                                  as a regular expression; "--" before a TEXT starting with "-"
+  stats WORKSPACE [--json]       print the words of the workspace, its series, books and
+                                 chapters (with their targets), today's words against the
+                                 daily goal, the streak, and the words of the last 30 days
   --help                         show this text
   --version                      show the version
 
@@ -130,6 +135,8 @@ public:
             return importCommand(rest);
         if (command == "find")
             return find(rest);
+        if (command == "stats")
+            return statsCommand(rest);
         return usage(fmt::format("unknown command '{}'", command));
     }
 
@@ -259,6 +266,25 @@ private:
             m_err << "fenn: not searched, cannot be read: " << placeName(chapter.place) << " ("
                   << chapter.reason << ")\n";
         m_out << findOutput(*found, line.flags.contains("--json"));
+        return kExitOk;
+    }
+
+    int statsCommand(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {}, {"--json"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("stats takes one WORKSPACE");
+        const auto opened = openExistingWorkspace(m_store, line.words[0]);
+        if (!opened)
+            return failure(opened.error());
+        const auto statistics = writingStatistics(m_store, *opened, store::currentWritingDay(),
+                                                  line.flags.contains("--json"));
+        if (!statistics)
+            return failure(statistics.error());
+        m_out << *statistics;
         return kExitOk;
     }
 

@@ -17,7 +17,7 @@ struct ActionBarHandlers
     std::function<void()> onToggleBold, onToggleItalic, onInsertSceneBreak, onInsertHeading,
         onAlignLeft, onAlignCenter, onAlignRight, onAlignJustify, onFind, onFindAndReplace,
         onFindInWorkspace, onSave, onSaveAs, onToggleTypewriter, onRestoreChapter, onToggleSidebar,
-        onOpenSettings;
+        onOpenSettings, onOpenStatistics;
 };
 
 // How well `query` matches `text`: its letters, case-insensitively, in order (not necessarily

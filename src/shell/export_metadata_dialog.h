@@ -5,6 +5,7 @@
 
 #include <QTimer>
 #include <array>
+#include <cstdint>
 #include <functional>
 
 class QLabel;
@@ -17,7 +18,8 @@ namespace fenn::shell {
 // The export metadata overrides of one series or book. Empty inputs show the workspace value
 // as placeholder ("Jane Doe (workspace)"); every edit or Reset is stored 500 ms later under the
 // key of the scope it was made in, also when the dialog was closed or opened for another item
-// meanwhile. It closes by its close button, Escape or a click beside it (`dismissed`).
+// meanwhile. A book's dialog also holds its word target, told as typed (wordTargetEdited). It
+// closes by its close button, Escape or a click beside it (`dismissed`).
 class ExportMetadataDialog : public ModalOverlay
 {
     Q_OBJECT
@@ -30,17 +32,22 @@ public:
 
     // Shows the dialog for a scope: "Series: name" or "Book: name", its metadata key, and the
     // workspace-level record the empty fields inherit from.
+    // `wordTarget` is given for a book (0: none) and shows its field.
     void openFor(const QString& scopeLabel, const std::string& scopeKey,
-                 const publishing::ExportMetadata& inherited);
+                 const publishing::ExportMetadata& inherited,
+                 std::optional<std::int64_t> wordTarget = std::nullopt);
     const publishing::ExportMetadata& record() const { return m_record; }
     // The input of a field ("author" ...) and its Reset button.
     QLineEdit* field(std::size_t index) const { return m_fields[index]; }
     QPushButton* resetButton(std::size_t index) const { return m_resets[index]; }
+    QLineEdit* targetField() const { return m_target; }
     // Writes a pending save now (before another workspace opens, on closing).
     void flushPendingSave();
 
 signals:
     void dismissed();
+    // The book's word target as typed; 0 when the field is empty.
+    void wordTargetEdited(std::int64_t words);
 
 private:
     void edited(std::size_t index, const std::optional<std::string>& value);
@@ -61,6 +68,8 @@ private:
     QScrollArea* m_scroll;
     std::array<QLineEdit*, 6> m_fields{};
     std::array<QPushButton*, 6> m_resets{};
+    QWidget* m_targetBlock;
+    QLineEdit* m_target;
 };
 
 } // namespace fenn::shell

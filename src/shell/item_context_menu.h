@@ -19,6 +19,7 @@ struct ItemMenuHandlers
     std::function<void()> onExportEpub;
     std::function<void()> onExportDocx;
     std::function<void()> onRestore;
+    std::function<void()> onSetTarget; // shown after "Metadata..."
 };
 
 // The context menu of a series, book or chapter entry at `index` of a list of `count`.

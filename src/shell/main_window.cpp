@@ -21,6 +21,7 @@
 #include "outcome_text.h"
 #include "page_view.h"
 #include "platform_menu_bar.h"
+#include "progress_bar.h"
 #include "publishing/book_export.h"
 #include "publishing/export_metadata_store.h"
 #include "qt_file_dialogs.h"
@@ -28,16 +29,20 @@
 #include "settings_dialog.h"
 #include "settings_store.h"
 #include "sidebar.h"
+#include "statistics_view.h"
 #include "status_bar.h"
 #include "store/chapter_history.h"
 #include "store/file_utils.h"
+#include "store/item_path.h"
 #include "store_chapter_storage.h"
+#include "target_dialog.h"
 #include "theme.h"
 #include "unsaved_text_prompt.h"
 #include "welcome_dialog.h"
 #include "window_shortcuts.h"
 #include "workspace_controller.h"
 #include "workspace_menu.h"
+#include "writing_progress.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -104,6 +109,10 @@ MainWindow::MainWindow(host::AppState& app, store::FileDialogs* dialogs, QWidget
     }
     m_files = std::make_unique<store::FileUtilities>(*dialogs, *m_store);
     m_controller = new WorkspaceController(*m_store, *m_files, this);
+    m_progress = new WritingProgress(*m_store, this);
+    m_storage->setOnWritten([this](const editor::ChapterAddress& address,
+                                   const editor::ChapterWrite& write,
+                                   QDate day) { m_progress->written(address, write, day); });
     m_unsavedPrompt = std::make_unique<MessageBoxUnsavedTextPrompt>(this);
     m_controller->setUnsavedTextPrompt(m_unsavedPrompt.get());
 
@@ -148,11 +157,16 @@ MainWindow::MainWindow(host::AppState& app, store::FileDialogs* dialogs, QWidget
     connect(m_controller, &WorkspaceController::workspaceOpened, this, [this] {
         m_exportMetadata->loadWorkspaceExportMetadata();
         m_settingsStore->loadSettings();
+        m_progress->load();
         if (!m_editor)
             createWorkspaceView();
         m_settingsDialog->setWorkspaceMetadata(m_exportMetadata->workspaceExportMetadata());
+        m_settingsDialog->setGoals(m_progress->goals());
         refresh();
     });
+    connect(m_progress, &WritingProgress::changed, this, &MainWindow::refreshProgress);
+    connect(m_progress, &WritingProgress::goalReached, this,
+            [this](const QString& text) { m_notices->show(text); });
     connect(m_controller, &WorkspaceController::noticeRequested, this,
             [this](const QString& notice, bool windowFill) {
                 m_notices->show(notice, windowFill ? Notices::Fill::WindowBackground
@@ -222,7 +236,14 @@ void MainWindow::createWorkspaceView()
     m_page->setCompareView(m_compareView);
     connect(m_compareView, &CompareView::closeRequested, this, &MainWindow::closeComparison);
     m_editorPort = std::make_unique<ChapterEditorPort>(*m_editor, *m_storage);
-    m_editor->setOnWordCount([this](int count) { m_statusBar->setWordCount(count); });
+    m_editor->setOnWordCount([this](int count) {
+        m_statusBar->setWordCount(count);
+        // Only a chapter that can be written counts towards its book.
+        const editor::ChapterSession& session = m_editor->session();
+        const bool writable = session.hasChapter() && !session.unreadableReason();
+        m_progress->setOpenChapter(writable ? session.loadedKey() : std::string(), count,
+                                   session.wordsWritten());
+    });
     m_editor->setOnFormatChange(
         [this](bool bold, bool italic) { m_statusBar->setFormat(bold, italic); });
     m_controller->setEditor(m_editorPort.get());
@@ -293,6 +314,7 @@ void MainWindow::createPanels()
     m_settingsDialog = new SettingsDialog(m_central, *m_settingsStore);
     m_settingsDialog->setLogFilePath(text(host::logFilePath()));
     connect(m_settingsDialog, &SettingsDialog::dismissed, this, [this] { setSettingsOpen(false); });
+    connect(m_settingsDialog, &SettingsDialog::goalsEdited, m_progress, &WritingProgress::setGoals);
     connect(m_settingsDialog, &SettingsDialog::workspaceMetadataEdited, this,
             [this](const std::string& field, const QString& value) {
                 publishing::setExportMetadataField(m_exportMetadata->workspaceExportMetadata(),
@@ -333,7 +355,11 @@ void MainWindow::createPanels()
     handlers.onRestoreChapter = [this] { setHistoryOpen(true); };
     handlers.onToggleSidebar = [this] { toggleDockedSidebar(); };
     handlers.onOpenSettings = [this] { setSettingsOpen(true); };
+    handlers.onOpenStatistics = [this] { setStatisticsOpen(true); };
     m_actionBar = new ActionBar(m_central, std::move(handlers));
+    m_statisticsView = new StatisticsView(m_central);
+    connect(m_statisticsView, &StatisticsView::dismissed, this,
+            [this] { setStatisticsOpen(false); });
     publishing::ExportMetadataStore& metadata = *m_exportMetadata;
     m_metadataDialog = new ExportMetadataDialog(
         m_central,
@@ -343,6 +369,11 @@ void MainWindow::createPanels()
         });
     connect(m_metadataDialog, &ExportMetadataDialog::dismissed, this,
             [this] { setLayerOpen(m_metadataDialog, false); });
+    connect(m_metadataDialog, &ExportMetadataDialog::wordTargetEdited, this,
+            [this](std::int64_t words) {
+                if (!m_metadataBook.empty())
+                    m_progress->setTarget(m_metadataBook, words);
+            });
     connect(m_actionBar, &ActionBar::dismissed, this, [this] { setActionBarOpen(false); });
     createSearchPanel();
 }
@@ -378,6 +409,7 @@ void MainWindow::flushPendingSaves()
 {
     m_settingsStore->flushPendingSave();
     m_exportMetadata->flushWorkspaceExportMetadataSave();
+    m_progress->flushPendingSave();
     if (m_metadataDialog)
         m_metadataDialog->flushPendingSave();
 }
@@ -394,6 +426,7 @@ void MainWindow::openMetadata(ItemType type, const std::string& seriesSlug,
         return;
     std::string label = "Series: " + series->name;
     std::string key = publishing::seriesExportMetadataKey(seriesSlug);
+    m_metadataBook.clear();
     if (type == ItemType::Book) {
         const auto book = std::find_if(series->books.begin(), series->books.end(),
                                        [&](const auto& node) { return node.slug == bookSlug; });
@@ -401,8 +434,11 @@ void MainWindow::openMetadata(ItemType type, const std::string& seriesSlug,
             return;
         label = "Book: " + book->name;
         key = publishing::bookExportMetadataKey(seriesSlug, bookSlug);
+        m_metadataBook = store::bookPath(seriesSlug, bookSlug);
     }
-    m_metadataDialog->openFor(text(label), key, m_exportMetadata->workspaceExportMetadata());
+    m_metadataDialog->openFor(
+        text(label), key, m_exportMetadata->workspaceExportMetadata(),
+        m_metadataBook.empty() ? std::nullopt : std::optional(m_progress->target(m_metadataBook)));
 }
 
 void MainWindow::exportBook(publishing::BookExportFormat format, const std::string& seriesSlug,
@@ -446,6 +482,11 @@ bool MainWindow::actionBarOpen() const
 {
     return m_actionBar && m_actionBar->isVisible();
 }
+bool MainWindow::statisticsOpen() const
+{
+    return m_statisticsView && m_statisticsView->isVisible();
+}
+
 bool MainWindow::searchPanelOpen() const
 {
     return m_searchPanel && m_searchPanel->isOpen();
@@ -478,6 +519,12 @@ void MainWindow::setSettingsOpen(bool open)
 void MainWindow::setActionBarOpen(bool open)
 {
     setLayerOpen(m_actionBar, open);
+}
+void MainWindow::setStatisticsOpen(bool open)
+{
+    if (open && m_statisticsView)
+        m_statisticsView->showStatistics(m_progress->statistics());
+    setLayerOpen(m_statisticsView, open);
 }
 
 void MainWindow::openFindBar(bool replace)
@@ -616,6 +663,7 @@ void MainWindow::runFindShortcut(WindowShortcut shortcut)
 void MainWindow::refresh()
 {
     const ShellState& state = m_controller->state();
+    m_progress->treeChanged(state.workspaceTree);
     if (state.welcomeOpen && !m_welcome->isVisible())
         m_welcome->open();
     else if (!state.welcomeOpen)
@@ -648,6 +696,27 @@ void MainWindow::refreshSidebar()
                                       state.selection.bookSlug);
     m_sidebar->chaptersGroup()->setItems(itemsOf(chapterList(tree, state.selection)),
                                          state.selection.chapterSlug);
+    refreshProgress();
+}
+
+void MainWindow::refreshProgress()
+{
+    if (!m_sidebar)
+        return;
+    const GoalProgress today = m_progress->today();
+    const GoalProgress session = m_progress->session();
+    m_statusBar->setToday(today.words, today.goal,
+                          QStringLiteral("Today: %1 words\nThis session: %2 words")
+                              .arg(progressText(today), progressText(session)));
+    const Selection& selection = m_controller->state().selection;
+    for (const store::BookNode& book : bookList(m_controller->state().workspaceTree, selection)) {
+        const auto progress = m_progress->bookProgress(selection.seriesSlug, book.slug);
+        m_sidebar->booksGroup()->setProgress(
+            book.slug,
+            progress ? std::optional(progressFraction(progress->words, progress->goal))
+                     : std::nullopt,
+            progress ? QStringLiteral("%1 words").arg(progressText(*progress)) : QString());
+    }
 }
 
 void MainWindow::syncDialogs()
@@ -705,6 +774,16 @@ void MainWindow::showItemMenu(ItemType type, int index, const QPoint& at)
     };
     handlers.onMoveUp = [=, this] { m_controller->moveItem(type, slug, -1); };
     handlers.onMoveDown = [=, this] { m_controller->moveItem(type, slug, +1); };
+    if (type != ItemType::Series) {
+        handlers.onSetTarget = [=, this] {
+            const std::string path = type == ItemType::Book
+                                         ? store::bookPath(seriesSlug, slug)
+                                         : store::chapterPath(seriesSlug, bookSlug, slug);
+            openTargetDialog(
+                m_central, text(name), m_progress->target(path),
+                [this, path](std::int64_t words) { m_progress->setTarget(path, words); });
+        };
+    }
     if (type != ItemType::Chapter) {
         handlers.onMetadata = [=, this] {
             emit metadataRequested(type, type == ItemType::Series ? slug : seriesSlug,
@@ -741,6 +820,7 @@ void MainWindow::showWorkspaceMenu(const QPoint& globalTopRight)
     };
     actions.newWorkspace = [&controller] { controller.newWorkspace(); };
     actions.openWorkspace = [&controller] { controller.openWorkspace(); };
+    actions.openStatistics = [this] { setStatisticsOpen(true); };
     actions.exportBookAsEpub = [this, &controller] {
         const auto& s = controller.state().selection;
         exportBook(publishing::BookExportFormat::Epub, s.seriesSlug, s.bookSlug);
@@ -853,8 +933,8 @@ void MainWindow::relayout()
         m_deleteConfirmation->raise();
     if (m_renameDialog)
         m_renameDialog->raise();
-    for (QWidget* layer : std::initializer_list<QWidget*>{m_historyPanel, m_settingsDialog,
-                                                          m_metadataDialog, m_actionBar})
+    for (QWidget* layer : std::initializer_list<QWidget*>{
+             m_historyPanel, m_settingsDialog, m_metadataDialog, m_statisticsView, m_actionBar})
         if (layer && layer->isVisible())
             layer->raise();
     m_notices->raise();

@@ -46,11 +46,13 @@ class FindBar;
 class PageView;
 class SearchPanel;
 class Sidebar;
+class StatisticsView;
 class StatusBar;
 class StoreChapterStorage;
 class UnsavedTextPrompt;
 class WelcomeDialog;
 class WorkspaceController;
+class WritingProgress;
 
 // The program's one window: "Fenn Orra", 1200 x 720 at start, at least 800 x 480. It shows the
 // welcome dialog until the first workspace is open, then the workspace view (sidebar, page with
@@ -71,6 +73,7 @@ public:
     store::FileUtilities& files() const { return *m_files; }
     SettingsStore& settingsStore() const { return *m_settingsStore; }
     publishing::ExportMetadataStore& exportMetadata() const { return *m_exportMetadata; }
+    WritingProgress& progress() const { return *m_progress; }
 
     // Null until the first workspace is open.
     editor::ChapterEditor* editor() const { return m_editor; }
@@ -89,6 +92,7 @@ public:
     ExportMetadataDialog* metadataDialog() const { return m_metadataDialog; }
     FindBar* findBar() const { return m_findBar; }
     SearchPanel* searchPanel() const { return m_searchPanel; }
+    StatisticsView* statisticsView() const { return m_statisticsView; }
 
     bool settingsOpen() const;
     void setSettingsOpen(bool open);
@@ -105,6 +109,9 @@ public:
     void openFindBar(bool replace);
     bool searchPanelOpen() const;
     void setSearchPanelOpen(bool open);
+    bool statisticsOpen() const;
+    // Opening reads the figures afresh.
+    void setStatisticsOpen(bool open);
 
     bool sidebarOpen() const { return m_sidebarOpen; }
     bool overlaySidebarOpen() const { return m_overlayOpen; }
@@ -140,6 +147,8 @@ private:
     void refresh();
     void relayout();
     void refreshSidebar();
+    // Today's words in the status bar and the books' target bars in the sidebar.
+    void refreshProgress();
     void syncDialogs();
     void showItemMenu(ItemType type, int index, const QPoint& at);
     void startWelcomeAction(bool create);
@@ -175,6 +184,7 @@ private:
     std::unique_ptr<StoreChapterStorage> m_storage;
     std::unique_ptr<ChapterEditorPort> m_editorPort;
     WorkspaceController* m_controller;
+    WritingProgress* m_progress;
 
     QWidget* m_central;
     WelcomeDialog* m_welcome;
@@ -195,6 +205,8 @@ private:
     ExportMetadataDialog* m_metadataDialog = nullptr;
     FindBar* m_findBar = nullptr;
     SearchPanel* m_searchPanel = nullptr;
+    std::string m_metadataBook; // the path of the book the metadata dialog shows, if a book
+    StatisticsView* m_statisticsView = nullptr;
 
     bool m_sidebarOpen = true;
     bool m_overlayOpen = false;

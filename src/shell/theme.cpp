@@ -146,6 +146,17 @@ QLineEdit#actionSearch {
     background: transparent; color: %2; border: none; border-bottom: 1px solid %3; padding: 0 12px; font-size: 14px;
 }
 QListWidget#actionList { background: transparent; border: none; outline: none; padding: 4px; }
+QLabel#statisticsHeading { color: %5; font-size: 12px; font-weight: 500; }
+QWidget#statisticsTile { background: rgba(255, 255, 255, 0.03); border: 1px solid %3; border-radius: 8px; }
+QLabel#statisticsTileName { color: %5; font-size: 12px; }
+QLabel#statisticsTileValue { color: rgba(255, 255, 255, 0.9); font-size: 18px; font-weight: 500; }
+QTreeWidget#statisticsTree { background: transparent; color: %2; font-size: 13px; border: none; }
+QTreeWidget#statisticsTree::item { height: 26px; }
+QTreeWidget#statisticsTree QHeaderView { background: transparent; border: none; }
+QTreeWidget#statisticsTree QHeaderView::section {
+    background: transparent; color: %5; border: none; border-bottom: 1px solid %3; padding: 4px 6px;
+    font-size: 12px;
+}
 )")
         .arg(css(popover), css(popoverForeground), css(border), css(accent), css(mutedForeground),
              css(input), css(primary), css(primaryForeground), css(destructive))

@@ -1,8 +1,10 @@
 #include "chapter_history.h"
 
 #include "chapter_content.h"
+#include "item_path.h"
 #include "sql_rows.h"
 #include "store_transaction.h"
+#include "writing_record.h"
 
 #include <QString>
 
@@ -139,6 +141,12 @@ VoidResult restoreSnapshot(Store& store, const std::string& seriesSlug, const st
             return fail(std::move(id.error()));
         if (auto kept = snapshotChapterRow(store, *id); !kept)
             return kept;
+        // A restore is no writing: the day's words stay, and the chapter's kept word count no
+        // longer fits its text.
+        if (auto forgotten =
+                forgetChapterWordCount(store, chapterPath(seriesSlug, bookSlug, chapterSlug));
+            !forgotten)
+            return forgotten;
         return saveChapterContent(store, seriesSlug, bookSlug, chapterSlug, *text);
     });
 }

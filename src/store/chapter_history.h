@@ -37,7 +37,9 @@ inline constexpr int kHistoryLimit = 15;
 
 // Writes the snapshot's stored text as the chapter's content, after keeping the current content as
 // a snapshot of its own, so that a restore can itself be undone from the history. The restored
-// snapshot stays in the history. One transaction: on failure nothing changes.
+// snapshot stays in the history. A restore is not writing: the words of the day stay as they
+// were, and the chapter's kept word count is dropped. One transaction: on failure nothing
+// changes.
 [[nodiscard]] VoidResult restoreSnapshot(Store& store, const std::string& seriesSlug,
                                          const std::string& bookSlug,
                                          const std::string& chapterSlug, std::int64_t snapshotId);

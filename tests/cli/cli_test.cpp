@@ -5,7 +5,9 @@
 #include "store/chapter_content.h"
 #include "store/schema.h"
 #include "store/structure_ops.h"
+#include "store/word_targets.h"
 #include "store/workspace_file.h"
+#include "store/writing_record.h"
 #include "support/temp_dir.h"
 
 #include <QDir>
@@ -83,6 +85,51 @@ TEST_F(CliTest, TreePrintsTheManifestLayout)
     EXPECT_EQ(runCommand({"tree", workspace}, out, err), kExitOk) << err.str();
     EXPECT_EQ(out.str(), publishing::workspaceManifestJson(tree) + "\n");
     EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(CliTest, StatsPrintsTheTotalsAndTheLast30Days)
+{
+    const QDate today = store::currentWritingDay();
+    ASSERT_TRUE(store::openWorkspace(store, workspace).has_value());
+    ASSERT_TRUE(store::addChapter(store, "series-1", "book-1", "Chapter 2").has_value());
+    const auto paragraph = [](const std::string& words) {
+        return R"({"root":{"type":"root","children":[{"type":"paragraph","children":[)"
+               R"({"type":"text","text":")" +
+               words + R"("}]}]}})";
+    };
+    ASSERT_TRUE(store::saveWrittenChapter(store, "series-1", "book-1", "chapter-1",
+                                          paragraph("one two three"), {3, 3, today}));
+    // Never counted (stored without the editor): counted from its text.
+    ASSERT_TRUE(store::saveChapterContent(store, "series-1", "book-1", "chapter-2",
+                                          paragraph("four five")));
+    ASSERT_TRUE(store::setWordTarget(store, "series-1/book-1", 10));
+    ASSERT_TRUE(store::saveWritingGoals(store, {2, 0}));
+    ASSERT_TRUE(host::db_close(app).has_value());
+
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(runCommand({"stats", workspace, "--json"}, out, err), kExitOk) << err.str();
+    const auto json = nlohmann::json::parse(out.str());
+    EXPECT_EQ(json["words"], 5);
+    EXPECT_EQ(json["dailyGoal"], 2);
+    EXPECT_EQ(json["todayWords"], 3);
+    EXPECT_EQ(json["streak"], 1);
+    const auto& book = json["series"][0]["books"][0];
+    EXPECT_EQ(book["target"], 10);
+    EXPECT_EQ(book["chapters"][1]["words"], 2);
+    EXPECT_TRUE(book["chapters"][1]["target"].is_null());
+    ASSERT_EQ(json["days"].size(), 30u);
+    EXPECT_EQ(json["days"].back(),
+              (nlohmann::json{{"date", today.toString(Qt::ISODate).toStdString()}, {"words", 3}}));
+    EXPECT_EQ(json["days"].front()["words"], 0);
+
+    const ProgramRun text = runProgram({"stats", ws});
+    EXPECT_EQ(text.status, kExitOk) << text.err;
+    for (const char* line : {"My Novel\nTotal: 5 words\nToday: 3 words (daily goal 2)\n"
+                             "Streak: 1 day\n",
+                             "    Book 1: 5 of 10 (50 %)\n      Chapter 1: 3\n      Chapter 2: 2\n",
+                             "Last 30 days:\n"})
+        EXPECT_NE(text.out.find(line), std::string::npos) << text.out;
 }
 
 TEST_F(CliTest, ExportsWriteTheSuggestedNameOrTheGivenPath)
@@ -287,6 +334,8 @@ TEST_F(CliTest, ReadCommandsNeverWriteTheirInput)
         const QString in = QString::fromStdString(input);
         const ProgramRun tree = runProgram({"tree", in});
         EXPECT_EQ(tree.status, kExitOk) << tree.err;
+        const ProgramRun stats = runProgram({"stats", in});
+        EXPECT_EQ(stats.status, kExitOk) << stats.err;
         const ProgramRun zip = runProgram(
             {"export", "zip", in, "-o", QString::fromStdString(dir.path("out.zip")), "--force"});
         EXPECT_EQ(zip.status, kExitOk) << zip.err;

@@ -115,9 +115,9 @@ QString describe(const QMenu& menu)
 TEST(ItemContextMenuTest, EntriesFollowTheGivenHandlersAndPosition)
 {
     const auto none = [] {};
-    const ItemMenuHandlers series{none, none, none, none, none, {}, {}, {}};
-    const ItemMenuHandlers book{none, none, none, none, none, none, none, {}};
-    const ItemMenuHandlers chapter{none, none, none, none, {}, {}, {}, none};
+    const ItemMenuHandlers series{none, none, none, none, none, {}, {}, {}, {}};
+    const ItemMenuHandlers book{none, none, none, none, none, none, none, {}, none};
+    const ItemMenuHandlers chapter{none, none, none, none, {}, {}, {}, none, none};
     struct Case
     {
         const char* name;
@@ -128,9 +128,13 @@ TEST(ItemContextMenuTest, EntriesFollowTheGivenHandlersAndPosition)
     };
     const Case cases[] = {
         {"first series", 0, 3, series, "Rename|Metadata...|-|Move Up!|Move Down|-|Delete"},
-        {"middle book", 1, 3, book, "Rename|Metadata...|-|Move Up|Move Down|-|Export as EPUB|Export as DOCX|-|Delete"},
-        {"last chapter", 2, 3, chapter, "Rename|-|Move Up|Move Down!|-|Restore Chapter...|-|Delete"},
-        {"only chapter", 0, 1, chapter, "Rename|-|Move Up!|Move Down!|-|Restore Chapter...|-|Delete"},
+        {"middle book", 1, 3, book,
+         "Rename|Metadata...|Set Target\u2026|-|Move Up|Move Down|-|"
+         "Export as EPUB|Export as DOCX|-|Delete"},
+        {"last chapter", 2, 3, chapter,
+         "Rename|Set Target\u2026|-|Move Up|Move Down!|-|Restore Chapter...|-|Delete"},
+        {"only chapter", 0, 1, chapter,
+         "Rename|Set Target\u2026|-|Move Up!|Move Down!|-|Restore Chapter...|-|Delete"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,7 +147,8 @@ TEST(ItemContextMenuTest, DeleteRunsItsHandler)
 {
     int deletes = 0;
     const auto none = [] {};
-    ItemContextMenu menu(0, 1, ItemMenuHandlers{none, [&] { ++deletes; }, none, none, {}, {}, {}, {}});
+    ItemContextMenu menu(
+        0, 1, ItemMenuHandlers{none, [&] { ++deletes; }, none, none, {}, {}, {}, {}, {}});
     menu.actions().last()->trigger();
     EXPECT_EQ(deletes, 1);
 }

@@ -14,11 +14,19 @@
 #include "shell/notices.h"
 #include "shell/search_panel.h"
 #include "shell/settings_dialog.h"
+#include "shell/sidebar.h"
+#include "shell/sidebar_group.h"
+#include "shell/statistics_view.h"
+#include "shell/status_bar.h"
 #include "shell/welcome_dialog.h"
 #include "shell/workspace_controller.h"
+#include "shell/writing_progress.h"
 #include "store/chapter_content.h"
 #include "store/chapter_history.h"
+#include "store/metadata.h"
 #include "store/store_access.h"
+#include "store/word_targets.h"
+#include "store/writing_record.h"
 #include "support/scripted_dialogs.h"
 
 #include <QApplication>
@@ -26,11 +34,15 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <algorithm>
 #include <cstdio>
+#include <random>
 #include <sqlite3.h>
 
 namespace {
@@ -232,7 +244,8 @@ int main(int argc, char** argv)
     using Pane = shell::SettingsDialog::Pane;
     for (const auto& [pane, name] :
          {std::pair{Pane::Editor, "editor"}, std::pair{Pane::General, "general"},
-          std::pair{Pane::Metadata, "metadata"}, std::pair{Pane::About, "about"}}) {
+          std::pair{Pane::Goals, "goals"}, std::pair{Pane::Metadata, "metadata"},
+          std::pair{Pane::About, "about"}}) {
         window.settingsDialog()->setActivePane(pane);
         save(window, out + "/settings-" + name + ".png");
     }
@@ -324,6 +337,60 @@ int main(int argc, char** argv)
     QTest::keyClicks(window.actionBar()->searchField(), "al");
     save(window, out + "/action-bar-search.png");
     window.setActionBarOpen(false);
+
+    {
+        // A year of writing, goals and book targets: the status bar's and the sidebar's bars, the
+        // notice of the daily goal reached, and the Statistics view.
+        std::mt19937 random(5);
+        store::WritingDays days;
+        const QDate today = QDate::currentDate();
+        for (int back = 1; back < 365; ++back)
+            if (random() % 7 < 5)
+                store::addWrittenWords(days, today.addDays(-back),
+                                       std::int64_t(200 + random() % 1400));
+        store::addWrittenWords(days, today, 985);
+        std::map<std::string, store::WritingDays> months;
+        for (const auto& [day, words] : days)
+            months[store::writingDaysKey(day)][day] = words;
+        for (const auto& [key, month] : months)
+            if (!store::setMetadata(window.store(), key, store::serializeWritingDays(month)))
+                return 1;
+        if (!store::setWordTarget(window.store(), "series-1/book-1", 400) ||
+            !store::setWordTarget(window.store(), "series-1/book-2", 90000) ||
+            !store::saveWritingGoals(window.store(), {1000, 500}))
+            return 1;
+        window.progress().load();
+        controller.selectBook("book-1");
+        window.editor()->setFocus();
+        window.editor()->moveCursor(QTextCursor::End);
+        save(window, out + "/goals-workspace.png");
+        const QRect bar = window.statusBar()->geometry().translated(
+            window.statusBar()->parentWidget()->mapTo(&window, QPoint()));
+        window.grab(bar).toImage().scaled(bar.size() * 2).save(out + "/goals-status-bar.png");
+        QWidget& books = *window.sidebar()->booksGroup();
+        const QRect booksArea(books.mapTo(&window, QPoint()), books.size());
+        window.grab(booksArea)
+            .toImage()
+            .scaled(books.size() * 2)
+            .save(out + "/goals-sidebar-books.png");
+        QTest::keyClicks(window.editor(), " The ferry did not come back that night, nor the "
+                                          "next, and nobody in the mill town asked why.");
+        save(window, out + "/goal-reached-notice.png");
+        QTest::qWait(shell::Notices::kDurationMs);
+        window.setStatisticsOpen(true);
+        save(window, out + "/statistics.png");
+        // Book 1 opened, and the view scrolled down to its chapters.
+        window.statisticsView()->findChild<QTreeWidget*>()->topLevelItem(0)->child(0)->setExpanded(
+            true);
+        QScrollBar* scroll =
+            window.statisticsView()->findChild<QScrollArea*>()->verticalScrollBar();
+        QTimer::singleShot(0, [scroll] { scroll->setValue(scroll->maximum()); });
+        save(window, out + "/statistics-chapters.png");
+        window.resize(700, 600);
+        save(window, out + "/statistics-700x600.png");
+        window.resize(1200, 720);
+        window.setStatisticsOpen(false);
+    }
 
     emit window.metadataRequested(shell::ItemType::Book, "series-1", "book-1");
     save(window, out + "/metadata-dialog.png");
