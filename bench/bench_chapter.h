@@ -63,9 +63,10 @@ public:
     {
         return store::ChapterRecord{"c", "c", storedText};
     }
-    VoidResult saveChapterContent(const editor::ChapterAddress&, const std::string& text) override
+    VoidResult saveChapterContent(const editor::ChapterAddress&,
+                                  const editor::ChapterWrite& write) override
     {
-        savedText = text;
+        savedText = write.storedText;
         return {};
     }
     std::string savedText;

@@ -4,20 +4,16 @@
 // load alike); and from the Open action on a workspace of 10,000 chapters (10 series of 10 books
 // of 100 chapters, a million words) to its first chapter painted, against that start-up.
 
-#include "bench_chapter.h"
-#include "document/chapter_document_json.h"
 #include "editor/chapter_editor.h"
 #include "host/app_state.h"
+#include "large_workspace.h"
 #include "shell/main_window.h"
 #include "shell/welcome_dialog.h"
 #include "shell/workspace_controller.h"
 #include "store/file_dialogs.h"
-#include "store/store_access.h"
-#include "store/workspace_file.h"
 #include "timing.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -87,40 +83,6 @@ private:
     bool m_painted = false;
 };
 
-// A workspace of 10 series x 10 books x 100 chapters, written straight into its tables: the
-// first chapter holds 3,000 words, the others 97 each.
-std::string makeLargeWorkspace(const QString& folder)
-{
-    const std::string path = QDir(folder).filePath("Saga.fenn").toStdString();
-    host::AppState app;
-    store::Store store(app);
-    if (auto created = store::createWorkspace(store, path, "Saga"); !created)
-        die(created.error());
-    const auto count = [](int n) {
-        return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-               std::to_string(n) + ") ";
-    };
-    const std::string shortChapter = document::serializeChapterDocument(bench::makeChapter(97));
-    const std::string firstChapter = document::serializeChapterDocument(bench::makeChapter(3000));
-    const auto run = [&store](const std::string& sql, const store::SqlParams& params = {}) {
-        if (auto done = store::storeRun(store, sql, params); !done)
-            die(done.error());
-    };
-    run("DELETE FROM chapters");
-    run("DELETE FROM books");
-    run("DELETE FROM series");
-    run(count(10) + "INSERT INTO series (name, slug, position) "
-                    "SELECT 'Series ' || i, 'series-' || i, i - 1 FROM n");
-    run(count(10) + "INSERT INTO books (series_id, name, slug, position) "
-                    "SELECT s.id, 'Book ' || i, 'book-' || i, i - 1 FROM series s, n");
-    run(count(100) + "INSERT INTO chapters (book_id, name, slug, position, content) "
-                     "SELECT b.id, 'Chapter ' || i, 'chapter-' || i, i - 1, ?1 FROM books b, n",
-        {shortChapter});
-    run("UPDATE chapters SET content = ?1 WHERE id = (SELECT MIN(id) FROM chapters)",
-        {firstChapter});
-    return path;
-}
-
 struct Window
 {
     host::AppState app;
@@ -188,7 +150,9 @@ int main(int argc, char** argv)
     spdlog::set_level(spdlog::level::warn); // the table only, not each workspace opened
     const QString self = QCoreApplication::applicationFilePath();
     QTemporaryDir folder;
-    const std::string large = makeLargeWorkspace(folder.path());
+    const auto large = bench::makeLargeWorkspace(folder.path());
+    if (!large)
+        die(large.error());
 
     const bench::Pair startUp = bench::interleavedMedians(
         kRuns, nullptr, [&] { runStartUp(self, "--start-ours"); }, nullptr,
@@ -198,7 +162,7 @@ int main(int argc, char** argv)
     const double open = bench::medianSeconds(
         kRuns,
         [&] {
-            ours = std::make_unique<Window>(large);
+            ours = std::make_unique<Window>(*large);
             startWindow(*ours);
         },
         [&] {

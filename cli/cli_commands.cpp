@@ -1,7 +1,9 @@
 #include "cli/cli_commands.h"
 
 #include "cli/argument_dialogs.h"
+#include "cli/cli_find.h"
 #include "cli/cli_import.h"
+#include "cli/cli_stats.h"
 #include "cli/cli_workspace.h"
 #include "host/app_identity.h"
 #include "host/app_state.h"
@@ -9,7 +11,9 @@
 #include "publishing/book_export.h"
 #include "publishing/export_metadata_store.h"
 #include "publishing/workspace_archive.h"
+#include "search/workspace_search.h"
 #include "store/file_utils.h"
+#include "store/writing_days.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -35,6 +39,15 @@ Commands:
                                  export the whole workspace as plain text with a manifest
   import epub BOOK.epub NEW      build the new workspace file NEW from the EPUB, as the
                                  app's "Import EPUB" does; NEW must not exist yet
+  find WORKSPACE TEXT [--case] [--words] [--regex] [--json]
+                                 print every match of TEXT in the chapters, as the app's
+                                 search finds it: series, book and chapter, paragraph number
+                                 and a line of context (a JSON array with --json); --case
+                                 matches case, --words whole words only, --regex reads TEXT
+                                 as a regular expression; "--" before a TEXT starting with "-"
+  stats WORKSPACE [--json]       print the words of the workspace, its series, books and
+                                 chapters (with their targets), today's words against the
+                                 daily goal, the streak, and the words of the last 30 days
   --help                         show this text
   --version                      show the version
 
@@ -54,21 +67,27 @@ struct UsageError
     std::string reason;
 };
 
-// Options take one value each; "-o" is "--output". Flags take none. Every word must be valid
-// UTF-8: file names are given to SQLite and Qt alike, and both must name the same file.
+// Options take one value each; "-o" is "--output". Flags take none; after "--" every argument is
+// a word. Every word must be valid UTF-8: file names are given to SQLite and Qt alike, and both
+// must name the same file.
 std::variant<ParsedLine, UsageError> parseLine(const std::vector<std::string>& args,
                                                const std::vector<std::string>& allowed,
                                                const std::vector<std::string>& allowedFlags = {})
 {
     ParsedLine line;
+    bool wordsOnly = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
         if (host::utf8Error(arg))
             return UsageError{"arguments must be valid UTF-8 (a file name is not)"};
+        if (arg == "--" && !wordsOnly) {
+            wordsOnly = true;
+            continue;
+        }
         if (arg == "-o")
             arg = "--output";
-        if (!arg.starts_with("-")) {
-            line.words.push_back(arg);
+        if (wordsOnly || !arg.starts_with("-")) {
+            line.words.push_back(args[i]);
             continue;
         }
         if (std::ranges::find(allowedFlags, arg) != allowedFlags.end()) {
@@ -125,6 +144,10 @@ public:
             return exportCommand(rest);
         if (command == "import")
             return importCommand(rest);
+        if (command == "find")
+            return find(rest);
+        if (command == "stats")
+            return statsCommand(rest);
         return usage(fmt::format("unknown command '{}'", command));
     }
 
@@ -224,6 +247,55 @@ private:
             !done)
             return failure(done.error());
         m_out << line.words[1] << '\n';
+        return kExitOk;
+    }
+
+    int find(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {}, {"--case", "--words", "--regex", "--json"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 2)
+            return usage("find takes WORKSPACE and TEXT");
+        if (line.words[1].empty())
+            return usage("find needs a TEXT to look for");
+        const auto matcher =
+            document::TextMatcher::create(QString::fromStdString(line.words[1]),
+                                          {.matchCase = line.flags.contains("--case"),
+                                           .wholeWords = line.flags.contains("--words"),
+                                           .regularExpression = line.flags.contains("--regex")});
+        if (!matcher)
+            return usage("TEXT is not a regular expression: " + matcher.error());
+        const auto opened = openExistingWorkspace(m_store, line.words[0]);
+        if (!opened)
+            return failure(opened.error());
+        const auto found = search::searchChapters(m_store, *matcher, {});
+        if (!found)
+            return failure(found.error());
+        for (const search::UnreadableChapter& chapter : found->unreadable)
+            m_err << "fenn: not searched, cannot be read: " << placeName(chapter.place) << " ("
+                  << chapter.reason << ")\n";
+        m_out << findOutput(*found, line.flags.contains("--json"));
+        return kExitOk;
+    }
+
+    int statsCommand(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {}, {"--json"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("stats takes one WORKSPACE");
+        const auto opened = openExistingWorkspace(m_store, line.words[0]);
+        if (!opened)
+            return failure(opened.error());
+        const auto statistics = writingStatistics(m_store, *opened, store::currentWritingDay(),
+                                                  line.flags.contains("--json"));
+        if (!statistics)
+            return failure(statistics.error());
+        m_out << *statistics;
         return kExitOk;
     }
 

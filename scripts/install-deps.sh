@@ -8,8 +8,11 @@ packages=(
   cmake ninja-build g++ pkg-config make
   # Qt 6
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
+  # the Statistics view's charts (Qt Charts' CMake package needs Qt OpenGL's)
+  qt6-charts-dev libqt6opengl6-dev
   # storage, formats, logging
-  libsqlite3-dev sqlite3 libzip-dev libpugixml-dev libxml2-dev nlohmann-json3-dev libspdlog-dev
+  libsqlite3-dev sqlite3 libzip-dev libpugixml-dev libxml2-dev nlohmann-json3-dev libsimdjson-dev
+  libspdlog-dev
   # word-level comparison of chapter versions
   libdtl-dev
   # spell checking

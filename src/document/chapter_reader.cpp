@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 namespace fenn::document {
 
@@ -54,9 +55,10 @@ bool keptString(std::string_view key)
            std::ranges::any_of(kMembers, [&](const auto& entry) { return entry.first == key; });
 }
 
-// Builds the flat nodes from the parser's events. Only the top object's "root", the members of
-// nodes and their "children" lists are looked at; every other object or list is passed over.
-class NodeBuilder : public nlohmann::json_sax<Json>
+// Builds the flat nodes from a JSON text's values in the order written. Only the top object's
+// "root", the members of nodes and their "children" lists are looked at; every other object or
+// list is passed over. Each call returns false to stop the read (the text nests too deep).
+class NodeBuilder
 {
 public:
     explicit NodeBuilder(ChapterNodes& out, std::size_t textSize) : m_out(out)
@@ -66,32 +68,25 @@ public:
 
     const std::string& error() const { return m_error; }
 
-    bool null() override { return scalar(Member{Member::Kind::Other, {}, 0}); }
-    bool boolean(bool) override { return scalar(Member{Member::Kind::Other, {}, 0}); }
-    bool number_integer(number_integer_t value) override
+    bool null() { return scalar(Member{Member::Kind::Other, {}, 0}); }
+    bool boolean() { return scalar(Member{Member::Kind::Other, {}, 0}); }
+    bool integer(std::int64_t value) { return scalar(Member{Member::Kind::Integer, {}, value}); }
+    bool unsignedInteger(std::uint64_t value)
     {
-        return scalar(Member{Member::Kind::Integer, {}, value});
-    }
-    bool number_unsigned(number_unsigned_t value) override
-    {
-        if (value > static_cast<number_unsigned_t>(std::numeric_limits<std::int64_t>::max()))
+        if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
             return scalar(Member{Member::Kind::Other, {}, 0}, double(value));
-        return scalar(Member{Member::Kind::Integer, {}, static_cast<std::int64_t>(value)});
+        return integer(static_cast<std::int64_t>(value));
     }
-    bool number_float(number_float_t value, const string_t&) override
-    {
-        return scalar(Member{Member::Kind::Other, {}, 0}, value);
-    }
-    bool string(string_t& value) override
+    bool floating(double value) { return scalar(Member{Member::Kind::Other, {}, 0}, value); }
+    bool string(std::string_view value)
     {
         if (!inNode() || !m_keepString)
             return scalar(Member{Member::Kind::Other, {}, 0});
         Member member{Member::Kind::String, keep(value), 0};
         return scalar(member);
     }
-    bool binary(binary_t&) override { return scalar(Member{Member::Kind::Other, {}, 0}); }
 
-    bool start_object(std::size_t) override
+    bool startObject()
     {
         if (!deeper())
             return false;
@@ -111,7 +106,7 @@ public:
         return true;
     }
 
-    bool key(string_t& key) override
+    bool key(std::string_view key)
     {
         Frame& frame = m_frames.back();
         if (frame.kind == Frame::Top && m_out.shape != ChapterNodes::Shape::Document)
@@ -122,7 +117,7 @@ public:
         return true;
     }
 
-    bool end_object() override
+    bool endObject()
     {
         const Frame frame = m_frames.back();
         m_frames.pop_back();
@@ -132,7 +127,7 @@ public:
         return true;
     }
 
-    bool start_array(std::size_t) override
+    bool startArray()
     {
         if (!deeper())
             return false;
@@ -152,17 +147,17 @@ public:
         return true;
     }
 
-    bool end_array() override
+    bool endArray()
     {
         m_frames.pop_back();
         --m_depth;
         return true;
     }
 
-    bool parse_error(std::size_t, const std::string&,
-                     const nlohmann::detail::exception& error) override
+    // The parser's own message for text that is no JSON.
+    bool parseError(std::string message)
     {
-        m_error = error.what();
+        m_error = std::move(message);
         return false;
     }
 
@@ -209,7 +204,7 @@ private:
         return false;
     }
 
-    TextSpan keep(const std::string& value)
+    TextSpan keep(std::string_view value)
     {
         const TextSpan span{static_cast<std::uint32_t>(m_out.text.size()),
                             static_cast<std::uint32_t>(value.size())};
@@ -301,14 +296,97 @@ private:
     std::string m_error;
 };
 
+// nlohmann's events for the builder: reads the texts simdjson refuses, so that text which is no
+// JSON fails with the message it always had, and what nlohmann reads that simdjson does not
+// (integers beyond 64 bits, a leading byte order mark) still reads.
+class SaxEvents : public nlohmann::json_sax<Json>
+{
+public:
+    explicit SaxEvents(NodeBuilder& builder) : m_builder(builder) {}
+
+    bool null() override { return m_builder.null(); }
+    bool boolean(bool) override { return m_builder.boolean(); }
+    bool number_integer(number_integer_t value) override { return m_builder.integer(value); }
+    bool number_unsigned(number_unsigned_t value) override
+    {
+        return m_builder.unsignedInteger(value);
+    }
+    bool number_float(number_float_t value, const string_t&) override
+    {
+        return m_builder.floating(value);
+    }
+    bool string(string_t& value) override { return m_builder.string(value); }
+    bool binary(binary_t&) override { return m_builder.boolean(); }
+    bool start_object(std::size_t) override { return m_builder.startObject(); }
+    bool key(string_t& key) override { return m_builder.key(key); }
+    bool end_object() override { return m_builder.endObject(); }
+    bool start_array(std::size_t) override { return m_builder.startArray(); }
+    bool end_array() override { return m_builder.endArray(); }
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& error) override
+    {
+        return m_builder.parseError(error.what());
+    }
+
+private:
+    NodeBuilder& m_builder;
+};
+
+// Gives the builder a value simdjson parsed, in the order written; repeated members come as often
+// as they were written. Recurses once per level: the parser nests no deeper than its default of
+// 1024 levels, and the builder stops at 257.
+bool walk(const simdjson::dom::element& value, NodeBuilder& builder)
+{
+    using simdjson::dom::element_type;
+    switch (value.type()) {
+    case element_type::OBJECT:
+        if (!builder.startObject())
+            return false;
+        for (const simdjson::dom::key_value_pair member : simdjson::dom::object(value))
+            if (!builder.key(member.key) || !walk(member.value, builder))
+                return false;
+        return builder.endObject();
+    case element_type::ARRAY:
+        if (!builder.startArray())
+            return false;
+        for (const simdjson::dom::element item : simdjson::dom::array(value))
+            if (!walk(item, builder))
+                return false;
+        return builder.endArray();
+    case element_type::STRING:
+        return builder.string(std::string_view(value));
+    case element_type::INT64:
+        return builder.integer(std::int64_t(value));
+    case element_type::UINT64:
+        return builder.unsignedInteger(std::uint64_t(value));
+    case element_type::DOUBLE:
+        return builder.floating(double(value));
+    case element_type::BOOL:
+        return builder.boolean();
+    case element_type::NULL_VALUE:
+        break;
+    }
+    return builder.null();
+}
+
 } // namespace
 
 Result<ChapterNodes> readChapterNodes(std::string_view stored)
 {
+    // One parser per thread keeps its buffers from chapter to chapter.
+    thread_local simdjson::dom::parser parser;
+    simdjson::dom::element parsed;
     ChapterNodes nodes;
-    NodeBuilder builder(nodes, stored.size());
-    if (!Json::sax_parse(stored.begin(), stored.end(), &builder))
-        return fail(builder.error());
+    if (parser.parse(stored.data(), stored.size()).get(parsed) == simdjson::SUCCESS) {
+        NodeBuilder builder(nodes, stored.size());
+        if (!walk(parsed, builder))
+            return fail(builder.error());
+    } else {
+        NodeBuilder builder(nodes, stored.size());
+        SaxEvents events(builder);
+        if (!Json::sax_parse(stored.begin(), stored.end(), &events))
+            return fail(builder.error());
+    }
     if (nodes.shape != ChapterNodes::Shape::Document)
         nodes.nodes.clear();
     return nodes;

@@ -9,7 +9,6 @@
 #include "editor/surface_highlighter.h"
 #include "editor/surface_style.h"
 #include "editor/text_properties.h"
-#include "editor/word_count.h"
 
 #include <QContextMenuEvent>
 #include <QLocale>
@@ -42,7 +41,6 @@ ChapterEditor::ChapterEditor(ChapterStorage& storage, SettingsModel& settings, Q
     setAcceptRichText(false);
     applyDocumentDefaults(*document(), surfaceMetrics(current));
     m_highlighter = new SurfaceHighlighter(document(), current.editorFontSize);
-    m_wordCounter = std::make_unique<WordCounter>(*document());
     // Until a chapter is open the page takes no text.
     setReadOnly(true);
     setPlaceholderText(QString::fromLatin1(kNoChapterHint));
@@ -76,11 +74,6 @@ void ChapterEditor::setOnWordCount(std::function<void(int)> callback)
 void ChapterEditor::setOnFormatChange(std::function<void(bool, bool)> callback)
 {
     m_onFormatChange = std::move(callback);
-}
-
-int ChapterEditor::wordCount() const
-{
-    return m_wordCounter->total();
 }
 
 void ChapterEditor::onLoaded()
@@ -137,7 +130,7 @@ void ChapterEditor::report()
     if (m_session.isLoading())
         return;
     if (m_onWordCount)
-        m_onWordCount(m_wordCounter->total());
+        m_onWordCount(m_session.wordCount());
     if (m_hasSelection)
         reportFormat();
 }
@@ -262,8 +255,14 @@ std::unique_ptr<QMenu> ChapterEditor::contextMenuAt(const QPoint& position)
 {
     if (!m_settings.settings().spellCheck)
         return std::unique_ptr<QMenu>(createFormattingMenu(*this, this));
-    return std::unique_ptr<QMenu>(createSpellingMenu(*this, m_dictionary.get(), position,
-                                                     [this] { m_highlighter->rehighlight(); }));
+    std::unique_ptr<QMenu> menu(createSpellingMenu(*this, m_dictionary.get(), position,
+                                                   [this] { m_highlighter->rehighlight(); }));
+    // The standard entry cuts through the widget's inner text control, around this editor.
+    if (auto* cutEntry = menu->findChild<QAction*>(QStringLiteral("edit-cut"))) {
+        cutEntry->disconnect();
+        connect(cutEntry, &QAction::triggered, this, &ChapterEditor::cut);
+    }
+    return menu;
 }
 
 void ChapterEditor::changeEvent(QEvent* event)

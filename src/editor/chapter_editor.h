@@ -18,7 +18,6 @@ namespace fenn::editor {
 
 class SpellDictionary;
 class SurfaceHighlighter;
-class WordCounter;
 
 // The rich-text page on which one chapter at a time is written. It shows the chapter named by
 // its key, saves it back after a quiet period and on request, reports the word count and the
@@ -43,7 +42,7 @@ public:
     // range, and after each load for the caret of the chapter loaded, with whether its active
     // format is bold and italic.
     void setOnFormatChange(std::function<void(bool bold, bool italic)> callback);
-    int wordCount() const;
+    int wordCount() const { return m_session.wordCount(); }
 
     [[nodiscard]] VoidResult saveCurrentState() { return m_session.saveCurrentState(); }
     void reload() { m_session.reload(); }
@@ -73,6 +72,10 @@ public:
     // Whether the writer has placed a caret or a range since the chapter was loaded.
     bool hasSelection() const { return m_hasSelection; }
 
+public slots:
+    // Cuts the selection to the clipboard; the words cut are moved, not deleted (moveText).
+    void cut();
+
 protected:
     void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -86,6 +89,9 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    void dropEvent(QDropEvent* event) override;
+    // A drag of the selection starts here; moved elsewhere, it leaves the chapter.
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void applySettings(const AppSettings& previous);
@@ -101,14 +107,18 @@ private:
     void runKeyAction(KeyAction action);
     void runChange(UndoGrouping::ChangeKind kind, const std::function<void(QTextCursor&)>& change);
     UndoGrouping::ChangeKind typingKind(const QKeyEvent& event) const;
+    // Runs a change that brings text in from the clipboard or a drag, or sends it there: the
+    // words it adds or removes are moved, not written, and stay so when its undo step is undone
+    // or redone. A paste is never writing, so pasting a whole book leaves the day's count alone.
+    void moveText(const std::function<void()>& change);
 
     SettingsModel& m_settings;
     ChapterSession m_session;
-    std::unique_ptr<WordCounter> m_wordCounter;
     SurfaceHighlighter* m_highlighter;
     std::unique_ptr<SpellDictionary> m_dictionary;
     std::optional<QString> m_dictionaryLanguage; // the setting m_dictionary was opened for
     bool m_hasSelection = false;
+    bool m_movingText = false;
     // The active format of a caret after Bold or Italic there, until the caret moves.
     std::optional<int> m_caretFormat;
     int m_caretFormatPosition = -1;

@@ -8,6 +8,8 @@
 #include "editor/surface_style.h"
 #include "editor/text_input_commands.h"
 
+#include <QAbstractUndoItem>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -15,6 +17,62 @@
 namespace fenn::editor {
 
 using namespace fenn::document;
+
+namespace {
+
+// Rides in the undo step of a change that moved text, so that undoing or redoing the step moves
+// its words back or again rather than counting them as written or deleted.
+class MovedWordsStep : public QAbstractUndoItem
+{
+public:
+    MovedWordsStep(ChapterSession& session, int words) : m_session(session), m_words(words) {}
+    void undo() override { m_session.moveWords(-m_words); }
+    void redo() override { m_session.moveWords(m_words); }
+
+private:
+    ChapterSession& m_session;
+    int m_words;
+};
+
+} // namespace
+
+void ChapterEditor::moveText(const std::function<void()>& change)
+{
+    // Inner calls (a paste inside the handling of its key) are part of the outer change, which
+    // is counted once its edit block has ended and the count is up to date.
+    if (m_movingText) {
+        change();
+        return;
+    }
+    m_movingText = true;
+    const int before = m_session.wordCount();
+    change();
+    m_movingText = false;
+    const int moved = m_session.wordCount() - before;
+    if (moved == 0)
+        return;
+    m_session.moveWords(moved);
+    QTextCursor step(document());
+    step.joinPreviousEditBlock();
+    document()->appendUndoItem(new MovedWordsStep(m_session, moved));
+    step.endEditBlock();
+}
+
+void ChapterEditor::cut()
+{
+    moveText([this] { QTextEdit::cut(); });
+}
+
+void ChapterEditor::dropEvent(QDropEvent* event)
+{
+    // A drop within the page removes the dragged text and inserts it, in one step.
+    moveText([&] { QTextEdit::dropEvent(event); });
+}
+
+void ChapterEditor::mouseMoveEvent(QMouseEvent* event)
+{
+    moveText([&] { QTextEdit::mouseMoveEvent(event); });
+}
 
 void ChapterEditor::runChange(UndoGrouping::ChangeKind kind,
                               const std::function<void(QTextCursor&)>& change)
@@ -80,7 +138,13 @@ void ChapterEditor::keyPressEvent(QKeyEvent* event)
             return;
         }
         // The widget's own keys move its own caret.
-        m_undo.run(kind, textCursor(), [&] { QTextEdit::keyPressEvent(event); });
+        const auto change = [&] {
+            m_undo.run(kind, textCursor(), [&] { QTextEdit::keyPressEvent(event); });
+        };
+        if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut))
+            moveText(change);
+        else
+            change();
         return;
     }
     event->accept();
@@ -202,11 +266,13 @@ void ChapterEditor::insertFromMimeData(const QMimeData* source)
         return;
     const SurfaceMetrics metrics = surfaceMetrics(m_settings.settings());
     const int bits = currentFormat();
-    runChange(UndoGrouping::ChangeKind::Other, [&](QTextCursor& cursor) {
-        if (pasted->content)
-            insertContent(cursor, *pasted->content, metrics);
-        else
-            fenn::editor::insertPlainText(cursor, pasted->plainText, bits, metrics);
+    moveText([&] {
+        runChange(UndoGrouping::ChangeKind::Other, [&](QTextCursor& cursor) {
+            if (pasted->content)
+                insertContent(cursor, *pasted->content, metrics);
+            else
+                fenn::editor::insertPlainText(cursor, pasted->plainText, bits, metrics);
+        });
     });
 }
 

@@ -28,7 +28,8 @@ Result<ChapterDocument> readStoredChapter(ChapterStorage& storage, const Chapter
 
 ChapterSession::ChapterSession(QTextDocument& document, ChapterStorage& storage,
                                const SettingsModel& settings, QObject* parent)
-    : QObject(parent), m_document(document), m_storage(&storage), m_settings(settings)
+    : QObject(parent), m_document(document), m_storage(&storage), m_settings(settings),
+      m_words(document)
 {
     m_autoSave.setSingleShot(true);
     m_retry.setSingleShot(true);
@@ -46,7 +47,7 @@ void ChapterSession::setChapterKey(const std::string& key)
     // Its text stays in memory when the write fails.
     if (!m_loadedKey.empty() && mayWrite()) {
         const bool changed = m_changed;
-        const std::string content = serializeChapterDocument(readChapter(m_document));
+        const ChapterWrite content = currentWrite();
         if (VoidResult saved = writeContent(m_loadedKey, content); !saved) {
             host::reportActionFailure("editor", "saveCurrentState", saved.error());
             if (changed) {
@@ -107,12 +108,13 @@ void ChapterSession::load(const std::string& key, int generation)
     // Storage calls may complete later elsewhere; only the newest load may touch the editor.
     if (generation != m_generation)
         return;
-    // Text whose write failed is newer than what is stored: the page shows it again, unsaved.
-    bool unsaved = false;
+    // Text whose write failed is newer than what is stored: the page shows it again, unsaved,
+    // with the words written in it still to be counted.
+    std::optional<int> unsavedWritten;
     if (const auto failed = m_failedWrites.find(key); failed != m_failedWrites.end()) {
-        if (auto kept = parseChapterDocument(failed->second)) {
+        if (auto kept = parseChapterDocument(failed->second.storedText)) {
             chapter = std::move(*kept);
-            unsaved = true;
+            unsavedWritten = failed->second.wordsWritten;
         }
         m_failedWrites.erase(failed);
     }
@@ -127,7 +129,8 @@ void ChapterSession::load(const std::string& key, int generation)
     }
     m_loadedKey = key;
     show(chapter ? *chapter : emptyChapterDocument(), named);
-    m_changed = unsaved;
+    m_storedWords -= unsavedWritten.value_or(0);
+    m_changed = unsavedWritten.has_value();
     m_loading = false;
     emit loaded();
 }
@@ -142,6 +145,9 @@ void ChapterSession::show(const ChapterDocument& chapter, bool hasChapter)
     showChapter(chapter, m_document, surfaceMetrics(m_settings.settings()));
     m_document.setUndoRedoEnabled(true);
     m_document.setModified(false);
+    // What a load shows is no writing.
+    m_storedWords = wordCount();
+    m_movedWords = 0;
     m_loading = wasLoading;
 }
 
@@ -177,21 +183,31 @@ bool ChapterSession::hasUnsavedText() const
 
 std::map<std::string, std::string> ChapterSession::unsavedChapters() const
 {
-    std::map<std::string, std::string> unsaved = m_failedWrites;
+    std::map<std::string, std::string> unsaved;
+    for (const auto& [key, failed] : m_failedWrites)
+        unsaved[key] = failed.storedText;
     if (m_changed && mayWrite())
         unsaved[m_loadedKey] = serializeChapterDocument(readChapter(m_document));
     return unsaved;
 }
 
-VoidResult ChapterSession::writeContent(const std::string& key, const std::string& storedText)
+ChapterWrite ChapterSession::currentWrite() const
 {
-    return m_storage->saveChapterContent(splitChapterKey(key), storedText);
+    return {serializeChapterDocument(readChapter(m_document)), wordCount(), wordsWritten()};
+}
+
+VoidResult ChapterSession::writeContent(const std::string& key, const ChapterWrite& content)
+{
+    return m_storage->saveChapterContent(splitChapterKey(key), content);
 }
 
 VoidResult ChapterSession::write()
 {
-    VoidResult saved = writeContent(m_loadedKey, serializeChapterDocument(readChapter(m_document)));
+    const ChapterWrite content = currentWrite();
+    VoidResult saved = writeContent(m_loadedKey, content);
     if (saved) {
+        m_storedWords = content.words;
+        m_movedWords = 0;
         m_changed = false;
         if (m_failedWrites.empty())
             setSaveError(std::nullopt);

@@ -2,6 +2,7 @@
 
 #include "editor/app_settings.h"
 #include "editor/chapter_storage.h"
+#include "editor/word_count.h"
 #include "host/result.h"
 
 #include <QObject>
@@ -28,6 +29,10 @@ namespace fenn::editor {
 // kLongestRetryMs, since a file held by another program stops the window while it waits), also
 // after the writer moved to another chapter (whose page then shows that text again). A chapter
 // whose stored text cannot be read is shown read-only and is never written.
+//
+// Each write carries the chapter's words and the net words written since its text was last
+// stored: the change of the word count less the words that came in or went out without being
+// written (see moveWords). A load, and so a restored snapshot, is the new starting point.
 class ChapterSession : public QObject
 {
     Q_OBJECT
@@ -78,6 +83,15 @@ public:
     // automatic save.
     void withoutAutoSave(const std::function<void()>& change);
 
+    // The document's words, counted live.
+    int wordCount() const { return m_words.total(); }
+    // Words that entered (positive) or left (negative) the document without being written:
+    // pasted, dropped, cut or dragged away, or such a change undone or redone. They count in
+    // the chapter's words but not as words written.
+    void moveWords(int words) { m_movedWords += words; }
+    // The net words written since the text was last stored or loaded.
+    int wordsWritten() const { return wordCount() - m_storedWords - m_movedWords; }
+
 signals:
     // A load replaced the document.
     void loaded();
@@ -93,7 +107,9 @@ private:
     void retryFailedWrites();
     bool mayWrite() const;
     [[nodiscard]] VoidResult write();
-    [[nodiscard]] VoidResult writeContent(const std::string& key, const std::string& storedText);
+    [[nodiscard]] VoidResult writeContent(const std::string& key, const ChapterWrite& content);
+    // The open chapter as it would be written now.
+    ChapterWrite currentWrite() const;
     void setSaveError(std::optional<std::string> error);
 
     QTextDocument& m_document;
@@ -108,9 +124,13 @@ private:
     // The open chapter changed since it was last written successfully.
     bool m_changed = false;
     std::optional<std::string> m_unreadable;
+    WordCounter m_words;
+    // The words of the text as last stored (or loaded), and the words moved in or out since.
+    int m_storedWords = 0;
+    int m_movedWords = 0;
     // Texts whose write failed, by key, waiting for the retry timer (the open chapter's text
     // among them only while the writer is elsewhere).
-    std::map<std::string, std::string> m_failedWrites;
+    std::map<std::string, ChapterWrite> m_failedWrites;
     std::optional<std::string> m_saveError;
     int m_retryDelay = kRetryMs;
     QTimer m_autoSave;

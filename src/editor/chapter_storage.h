@@ -19,6 +19,17 @@ struct ChapterAddress
 // Splits a key at "/"; missing parts are empty.
 ChapterAddress splitChapterKey(const std::string& key);
 
+// A chapter's text as the editor writes it, with its words: all of them, and the net words the
+// writer wrote since the text was last stored (typing and deleting count; text that came in or
+// went out by pasting, dropping or cutting, and undoing or redoing that, does not).
+struct ChapterWrite
+{
+    std::string storedText;
+    int words = 0;
+    int wordsWritten = 0;
+    bool operator==(const ChapterWrite&) const = default;
+};
+
 // Where the editor reads and writes chapters: the open workspace's chapter store. The shell adapts
 // the store's functions to it; the editor writes a document only through the instance it was
 // loaded from.
@@ -29,10 +40,10 @@ public:
     // Fails with "chapter '<slug>' not found" when the slugs name no chapter.
     [[nodiscard]] virtual Result<store::ChapterRecord>
     loadChapter(const ChapterAddress& address) = 0;
-    // Stores a document's text as the document library writes it; slugs that name no chapter
-    // change nothing.
+    // Stores a document's text as the document library writes it, and its words in the
+    // workspace's record of the writing; slugs that name no chapter change nothing.
     [[nodiscard]] virtual VoidResult saveChapterContent(const ChapterAddress& address,
-                                                        const std::string& storedText) = 0;
+                                                        const ChapterWrite& write) = 0;
 };
 
 // Whether a load failed because the address names no chapter (rather than for unreadable content).

@@ -1,44 +1,12 @@
 #include "editor/word_count.h"
 
+#include "document/chapter_words.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 
 namespace fenn::editor {
-namespace {
-
-bool isWordSpace(char16_t c)
-{
-    return (c >= 0x0009 && c <= 0x000D) || c == 0x0020 || c == 0x00A0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x3000 || c == 0xFEFF;
-}
-
-bool isCountedCharacter(char16_t c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
-           (c >= 0x00C0 && c <= 0x024F) || (c >= 0x0400 && c <= 0x04FF);
-}
-
-} // namespace
-
-int countBlockWords(QStringView blockText)
-{
-    int words = 0;
-    bool inPiece = false;
-    bool pieceCounts = false;
-    for (const QChar ch : blockText) {
-        const char16_t c = ch.unicode();
-        if (isWordSpace(c)) {
-            words += inPiece && pieceCounts;
-            inPiece = pieceCounts = false;
-            continue;
-        }
-        inPiece = true;
-        pieceCounts = pieceCounts || isCountedCharacter(c);
-    }
-    return words + (inPiece && pieceCounts);
-}
 
 WordCounter::WordCounter(QTextDocument& document, QObject* parent)
     : QObject(parent), m_document(document)
@@ -55,7 +23,7 @@ void WordCounter::recountAll()
     m_blockCounts.reserve(static_cast<std::size_t>(m_document.blockCount()));
     m_total = 0;
     for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
-        m_blockCounts.push_back(countBlockWords(block.text()));
+        m_blockCounts.push_back(document::countBlockWords(block.text()));
         m_total += m_blockCounts.back();
     }
 }
@@ -83,7 +51,7 @@ void WordCounter::onContentsChange(int position, int /*charsRemoved*/, int chars
     counts.reserve(static_cast<std::size_t>(last - first + 1));
     for (QTextBlock block = m_document.findBlockByNumber(first);
          block.isValid() && block.blockNumber() <= last; block = block.next()) {
-        counts.push_back(countBlockWords(block.text()));
+        counts.push_back(document::countBlockWords(block.text()));
         m_total += counts.back();
     }
     m_blockCounts.insert(m_blockCounts.begin() + first, counts.begin(), counts.end());

@@ -87,28 +87,32 @@ Result<store::WrittenFile> exportWorkspaceArchive(ExportServices services)
 Result<store::WrittenFile> exportWorkspaceArchive(ExportServices services,
                                                   const store::WorkspaceTree& tree)
 {
-    auto records = store::loadAllChapters(services.store);
-    if (!records)
-        return fail(records.error());
+    // Each chapter is read, parsed and let go in turn; only its plain text is kept for the
+    // archive, which takes it over.
     using Slugs = std::tuple<std::string, std::string, std::string>;
-    std::map<Slugs, document::ChapterNodes> index;
-    for (store::WorkspaceChapterRecord& record : *records) {
-        auto content = readChapterForExport(record.content, record.chapterName, record.bookName);
-        if (!content)
-            return fail(content.error());
-        record.content = std::string(); // each text is let go once it is read
-        index.emplace(Slugs{std::move(record.seriesSlug), std::move(record.bookSlug),
-                            std::move(record.chapterSlug)},
-                      std::move(*content));
-    }
-    const auto contentOf = [&](std::string_view series, std::string_view book,
-                               std::string_view chapter) -> const document::ChapterNodes* {
+    std::map<Slugs, std::string> texts;
+    auto read = store::forEachChapter(
+        services.store, {}, {}, [&](store::WorkspaceChapterRecord& record) -> VoidResult {
+            auto content =
+                readChapterForExport(record.content, record.chapterName, record.bookName);
+            if (!content)
+                return fail(content.error());
+            texts.emplace(Slugs{std::move(record.seriesSlug), std::move(record.bookSlug),
+                                std::move(record.chapterSlug)},
+                          chapterPlainText(*content));
+            return {};
+        });
+    if (!read)
+        return fail(read.error());
+    const auto textOf = [&](std::string_view series, std::string_view book,
+                            std::string_view chapter) -> std::optional<std::string> {
         const auto found =
-            index.find(Slugs{std::string(series), std::string(book), std::string(chapter)});
-        return found == index.end() ? nullptr : &found->second;
+            texts.find(Slugs{std::string(series), std::string(book), std::string(chapter)});
+        if (found == texts.end())
+            return std::nullopt;
+        return std::move(found->second);
     };
-    return offer(services,
-                 buildWorkspaceArchive(tree, contentOf, std::chrono::system_clock::now()),
+    return offer(services, buildWorkspaceArchive(tree, textOf, std::chrono::system_clock::now()),
                  tree.name, ".zip");
 }
 

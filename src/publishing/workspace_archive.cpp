@@ -10,11 +10,21 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Appends the chapter's lines: every string "text" in document order, where a node with text
-// is not looked into further, and each paragraph or heading with "children" after the first
-// line begins a new one.
-void appendChapterPlainText(std::string& out, const document::ChapterNodes& content)
+Json namedNode(const std::string& name, const std::string& slug)
 {
+    Json node = Json::object();
+    node["name"] = name;
+    node["slug"] = slug;
+    return node;
+}
+
+} // namespace
+
+std::string chapterPlainText(const document::ChapterNodes& content)
+{
+    // Every string "text" in document order, where a node with text is not looked into further,
+    // and each paragraph or heading with "children" after the first line begins a new one.
+    std::string out;
     bool lineStarted = false;
     const auto& nodes = content.nodes;
     for (std::size_t i = 0; i < nodes.size();) {
@@ -34,23 +44,7 @@ void appendChapterPlainText(std::string& out, const document::ChapterNodes& cont
         }
         ++i; // into its children, or on to what follows
     }
-}
-
-Json namedNode(const std::string& name, const std::string& slug)
-{
-    Json node = Json::object();
-    node["name"] = name;
-    node["slug"] = slug;
-    return node;
-}
-
-} // namespace
-
-std::string chapterPlainText(const document::ChapterNodes& content)
-{
-    std::string text;
-    appendChapterPlainText(text, content);
-    return text;
+    return out;
 }
 
 std::string workspaceManifestJson(const store::WorkspaceTree& tree)
@@ -77,8 +71,7 @@ std::string workspaceManifestJson(const store::WorkspaceTree& tree)
 }
 
 Result<std::string> buildWorkspaceArchive(const store::WorkspaceTree& tree,
-                                          const ChapterContentLookup& contentOf,
-                                          ExportTime exportTime)
+                                          const ChapterTextLookup& textOf, ExportTime exportTime)
 {
     constexpr const char* kManifestName = "manifest.json";
     std::string manifest = workspaceManifestJson(tree);
@@ -98,12 +91,8 @@ Result<std::string> buildWorkspaceArchive(const store::WorkspaceTree& tree,
             const std::string bookFolder = seriesFolder + names.add(seriesFolder, book.slug) + "/";
             zip.addFolder(bookFolder);
             for (const store::ChapterRef& chapter : book.chapters) {
-                std::string text;
-                if (const document::ChapterNodes* content =
-                        contentOf(series.slug, book.slug, chapter.slug))
-                    appendChapterPlainText(text, *content);
                 zip.addStored(bookFolder + names.add(bookFolder, chapter.slug, ".txt"),
-                              std::move(text));
+                              textOf(series.slug, book.slug, chapter.slug).value_or(""));
             }
         }
     }

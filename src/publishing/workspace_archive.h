@@ -6,14 +6,16 @@
 #include "store/workspace_tree.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace fenn::publishing {
 
-// The stored content of one chapter by series, book and chapter slug, or nullptr when none is
-// held (the chapter then counts as never saved).
-using ChapterContentLookup = std::function<const document::ChapterNodes*(
+// The plain text of one chapter (see chapterPlainText) by series, book and chapter slug, or
+// nothing when none is held (the chapter then counts as never saved). Each chapter is asked for
+// once; the archive takes the text over.
+using ChapterTextLookup = std::function<std::optional<std::string>(
     std::string_view seriesSlug, std::string_view bookSlug, std::string_view chapterSlug)>;
 
 // A chapter's plain text: every string "text" of the tree in document order, each paragraph and
@@ -25,7 +27,7 @@ std::string chapterPlainText(const document::ChapterNodes& content);
 // each preceded by the folder entries not yet written, then "manifest.json" with the whole tree.
 // Every entry is stored and carries `exportTime`.
 [[nodiscard]] Result<std::string> buildWorkspaceArchive(const store::WorkspaceTree& tree,
-                                                        const ChapterContentLookup& contentOf,
+                                                        const ChapterTextLookup& textOf,
                                                         ExportTime exportTime);
 
 // The manifest: names and slugs of every series, book and chapter, two-space indented JSON.

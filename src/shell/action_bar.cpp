@@ -33,6 +33,13 @@ struct EntrySpec
     std::function<void()> ActionBarHandlers::*handler;
 };
 
+// Find and Replace: Command+Option+F on macOS, where Command+H hides the app.
+#ifdef Q_OS_MACOS
+constexpr QKeyCombination kReplaceKeys = Qt::CTRL | Qt::ALT | Qt::Key_F;
+#else
+constexpr QKeyCombination kReplaceKeys = Qt::CTRL | Qt::Key_H;
+#endif
+
 // The entries in their groups and order, with icon glyphs and shortcuts (Qt's Control is the
 // Command key on macOS).
 const std::vector<EntrySpec>& entries()
@@ -49,11 +56,16 @@ const std::vector<EntrySpec>& entries()
         {"Align", "Align Center", u"\u2261", none, &H::onAlignCenter},
         {"Align", "Align Right", u"\u2261", none, &H::onAlignRight},
         {"Align", "Align Justify", u"\u2630", none, &H::onAlignJustify},
+        {"Find", "Find\u2026", u"\U0001F50D", Qt::CTRL | Qt::Key_F, &H::onFind},
+        {"Find", "Find and Replace\u2026", u"\u21C4", kReplaceKeys, &H::onFindAndReplace},
+        {"Find", "Find in Workspace\u2026", u"\U0001F50E", Qt::CTRL | Qt::SHIFT | Qt::Key_F,
+         &H::onFindInWorkspace},
         {"App", "Save", u"\U0001F4BE", Qt::CTRL | Qt::Key_S, &H::onSave},
         {"App", "Save As", u"\U0001F4BE", Qt::CTRL | Qt::SHIFT | Qt::Key_S, &H::onSaveAs},
         {"App", "Toggle Typewriter Mode", u"\u00B6", none, &H::onToggleTypewriter},
         {"App", "Restore Chapter", u"\u25F7", none, &H::onRestoreChapter},
         {"App", "Export Book as PDF", u"\u2197", none, &H::onExportPdf},
+        {"App", "Statistics", u"\u2587", none, &H::onOpenStatistics},
         {"App", "Toggle Sidebar", u"\u25E7", Qt::CTRL | Qt::Key_Backslash, &H::onToggleSidebar},
         {"App", "Settings", u"\u2699", Qt::CTRL | Qt::Key_Comma, &H::onOpenSettings},
     };

@@ -15,8 +15,9 @@ namespace fenn::shell {
 struct ActionBarHandlers
 {
     std::function<void()> onToggleBold, onToggleItalic, onInsertSceneBreak, onInsertHeading,
-        onAlignLeft, onAlignCenter, onAlignRight, onAlignJustify, onSave, onSaveAs,
-        onToggleTypewriter, onRestoreChapter, onExportPdf, onToggleSidebar, onOpenSettings;
+        onAlignLeft, onAlignCenter, onAlignRight, onAlignJustify, onFind, onFindAndReplace,
+        onFindInWorkspace, onSave, onSaveAs, onToggleTypewriter, onRestoreChapter, onExportPdf,
+        onToggleSidebar, onOpenSettings, onOpenStatistics;
 };
 
 // How well `query` matches `text`: its letters, case-insensitively, in order (not necessarily
@@ -24,7 +25,7 @@ struct ActionBarHandlers
 // adjacent letters and letters at word starts counting most. An empty query matches everything.
 std::optional<int> actionMatchScore(const QString& query, const QString& text);
 
-// The searchable command list (Command+K): four groups of entries with icons and shortcut
+// The searchable command list (Command+K): five groups of entries with icons and shortcut
 // hints, filtered as the user types, best matches first; the arrow keys move the highlight and
 // Enter chooses. Choosing closes the bar first (`dismissed`), then runs the entry. The bar's top
 // stays where it is while the list shrinks and grows.

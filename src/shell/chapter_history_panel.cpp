@@ -210,10 +210,14 @@ void ChapterHistoryPanel::rebuildRows()
         select->setEnabled(entry.readable);
         const QString time = relativeSnapshotTime(parseSavedAt(entry.savedAt), now, locale);
         select->setAccessibleName(QStringLiteral("Compare the version of %1").arg(time));
+        // A version kept by a change of many chapters says so ("3m ago · Before replace").
+        const QString shown = entry.label.empty() ? time
+                                                  : time + QStringLiteral(" \u00B7 ") +
+                                                        QString::fromStdString(entry.label);
         auto* texts = new QVBoxLayout(select);
         texts->setContentsMargins(0, 0, 0, 0);
         texts->setSpacing(2);
-        auto* when = new QLabel(time);
+        auto* when = new QLabel(shown);
         when->setObjectName("historyTime");
         auto* words = new QLabel(entry.readable ? snapshotWordCount(entry.wordCount, locale)
                                                 : QStringLiteral("cannot be read"));

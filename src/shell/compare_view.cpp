@@ -117,8 +117,11 @@ void CompareView::showComparison(const store::HistoryEntry& entry,
 {
     const QLocale locale = QLocale::system();
     m_snapshotId = entry.id;
-    m_title->setText(QStringLiteral("Saved version \u00B7 %1")
-                         .arg(relativeSnapshotTime(parseSavedAt(entry.savedAt), now, locale)));
+    QString title = QStringLiteral("Saved version \u00B7 %1")
+                        .arg(relativeSnapshotTime(parseSavedAt(entry.savedAt), now, locale));
+    if (!entry.label.empty())
+        title += QStringLiteral(" \u00B7 ") + QString::fromStdString(entry.label);
+    m_title->setText(title);
     m_summary->setText(comparisonSummary(comparison.wordsAdded, comparison.wordsRemoved, locale));
     m_changes = writeComparison(comparison, *m_text->document(), metrics);
     m_text->moveCursor(QTextCursor::Start);

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,6 +19,7 @@ namespace {
 
 constexpr int kWidth = 480;
 constexpr int kSaveDelayMs = 500;
+constexpr int kMaxTarget = 10'000'000;
 constexpr int kContactHeight = 96; // four lines of the contact block
 
 enum class InputKind { Line, Choice, Lines };
@@ -84,25 +86,14 @@ private:
 
 ExportMetadataDialog::ExportMetadataDialog(QWidget* window, Load load, Save save)
     : ModalOverlay(window), m_load(std::move(load)), m_save(std::move(save)), m_title(new QLabel),
-      m_loading(new QLabel("Loading...")), m_body(new QWidget), m_scroll(new QScrollArea)
+      m_loading(new QLabel("Loading...")), m_body(new QWidget), m_scroll(new QScrollArea),
+      m_targetBlock(new QWidget), m_target(new QLineEdit)
 {
     panel()->setFixedWidth(kWidth);
     auto* layout = new QVBoxLayout(panel());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* header = new QWidget;
-    header->setObjectName("dialogHeader");
-    header->setAttribute(Qt::WA_StyledBackground);
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(20, 12, 20, 12);
-    m_title->setObjectName("dialogTitle");
-    headerRow->addWidget(m_title, 1);
-    auto* close = new QPushButton(QStringLiteral("\u00D7"));
-    close->setObjectName("closeButton");
-    close->setAccessibleName("Close");
-    close->setFixedSize(24, 24);
-    headerRow->addWidget(close);
-    layout->addWidget(header);
+    QPushButton* close = addHeader(layout, m_title);
 
     auto* content = new QWidget;
     auto* contentLayout = new QVBoxLayout(content);
@@ -138,6 +129,25 @@ ExportMetadataDialog::ExportMetadataDialog(QWidget* window, Load load, Save save
         m_resets[i] = reset;
         connect(reset, &QPushButton::clicked, this, [this, i] { edited(i, std::nullopt); });
     }
+    // A book's word target, below its export fields.
+    auto* target = new QHBoxLayout(m_targetBlock);
+    target->setContentsMargins(0, 8, 0, 0);
+    m_target->setProperty("role", "textField");
+    m_target->setObjectName("meta-word-target");
+    m_target->setAccessibleName("Word Target");
+    m_target->setPlaceholderText("None");
+    m_target->setValidator(new QIntValidator(0, kMaxTarget, m_target));
+    m_target->setAlignment(Qt::AlignRight);
+    m_target->setFixedWidth(120);
+    target->addWidget(new FieldLabel("Word Target", m_target));
+    target->addStretch();
+    target->addWidget(m_target);
+    auto* unit = new QLabel("words");
+    unit->setObjectName("settingLabel");
+    target->addWidget(unit);
+    fields->addWidget(m_targetBlock);
+    connect(m_target, &QLineEdit::textEdited, this,
+            [this](const QString& text) { emit wordTargetEdited(text.toLongLong()); });
     contentLayout->addWidget(m_body);
     m_scroll->setObjectName("settingsScroll");
     m_scroll->setWidgetResizable(true);
@@ -156,8 +166,11 @@ ExportMetadataDialog::ExportMetadataDialog(QWidget* window, Load load, Save save
 }
 
 void ExportMetadataDialog::openFor(const QString& scopeLabel, const std::string& scopeKey,
-                                   const publishing::ExportMetadata& inherited)
+                                   const publishing::ExportMetadata& inherited,
+                                   std::optional<std::int64_t> wordTarget)
 {
+    m_targetBlock->setVisible(wordTarget.has_value());
+    m_target->setText(wordTarget.value_or(0) > 0 ? QString::number(*wordTarget) : QString());
     m_title->setText(scopeLabel);
     setAccessibleName(scopeLabel);
     setAccessibleDescription("Export metadata for " + scopeLabel);

@@ -26,6 +26,8 @@ ItemContextMenu::ItemContextMenu(int index, int count, ItemMenuHandlers handlers
     addEntry(*this, "Rename", handlers.onRename);
     if (handlers.onMetadata)
         addEntry(*this, "Metadata...", handlers.onMetadata);
+    if (handlers.onSetTarget)
+        addEntry(*this, QStringLiteral("Set Target\u2026"), handlers.onSetTarget);
     addSeparator();
     addEntry(*this, "Move Up", handlers.onMoveUp)->setEnabled(index > 0);
     addEntry(*this, "Move Down", handlers.onMoveDown)->setEnabled(index < count - 1);

@@ -20,6 +20,7 @@ struct ItemMenuHandlers
     std::function<void()> onExportDocx;
     std::function<void()> onExportPdf;
     std::function<void()> onRestore;
+    std::function<void()> onSetTarget; // shown after "Metadata..."
 };
 
 // The context menu of a series, book or chapter entry at `index` of a list of `count`.

@@ -15,7 +15,7 @@ constexpr int kColumnMin = 480;
 constexpr int kColumnMax = 1100;
 } // namespace
 
-WindowLayout windowLayout(QSize window, int sidebarWidth, bool sidebarOpen)
+WindowLayout windowLayout(QSize window, int sidebarWidth, bool sidebarOpen, bool searchPanelOpen)
 {
     WindowLayout layout;
     const int width = window.width();
@@ -29,7 +29,19 @@ WindowLayout windowLayout(QSize window, int sidebarWidth, bool sidebarOpen)
                                std::max(0, height - kSidebarTop - kSidebarBottom));
         mainLeft = kSidebarLeft + sidebarWidth + kSidebarGap;
     }
-    const int mainWidth = std::max(0, width - mainLeft);
+    int mainRight = width;
+    if (searchPanelOpen && layout.compact) {
+        const int panelWidth = std::min(kSearchPanelWidth, width);
+        layout.searchPanel = QRect(width - panelWidth, 0, panelWidth, height);
+    } else if (searchPanelOpen) {
+        const int panelLeft = width - kSidebarLeft - kSearchPanelWidth;
+        layout.searchPanel = QRect(panelLeft, kSidebarTop, kSearchPanelWidth,
+                                   std::max(0, height - kSidebarTop - kSidebarBottom));
+        const int margins = 2 * int(std::lround(width * 0.03));
+        if (panelLeft - kSidebarGap - mainLeft - margins >= kColumnMin)
+            mainRight = panelLeft - kSidebarGap;
+    }
+    const int mainWidth = std::max(0, mainRight - mainLeft);
 
     if (layout.compact) {
         layout.pageColumn = QRect(mainLeft, 0, mainWidth, height);

@@ -8,8 +8,10 @@
 #include "delete_confirmation.h"
 #include "document/chapter_document_json.h"
 #include "editor/chapter_editor.h"
+#include "editor/chapter_find.h"
 #include "editor/document_mapping.h"
 #include "export_metadata_dialog.h"
+#include "find_bar.h"
 #include "host/app_identity.h"
 #include "host/logging.h"
 #include "input_dialog.h"
@@ -19,22 +21,28 @@
 #include "outcome_text.h"
 #include "page_view.h"
 #include "platform_menu_bar.h"
+#include "progress_bar.h"
 #include "publishing/book_export.h"
 #include "publishing/export_metadata_store.h"
 #include "qt_file_dialogs.h"
+#include "search_panel.h"
 #include "settings_dialog.h"
 #include "settings_store.h"
 #include "sidebar.h"
+#include "statistics_view.h"
 #include "status_bar.h"
 #include "store/chapter_history.h"
 #include "store/file_utils.h"
+#include "store/item_path.h"
 #include "store_chapter_storage.h"
+#include "target_dialog.h"
 #include "theme.h"
 #include "unsaved_text_prompt.h"
 #include "welcome_dialog.h"
 #include "window_shortcuts.h"
 #include "workspace_controller.h"
 #include "workspace_menu.h"
+#include "writing_progress.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -102,6 +110,10 @@ MainWindow::MainWindow(host::AppState& app, store::FileDialogs* dialogs, QWidget
     }
     m_files = std::make_unique<store::FileUtilities>(*dialogs, *m_store);
     m_controller = new WorkspaceController(*m_store, *m_files, this);
+    m_progress = new WritingProgress(*m_store, this);
+    m_storage->setOnWritten([this](const editor::ChapterAddress& address,
+                                   const editor::ChapterWrite& write,
+                                   QDate day) { m_progress->written(address, write, day); });
     m_unsavedPrompt = std::make_unique<MessageBoxUnsavedTextPrompt>(this);
     m_controller->setUnsavedTextPrompt(m_unsavedPrompt.get());
 
@@ -146,11 +158,16 @@ MainWindow::MainWindow(host::AppState& app, store::FileDialogs* dialogs, QWidget
     connect(m_controller, &WorkspaceController::workspaceOpened, this, [this] {
         m_exportMetadata->loadWorkspaceExportMetadata();
         m_settingsStore->loadSettings();
+        m_progress->load();
         if (!m_editor)
             createWorkspaceView();
         m_settingsDialog->setWorkspaceMetadata(m_exportMetadata->workspaceExportMetadata());
+        m_settingsDialog->setGoals(m_progress->goals());
         refresh();
     });
+    connect(m_progress, &WritingProgress::changed, this, &MainWindow::refreshProgress);
+    connect(m_progress, &WritingProgress::goalReached, this,
+            [this](const QString& text) { m_notices->show(text); });
     connect(m_controller, &WorkspaceController::noticeRequested, this,
             [this](const QString& notice, bool windowFill) {
                 m_notices->show(notice, windowFill ? Notices::Fill::WindowBackground
@@ -214,11 +231,20 @@ void MainWindow::createWorkspaceView()
                        "selection-color: %1; }")
             .arg(theme::css(theme::pageText)));
     m_page->setEditor(m_editor);
+    m_findBar = new FindBar(*m_editor);
+    m_page->setFindBar(m_findBar);
     m_compareView = new CompareView;
     m_page->setCompareView(m_compareView);
     connect(m_compareView, &CompareView::closeRequested, this, &MainWindow::closeComparison);
     m_editorPort = std::make_unique<ChapterEditorPort>(*m_editor, *m_storage);
-    m_editor->setOnWordCount([this](int count) { m_statusBar->setWordCount(count); });
+    m_editor->setOnWordCount([this](int count) {
+        m_statusBar->setWordCount(count);
+        // Only a chapter that can be written counts towards its book.
+        const editor::ChapterSession& session = m_editor->session();
+        const bool writable = session.hasChapter() && !session.unreadableReason();
+        m_progress->setOpenChapter(writable ? session.loadedKey() : std::string(), count,
+                                   session.wordsWritten());
+    });
     m_editor->setOnFormatChange(
         [this](bool bold, bool italic) { m_statusBar->setFormat(bold, italic); });
     m_controller->setEditor(m_editorPort.get());
@@ -289,6 +315,7 @@ void MainWindow::createPanels()
     m_settingsDialog = new SettingsDialog(m_central, *m_settingsStore);
     m_settingsDialog->setLogFilePath(text(host::logFilePath()));
     connect(m_settingsDialog, &SettingsDialog::dismissed, this, [this] { setSettingsOpen(false); });
+    connect(m_settingsDialog, &SettingsDialog::goalsEdited, m_progress, &WritingProgress::setGoals);
     connect(m_settingsDialog, &SettingsDialog::workspaceMetadataEdited, this,
             [this](const std::string& field, const QString& value) {
                 publishing::setExportMetadataField(m_exportMetadata->workspaceExportMetadata(),
@@ -316,6 +343,9 @@ void MainWindow::createPanels()
     handlers.onAlignCenter = [editor] { editor->alignCenter(); };
     handlers.onAlignRight = [editor] { editor->alignRight(); };
     handlers.onAlignJustify = [editor] { editor->alignJustify(); };
+    handlers.onFind = [this] { openFindBar(false); };
+    handlers.onFindAndReplace = [this] { openFindBar(true); };
+    handlers.onFindInWorkspace = [this] { setSearchPanelOpen(true); };
     handlers.onSave = [this] { m_controller->save(); };
     handlers.onSaveAs = [this] { m_controller->saveAs(); };
     handlers.onToggleTypewriter = [this] {
@@ -327,7 +357,11 @@ void MainWindow::createPanels()
     handlers.onToggleSidebar = [this] { toggleDockedSidebar(); };
     handlers.onOpenSettings = [this] { setSettingsOpen(true); };
     handlers.onExportPdf = [this] { exportSelectedBook(publishing::BookExportFormat::Pdf); };
+    handlers.onOpenStatistics = [this] { setStatisticsOpen(true); };
     m_actionBar = new ActionBar(m_central, std::move(handlers));
+    m_statisticsView = new StatisticsView(m_central);
+    connect(m_statisticsView, &StatisticsView::dismissed, this,
+            [this] { setStatisticsOpen(false); });
     publishing::ExportMetadataStore& metadata = *m_exportMetadata;
     m_metadataDialog = new ExportMetadataDialog(
         m_central,
@@ -337,13 +371,47 @@ void MainWindow::createPanels()
         });
     connect(m_metadataDialog, &ExportMetadataDialog::dismissed, this,
             [this] { setLayerOpen(m_metadataDialog, false); });
+    connect(m_metadataDialog, &ExportMetadataDialog::wordTargetEdited, this,
+            [this](std::int64_t words) {
+                if (!m_metadataBook.empty())
+                    m_progress->setTarget(m_metadataBook, words);
+            });
     connect(m_actionBar, &ActionBar::dismissed, this, [this] { setActionBarOpen(false); });
+    createSearchPanel();
+}
+
+void MainWindow::createSearchPanel()
+{
+    SearchPanelHost host;
+    host.selection = [this] { return m_controller->state().selection; };
+    host.unsavedTexts = [this] { return m_editorPort->unsavedChapters(); };
+    host.saveAll = [this] { return m_editorPort->saveAllNow(); };
+    host.reloadChapter = [this] {
+        m_editorPort->reload();
+        closeComparison();
+    };
+    host.showMatch = [this](const search::ChapterPlace& place, const search::FoundMatch& match) {
+        m_controller->openChapter({place.seriesSlug, place.bookSlug, place.chapterSlug});
+        closeComparison();
+        m_findBar->find().selectInParagraph(match.paragraph, match.range);
+        m_editor->setFocus();
+    };
+    host.notice = [this](const QString& text) { m_notices->show(text); };
+    host.failure = [this](const QString& text) { m_notices->showFailure(text); };
+    m_searchPanel = new SearchPanel(*m_store, std::move(host), m_central);
+    connect(m_searchPanel, &SearchPanel::closed, this, [this] {
+        relayout();
+        m_editor->setFocus();
+    });
+    connect(m_controller, &WorkspaceController::aboutToSwitchWorkspace, m_searchPanel,
+            &SearchPanel::clear);
 }
 
 void MainWindow::flushPendingSaves()
 {
     m_settingsStore->flushPendingSave();
     m_exportMetadata->flushWorkspaceExportMetadataSave();
+    m_progress->flushPendingSave();
     if (m_metadataDialog)
         m_metadataDialog->flushPendingSave();
 }
@@ -360,6 +428,7 @@ void MainWindow::openMetadata(ItemType type, const std::string& seriesSlug,
         return;
     std::string label = "Series: " + series->name;
     std::string key = publishing::seriesExportMetadataKey(seriesSlug);
+    m_metadataBook.clear();
     if (type == ItemType::Book) {
         const auto book = std::find_if(series->books.begin(), series->books.end(),
                                        [&](const auto& node) { return node.slug == bookSlug; });
@@ -367,8 +436,11 @@ void MainWindow::openMetadata(ItemType type, const std::string& seriesSlug,
             return;
         label = "Book: " + book->name;
         key = publishing::bookExportMetadataKey(seriesSlug, bookSlug);
+        m_metadataBook = store::bookPath(seriesSlug, bookSlug);
     }
-    m_metadataDialog->openFor(text(label), key, m_exportMetadata->workspaceExportMetadata());
+    m_metadataDialog->openFor(
+        text(label), key, m_exportMetadata->workspaceExportMetadata(),
+        m_metadataBook.empty() ? std::nullopt : std::optional(m_progress->target(m_metadataBook)));
 }
 
 void MainWindow::exportBook(publishing::BookExportFormat format, const std::string& seriesSlug,
@@ -418,6 +490,22 @@ bool MainWindow::actionBarOpen() const
 {
     return m_actionBar && m_actionBar->isVisible();
 }
+bool MainWindow::statisticsOpen() const
+{
+    return m_statisticsView && m_statisticsView->isVisible();
+}
+
+bool MainWindow::searchPanelOpen() const
+{
+    return m_searchPanel && m_searchPanel->isOpen();
+}
+
+bool MainWindow::layerOpen() const
+{
+    return settingsOpen() || historyOpen() || actionBarOpen() ||
+           (m_metadataDialog && m_metadataDialog->isVisible()) || m_renameDialog ||
+           (m_deleteConfirmation && m_deleteConfirmation->isVisible());
+}
 
 // Closing a dialog gives the keyboard back to the editor.
 void MainWindow::setLayerOpen(ModalOverlay* layer, bool open)
@@ -439,6 +527,32 @@ void MainWindow::setSettingsOpen(bool open)
 void MainWindow::setActionBarOpen(bool open)
 {
     setLayerOpen(m_actionBar, open);
+}
+void MainWindow::setStatisticsOpen(bool open)
+{
+    if (open && m_statisticsView)
+        m_statisticsView->showStatistics(m_progress->statistics());
+    setLayerOpen(m_statisticsView, open);
+}
+
+void MainWindow::openFindBar(bool replace)
+{
+    if (!m_findBar)
+        return;
+    closeComparison();
+    m_findBar->open(replace);
+}
+
+void MainWindow::setSearchPanelOpen(bool open)
+{
+    if (!m_searchPanel)
+        return;
+    if (open) {
+        m_searchPanel->open();
+        relayout();
+    } else if (m_searchPanel->isOpen()) {
+        m_searchPanel->close();
+    }
 }
 
 void MainWindow::setHistoryOpen(bool open)
@@ -468,6 +582,7 @@ void MainWindow::showComparison(const store::HistoryEntry& entry)
                                   QDateTime::currentDateTimeUtc());
     m_comparedChapter = m_controller->chapterKey();
     setHistoryOpen(false);
+    m_findBar->close();
     m_page->showCompareView(true);
     m_compareView->textView()->setFocus();
 }
@@ -515,12 +630,48 @@ void MainWindow::runWindowShortcut(WindowShortcut shortcut)
     case WindowShortcut::ToggleSidebar:
         toggleSidebar();
         break;
+    case WindowShortcut::Find:
+    case WindowShortcut::FindAndReplace:
+    case WindowShortcut::FindInWorkspace:
+    case WindowShortcut::FindNext:
+    case WindowShortcut::FindPrevious:
+        runFindShortcut(shortcut);
+        break;
+    }
+}
+
+void MainWindow::runFindShortcut(WindowShortcut shortcut)
+{
+    // Searching belongs to the page: not while a dialog or panel covers it.
+    if (layerOpen())
+        return;
+    switch (shortcut) {
+    case WindowShortcut::Find:
+        openFindBar(false);
+        break;
+    case WindowShortcut::FindAndReplace:
+        openFindBar(true);
+        break;
+    case WindowShortcut::FindInWorkspace:
+        setSearchPanelOpen(true);
+        break;
+    case WindowShortcut::FindNext:
+        closeComparison();
+        m_findBar->findNext();
+        break;
+    case WindowShortcut::FindPrevious:
+        closeComparison();
+        m_findBar->findPrevious();
+        break;
+    default:
+        break;
     }
 }
 
 void MainWindow::refresh()
 {
     const ShellState& state = m_controller->state();
+    m_progress->treeChanged(state.workspaceTree);
     if (state.welcomeOpen && !m_welcome->isVisible())
         m_welcome->open();
     else if (!state.welcomeOpen)
@@ -553,6 +704,27 @@ void MainWindow::refreshSidebar()
                                       state.selection.bookSlug);
     m_sidebar->chaptersGroup()->setItems(itemsOf(chapterList(tree, state.selection)),
                                          state.selection.chapterSlug);
+    refreshProgress();
+}
+
+void MainWindow::refreshProgress()
+{
+    if (!m_sidebar)
+        return;
+    const GoalProgress today = m_progress->today();
+    const GoalProgress session = m_progress->session();
+    m_statusBar->setToday(today.words, today.goal,
+                          QStringLiteral("Today: %1 words\nThis session: %2 words")
+                              .arg(progressText(today), progressText(session)));
+    const Selection& selection = m_controller->state().selection;
+    for (const store::BookNode& book : bookList(m_controller->state().workspaceTree, selection)) {
+        const auto progress = m_progress->bookProgress(selection.seriesSlug, book.slug);
+        m_sidebar->booksGroup()->setProgress(
+            book.slug,
+            progress ? std::optional(progressFraction(progress->words, progress->goal))
+                     : std::nullopt,
+            progress ? QStringLiteral("%1 words").arg(progressText(*progress)) : QString());
+    }
 }
 
 void MainWindow::syncDialogs()
@@ -610,6 +782,16 @@ void MainWindow::showItemMenu(ItemType type, int index, const QPoint& at)
     };
     handlers.onMoveUp = [=, this] { m_controller->moveItem(type, slug, -1); };
     handlers.onMoveDown = [=, this] { m_controller->moveItem(type, slug, +1); };
+    if (type != ItemType::Series) {
+        handlers.onSetTarget = [=, this] {
+            const std::string path = type == ItemType::Book
+                                         ? store::bookPath(seriesSlug, slug)
+                                         : store::chapterPath(seriesSlug, bookSlug, slug);
+            openTargetDialog(
+                m_central, text(name), m_progress->target(path),
+                [this, path](std::int64_t words) { m_progress->setTarget(path, words); });
+        };
+    }
     if (type != ItemType::Chapter) {
         handlers.onMetadata = [=, this] {
             emit metadataRequested(type, type == ItemType::Series ? slug : seriesSlug,
@@ -649,6 +831,7 @@ void MainWindow::showWorkspaceMenu(const QPoint& globalTopRight)
     };
     actions.newWorkspace = [&controller] { controller.newWorkspace(); };
     actions.openWorkspace = [&controller] { controller.openWorkspace(); };
+    actions.openStatistics = [this] { setStatisticsOpen(true); };
     actions.exportBookAsEpub = [this] { exportSelectedBook(publishing::BookExportFormat::Epub); };
     actions.exportBookAsDocx = [this] { exportSelectedBook(publishing::BookExportFormat::Docx); };
     actions.exportBookAsPdf = [this] { exportSelectedBook(publishing::BookExportFormat::Pdf); };
@@ -719,7 +902,7 @@ void MainWindow::relayout()
     const QSize size = m_central->size();
     const int shownWidth = int(m_sidebarWidth * m_sidebarReveal);
     const WindowLayout layout =
-        windowLayout(size, shownWidth, m_sidebarOpen || m_sidebarReveal > 0);
+        windowLayout(size, shownWidth, m_sidebarOpen || m_sidebarReveal > 0, searchPanelOpen());
 
     if (layout.overlaySidebar) {
         m_sidebar->setOverlay(true);
@@ -740,20 +923,24 @@ void MainWindow::relayout()
         m_sidebar->setVisible(m_sidebarReveal > 0);
     }
     m_column->setGeometry(layout.pageColumn);
+    if (searchPanelOpen())
+        m_searchPanel->setGeometry(layout.searchPanel);
     m_page->setCompact(layout.compact, layout.pageInset, layout.pageTopInset);
     m_statusBar->setCompact(layout.compact);
     // Whenever the sidebar is not shown, the status bar offers the control that shows it.
     m_statusBar->setSidebarToggleVisible(layout.overlaySidebar ? !m_overlayOpen : !m_sidebarOpen);
     // Notices stand on the page, clear of its edges and of the status bar below it.
     m_notices->setArea(layout.pageColumn.adjusted(0, 0, 0, -m_statusBar->sizeHint().height()));
+    if (searchPanelOpen())
+        m_searchPanel->raise();
     m_sidebarBackdrop->raise();
     m_sidebar->raise();
     if (m_deleteConfirmation->isVisible())
         m_deleteConfirmation->raise();
     if (m_renameDialog)
         m_renameDialog->raise();
-    for (QWidget* layer : std::initializer_list<QWidget*>{m_historyPanel, m_settingsDialog,
-                                                          m_metadataDialog, m_actionBar})
+    for (QWidget* layer : std::initializer_list<QWidget*>{
+             m_historyPanel, m_settingsDialog, m_metadataDialog, m_statisticsView, m_actionBar})
         if (layer && layer->isVisible())
             layer->raise();
     m_notices->raise();

@@ -42,13 +42,17 @@ class CompareView;
 class ModalOverlay;
 class ActionBar;
 class ExportMetadataDialog;
+class FindBar;
 class PageView;
+class SearchPanel;
 class Sidebar;
+class StatisticsView;
 class StatusBar;
 class StoreChapterStorage;
 class UnsavedTextPrompt;
 class WelcomeDialog;
 class WorkspaceController;
+class WritingProgress;
 
 // The program's one window: "Fenn Orra", 1200 x 720 at start, at least 800 x 480. It shows the
 // welcome dialog until the first workspace is open, then the workspace view (sidebar, page with
@@ -69,6 +73,7 @@ public:
     store::FileUtilities& files() const { return *m_files; }
     SettingsStore& settingsStore() const { return *m_settingsStore; }
     publishing::ExportMetadataStore& exportMetadata() const { return *m_exportMetadata; }
+    WritingProgress& progress() const { return *m_progress; }
 
     // Null until the first workspace is open.
     editor::ChapterEditor* editor() const { return m_editor; }
@@ -85,6 +90,9 @@ public:
     CompareView* compareView() const { return m_compareView; }
     ActionBar* actionBar() const { return m_actionBar; }
     ExportMetadataDialog* metadataDialog() const { return m_metadataDialog; }
+    FindBar* findBar() const { return m_findBar; }
+    SearchPanel* searchPanel() const { return m_searchPanel; }
+    StatisticsView* statisticsView() const { return m_statisticsView; }
 
     bool settingsOpen() const;
     void setSettingsOpen(bool open);
@@ -96,6 +104,14 @@ public:
     void closeComparison();
     bool actionBarOpen() const;
     void setActionBarOpen(bool open);
+    // Find in the chapter: the bar on the page, with its replace row when `replace`; a
+    // comparison shown in the editor's place goes first.
+    void openFindBar(bool replace);
+    bool searchPanelOpen() const;
+    void setSearchPanelOpen(bool open);
+    bool statisticsOpen() const;
+    // Opening reads the figures afresh.
+    void setStatisticsOpen(bool open);
 
     bool sidebarOpen() const { return m_sidebarOpen; }
     bool overlaySidebarOpen() const { return m_overlayOpen; }
@@ -131,11 +147,16 @@ private:
     void refresh();
     void relayout();
     void refreshSidebar();
+    // Today's words in the status bar and the books' target bars in the sidebar.
+    void refreshProgress();
     void syncDialogs();
     void showItemMenu(ItemType type, int index, const QPoint& at);
     void startWelcomeAction(bool create);
     void createPanels();
+    void createSearchPanel();
     void setLayerOpen(ModalOverlay* layer, bool open);
+    // Whether a dialog or the history panel covers the window.
+    bool layerOpen() const;
     void openMetadata(ItemType type, const std::string& seriesSlug, const std::string& bookSlug);
     // The export entries of the workspace and book menus: the open chapter is saved first; a
     // finished export names the file it wrote in a notice, a failure says why.
@@ -152,6 +173,7 @@ private:
     // Command+comma, Command+K, Command+S, Command+Shift+S and the sidebar toggle, wherever the
     // focus is (an application-wide event filter sees every key press first).
     void runWindowShortcut(WindowShortcut shortcut);
+    void runFindShortcut(WindowShortcut shortcut);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::unique_ptr<store::Store> m_store;
@@ -164,6 +186,7 @@ private:
     std::unique_ptr<StoreChapterStorage> m_storage;
     std::unique_ptr<ChapterEditorPort> m_editorPort;
     WorkspaceController* m_controller;
+    WritingProgress* m_progress;
 
     QWidget* m_central;
     WelcomeDialog* m_welcome;
@@ -182,6 +205,10 @@ private:
     std::string m_comparedChapter; // the chapter key the compare view shows a version of
     ActionBar* m_actionBar = nullptr;
     ExportMetadataDialog* m_metadataDialog = nullptr;
+    FindBar* m_findBar = nullptr;
+    SearchPanel* m_searchPanel = nullptr;
+    std::string m_metadataBook; // the path of the book the metadata dialog shows, if a book
+    StatisticsView* m_statisticsView = nullptr;
 
     bool m_sidebarOpen = true;
     bool m_overlayOpen = false;

@@ -3,11 +3,12 @@
 #include "theme.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace fenn::shell {
@@ -37,6 +38,24 @@ ModalOverlay::Buttons ModalOverlay::addButtonRow(QBoxLayout* layout, const QStri
     row->addWidget(buttons.primary);
     layout->addLayout(row);
     return buttons;
+}
+
+QPushButton* ModalOverlay::addHeader(QBoxLayout* layout, QLabel* title)
+{
+    auto* header = new QWidget;
+    header->setObjectName("dialogHeader");
+    header->setAttribute(Qt::WA_StyledBackground);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(20, 12, 20, 12);
+    title->setObjectName("dialogTitle");
+    row->addWidget(title, 1);
+    auto* close = new QPushButton(QStringLiteral("\u00D7"));
+    close->setObjectName("closeButton");
+    close->setAccessibleName("Close");
+    close->setFixedSize(24, 24);
+    row->addWidget(close);
+    layout->addWidget(header);
+    return close;
 }
 
 void ModalOverlay::anchorPanelTop(int top)

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QBoxLayout;
+class QLabel;
 class QPushButton;
 
 namespace fenn::shell {
@@ -29,6 +30,9 @@ public:
         QPushButton* primary;
     };
     static Buttons addButtonRow(QBoxLayout* layout, const QString& primaryText, int topMargin);
+    // The dialog's header bar across the panel's top: `title` on the left, a close button (×)
+    // on the right, which is returned.
+    static QPushButton* addHeader(QBoxLayout* layout, QLabel* title);
 
 protected:
     // Holds the panel's top edge `top` pixels below the overlay's, instead of centring it, so

@@ -92,6 +92,11 @@ void PageView::setEditor(QTextEdit* editor)
     m_content->setCurrentWidget(editor);
 }
 
+void PageView::setFindBar(QWidget* bar)
+{
+    m_layout->insertWidget(m_layout->indexOf(m_content), bar);
+}
+
 void PageView::setCompareView(QWidget* view)
 {
     m_compareView = view;

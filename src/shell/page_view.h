@@ -9,8 +9,9 @@ class QVBoxLayout;
 
 namespace fenn::shell {
 
-// The ivory manuscript page: the chapter title at 36 px over a rule (wide layout only), then
-// the editor, which fills the rest, or in its place the compare view while one is shown. Text on
+// The ivory manuscript page: the chapter title at 36 px over a rule (wide layout only), the find
+// bar while it is open, then the editor, which fills the rest, or in its place the compare view
+// while one is shown. Text on
 // it is near-black in "Times New Roman", Times, serif. A long title wraps within the page to two
 // lines and is cut with "…" after that (the whole title is then its tool tip). The editor's text
 // starts on the title's left edge: the editor stands out by its document margin.
@@ -21,6 +22,7 @@ public:
     explicit PageView(QWidget* parent = nullptr);
 
     void setEditor(QTextEdit* editor);
+    void setFindBar(QWidget* bar);
     void setCompareView(QWidget* view);
     void showCompareView(bool shown);
     bool compareViewShown() const;

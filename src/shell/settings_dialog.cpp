@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -32,6 +33,7 @@ constexpr int kPaneSpacing = 24;  // 1.5 rem
 constexpr int kStepperValueWidth = 104;
 constexpr double kFontMin = 12, kFontMax = 32;
 constexpr double kIndentMax = 5;
+constexpr int kMaxGoal = 1'000'000;
 
 const std::array<std::pair<const char*, int>, 7> kIntervals{{{"0.5s", 500},
                                                              {"1s", 1000},
@@ -200,6 +202,8 @@ QString SettingsDialog::paneTitle(Pane pane)
         return "Editor";
     case Pane::General:
         return "General";
+    case Pane::Goals:
+        return "Goals";
     case Pane::Metadata:
         return "Metadata";
     case Pane::About:
@@ -240,7 +244,7 @@ SettingsDialog::SettingsDialog(QWidget* window, SettingsStore& settings)
     auto* group = new QLabel("Settings");
     group->setObjectName("settingsGroupLabel");
     nav->addWidget(group);
-    for (Pane pane : {Pane::Editor, Pane::General, Pane::Metadata, Pane::About}) {
+    for (Pane pane : {Pane::Editor, Pane::General, Pane::Goals, Pane::Metadata, Pane::About}) {
         if (pane == Pane::About)
             nav->addStretch();
         auto* entry = new QPushButton(paneTitle(pane));
@@ -259,6 +263,7 @@ SettingsDialog::SettingsDialog(QWidget* window, SettingsStore& settings)
     right->addWidget(m_header);
     m_panes->addWidget(buildEditorPane());
     m_panes->addWidget(buildGeneralPane());
+    m_panes->addWidget(buildGoalsPane());
     m_panes->addWidget(buildMetadataPane());
     m_panes->addWidget(buildAboutPane());
     auto* scroll = new QScrollArea;
@@ -364,6 +369,39 @@ QWidget* SettingsDialog::buildGeneralPane()
         const QString tag = m_spellLanguage->itemData(index).toString();
         change([tag](editor::AppSettings& s) { s.spellLanguage = tag; });
     });
+    layout->addStretch();
+    return pane;
+}
+
+QWidget* SettingsDialog::buildGoalsPane()
+{
+    auto* pane = new QWidget;
+    auto* layout = paneLayout(pane);
+    auto* note = new QLabel("Words to write each day, and in one sitting (from opening the "
+                            "workspace until closing it). Targets for a book or a chapter are set "
+                            "from its right-click menu.");
+    note->setObjectName("dialogText");
+    note->setWordWrap(true);
+    layout->addWidget(note);
+    const auto goalField = [&](const QString& name) {
+        auto* field = new QLineEdit;
+        field->setProperty("role", "textField");
+        field->setAccessibleName(name);
+        field->setPlaceholderText("None");
+        field->setValidator(new QIntValidator(0, kMaxGoal, field));
+        field->setFixedWidth(kStepperValueWidth);
+        field->setAlignment(Qt::AlignRight);
+        auto* row = settingRow(layout, name);
+        row->addWidget(field);
+        row->addWidget(settingLabel("words"));
+        connect(field, &QLineEdit::textEdited, this, [this] {
+            emit goalsEdited(
+                {m_dailyGoal->text().toLongLong(), m_sessionGoal->text().toLongLong()});
+        });
+        return field;
+    };
+    m_dailyGoal = goalField("Daily Goal");
+    m_sessionGoal = goalField("Session Goal");
     layout->addStretch();
     return pane;
 }
@@ -493,6 +531,16 @@ void SettingsDialog::setWorkspaceMetadata(const publishing::ExportMetadata& meta
         const QString text = QString::fromStdString(value.value_or(std::string()));
         if (m_metadataFields[i]->text() != text)
             m_metadataFields[i]->setText(text);
+    }
+}
+
+void SettingsDialog::setGoals(const store::WritingGoals& goals)
+{
+    for (auto [field, words] :
+         {std::pair{m_dailyGoal, goals.daily}, std::pair{m_sessionGoal, goals.session}}) {
+        const QString text = words > 0 ? QString::number(words) : QString();
+        if (field->text() != text)
+            field->setText(text);
     }
 }
 

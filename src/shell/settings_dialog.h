@@ -3,6 +3,7 @@
 #include "editor/app_settings.h"
 #include "modal_overlay.h"
 #include "publishing/export_metadata.h"
+#include "store/word_targets.h"
 
 #include <array>
 #include <functional>
@@ -19,15 +20,15 @@ namespace fenn::shell {
 
 class SettingsStore;
 
-// The settings dialog: Editor, General, Metadata and About panes beside a navigation column
-// (from 768 px of window width). Every control changes the settings record at once and
-// schedules its save. It closes on Escape or a click beside it (`dismissed`); it has no close
-// button. The active pane is kept for the dialog's whole life.
+// The settings dialog: Editor, General, Goals, Metadata and About panes beside a navigation
+// column (from 768 px of window width). Every control changes the settings record (or the writing
+// goals) at once and schedules its save. It closes on Escape or a click beside it (`dismissed`); it
+// has no close button. The active pane is kept for the dialog's whole life.
 class SettingsDialog : public ModalOverlay
 {
     Q_OBJECT
 public:
-    enum class Pane { Editor, General, Metadata, About };
+    enum class Pane { Editor, General, Goals, Metadata, About };
 
     SettingsDialog(QWidget* window, SettingsStore& settings);
 
@@ -37,6 +38,10 @@ public:
     void setCoreVersion(const QString& version);
     // The workspace-level export metadata shown in the Metadata pane.
     void setWorkspaceMetadata(const publishing::ExportMetadata& metadata);
+    // The writing goals shown in the Goals pane; an empty field is no goal.
+    void setGoals(const store::WritingGoals& goals);
+    QLineEdit* dailyGoalField() const { return m_dailyGoal; }
+    QLineEdit* sessionGoalField() const { return m_sessionGoal; }
 
     Pane activePane() const { return m_pane; }
     void setActivePane(Pane pane);
@@ -51,6 +56,8 @@ signals:
     void dismissed();
     // A keystroke in a Metadata field: the record field ("author" ...) and its new text.
     void workspaceMetadataEdited(const std::string& field, const QString& text);
+    // A keystroke in a Goals field: both goals as the fields now read.
+    void goalsEdited(const fenn::store::WritingGoals& goals);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -58,6 +65,7 @@ protected:
 private:
     QWidget* buildEditorPane();
     QWidget* buildGeneralPane();
+    QWidget* buildGoalsPane();
     QWidget* buildMetadataPane();
     QWidget* buildAboutPane();
     QPushButton* addToggle(QVBoxLayout* pane, const QString& name,
@@ -71,7 +79,7 @@ private:
     SettingsStore& m_settings;
     Pane m_pane = Pane::Editor;
     QWidget* m_navigation;
-    std::array<QPushButton*, 4> m_navEntries{};
+    std::array<QPushButton*, 5> m_navEntries{};
     QLabel* m_header;
     QStackedWidget* m_panes;
 
@@ -86,6 +94,8 @@ private:
     QPushButton* m_spellCheck = nullptr;
     QComboBox* m_spellLanguage = nullptr;
     std::vector<std::pair<int, QPushButton*>> m_intervals;
+    QLineEdit* m_dailyGoal = nullptr;
+    QLineEdit* m_sessionGoal = nullptr;
     std::array<QLineEdit*, 6> m_metadataFields{};
 
     QLabel* m_version = nullptr;

@@ -1,5 +1,6 @@
 #include "sidebar_entry.h"
 
+#include "progress_bar.h"
 #include "theme.h"
 
 #include <QContextMenuEvent>
@@ -30,6 +31,14 @@ void SidebarEntry::setSelected(bool selected)
     update();
 }
 
+void SidebarEntry::setProgress(std::optional<double> fraction)
+{
+    if (fraction == m_progress)
+        return;
+    m_progress = fraction;
+    update();
+}
+
 QSize SidebarEntry::sizeHint() const { return {120, 32}; }
 
 void SidebarEntry::paintEvent(QPaintEvent*)
@@ -45,9 +54,12 @@ void SidebarEntry::paintEvent(QPaintEvent*)
                           : (m_selected || underMouse()) ? theme::sidebarAccentForeground
                                                          : theme::sidebarForeground;
     painter.setPen(colour);
-    const QRect textArea = rect().adjusted(8, 0, -8, 0);
+    // With a bar, the name moves up to leave it room below, inside the same row.
+    const QRect textArea = rect().adjusted(8, 0, -8, m_progress ? -5 : 0);
     painter.drawText(textArea, Qt::AlignVCenter | Qt::AlignLeft,
                      fontMetrics().elidedText(text(), Qt::ElideRight, textArea.width()));
+    if (m_progress)
+        paintProgressBar(painter, QRectF(8, height() - 8, width() - 16, 2), *m_progress);
 }
 
 void SidebarEntry::contextMenuEvent(QContextMenuEvent* event)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <optional>
 
 namespace fenn::shell {
 
 // One 32 px sidebar row: a name cut with an ellipsis when too long, highlighted while selected
-// or hovered. Right-clicks are reported, never turned into clicks.
+// or hovered. An item with a word target shows a thin bar under its name for how far it has
+// come. Right-clicks are reported, never turned into clicks.
 class SidebarEntry : public QAbstractButton
 {
     Q_OBJECT
@@ -16,6 +18,9 @@ public:
 
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
+    // How much of the item's target is met, 0 to 1; nothing without a target (no bar).
+    void setProgress(std::optional<double> fraction);
+    std::optional<double> progress() const { return m_progress; }
     QSize sizeHint() const override;
 
 signals:
@@ -28,6 +33,7 @@ protected:
 private:
     Role m_role;
     bool m_selected = false;
+    std::optional<double> m_progress;
 };
 
 } // namespace fenn::shell

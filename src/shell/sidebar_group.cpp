@@ -2,6 +2,7 @@
 
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace fenn::shell {
 
@@ -34,16 +35,30 @@ void SidebarGroup::setItems(const std::vector<Item>& items, const std::string& s
     // Everything but the trailing add entry is rebuilt.
     while (m_listLayout->count() > 1)
         delete m_listLayout->takeAt(0)->widget();
+    m_slugs.clear();
     int index = 0;
     for (const auto& item : items) {
         auto* entry = new SidebarEntry(QString::fromStdString(item.name), SidebarEntry::Role::Item);
         entry->setSelected(item.slug == selectedSlug);
         m_listLayout->insertWidget(index, entry);
+        m_slugs.push_back(item.slug);
         connect(entry, &SidebarEntry::clicked, this, [this, slug = item.slug] { emit itemClicked(slug); });
         connect(entry, &SidebarEntry::contextMenuRequested, this,
                 [this, index](const QPoint& at) { emit itemContextMenuRequested(index, at); });
         ++index;
     }
+}
+
+void SidebarGroup::setProgress(const std::string& slug, std::optional<double> fraction,
+                               const QString& toolTip)
+{
+    const auto found = std::find(m_slugs.begin(), m_slugs.end(), slug);
+    if (found == m_slugs.end())
+        return;
+    auto* entry =
+        static_cast<SidebarEntry*>(m_listLayout->itemAt(int(found - m_slugs.begin()))->widget());
+    entry->setProgress(fraction);
+    entry->setToolTip(toolTip);
 }
 
 void SidebarGroup::setExpanded(bool expanded)

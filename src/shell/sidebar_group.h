@@ -3,7 +3,7 @@
 #include "sidebar_entry.h"
 
 #include <QWidget>
-
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +27,10 @@ public:
     SidebarGroup(const QString& label, const QString& addText, QWidget* parent = nullptr);
 
     void setItems(const std::vector<Item>& items, const std::string& selectedSlug);
+    // The target bar of the item with this slug (see SidebarEntry::setProgress), and what its
+    // tool tip says.
+    void setProgress(const std::string& slug, std::optional<double> fraction,
+                     const QString& toolTip);
     bool isExpanded() const { return m_expanded; }
     void setExpanded(bool expanded);
 
@@ -44,6 +48,7 @@ private:
     QToolButton* m_header;
     QWidget* m_list;
     QVBoxLayout* m_listLayout;
+    std::vector<std::string> m_slugs; // of the item entries, in order
     bool m_expanded = true;
 };
 

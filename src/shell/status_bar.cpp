@@ -1,6 +1,7 @@
 #include "status_bar.h"
 
 #include "editor/editor_menus.h"
+#include "goal_meter.h"
 #include "icon_button.h"
 #include "theme.h"
 
@@ -42,7 +43,8 @@ QToolButton* formatToggle(const QString& text)
 StatusBar::StatusBar(QWidget* parent)
     : QWidget(parent), m_sidebarToggle(new IconButton(":/sidebar.leading.svg", "Toggle Sidebar")),
       m_breadcrumb(new QLabel), m_formatControls(new QWidget), m_bold(formatToggle("Bold")),
-      m_italic(formatToggle("Italic")), m_insert(new QToolButton), m_words(new QLabel)
+      m_italic(formatToggle("Italic")), m_insert(new QToolButton), m_today(new GoalMeter("today")),
+      m_words(new QLabel)
 {
     setObjectName("statusBar");
     setStyleSheet(QStringLiteral(
@@ -72,8 +74,16 @@ StatusBar::StatusBar(QWidget* parent)
     controls->addWidget(m_insert);
     row->addWidget(m_formatControls);
 
+    // Today's words stand just before the chapter's, at the right end.
+    m_counts = new QWidget;
+    auto* counts = new QHBoxLayout(m_counts);
+    counts->setContentsMargins(0, 0, 0, 0);
+    counts->setSpacing(16);
+    counts->addStretch(1);
+    counts->addWidget(m_today);
     m_words->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    row->addWidget(m_words, 1);
+    counts->addWidget(m_words);
+    row->addWidget(m_counts, 1);
     m_breadcrumb->setMinimumWidth(0);
     m_breadcrumb->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_breadcrumb->setTextFormat(Qt::PlainText);
@@ -126,6 +136,12 @@ void StatusBar::setBreadcrumb(const QString& breadcrumb, const QString& chapterN
 
 void StatusBar::setWordCount(int count) { m_words->setText(wordCountText(count)); }
 
+void StatusBar::setToday(std::int64_t words, std::int64_t goal, const QString& details)
+{
+    m_today->setProgress(words, goal);
+    m_today->setToolTip(details);
+}
+
 void StatusBar::setFormat(bool bold, bool italic)
 {
     m_bold->setChecked(bold);
@@ -159,8 +175,9 @@ QWidget* StatusBar::sidebarToggle() const
 void StatusBar::applyCompact()
 {
     // Without the toggles in the middle, the chapter name may take all the room the count leaves.
-    static_cast<QBoxLayout*>(layout())->setStretchFactor(m_words, m_compact ? 0 : 1);
+    static_cast<QBoxLayout*>(layout())->setStretchFactor(m_counts, m_compact ? 0 : 1);
     m_formatControls->setVisible(!m_compact);
+    m_today->setVisible(!m_compact);
     m_sidebarToggle->setVisible(m_sidebarToggleWanted);
     fitBreadcrumb();
 }

@@ -7,14 +7,16 @@ class QToolButton;
 
 namespace fenn::shell {
 
+class GoalMeter;
 class IconButton;
 
 // "1 word", "0 words", "1234 words": plain digits.
 QString wordCountText(int count);
 
 // The line under the page: sidebar toggle (whenever the sidebar is not shown), breadcrumb,
-// "Bold"/"Italic" toggles with the insert menu, and the word count. In the compact layout only
-// the toggle, the chapter name and the word count are shown. A breadcrumb longer than its room
+// "Bold"/"Italic" toggles with the insert menu, today's words against the daily goal, and the
+// word count. In the compact layout only the toggle, the chapter name and the word count are
+// shown. A breadcrumb longer than its room
 // is cut with "…", clear of the toggles; the bar keeps one height whatever it shows.
 class StatusBar : public QWidget
 {
@@ -24,6 +26,8 @@ public:
 
     void setBreadcrumb(const QString& breadcrumb, const QString& chapterName);
     void setWordCount(int count);
+    // Today's words against the daily goal (0: none), and what the meter's tool tip tells.
+    void setToday(std::int64_t words, std::int64_t goal, const QString& details);
     void setFormat(bool bold, bool italic);
     void setCompact(bool compact);
     void setSidebarToggleVisible(bool visible);
@@ -36,6 +40,7 @@ public:
     QToolButton* boldButton() const { return m_bold; }
     QToolButton* italicButton() const { return m_italic; }
     QToolButton* insertButton() const { return m_insert; }
+    GoalMeter* todayMeter() const { return m_today; }
 
 signals:
     void toggleBold();
@@ -57,6 +62,8 @@ private:
     QToolButton* m_bold;
     QToolButton* m_italic;
     QToolButton* m_insert;
+    QWidget* m_counts;
+    GoalMeter* m_today;
     QLabel* m_words;
     QString m_breadcrumbText;
     QString m_chapterName;

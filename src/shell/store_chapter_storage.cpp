@@ -1,6 +1,7 @@
 #include "store_chapter_storage.h"
 
 #include "store/chapter_content.h"
+#include "store/writing_record.h"
 
 namespace fenn::shell {
 
@@ -10,10 +11,17 @@ Result<store::ChapterRecord> StoreChapterStorage::loadChapter(const editor::Chap
 }
 
 VoidResult StoreChapterStorage::saveChapterContent(const editor::ChapterAddress& address,
-                                                   const std::string& storedText)
+                                                   const editor::ChapterWrite& write)
 {
-    return store::saveChapterContent(m_store, address.seriesSlug, address.bookSlug,
-                                     address.chapterSlug, storedText);
+    const QDate day = store::currentWritingDay();
+    const auto saved = store::saveWrittenChapter(m_store, address.seriesSlug, address.bookSlug,
+                                                 address.chapterSlug, write.storedText,
+                                                 {write.words, write.wordsWritten, day});
+    if (!saved)
+        return fail(saved.error());
+    if (*saved && m_onWritten)
+        m_onWritten(address, write, day);
+    return {};
 }
 
 } // namespace fenn::shell

@@ -124,16 +124,51 @@ QPushButton#pageButton { background: transparent; color: %10; border: 1px solid 
 QPushButton#pageButton:hover { background: rgba(16, 24, 40, 0.06); }
 QPushButton#pageButton:disabled { color: rgba(16, 24, 40, 0.3); border-color: rgba(16, 24, 40, 0.12); }
 QPushButton#pageButton[role="primary"] { background: %7; color: %8; border: 1px solid %7; font-weight: 500; }
+QPushButton#pageButton:checked { background: rgba(34, 211, 238, 0.22); border-color: %7; }
 QLabel#compareTitle { color: %10; font-size: 14px; font-weight: 500; }
+QLineEdit#findField {
+    background: rgba(16, 24, 40, 0.04); color: %10; border: 1px solid %11; border-radius: 6px;
+    padding: 4px 8px; font-size: 14px; selection-background-color: rgba(34, 211, 238, 0.35);
+    selection-color: %10;
+}
+QLineEdit#findField:focus { border: 1px solid %7; }
+QLabel#findStatus { color: %12; font-size: 13px; }
+QLabel#findStatus[error="true"] { color: %13; }
+QWidget#searchPanel { background: %1; border: 1px solid %3; border-radius: 12px; }
+QPushButton#optionButton { background: transparent; color: %2; border: 1px solid %3; padding: 0 8px; font-size: 13px; }
+QPushButton#optionButton:hover { background: %4; }
+QPushButton#optionButton:checked { background: rgba(34, 211, 238, 0.18); color: white; border-color: %7; }
+QLabel#searchSummary { color: %5; font-size: 12px; }
+QLabel#searchError { color: %14; font-size: 12px; }
+QWidget#replaceConfirmation { background: %4; border: 1px solid %3; border-radius: 8px; }
+QTreeWidget#searchResults { background: transparent; border: none; outline: none; }
+QTreeWidget#searchResults::branch { background: transparent; image: none; border-image: none; }
+QTreeWidget#searchResults QScrollBar:vertical { background: transparent; width: 8px; margin: 2px; }
+QTreeWidget#searchResults QScrollBar::handle:vertical {
+    background: rgba(255, 255, 255, 0.15); border-radius: 2px; min-height: 24px;
+}
+QTreeWidget#searchResults QScrollBar::add-line:vertical, QTreeWidget#searchResults QScrollBar::sub-line:vertical { height: 0; }
+QTreeWidget#searchResults QScrollBar::add-page:vertical, QTreeWidget#searchResults QScrollBar::sub-page:vertical { background: none; }
 QLabel#compareNote { color: %12; font-size: 13px; }
 QLineEdit#actionSearch {
     background: transparent; color: %2; border: none; border-bottom: 1px solid %3; padding: 0 12px; font-size: 14px;
 }
 QListWidget#actionList { background: transparent; border: none; outline: none; padding: 4px; }
+QLabel#statisticsHeading { color: %5; font-size: 12px; font-weight: 500; }
+QWidget#statisticsTile { background: rgba(255, 255, 255, 0.03); border: 1px solid %3; border-radius: 8px; }
+QLabel#statisticsTileName { color: %5; font-size: 12px; }
+QLabel#statisticsTileValue { color: rgba(255, 255, 255, 0.9); font-size: 18px; font-weight: 500; }
+QTreeWidget#statisticsTree { background: transparent; color: %2; font-size: 13px; border: none; }
+QTreeWidget#statisticsTree::item { height: 26px; }
+QTreeWidget#statisticsTree QHeaderView { background: transparent; border: none; }
+QTreeWidget#statisticsTree QHeaderView::section {
+    background: transparent; color: %5; border: none; border-bottom: 1px solid %3; padding: 4px 6px;
+    font-size: 12px;
+}
 )")
         .arg(css(popover), css(popoverForeground), css(border), css(accent), css(mutedForeground),
              css(input), css(primary), css(primaryForeground), css(destructive))
-        .arg(css(pageText), css(rule), css(pageNote));
+        .arg(css(pageText), css(rule), css(pageNote), css(compareRemoved), css(destructiveText));
 }
 
 } // namespace fenn::shell::theme

@@ -34,6 +34,9 @@ inline const QColor compareRemoved{0xb4, 0x53, 0x4b};
 inline const QColor compareAddedWash{0x22, 0xd3, 0xee, 46};
 inline const QColor compareMovedWash{0x10, 0x18, 0x28, 13};
 inline const QColor pageNote{0x6b, 0x72, 0x80}; // gray 500
+// Find on the page: every match on a quiet wash of the accent colour, the current one stronger.
+inline const QColor findMatchWash{0x22, 0xd3, 0xee, 56};
+inline const QColor findCurrentWash{0x22, 0xd3, 0xee, 150};
 
 // "rgba(r, g, b, a)" for style sheets.
 QString css(const QColor& color);

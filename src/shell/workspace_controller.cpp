@@ -91,6 +91,11 @@ void WorkspaceController::selectChapter(const std::string& slug)
     setSelection(shell::selectChapter(m_state.selection, slug));
 }
 
+void WorkspaceController::openChapter(const Selection& selection)
+{
+    setSelection(selection);
+}
+
 bool WorkspaceController::applyTree(Result<store::WorkspaceTree> tree, const char* action)
 {
     if (!tree) {

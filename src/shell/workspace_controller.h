@@ -50,6 +50,8 @@ public:
     void selectSeries(const std::string& slug);
     void selectBook(const std::string& slug);
     void selectChapter(const std::string& slug);
+    // Shows the chapter all three slugs name (a search result), wherever it is.
+    void openChapter(const Selection& selection);
 
     void addSeries();
     void addBook();

@@ -18,6 +18,8 @@ WorkspaceMenu::WorkspaceMenu(const WorkspaceMenuActions& actions, QWidget* paren
     entry("New Workspace", actions.newWorkspace);
     entry("Open Workspace", actions.openWorkspace);
     addSeparator();
+    entry("Statistics", actions.openStatistics);
+    addSeparator();
     entry("Export Book as EPUB", actions.exportBookAsEpub);
     entry("Export Book as DOCX", actions.exportBookAsDocx);
     entry("Export Book as PDF", actions.exportBookAsPdf);

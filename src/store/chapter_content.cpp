@@ -37,29 +37,24 @@ Result<SqlRows> queryChapter(Store& store, const char* columns, const std::strin
 }
 
 // Chapter records in series, book and chapter position order, each made by
-// `makeRecord(SqlRow&)` from a row of the `columns` followed by the chapter's content. Rows are
-// read one at a time and each record takes over its row's stored text.
-template <typename Record, typename MakeRecord>
-Result<std::vector<Record>> loadOrderedChapters(Store& store, const std::string& columns,
-                                                const std::string& filter, SqlParams params,
-                                                MakeRecord makeRecord)
+// `makeRecord(SqlRow&)` from a row of the `columns` followed by the chapter's content and handed
+// to `onRecord(Record&)` as its row is read; each record takes over its row's stored text.
+template <typename Record, typename MakeRecord, typename OnRecord>
+VoidResult readOrderedChapters(Store& store, const std::string& columns, const std::string& filter,
+                               SqlParams params, MakeRecord makeRecord, OnRecord onRecord)
 {
-    std::vector<Record> records;
-    auto read = storeQueryEach(
+    return storeQueryEach(
         store,
         "SELECT " + columns + ", chapters.content" + kChapterJoin + filter +
             " ORDER BY series.position, books.position, chapters.position",
         params,
         [&](SqlRow& row) -> VoidResult {
-            records.push_back(makeRecord(row));
-            return {};
+            Record record = makeRecord(row);
+            return onRecord(record);
         },
         // Exports only read: bytes that are not UTF-8 (a file damaged elsewhere) come out as
         // U+FFFD rather than stopping the whole book.
         host::TextDecoding::Lossy);
-    if (!read)
-        return fail(std::move(read.error()));
-    return records;
 }
 
 } // namespace
@@ -104,21 +99,35 @@ VoidResult saveChapterContent(Store& store, const std::string& seriesSlug,
 Result<std::vector<ChapterRecord>> loadBookChapters(Store& store, const std::string& seriesSlug,
                                                     const std::string& bookSlug)
 {
-    return loadOrderedChapters<ChapterRecord>(
+    std::vector<ChapterRecord> records;
+    auto read = readOrderedChapters<ChapterRecord>(
         store, "chapters.name, chapters.slug", "WHERE series.slug = ? AND books.slug = ?",
-        {seriesSlug, bookSlug}, [](SqlRow& row) {
+        {seriesSlug, bookSlug},
+        [](SqlRow& row) {
             return ChapterRecord{takeText(row[0]), takeText(row[1]), contentText(row[2])};
+        },
+        [&](ChapterRecord& record) -> VoidResult {
+            records.push_back(std::move(record));
+            return {};
         });
+    if (!read)
+        return fail(std::move(read.error()));
+    return records;
 }
 
-Result<std::vector<WorkspaceChapterRecord>> loadAllChapters(Store& store)
+VoidResult forEachChapter(Store& store, const std::string& seriesSlug, const std::string& bookSlug,
+                          const std::function<VoidResult(WorkspaceChapterRecord&)>& onChapter)
 {
-    return loadOrderedChapters<WorkspaceChapterRecord>(
-        store, "series.slug, books.slug, chapters.slug, chapters.name, books.name", "", {},
+    return readOrderedChapters<WorkspaceChapterRecord>(
+        store, "series.slug, books.slug, chapters.slug, chapters.name, books.name, series.name",
+        "WHERE (?1 = '' OR series.slug = ?1) AND (?2 = '' OR books.slug = ?2)",
+        {seriesSlug, bookSlug},
         [](SqlRow& row) {
-            return WorkspaceChapterRecord{takeText(row[0]), takeText(row[1]), takeText(row[2]),
-                                          takeText(row[3]), takeText(row[4]), contentText(row[5])};
-        });
+            return WorkspaceChapterRecord{takeText(row[0]),   takeText(row[1]), takeText(row[2]),
+                                          takeText(row[3]),   takeText(row[4]), takeText(row[5]),
+                                          contentText(row[6])};
+        },
+        onChapter);
 }
 
 } // namespace fenn::store

@@ -4,6 +4,7 @@
 #include "store_access.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,12 @@ namespace fenn::store {
 [[nodiscard]] Result<std::vector<ChapterRecord>>
 loadBookChapters(Store& store, const std::string& seriesSlug, const std::string& bookSlug);
 
-// Every chapter of the workspace in tree order, read for the archive writer, as the above.
-[[nodiscard]] Result<std::vector<WorkspaceChapterRecord>> loadAllChapters(Store& store);
+// The chapters of one series, or of one book when `bookSlug` is not empty, or of the whole
+// workspace when `seriesSlug` is empty too, in tree order, read as the above and handed to
+// `onChapter` one at a time, so that the caller need not hold every chapter's text at once (the
+// archive export and search). The first failure, of the read or of `onChapter`, ends it.
+[[nodiscard]] VoidResult
+forEachChapter(Store& store, const std::string& seriesSlug, const std::string& bookSlug,
+               const std::function<VoidResult(WorkspaceChapterRecord&)>& onChapter);
 
 } // namespace fenn::store

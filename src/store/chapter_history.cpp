@@ -1,8 +1,10 @@
 #include "chapter_history.h"
 
 #include "chapter_content.h"
+#include "item_path.h"
 #include "sql_rows.h"
 #include "store_transaction.h"
+#include "writing_record.h"
 
 #include <QString>
 
@@ -25,7 +27,7 @@ std::int64_t countWords(const std::string& utf8)
 }
 
 // The snapshot of the chapter with row id `chapterId`, taken inside the caller's transaction.
-VoidResult snapshotChapterRow(Store& store, std::int64_t chapterId)
+VoidResult snapshotChapterRow(Store& store, std::int64_t chapterId, const std::string& label = {})
 {
     auto rows = storeQuery(store, "SELECT content FROM chapters WHERE id = ?", {chapterId});
     if (!rows)
@@ -33,9 +35,9 @@ VoidResult snapshotChapterRow(Store& store, std::int64_t chapterId)
     if (rows->empty())
         return {};
     // The text exactly as stored, not re-encoded.
-    if (auto done =
-            storeRun(store, "INSERT INTO chapter_history (chapter_id, content) VALUES (?, ?)",
-                     {chapterId, std::move(rows->front().front())});
+    if (auto done = storeRun(
+            store, "INSERT INTO chapter_history (chapter_id, content, label) VALUES (?, ?, ?)",
+            {chapterId, std::move(rows->front().front()), label});
         !done)
         return done;
     auto taken = storeLastInsertRowId(store);
@@ -71,7 +73,8 @@ Result<std::vector<HistoryEntry>> listChapterHistory(Store& store, const std::st
     if (!id)
         return fail(std::move(id.error()));
     auto rows = storeQuery(store,
-                           "SELECT id, saved_at, content FROM chapter_history WHERE chapter_id = ? "
+                           "SELECT id, saved_at, content, label FROM chapter_history "
+                           "WHERE chapter_id = ? "
                            "ORDER BY saved_at DESC, id DESC",
                            {*id});
     if (!rows)
@@ -82,7 +85,8 @@ Result<std::vector<HistoryEntry>> listChapterHistory(Store& store, const std::st
         // One damaged snapshot does not hide the others.
         auto content = parseChapterContent(row[2]);
         entries.push_back({integerOf(row[0]), takeText(row[1]),
-                           content ? countSnapshotWords(*content) : 0, content.has_value()});
+                           content ? countSnapshotWords(*content) : 0, content.has_value(),
+                           takeText(row[3])});
     }
     return entries;
 }
@@ -137,7 +141,33 @@ VoidResult restoreSnapshot(Store& store, const std::string& seriesSlug, const st
             return fail(std::move(id.error()));
         if (auto kept = snapshotChapterRow(store, *id); !kept)
             return kept;
+        // A restore is no writing: the day's words stay, and the chapter's kept word count no
+        // longer fits its text.
+        if (auto forgotten =
+                forgetChapterWordCount(store, chapterPath(seriesSlug, bookSlug, chapterSlug));
+            !forgotten)
+            return forgotten;
         return saveChapterContent(store, seriesSlug, bookSlug, chapterSlug, *text);
+    });
+}
+
+VoidResult changeChapterTexts(Store& store, const std::vector<ChapterTextChange>& changes,
+                              const std::string& label)
+{
+    return inTransaction(store, [&]() -> VoidResult {
+        for (const ChapterTextChange& change : changes) {
+            auto id =
+                chapterIdBySlugs(store, change.seriesSlug, change.bookSlug, change.chapterSlug);
+            if (!id)
+                return fail(std::move(id.error()));
+            if (auto kept = snapshotChapterRow(store, *id, label); !kept)
+                return kept;
+            if (auto saved = saveChapterContent(store, change.seriesSlug, change.bookSlug,
+                                                change.chapterSlug, change.storedText);
+                !saved)
+                return saved;
+        }
+        return {};
     });
 }
 

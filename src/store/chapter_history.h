@@ -19,8 +19,8 @@ inline constexpr int kHistoryLimit = 15;
                                          const std::string& bookSlug,
                                          const std::string& chapterSlug);
 
-// The chapter's snapshots, newest first, each with its word count; a snapshot whose text cannot
-// be read is listed as not readable.
+// The chapter's snapshots, newest first, each with its word count and label; a snapshot whose
+// text cannot be read is listed as not readable.
 [[nodiscard]] Result<std::vector<HistoryEntry>> listChapterHistory(Store& store,
                                                                    const std::string& seriesSlug,
                                                                    const std::string& bookSlug,
@@ -37,9 +37,28 @@ inline constexpr int kHistoryLimit = 15;
 
 // Writes the snapshot's stored text as the chapter's content, after keeping the current content as
 // a snapshot of its own, so that a restore can itself be undone from the history. The restored
-// snapshot stays in the history. One transaction: on failure nothing changes.
+// snapshot stays in the history. A restore is not writing: the words of the day stay as they
+// were, and the chapter's kept word count is dropped. One transaction: on failure nothing
+// changes.
 [[nodiscard]] VoidResult restoreSnapshot(Store& store, const std::string& seriesSlug,
                                          const std::string& bookSlug,
                                          const std::string& chapterSlug, std::int64_t snapshotId);
+
+// A chapter's new stored text, as the document library writes it.
+struct ChapterTextChange
+{
+    std::string seriesSlug;
+    std::string bookSlug;
+    std::string chapterSlug;
+    std::string storedText;
+};
+
+// A change of many chapters at once (a replace across the workspace): each chapter's content as
+// stored is first kept as a snapshot labelled `label`, then its new text is written. One
+// transaction: when any chapter cannot be changed (one that no longer exists among them), no
+// chapter and no history changes.
+[[nodiscard]] VoidResult changeChapterTexts(Store& store,
+                                            const std::vector<ChapterTextChange>& changes,
+                                            const std::string& label);
 
 } // namespace fenn::store

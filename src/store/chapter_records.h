@@ -20,8 +20,8 @@ struct ChapterRecord
     bool operator==(const ChapterRecord&) const = default;
 };
 
-// A chapter of the whole workspace, for the archive: where it sits, its and its book's names
-// (for what is said of a chapter that cannot be read), and its stored document.
+// A chapter of the whole workspace, for the archive and for search: where it sits, its, its
+// book's and its series' names, and its stored document.
 struct WorkspaceChapterRecord
 {
     std::string seriesSlug;
@@ -29,6 +29,7 @@ struct WorkspaceChapterRecord
     std::string chapterSlug;
     std::string chapterName;
     std::string bookName;
+    std::string seriesName;
     std::string content;
     bool operator==(const WorkspaceChapterRecord&) const = default;
 };
@@ -39,6 +40,7 @@ struct HistoryEntry
     std::string savedAt; // stored saved_at: UTC, ISO 8601 with milliseconds and a trailing Z
     std::int64_t wordCount = 0;
     bool readable = true; // false when the stored text cannot be read (its word count is then 0)
+    std::string label;    // why it was taken, when not by a save ("Before replace"); else empty
     bool operator==(const HistoryEntry&) const = default;
 };
 

@@ -2,8 +2,11 @@
 
 #include "store_access.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fenn::store {
 
@@ -15,5 +18,18 @@ namespace fenn::store {
 // Creates or replaces the one row of `key`.
 [[nodiscard]] VoidResult setMetadata(Store& store, const std::string& key,
                                      const std::string& value);
+
+// Keys that belong to one record kind share a prefix ("chapter-words:"). These read and remove
+// all of them at once through the key's index.
+
+// Every key starting with `prefix` (not empty), the prefix cut off, with its value, in key order.
+[[nodiscard]] Result<std::vector<std::pair<std::string, std::string>>>
+getMetadataWithPrefix(Store& store, const std::string& prefix);
+
+// A value stored as a decimal whole number from 0 up ("812"); nothing for any other text.
+[[nodiscard]] std::optional<std::int64_t> wholeNumberValue(const std::string& value);
+
+[[nodiscard]] VoidResult removeMetadata(Store& store, const std::string& key);
+[[nodiscard]] VoidResult removeMetadataWithPrefix(Store& store, const std::string& prefix);
 
 } // namespace fenn::store

@@ -46,6 +46,14 @@ const std::vector<Migration>& workspaceMigrations()
              "content TEXT NOT NULL, "
              "saved_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')))",
          }},
+        {3,
+         "Snapshots say why they were taken when not by a save, and are found by chapter",
+         {
+             "ALTER TABLE chapter_history ADD COLUMN label TEXT NOT NULL DEFAULT ''",
+             // Keeping a snapshot prunes the chapter's older ones: without the index each prune
+             // reads every snapshot of the workspace, which a change of many chapters repeats.
+             "CREATE INDEX IF NOT EXISTS chapter_history_chapter ON chapter_history (chapter_id)",
+         }},
     };
     return migrations;
 }
@@ -75,10 +83,12 @@ VoidResult migrateWorkspace(Store& store)
     for (const auto& migration : workspaceMigrations()) {
         if (migration.version <= *version)
             continue;
-        if (auto done = storeRunBatch(store, migration.statements); !done)
+        // The version is written in the migration's own transaction, so that a migration that
+        // committed is never run again.
+        std::vector<std::string> statements = migration.statements;
+        statements.push_back("PRAGMA user_version = " + std::to_string(migration.version));
+        if (auto done = storeRunBatch(store, statements); !done)
             return done;
-        if (auto written = writeSchemaVersion(store, migration.version); !written)
-            return written;
     }
     return {};
 }

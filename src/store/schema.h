@@ -11,7 +11,9 @@ struct Migration
 {
     int version;
     std::string description;
-    std::vector<std::string> statements; // idempotent; run together in one batch
+    // Run together in one batch with the version. Those of versions 1 and 2 are idempotent: a
+    // file of an earlier program can hold their tables at a lower version.
+    std::vector<std::string> statements;
 };
 
 // The ordered migrations of the workspace schema; the last version is the current one.
@@ -22,8 +24,8 @@ int currentSchemaVersion();
 [[nodiscard]] Result<std::int64_t> readSchemaVersion(Store& store);
 [[nodiscard]] VoidResult writeSchemaVersion(Store& store, int version);
 
-// Runs every migration above the file's version, each as one batch followed by its version.
-// A file at a higher version than ours is left unchanged.
+// Runs every migration above the file's version, each as one batch that ends by writing its
+// version. A file at a higher version than ours is left unchanged.
 [[nodiscard]] VoidResult migrateWorkspace(Store& store);
 
 // Opens `path` through the bridge for this process alone (another open of it for writing, here

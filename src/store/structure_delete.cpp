@@ -1,6 +1,8 @@
+#include "item_path.h"
 #include "sibling_positions.h"
 #include "structure_change.h"
 #include "structure_ops.h"
+#include "writing_record.h"
 
 namespace fenn::store {
 
@@ -34,6 +36,8 @@ Result<WorkspaceTree> deleteSeries(Store& store, const std::string& seriesSlug)
                                        {"DELETE FROM series WHERE id = ?", id}});
             !done)
             return done;
+        if (auto forgotten = forgetItemRecords(store, seriesSlug); !forgotten)
+            return forgotten;
         return renumberPositions(store, {"series"});
     });
 }
@@ -52,6 +56,8 @@ Result<WorkspaceTree> deleteBook(Store& store, const std::string& seriesSlug,
                                        {"DELETE FROM books WHERE id = ?", {*bookId}}});
             !done)
             return done;
+        if (auto forgotten = forgetItemRecords(store, bookPath(seriesSlug, bookSlug)); !forgotten)
+            return forgotten;
         return renumberPositions(store, {"books", "series_id", *seriesId});
     });
 }
@@ -67,6 +73,10 @@ Result<WorkspaceTree> deleteChapter(Store& store, const std::string& seriesSlug,
                                  {*bookId, chapterSlug});
             !done)
             return done;
+        if (auto forgotten =
+                forgetItemRecords(store, chapterPath(seriesSlug, bookSlug, chapterSlug));
+            !forgotten)
+            return forgotten;
         return renumberPositions(store, {"chapters", "book_id", *bookId});
     });
 }

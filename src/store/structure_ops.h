@@ -34,8 +34,9 @@ namespace fenn::store {
                                                   const std::string& chapterSlug,
                                                   const std::string& name);
 
-// Remove the item with everything inside it (snapshots included) and close the gap in the
-// positions of its siblings. Deleting the last series leaves an empty series list.
+// Remove the item with everything inside it (snapshots, kept word counts and word targets
+// included) and close the gap in the positions of its siblings. Deleting the last series leaves an
+// empty series list.
 [[nodiscard]] Result<WorkspaceTree> deleteSeries(Store& store, const std::string& seriesSlug);
 [[nodiscard]] Result<WorkspaceTree> deleteBook(Store& store, const std::string& seriesSlug,
                                                const std::string& bookSlug);

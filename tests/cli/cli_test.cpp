@@ -2,8 +2,12 @@
 #include "host/store_bridge.h"
 #include "publishing/epub_fixture.h"
 #include "publishing/workspace_archive.h"
+#include "store/chapter_content.h"
 #include "store/schema.h"
+#include "store/structure_ops.h"
+#include "store/word_targets.h"
 #include "store/workspace_file.h"
+#include "store/writing_record.h"
 #include "support/temp_dir.h"
 
 #include <QDir>
@@ -81,6 +85,51 @@ TEST_F(CliTest, TreePrintsTheManifestLayout)
     EXPECT_EQ(runCommand({"tree", workspace}, out, err), kExitOk) << err.str();
     EXPECT_EQ(out.str(), publishing::workspaceManifestJson(tree) + "\n");
     EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(CliTest, StatsPrintsTheTotalsAndTheLast30Days)
+{
+    const QDate today = store::currentWritingDay();
+    ASSERT_TRUE(store::openWorkspace(store, workspace).has_value());
+    ASSERT_TRUE(store::addChapter(store, "series-1", "book-1", "Chapter 2").has_value());
+    const auto paragraph = [](const std::string& words) {
+        return R"({"root":{"type":"root","children":[{"type":"paragraph","children":[)"
+               R"({"type":"text","text":")" +
+               words + R"("}]}]}})";
+    };
+    ASSERT_TRUE(store::saveWrittenChapter(store, "series-1", "book-1", "chapter-1",
+                                          paragraph("one two three"), {3, 3, today}));
+    // Never counted (stored without the editor): counted from its text.
+    ASSERT_TRUE(store::saveChapterContent(store, "series-1", "book-1", "chapter-2",
+                                          paragraph("four five")));
+    ASSERT_TRUE(store::setWordTarget(store, "series-1/book-1", 10));
+    ASSERT_TRUE(store::saveWritingGoals(store, {2, 0}));
+    ASSERT_TRUE(host::db_close(app).has_value());
+
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(runCommand({"stats", workspace, "--json"}, out, err), kExitOk) << err.str();
+    const auto json = nlohmann::json::parse(out.str());
+    EXPECT_EQ(json["words"], 5);
+    EXPECT_EQ(json["dailyGoal"], 2);
+    EXPECT_EQ(json["todayWords"], 3);
+    EXPECT_EQ(json["streak"], 1);
+    const auto& book = json["series"][0]["books"][0];
+    EXPECT_EQ(book["target"], 10);
+    EXPECT_EQ(book["chapters"][1]["words"], 2);
+    EXPECT_TRUE(book["chapters"][1]["target"].is_null());
+    ASSERT_EQ(json["days"].size(), 30u);
+    EXPECT_EQ(json["days"].back(),
+              (nlohmann::json{{"date", today.toString(Qt::ISODate).toStdString()}, {"words", 3}}));
+    EXPECT_EQ(json["days"].front()["words"], 0);
+
+    const ProgramRun text = runProgram({"stats", ws});
+    EXPECT_EQ(text.status, kExitOk) << text.err;
+    for (const char* line : {"My Novel\nTotal: 5 words\nToday: 3 words (daily goal 2)\n"
+                             "Streak: 1 day\n",
+                             "    Book 1: 5 of 10 (50 %)\n      Chapter 1: 3\n      Chapter 2: 2\n",
+                             "Last 30 days:\n"})
+        EXPECT_NE(text.out.find(line), std::string::npos) << text.out;
 }
 
 TEST_F(CliTest, ExportsWriteTheSuggestedNameOrTheGivenPath)
@@ -231,6 +280,16 @@ TEST_F(CliTest, FailuresAreOneLineWithTheReasonAndWriteNothing)
          {"import", "epub", floodBook, target},
          kExitFailure,
          "'c.xhtml' in EPUB unzips to more than 32 MiB"},
+        {"find without a text", {"find", ws}, kExitUsage, "find takes WORKSPACE and TEXT"},
+        {"find of an empty text", {"find", ws, ""}, kExitUsage, "needs a TEXT"},
+        {"find of an invalid expression",
+         {"find", ws, "(rain", "--regex"},
+         kExitUsage,
+         "TEXT is not a regular expression: missing closing parenthesis at position 5"},
+        {"find in a missing workspace",
+         {"find", missing, "rain"},
+         kExitFailure,
+         "no workspace file at"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -282,9 +341,12 @@ TEST_F(CliTest, ReadCommandsNeverWriteTheirInput)
         const QString in = QString::fromStdString(input);
         const ProgramRun tree = runProgram({"tree", in});
         EXPECT_EQ(tree.status, kExitOk) << tree.err;
+        const ProgramRun stats = runProgram({"stats", in});
+        EXPECT_EQ(stats.status, kExitOk) << stats.err;
         const ProgramRun zip = runProgram(
             {"export", "zip", in, "-o", QString::fromStdString(dir.path("out.zip")), "--force"});
         EXPECT_EQ(zip.status, kExitOk) << zip.err;
+        EXPECT_EQ(runProgram({"find", in, "rain"}).status, kExitOk);
         EXPECT_EQ(test::readFile(input), before);
         EXPECT_FALSE(QFileInfo::exists(in + "-journal"));
     }
@@ -348,6 +410,72 @@ TEST_F(CliTest, ImportBuildsTheWorkspaceInTheFileItNames)
                          out, err),
               kExitUsage);
     EXPECT_NE(err.str().find("valid UTF-8"), std::string::npos) << err.str();
+}
+
+// `find` prints every match with its place and a line of context, as the app's search finds
+// it: across formatting runs, with its options, and as JSON.
+TEST_F(CliTest, FindPrintsEveryMatchWithItsPlace)
+{
+    {
+        const auto opened = store::openWorkspace(store, workspace);
+        ASSERT_TRUE(opened.has_value()) << opened.error();
+        ASSERT_TRUE(store::addChapter(store, "series-1", "book-1", "The Ferry").has_value());
+        const auto text = [](const char* words, int format = 0) {
+            return nlohmann::json{{"type", "text"}, {"text", words}, {"format", format}};
+        };
+        const auto chapter = [](std::vector<nlohmann::json> paragraphs) {
+            nlohmann::json blocks = nlohmann::json::array();
+            for (auto& leaves : paragraphs)
+                blocks.push_back({{"type", "paragraph"}, {"children", leaves}});
+            return nlohmann::json{{"root", {{"type", "root"}, {"children", blocks}}}}.dump();
+        };
+        ASSERT_TRUE(store::saveChapterContent(
+            store, "series-1", "book-1", "chapter-1",
+            chapter({{text("Rain fell.")}, {text("Mara's "), text("ra", 1), text("in-coat")}})));
+        ASSERT_TRUE(store::saveChapterContent(store, "series-1", "book-1", "the-ferry",
+                                              chapter({{text("No RAIN -here.")}})));
+        ASSERT_TRUE(host::db_close(app).has_value());
+    }
+    const std::string before = test::readFile(workspace);
+    struct Case
+    {
+        const char* name;
+        QStringList args;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"every match, across formatting",
+         {"find", ws, "rain"},
+         "Series 1 › Book 1 › Chapter 1, paragraph 1: Rain fell.\n"
+         "Series 1 › Book 1 › Chapter 1, paragraph 2: Mara's rain-coat\n"
+         "Series 1 › Book 1 › The Ferry, paragraph 1: No RAIN -here.\n"},
+        {"matching case",
+         {"find", ws, "RAIN", "--case"},
+         "Series 1 › Book 1 › The Ferry, paragraph 1: No RAIN -here.\n"},
+        {"whole words only", {"find", ws, "rai", "--words"}, ""},
+        {"an expression",
+         {"find", ws, "r\\w+n", "--regex", "--case"},
+         "Series 1 › Book 1 › Chapter 1, paragraph 2: Mara's rain-coat\n"},
+        {"a text after --",
+         {"find", ws, "--", "-here"},
+         "Series 1 › Book 1 › The Ferry, paragraph 1: No RAIN -here.\n"},
+        {"nothing found", {"find", ws, "snow"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run = runProgram(c.args);
+        EXPECT_EQ(run.status, kExitOk) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, c.out);
+    }
+    const ProgramRun json = runProgram({"find", ws, "rain", "--json", "--case"});
+    EXPECT_EQ(json.status, kExitOk) << json.err;
+    EXPECT_EQ(nlohmann::json::parse(json.out),
+              nlohmann::json::parse(R"([{"series": "Series 1", "book": "Book 1",
+                  "chapter": "Chapter 1", "seriesSlug": "series-1", "bookSlug": "book-1",
+                  "chapterSlug": "chapter-1", "paragraph": 2, "before": "Mara's ",
+                  "match": "rain", "after": "-coat"}])"));
+    EXPECT_EQ(test::readFile(workspace), before);
 }
 
 TEST_F(CliTest, HelpAndVersion)

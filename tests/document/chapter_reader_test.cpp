@@ -117,6 +117,9 @@ TEST(ChapterReaderTest, ReadsTheNodesAJsonParserSees)
          document(paragraph(leaf(R"("kept")")) +
                   R"(,{"type":"paragraph","x":[[[{"children":[]}]]]})"),
          R"(root(p(text"kept") p))"},
+        {"an integer beyond 64 bits, a number like any other",
+         document(paragraph(leaf(R"("x")", "123456789012345678901234567890"))),
+         R"(root(p(text"x")))"},
         {"the text null", "null", "not an object"},
         {"a list", "[1,2]", "not an object"},
         {"no members", "{}", "empty object"},

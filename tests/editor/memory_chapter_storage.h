@@ -18,6 +18,8 @@ public:
     {
         std::string key;
         std::string content;
+        int words = 0;
+        int wordsWritten = 0;
     };
 
     // Stores a chapter's text as the store would hold it ("null" for a chapter never saved).
@@ -38,15 +40,14 @@ public:
         return store::ChapterRecord{address.chapterSlug, address.chapterSlug, found->second};
     }
 
-    VoidResult saveChapterContent(const ChapterAddress& address,
-                                  const std::string& content) override
+    VoidResult saveChapterContent(const ChapterAddress& address, const ChapterWrite& write) override
     {
         const std::string key = keyOf(address);
-        writes.push_back({key, content});
+        writes.push_back({key, write.storedText, write.words, write.wordsWritten});
         if (!saveError.empty())
             return fail(saveError);
         if (m_chapters.contains(key))
-            m_chapters[key] = content;
+            m_chapters[key] = write.storedText;
         return {};
     }
 

@@ -1,3 +1,4 @@
+#include "document/chapter_words.h"
 #include "editor/document_mapping.h"
 #include "editor/word_count.h"
 
@@ -13,44 +14,20 @@ namespace {
 
 using namespace fenn::document;
 
-TEST(WordCountTest, CountsPiecesHoldingLatinOrCyrillicLettersOrDigits)
-{
-    struct Row
-    {
-        const char* name;
-        QString text;
-        int words;
-    };
-    const std::vector<Row> rows = {
-        {"punctuation clings to words", QStringLiteral("Hello, world!"), 2},
-        {"scene break", QStringLiteral("* * *"), 0},
-        {"apostrophe and accents", QStringLiteral("l'été"), 1},
-        {"digits", QStringLiteral("1999"), 1},
-        {"Greek only", QStringLiteral("Καλημέρα κόσμε"), 0},
-        {"Cyrillic", QStringLiteral("Привет мир"), 2},
-        {"dashes and dots", QStringLiteral("— ... -- word"), 1},
-        {"tab between words", QStringLiteral("one\ttwo"), 2},
-        {"line break between words", QString::fromUtf16(u"one\u2028two"), 2},
-        {"unusual white space", QString::fromUtf16(u"\u3000a\u00A0b\u202Fc\uFEFFd\u2003"), 4},
-        {"empty and blank", QStringLiteral(" \t "), 0},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(countBlockWords(row.text), row.words);
-    }
-}
-
+// The count made from stored text (for chapters not open) is the one the editor shows.
 TEST(WordCountTest, WordsSeparatedOnlyByLeavesCountApart)
 {
+    const ChapterDocument chapter{
+        .blocks = {Block{.children = {TextLeaf{.text = "one"}, TabLeaf{}, TextLeaf{.text = "two"},
+                                      LineBreakLeaf{}, TextLeaf{.text = "three"}}},
+                   Block{.children = {TextLeaf{.text = "* * *"}}, .alignment = Alignment::Center},
+                   Block{.children = {TextLeaf{.text = "split"},
+                                      TextLeaf{.text = "word", .format = kBold}}}}};
     QTextDocument document;
     WordCounter counter(document);
-    showChapter(
-        {.blocks = {Block{.children = {TextLeaf{.text = "one"}, TabLeaf{}, TextLeaf{.text = "two"},
-                                       LineBreakLeaf{}, TextLeaf{.text = "three"}}},
-                    Block{.children = {TextLeaf{.text = "* * *"}},
-                          .alignment = Alignment::Center}}},
-        document, SurfaceMetrics{});
-    EXPECT_EQ(counter.total(), 3);
+    showChapter(chapter, document, SurfaceMetrics{});
+    EXPECT_EQ(counter.total(), 4);
+    EXPECT_EQ(countChapterWords(chapter), 4);
 }
 
 // The running total after each edit must equal a count of the whole document from scratch.
@@ -61,7 +38,7 @@ TEST(WordCountTest, IncrementalCountFollowsEveryKindOfEdit)
     const auto fresh = [&] {
         int words = 0;
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-            words += countBlockWords(block.text());
+            words += fenn::document::countBlockWords(block.text());
         return words;
     };
     QTextCursor cursor(&document);

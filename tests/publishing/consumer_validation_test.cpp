@@ -151,17 +151,17 @@ TEST(ConsumerValidationTest, UnzipAcceptsTheArchiveAndItsManifestParses)
     store::WorkspaceTree tree{
         "Sea \"Stories\"",
         {{"Harbour", "harbour", {{"Book 1", "book-1", {}}}}, {"Empty", "empty", {}}}};
-    std::map<std::string, document::ChapterNodes> contents;
+    std::map<std::string, std::string> texts;
     for (const store::ChapterRecord& chapter : chapters) {
         tree.series[0].books[0].chapters.push_back({chapter.name, chapter.slug});
-        contents[chapter.slug] = nodesOf(chapter.content);
+        texts[chapter.slug] = chapterPlainText(nodesOf(chapter.content));
     }
     const auto archive = buildWorkspaceArchive(
         tree,
         [&](std::string_view, std::string_view,
-            std::string_view slug) -> const document::ChapterNodes* {
-            const auto found = contents.find(std::string(slug));
-            return found == contents.end() ? nullptr : &found->second;
+            std::string_view slug) -> std::optional<std::string> {
+            const auto found = texts.find(std::string(slug));
+            return found == texts.end() ? std::nullopt : std::optional(found->second);
         },
         kExportTime);
     ASSERT_TRUE(archive.has_value()) << archive.error();

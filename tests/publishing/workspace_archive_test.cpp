@@ -64,20 +64,19 @@ TEST(WorkspaceArchiveTest, ArchiveHoldsChaptersInFoldersAndTheManifestLast)
            {"Empty", "empty", {}}}},
          {"Series 2", "series-2", {{"Book 1", "book-1", {{"Chapter 1", "chapter-1"}}}}},
          {"Bare", "bare", {}}}};
-    const std::map<std::string, document::ChapterNodes> contents{
-        {"forsta/book-1/chapter-1", nodesOf(chapterDocument({paragraph({textLeaf("First")}),
-                                                             paragraph({textLeaf("Second")})}))},
-        {"series-2/book-1/chapter-1", nodesOf(chapterDocument({paragraph({textLeaf("Other")})}))},
+    const std::map<std::string, std::string> texts{
+        {"forsta/book-1/chapter-1", "First\nSecond"},
+        {"series-2/book-1/chapter-1", "Other"},
     };
     const ExportTime exportTime =
         std::chrono::sys_days{std::chrono::year{2026} / 6 / 30} + std::chrono::hours{23};
     const auto archive = buildWorkspaceArchive(
         tree,
         [&](std::string_view series, std::string_view book,
-            std::string_view chapter) -> const document::ChapterNodes* {
-            const auto found = contents.find(std::string(series) + "/" + std::string(book) + "/" +
-                                             std::string(chapter));
-            return found == contents.end() ? nullptr : &found->second;
+            std::string_view chapter) -> std::optional<std::string> {
+            const auto found = texts.find(std::string(series) + "/" + std::string(book) + "/" +
+                                          std::string(chapter));
+            return found == texts.end() ? std::nullopt : std::optional(found->second);
         },
         exportTime);
     ASSERT_TRUE(archive.has_value()) << archive.error();
@@ -160,7 +159,7 @@ TEST(WorkspaceArchiveTest, EntryNamesFromHostileSlugsStayInsideTheArchiveAndApar
          {"Upper", "A", {{"B", "b", {{"C", "c"}, {"C again", "C"}}}}},
          {"Lower", "a", {{"B", "b", {{"C", "c"}}}}}}};
     const auto archive = buildWorkspaceArchive(
-        tree, [](auto, auto, auto) { return nullptr; }, ExportTime{});
+        tree, [](auto, auto, auto) { return std::optional<std::string>(); }, ExportTime{});
     ASSERT_TRUE(archive.has_value()) << archive.error();
     const auto names = zipNames(zipEntries(*archive));
     EXPECT_EQ(

@@ -6,7 +6,7 @@
 #include "host/app_state.h"
 #include "host/logging.h"
 #include "reliability/kill_text.h"
-#include "store/chapter_content.h"
+#include "shell/store_chapter_storage.h"
 #include "store/workspace_file.h"
 
 #include <QApplication>
@@ -18,27 +18,6 @@
 namespace {
 
 using namespace fenn;
-
-// The editor's storage on the store, as the window gives it.
-class StoreStorage : public editor::ChapterStorage
-{
-public:
-    explicit StoreStorage(store::Store& store) : m_store(store) {}
-    Result<store::ChapterRecord> loadChapter(const editor::ChapterAddress& address) override
-    {
-        return store::loadChapter(m_store, address.seriesSlug, address.bookSlug,
-                                  address.chapterSlug);
-    }
-    VoidResult saveChapterContent(const editor::ChapterAddress& address,
-                                  const std::string& content) override
-    {
-        return store::saveChapterContent(m_store, address.seriesSlug, address.bookSlug,
-                                         address.chapterSlug, content);
-    }
-
-private:
-    store::Store& m_store;
-};
 
 // Types `text` as a writer would: characters as key presses, line feeds as Return.
 void typeText(editor::ChapterEditor& editor, const std::string& text)
@@ -75,7 +54,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "open failed: %s\n", opened.error().c_str());
         return 1;
     }
-    StoreStorage storage(store);
+    // The editor's storage as the window gives it: each save also counts its words.
+    shell::StoreChapterStorage storage(store);
     editor::SettingsModel settings;
     editor::AppSettings quick;
     quick.autoSaveInterval = 10;

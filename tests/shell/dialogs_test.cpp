@@ -116,8 +116,8 @@ TEST(ItemContextMenuTest, EntriesFollowTheGivenHandlersAndPosition)
 {
     const auto none = [] {};
     const ItemMenuHandlers series{none, none, none, none, none, {}, {}, {}, {}};
-    const ItemMenuHandlers book{none, none, none, none, none, none, none, none, {}};
-    const ItemMenuHandlers chapter{none, none, none, none, {}, {}, {}, {}, none};
+    const ItemMenuHandlers book{none, none, none, none, none, none, none, none, {}, none};
+    const ItemMenuHandlers chapter{none, none, none, none, {}, {}, {}, {}, none, none};
     struct Case
     {
         const char* name;
@@ -129,12 +129,12 @@ TEST(ItemContextMenuTest, EntriesFollowTheGivenHandlersAndPosition)
     const Case cases[] = {
         {"first series", 0, 3, series, "Rename|Metadata...|-|Move Up!|Move Down|-|Delete"},
         {"middle book", 1, 3, book,
-         "Rename|Metadata...|-|Move Up|Move Down|-|Export as EPUB|Export as DOCX|"
-         "Export as PDF|-|Delete"},
+         "Rename|Metadata...|Set Target\u2026|-|Move Up|Move Down|-|"
+         "Export as EPUB|Export as DOCX|Export as PDF|-|Delete"},
         {"last chapter", 2, 3, chapter,
-         "Rename|-|Move Up|Move Down!|-|Restore Chapter...|-|Delete"},
+         "Rename|Set Target\u2026|-|Move Up|Move Down!|-|Restore Chapter...|-|Delete"},
         {"only chapter", 0, 1, chapter,
-         "Rename|-|Move Up!|Move Down!|-|Restore Chapter...|-|Delete"},
+         "Rename|Set Target\u2026|-|Move Up!|Move Down!|-|Restore Chapter...|-|Delete"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -43,6 +43,30 @@ TEST(WindowLayoutTest, WidthRules)
     }
 }
 
+TEST(WindowLayoutTest, TheSearchPanelTakesThePagesSpaceOnlyWhileThePageKeepsItsNarrowestWidth)
+{
+    struct Case
+    {
+        const char* name;
+        QSize window;
+        QRect panel;
+        QRect column;
+    };
+    const Case cases[] = {
+        // 1200 - 16 - 320 = 864; the main area ends 8 px before it, 3 % margins on both sides.
+        {"beside the page", {1200, 720}, {864, 80, 320, 608}, {316, 80, 504, 640}},
+        {"over a page too narrow to share", {1000, 700}, {664, 80, 320, 588}, {310, 80, 660, 620}},
+        {"compact: the window's right side", {700, 500}, {380, 0, 320, 500}, {0, 0, 700, 500}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WindowLayout layout = windowLayout(c.window, kSidebarDefaultWidth, true, true);
+        EXPECT_EQ(layout.searchPanel, c.panel);
+        EXPECT_EQ(layout.pageColumn, c.column);
+    }
+    EXPECT_EQ(windowLayout({1200, 720}, kSidebarDefaultWidth, true).searchPanel, QRect());
+}
+
 TEST(WindowLayoutTest, SidebarWidthIsHeldBetween200And480)
 {
     EXPECT_EQ(clampSidebarWidth(20), 200);

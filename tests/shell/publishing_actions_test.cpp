@@ -13,10 +13,7 @@
 #include "support/validators.h"
 #include "window_fixture.h"
 
-#include <QApplication>
 #include <QFileInfo>
-#include <QMenu>
-#include <QTimer>
 
 namespace fenn::shell {
 namespace {
@@ -35,40 +32,6 @@ protected:
         editor::AppSettings noAutosave;
         noAutosave.autoSaveInterval = 0;
         window.settings().setSettings(noAutosave);
-    }
-
-    // Chooses `entry` in the workspace menu as a user would with the keyboard.
-    void chooseInWorkspaceMenu(const QString& entry)
-    {
-        chooseInNextMenu(entry);
-        window.showWorkspaceMenu(QPoint(40, 40));
-    }
-    // Chooses `entry` in the menu of the selected series' book at `index`.
-    void chooseInBookMenu(int index, const QString& entry)
-    {
-        chooseInNextMenu(entry);
-        emit window.sidebar()->booksGroup()->itemContextMenuRequested(index, QPoint(40, 40));
-    }
-
-private:
-    static void chooseInNextMenu(const QString& entry)
-    {
-        QTimer::singleShot(0, [entry] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu) {
-                ADD_FAILURE() << "no menu opened";
-                return;
-            }
-            for (QAction* action : menu->actions()) {
-                if (action->text() == entry) {
-                    menu->setActiveAction(action);
-                    QTest::keyClick(menu, Qt::Key_Return);
-                    return;
-                }
-            }
-            ADD_FAILURE() << "no entry " << entry.toStdString();
-            menu->close();
-        });
     }
 };
 

@@ -9,16 +9,26 @@
 #include "shell/chapter_history_panel.h"
 #include "shell/compare_view.h"
 #include "shell/export_metadata_dialog.h"
+#include "shell/find_bar.h"
 #include "shell/item_context_menu.h"
 #include "shell/main_window.h"
 #include "shell/notices.h"
+#include "shell/search_panel.h"
 #include "shell/settings_dialog.h"
+#include "shell/sidebar.h"
+#include "shell/sidebar_group.h"
+#include "shell/statistics_view.h"
+#include "shell/status_bar.h"
 #include "shell/welcome_dialog.h"
 #include "shell/workspace_controller.h"
 #include "shell/workspace_menu.h"
+#include "shell/writing_progress.h"
 #include "store/chapter_content.h"
 #include "store/chapter_history.h"
+#include "store/metadata.h"
 #include "store/store_access.h"
+#include "store/word_targets.h"
+#include "store/writing_record.h"
 #include "support/scripted_dialogs.h"
 
 #include <QApplication>
@@ -27,11 +37,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <algorithm>
 #include <cstdio>
+#include <random>
 #include <sqlite3.h>
 
 namespace {
@@ -233,7 +246,8 @@ int main(int argc, char** argv)
     using Pane = shell::SettingsDialog::Pane;
     for (const auto& [pane, name] :
          {std::pair{Pane::Editor, "editor"}, std::pair{Pane::General, "general"},
-          std::pair{Pane::Metadata, "metadata"}, std::pair{Pane::About, "about"}}) {
+          std::pair{Pane::Goals, "goals"}, std::pair{Pane::Metadata, "metadata"},
+          std::pair{Pane::About, "about"}}) {
         window.settingsDialog()->setActivePane(pane);
         save(window, out + "/settings-" + name + ".png");
     }
@@ -289,6 +303,37 @@ int main(int argc, char** argv)
         window.closeComparison();
     }
 
+    {
+        // Find in the chapter with its replace row; then find in the workspace beside the page,
+        // the replace's question, and the panel over a narrow window's page.
+        window.openFindBar(true);
+        QTest::keyClicks(window.findBar()->searchField(), "the");
+        QTest::keyClicks(window.findBar()->replaceField(), "a");
+        save(window, out + "/find-bar.png");
+        window.findBar()->close();
+        if (!store::saveChapterContent(window.store(), "series-1", "book-2", "chapter-1",
+                                       sampleChapter().dump()))
+            return 1;
+        window.setSearchPanelOpen(true);
+        window.searchPanel()->searchField()->setText("rain");
+        window.searchPanel()->search();
+        save(window, out + "/search-panel.png");
+        window.searchPanel()->replaceField()->setText("snow");
+        window.searchPanel()->askReplace();
+        save(window, out + "/search-panel-replace.png");
+        window.resize(700, 600);
+        save(window, out + "/search-panel-700x600.png");
+        window.resize(1200, 720);
+        // The replace made: its notice, then the snapshot it kept in the chapter's history.
+        window.searchPanel()->confirmReplace();
+        save(window, out + "/search-panel-replaced.png");
+        window.setSearchPanelOpen(false);
+        window.setHistoryOpen(true);
+        QTest::qWait(700); // the panel slides in
+        save(window, out + "/history-before-replace.png");
+        window.setHistoryOpen(false);
+    }
+
     window.setActionBarOpen(true);
     save(window, out + "/action-bar.png");
     QTest::keyClicks(window.actionBar()->searchField(), "al");
@@ -303,10 +348,63 @@ int main(int argc, char** argv)
     workspaceMenu.adjustSize();
     workspaceMenu.grab().save(out + "/workspace-menu.png");
     const auto none = [] {};
-    shell::ItemContextMenu bookMenu(0, 2, {none, none, none, none, none, none, none, none, {}},
-                                    &window);
+    shell::ItemContextMenu bookMenu(
+        0, 2, {none, none, none, none, none, none, none, none, {}, none}, &window);
     bookMenu.adjustSize();
     bookMenu.grab().save(out + "/book-menu.png");
+    {
+        // A year of writing, goals and book targets: the status bar's and the sidebar's bars, the
+        // notice of the daily goal reached, and the Statistics view.
+        std::mt19937 random(5);
+        store::WritingDays days;
+        const QDate today = QDate::currentDate();
+        for (int back = 1; back < 365; ++back)
+            if (random() % 7 < 5)
+                store::addWrittenWords(days, today.addDays(-back),
+                                       std::int64_t(200 + random() % 1400));
+        store::addWrittenWords(days, today, 985);
+        std::map<std::string, store::WritingDays> months;
+        for (const auto& [day, words] : days)
+            months[store::writingDaysKey(day)][day] = words;
+        for (const auto& [key, month] : months)
+            if (!store::setMetadata(window.store(), key, store::serializeWritingDays(month)))
+                return 1;
+        if (!store::setWordTarget(window.store(), "series-1/book-1", 400) ||
+            !store::setWordTarget(window.store(), "series-1/book-2", 90000) ||
+            !store::saveWritingGoals(window.store(), {1000, 500}))
+            return 1;
+        window.progress().load();
+        controller.selectBook("book-1");
+        window.editor()->setFocus();
+        window.editor()->moveCursor(QTextCursor::End);
+        save(window, out + "/goals-workspace.png");
+        const QRect bar = window.statusBar()->geometry().translated(
+            window.statusBar()->parentWidget()->mapTo(&window, QPoint()));
+        window.grab(bar).toImage().scaled(bar.size() * 2).save(out + "/goals-status-bar.png");
+        QWidget& books = *window.sidebar()->booksGroup();
+        const QRect booksArea(books.mapTo(&window, QPoint()), books.size());
+        window.grab(booksArea)
+            .toImage()
+            .scaled(books.size() * 2)
+            .save(out + "/goals-sidebar-books.png");
+        QTest::keyClicks(window.editor(), " The ferry did not come back that night, nor the "
+                                          "next, and nobody in the mill town asked why.");
+        save(window, out + "/goal-reached-notice.png");
+        QTest::qWait(shell::Notices::kDurationMs);
+        window.setStatisticsOpen(true);
+        save(window, out + "/statistics.png");
+        // Book 1 opened, and the view scrolled down to its chapters.
+        window.statisticsView()->findChild<QTreeWidget*>()->topLevelItem(0)->child(0)->setExpanded(
+            true);
+        QScrollBar* scroll =
+            window.statisticsView()->findChild<QScrollArea*>()->verticalScrollBar();
+        QTimer::singleShot(0, [scroll] { scroll->setValue(scroll->maximum()); });
+        save(window, out + "/statistics-chapters.png");
+        window.resize(700, 600);
+        save(window, out + "/statistics-700x600.png");
+        window.resize(1200, 720);
+        window.setStatisticsOpen(false);
+    }
 
     emit window.metadataRequested(shell::ItemType::Book, "series-1", "book-1");
     save(window, out + "/metadata-dialog.png");

@@ -6,12 +6,17 @@
 #include "editor/chapter_editor.h"
 #include "host/app_state.h"
 #include "shell/main_window.h"
+#include "shell/sidebar.h"
+#include "shell/sidebar_group.h"
 #include "shell/workspace_controller.h"
 #include "store/chapter_content.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_dir.h"
 
+#include <QApplication>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace fenn::test {
@@ -53,6 +58,40 @@ protected:
         auto record = store::loadChapter(window.store(), series, book, chapter);
         return record ? record->content : "error: " + record.error();
     }
+    // Chooses `entry` in the workspace menu as a user would with the keyboard.
+    void chooseInWorkspaceMenu(const QString& entry)
+    {
+        chooseInNextMenu(entry);
+        window.showWorkspaceMenu(QPoint(40, 40));
+    }
+    // Chooses `entry` in the menu of the selected series' book at `index`.
+    void chooseInBookMenu(int index, const QString& entry)
+    {
+        chooseInNextMenu(entry);
+        emit window.sidebar()->booksGroup()->itemContextMenuRequested(index, QPoint(40, 40));
+    }
+
+    // Chooses `entry` in the next menu that opens, as a user would with the keyboard.
+    static void chooseInNextMenu(const QString& entry)
+    {
+        QTimer::singleShot(0, [entry] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) {
+                ADD_FAILURE() << "no menu opened";
+                return;
+            }
+            for (QAction* action : menu->actions()) {
+                if (action->text() == entry) {
+                    menu->setActiveAction(action);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            }
+            ADD_FAILURE() << "no entry " << entry.toStdString();
+            menu->close();
+        });
+    }
+
     const shell::ShellState& state() const { return window.controller().state(); }
     shell::Selection selection() const { return state().selection; }
 

@@ -270,11 +270,68 @@ TEST_F(ChapterContentTest, BulkReadsFollowTheTreeOrder)
     EXPECT_TRUE(ok(loadBookChapters(store, "series-1", "gone")).empty());
     EXPECT_TRUE(ok(loadBookChapters(store, "later", "book-1")).empty());
 
-    std::vector<std::string> keys;
-    for (const auto& chapter : ok(loadAllChapters(store)))
-        keys.push_back(chapter.seriesSlug + "/" + chapter.bookSlug + "/" + chapter.chapterSlug);
-    EXPECT_EQ(keys, (std::vector<std::string>{"series-1/book-1/chapter-1", "series-1/book-1/three",
-                                              "series-1/book-1/two", "series-1/second/chapter-1"}));
+    const auto read = [&](const std::string& series, const std::string& book) {
+        std::vector<WorkspaceChapterRecord> records;
+        ok(forEachChapter(store, series, book, [&](WorkspaceChapterRecord& chapter) -> VoidResult {
+            records.push_back(chapter);
+            return {};
+        }));
+        return records;
+    };
+    const auto keys = [](const std::vector<WorkspaceChapterRecord>& records) {
+        std::vector<std::string> keys;
+        for (const auto& chapter : records)
+            keys.push_back(chapter.seriesSlug + "/" + chapter.bookSlug + "/" + chapter.chapterSlug);
+        return keys;
+    };
+    const std::vector<std::string> all{"series-1/book-1/chapter-1", "series-1/book-1/three",
+                                       "series-1/book-1/two", "series-1/second/chapter-1"};
+    EXPECT_EQ(keys(read("", "")), all);
+    EXPECT_EQ(keys(read("series-1", "")), all);
+    EXPECT_EQ(keys(read("series-1", "second")),
+              std::vector<std::string>{"series-1/second/chapter-1"});
+    EXPECT_TRUE(read("later", "").empty());
+    const auto first = read("", "").front();
+    EXPECT_EQ(first.seriesName + " / " + first.bookName + " / " + first.chapterName,
+              "Series 1 / Book 1 / Chapter 1");
+}
+
+// A change of many chapters (a replace across the workspace) keeps each one's text as a
+// labelled snapshot first, and is all or nothing.
+TEST_F(ChapterContentTest, ChangingManyChaptersKeepsEachOneFirstAndIsAllOrNothing)
+{
+    ok(addChapter(store, "series-1", "book-1", "Two"));
+    const auto first = paragraphs({paragraph({text("Mara wept")})});
+    const auto second = paragraphs({paragraph({text("and Mara")})});
+    ok(save(first));
+    ok(save(second, "two"));
+    const auto change = [](const std::string& chapter, const ChapterContent& document) {
+        return ChapterTextChange{"series-1", "book-1", chapter, document.dump()};
+    };
+    const auto nell = paragraphs({paragraph({text("Nell wept")})});
+    const auto andNell = paragraphs({paragraph({text("and Nell")})});
+    ok(changeChapterTexts(store, {change("chapter-1", nell), change("two", andNell)},
+                          "Before replace"));
+    EXPECT_EQ(storedContent(), nell.dump());
+    EXPECT_EQ(storedContent("two"), andNell.dump());
+    const auto kept = history();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept.front().label, "Before replace");
+    EXPECT_EQ(ok(loadSnapshot(store, kept.front().id)), first.dump());
+    EXPECT_EQ(count("chapter_history"), 2);
+
+    // The second chapter cannot be written: the first one's write and snapshot are undone too.
+    run("CREATE TRIGGER refuse BEFORE UPDATE OF content ON chapters WHEN NEW.slug = 'two' "
+        "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+    const auto failed = changeChapterTexts(
+        store, {change("chapter-1", first), change("two", second)}, "Before replace");
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_EQ(failed.error(), "database or disk is full");
+    EXPECT_EQ(storedContent(), nell.dump());
+    EXPECT_EQ(storedContent("two"), andNell.dump());
+    EXPECT_EQ(count("chapter_history"), 2);
+    EXPECT_EQ(changeChapterTexts(store, {change("gone", first)}, "Before replace").error(),
+              "chapter 'gone' not found");
 }
 
 TEST_F(ChapterContentTest, ExportGivesTheCommittedFileBytes)

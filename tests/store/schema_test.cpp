@@ -49,7 +49,7 @@ const SqlRows kAllTables{{json("books")}, {json("chapter_history")}, {json("chap
 TEST_F(SchemaTest, ANewFileGetsEveryTableAtTheCurrentVersion)
 {
     ASSERT_TRUE(openWorkspaceDatabase(store, dir.path("new.fenn")).has_value());
-    EXPECT_EQ(readSchemaVersion(store).value(), 2);
+    EXPECT_EQ(readSchemaVersion(store).value(), 3);
     EXPECT_EQ(tableNames(), kAllTables);
     for (const char* table : {"workspace", "metadata", "series", "books", "chapters", "chapter_history"})
         EXPECT_EQ(query(std::string("SELECT count(*) FROM ") + table), (SqlRows{{json(0)}})) << table;
@@ -66,6 +66,7 @@ TEST_F(SchemaTest, OlderFilesAreMigratedAndKeepTheirRows)
     const Case cases[] = {
         {"version 1", 1, 1},
         {"version 0 holding the version 1 tables (an interrupted open)", 1, 0},
+        {"version 2", 2, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,15 +74,18 @@ TEST_F(SchemaTest, OlderFilesAreMigratedAndKeepTheirRows)
         prepareFile(path, c.migrationsApplied, c.version);
         run("INSERT INTO workspace (id, name) VALUES (1, 'Mine')");
         ASSERT_TRUE(openWorkspaceDatabase(store, path).has_value());
-        EXPECT_EQ(readSchemaVersion(store).value(), 2);
+        EXPECT_EQ(readSchemaVersion(store).value(), 3);
         EXPECT_EQ(tableNames(), kAllTables);
         EXPECT_EQ(query("SELECT name FROM workspace"), (SqlRows{{json("Mine")}}));
+        EXPECT_EQ(query("SELECT count(*) FROM pragma_table_info('chapter_history') "
+                        "WHERE name = 'label'"),
+                  (SqlRows{{json(1)}}));
     }
 }
 
 TEST_F(SchemaTest, CurrentAndNewerFilesOpenUnchanged)
 {
-    for (const int version : {2, 3}) {
+    for (const int version : {3, 4}) {
         SCOPED_TRACE(version);
         // fmt rather than "v" + std::to_string(...): GCC 12 at -O3 warns falsely (-Wrestrict)
         // on prepending to a temporary string.

@@ -66,7 +66,7 @@ TEST_F(WorkspaceFileTest, OpenMigratesAndNeverSeeds)
     run("INSERT INTO workspace (id, name) VALUES (1, 'Old')");
 
     EXPECT_EQ(outline(ok(openWorkspace(store, old))), "Old: ");
-    EXPECT_EQ(ok(readSchemaVersion(store)), 2);
+    EXPECT_EQ(ok(readSchemaVersion(store)), currentSchemaVersion());
     EXPECT_EQ(getWorkspacePath(store), old);
 
     const std::string empty = dir.path("empty.sqlite");

@@ -1,0 +1,54 @@
+#pragma once
+
+// The large workspace the window benchmarks open.
+
+#include "bench_chapter.h"
+#include "document/chapter_document_json.h"
+#include "host/app_state.h"
+#include "store/store_access.h"
+#include "store/workspace_file.h"
+
+#include <QDir>
+#include <QString>
+
+namespace fenn::bench {
+
+// A workspace of 10 series x 10 books x 100 chapters, written straight into its tables: the
+// first chapter holds 3,000 words, the others 97 each. Its path.
+inline Result<std::string> makeLargeWorkspace(const QString& folder)
+{
+    const std::string path = QDir(folder).filePath("Saga.fenn").toStdString();
+    host::AppState app;
+    store::Store store(app);
+    if (auto created = store::createWorkspace(store, path, "Saga"); !created)
+        return fail(created.error());
+    const auto count = [](int n) {
+        return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+               std::to_string(n) + ") ";
+    };
+    const std::string shortChapter = document::serializeChapterDocument(makeChapter(97));
+    const std::string firstChapter = document::serializeChapterDocument(makeChapter(3000));
+    for (const auto& [sql, params] :
+         std::initializer_list<std::pair<std::string, store::SqlParams>>{
+             {"DELETE FROM chapters", {}},
+             {"DELETE FROM books", {}},
+             {"DELETE FROM series", {}},
+             {count(10) + "INSERT INTO series (name, slug, position) "
+                          "SELECT 'Series ' || i, 'series-' || i, i - 1 FROM n",
+              {}},
+             {count(10) + "INSERT INTO books (series_id, name, slug, position) "
+                          "SELECT s.id, 'Book ' || i, 'book-' || i, i - 1 FROM series s, n",
+              {}},
+             {count(100) +
+                  "INSERT INTO chapters (book_id, name, slug, position, content) "
+                  "SELECT b.id, 'Chapter ' || i, 'chapter-' || i, i - 1, ?1 FROM books b, n",
+              {shortChapter}},
+             {"UPDATE chapters SET content = ?1 WHERE id = (SELECT MIN(id) FROM chapters)",
+              {firstChapter}}}) {
+        if (auto done = store::storeRun(store, sql, params); !done)
+            return fail(done.error());
+    }
+    return path;
+}
+
+} // namespace fenn::bench

@@ -1,0 +1,58 @@
+#include "cli/cli_find.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+namespace fenn::cli {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Calls `print(place, match, before, found, after)` for every match, the context as UTF-8.
+template <typename Print> void forEachMatch(const search::SearchResults& results, Print&& print)
+{
+    for (const search::ChapterMatches& chapter : results.chapters)
+        for (const search::FoundMatch& match : chapter.matches)
+            print(chapter.place, match, match.context.before.toStdString(),
+                  match.context.match.toStdString(), match.context.after.toStdString());
+}
+
+} // namespace
+
+std::string placeName(const search::ChapterPlace& place)
+{
+    return fmt::format("{} \u203A {} \u203A {}", place.seriesName, place.bookName,
+                       place.chapterName);
+}
+
+std::string findOutput(const search::SearchResults& results, bool json)
+{
+    if (!json) {
+        std::string lines;
+        forEachMatch(results, [&](const search::ChapterPlace& place,
+                                  const search::FoundMatch& match, const std::string& before,
+                                  const std::string& found, const std::string& after) {
+            lines += fmt::format("{}, paragraph {}: {}{}{}\n", placeName(place),
+                                 match.paragraph + 1, before, found, after);
+        });
+        return lines;
+    }
+    Json matches = Json::array();
+    forEachMatch(results, [&](const search::ChapterPlace& place, const search::FoundMatch& match,
+                              const std::string& before, const std::string& found,
+                              const std::string& after) {
+        matches.push_back(Json{{"series", place.seriesName},
+                               {"book", place.bookName},
+                               {"chapter", place.chapterName},
+                               {"seriesSlug", place.seriesSlug},
+                               {"bookSlug", place.bookSlug},
+                               {"chapterSlug", place.chapterSlug},
+                               {"paragraph", match.paragraph + 1},
+                               {"before", before},
+                               {"match", found},
+                               {"after", after}});
+    });
+    return matches.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+}
+
+} // namespace fenn::cli

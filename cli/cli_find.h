@@ -1,0 +1,18 @@
+#pragma once
+
+#include "search/workspace_search.h"
+
+#include <string>
+
+namespace fenn::cli {
+
+// What `fenn find` prints for its results: a line per match, "Series › Book › Chapter,
+// paragraph 3: " and the line of context around it; or with `json` a JSON array with an object
+// per match: the series, book and chapter names and slugs, the paragraph's number (from 1,
+// headings counted) and the context before the match, the match and the context after it.
+std::string findOutput(const search::SearchResults& results, bool json);
+
+// "Series › Book › Chapter".
+std::string placeName(const search::ChapterPlace& place);
+
+} // namespace fenn::cli

@@ -1,0 +1,141 @@
+#include "cli/cli_stats.h"
+
+#include "publishing/chapter_word_counts.h"
+#include "store/word_targets.h"
+#include "store/writing_record.h"
+#include "store/writing_statistics.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+namespace fenn::cli {
+
+namespace {
+
+constexpr int kRecentDays = 30;
+
+using Json = nlohmann::ordered_json;
+
+struct Figures
+{
+    store::WorkspaceTotals totals;
+    store::WritingGoals goals;
+    QDate today;
+    std::int64_t todayWords = 0;
+    int streak = 0;
+    std::vector<std::int64_t> recent; // the last 30 days, the oldest first
+};
+
+Json targetJson(std::int64_t target)
+{
+    return target > 0 ? Json(target) : Json(nullptr);
+}
+
+std::string isoDate(QDate day)
+{
+    return day.toString(Qt::ISODate).toStdString();
+}
+
+std::string asJson(const store::WorkspaceTree& tree, const Figures& figures)
+{
+    Json series = Json::array();
+    for (const store::SeriesTotal& seriesTotal : figures.totals.series) {
+        Json books = Json::array();
+        for (const store::BookTotal& book : seriesTotal.books) {
+            Json chapters = Json::array();
+            for (const store::ChapterTotal& chapter : book.chapters)
+                chapters.push_back({{"name", chapter.name},
+                                    {"slug", chapter.slug},
+                                    {"words", chapter.words},
+                                    {"target", targetJson(chapter.target)}});
+            books.push_back({{"name", book.name},
+                             {"slug", book.slug},
+                             {"words", book.words},
+                             {"target", targetJson(book.target)},
+                             {"chapters", std::move(chapters)}});
+        }
+        series.push_back({{"name", seriesTotal.name},
+                          {"slug", seriesTotal.slug},
+                          {"words", seriesTotal.words},
+                          {"books", std::move(books)}});
+    }
+    Json days = Json::array();
+    for (std::size_t i = 0; i < figures.recent.size(); ++i)
+        days.push_back({{"date", isoDate(figures.today.addDays(qint64(i) + 1 - kRecentDays))},
+                        {"words", figures.recent[i]}});
+    const Json statistics{{"workspace", tree.name},
+                          {"words", figures.totals.words},
+                          {"dailyGoal", targetJson(figures.goals.daily)},
+                          {"sessionGoal", targetJson(figures.goals.session)},
+                          {"today", isoDate(figures.today)},
+                          {"todayWords", figures.todayWords},
+                          {"streak", figures.streak},
+                          {"series", std::move(series)},
+                          {"days", std::move(days)}};
+    return statistics.dump(2) + "\n";
+}
+
+std::string ofTarget(std::int64_t words, std::int64_t target)
+{
+    return target > 0 ? fmt::format(" of {} ({} %)", target, words * 100 / target) : std::string();
+}
+
+std::string asText(const store::WorkspaceTree& tree, const Figures& figures)
+{
+    std::string text = fmt::format("{}\nTotal: {} words\n", tree.name, figures.totals.words);
+    text +=
+        fmt::format("Today: {} words{}\n", figures.todayWords,
+                    figures.goals.daily > 0 ? fmt::format(" (daily goal {})", figures.goals.daily)
+                                            : std::string());
+    if (figures.goals.daily > 0)
+        text +=
+            fmt::format("Streak: {} {}\n", figures.streak, figures.streak == 1 ? "day" : "days");
+    text += "\nWords by series, book and chapter:\n";
+    for (const store::SeriesTotal& series : figures.totals.series) {
+        text += fmt::format("  {}: {}\n", series.name, series.words);
+        for (const store::BookTotal& book : series.books) {
+            text += fmt::format("    {}: {}{}\n", book.name, book.words,
+                                ofTarget(book.words, book.target));
+            for (const store::ChapterTotal& chapter : book.chapters)
+                text += fmt::format("      {}: {}{}\n", chapter.name, chapter.words,
+                                    ofTarget(chapter.words, chapter.target));
+        }
+    }
+    text += fmt::format("\nLast {} days:\n", kRecentDays);
+    for (std::size_t i = 0; i < figures.recent.size(); ++i)
+        text +=
+            fmt::format("  {}  {}\n", isoDate(figures.today.addDays(qint64(i) + 1 - kRecentDays)),
+                        figures.recent[i]);
+    return text;
+}
+
+} // namespace
+
+Result<std::string> writingStatistics(store::Store& store, const store::WorkspaceTree& tree,
+                                      QDate today, bool json)
+{
+    auto days = store::loadWritingDays(store);
+    auto counts = store::loadChapterWordCounts(store);
+    auto targets = store::loadWordTargets(store);
+    auto goals = store::loadWritingGoals(store);
+    if (!days || !counts || !targets || !goals)
+        return fail(!days      ? days.error()
+                    : !counts  ? counts.error()
+                    : !targets ? targets.error()
+                               : goals.error());
+    auto counted = publishing::countChapters(store, store::uncountedChapters(tree, *counts));
+    if (!counted)
+        return fail(std::move(counted.error()));
+    counts->merge(*counted);
+
+    Figures figures;
+    figures.totals = store::totalWords(tree, *counts, *targets);
+    figures.goals = *goals;
+    figures.today = today;
+    figures.recent = store::wordsPerDay(*days, today, kRecentDays);
+    figures.todayWords = figures.recent.back();
+    figures.streak = store::goalStreak(*days, goals->daily, today);
+    return json ? asJson(tree, figures) : asText(tree, figures);
+}
+
+} // namespace fenn::cli
