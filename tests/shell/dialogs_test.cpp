@@ -115,7 +115,7 @@ QString describe(const QMenu& menu)
 TEST(ItemContextMenuTest, EntriesFollowTheGivenHandlersAndPosition)
 {
     const auto none = [] {};
-    const ItemMenuHandlers series{none, none, none, none, none, {}, {}, {}, {}};
+    const ItemMenuHandlers series{none, none, none, none, none, {}, {}, {}, {}, {}};
     const ItemMenuHandlers book{none, none, none, none, none, none, none, none, {}, none};
     const ItemMenuHandlers chapter{none, none, none, none, {}, {}, {}, {}, none, none};
     struct Case
@@ -148,7 +148,7 @@ TEST(ItemContextMenuTest, DeleteRunsItsHandler)
     int deletes = 0;
     const auto none = [] {};
     ItemContextMenu menu(
-        0, 1, ItemMenuHandlers{none, [&] { ++deletes; }, none, none, {}, {}, {}, {}, {}});
+        0, 1, ItemMenuHandlers{none, [&] { ++deletes; }, none, none, {}, {}, {}, {}, {}, {}});
     menu.actions().last()->trigger();
     EXPECT_EQ(deletes, 1);
 }
