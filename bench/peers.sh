@@ -3,12 +3,18 @@
 # tools writers use, on the same book (1,000 chapters, about 1,000,000 words), RUNS runs each
 # (5 by default), medians, with peak memory (max RSS). Prints rows in the columns of the budget
 # table (bench/run.sh). Installs pandoc and calibre from Debian when missing; SKIP_CALIBRE=1
-# leaves calibre out.
+# leaves calibre out. LibreOffice takes half a minute over the book, so its conversion runs
+# SLOW_RUNS times (3 by default). ONLY=docx|epub|import|zip|pdf runs that row alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
 runs=${RUNS:-5}
+slow_runs=${SLOW_RUNS:-3}
+only=${ONLY:-}
 fenn=$build/cli/fenn
+
+# want ROW: whether the row is to run (all of them unless ONLY names one).
+want() { [ -z "$only" ] || [ "$only" = "$1" ]; }
 
 install_missing() {
   local sudo=""
@@ -16,6 +22,7 @@ install_missing() {
   $sudo apt-get install -y --no-install-recommends "$@" >/dev/null
 }
 command -v pandoc >/dev/null || install_missing pandoc
+command -v soffice >/dev/null || install_missing libreoffice-writer-nogui
 command -v zip >/dev/null || install_missing zip
 command -v bc >/dev/null || install_missing bc
 if [ "${SKIP_CALIBRE:-0}" != 1 ] && ! command -v ebook-convert >/dev/null; then
@@ -89,7 +96,8 @@ faster() {
     "$(duration "$5")" "$(printf '%.1fx faster' "$ratio")" ">= ${7}x faster" "$met" "$memory"
 }
 
-# against WORK OUR_S OUR_KB PEER MIN COMMAND...: times the peer's COMMAND and prints its row.
+# against ROW OUR_S OUR_KB PEER MIN COMMAND...: times the peer's COMMAND and prints its row. (Not
+# `work`: run_once writes into the folder the global $work names.)
 against() {
   local row=$1 seconds=$2 kb=$3 peer=$4 min=$5
   shift 5
@@ -97,32 +105,59 @@ against() {
   faster "$row" "$seconds" "$kb" "$peer" "$SECONDS_MEDIAN" "$PEAK_KB" "$min"
 }
 
-measure "$fenn" export docx book.fenn --series series-1 --book book-1 -o ours.docx
-against "DOCX export, 1,000,000 words" "$SECONDS_MEDIAN" "$PEAK_KB" "pandoc from Markdown" 20 \
-  pandoc book.md -o pandoc.docx
+if want docx; then
+  measure "$fenn" export docx book.fenn --series series-1 --book book-1 -o ours.docx
+  against "DOCX export, 1,000,000 words" "$SECONDS_MEDIAN" "$PEAK_KB" "pandoc from Markdown" 20 \
+    pandoc book.md -o pandoc.docx
+fi
 
-measure "$fenn" export epub book.fenn --series series-1 --book book-1 -o ours.epub
-epub_s=$SECONDS_MEDIAN epub_kb=$PEAK_KB
-against "EPUB export, 1,000,000 words" "$epub_s" "$epub_kb" "pandoc from Markdown" 30 \
-  pandoc book.md -t epub3 -o pandoc.epub
-[ $have_calibre = 1 ] && against "EPUB export, 1,000,000 words" "$epub_s" "$epub_kb" \
-  "calibre from Markdown" 100 ebook-convert book.md calibre.epub
+if want epub || want import; then
+  measure "$fenn" export epub book.fenn --series series-1 --book book-1 -o ours.epub
+  epub_s=$SECONDS_MEDIAN epub_kb=$PEAK_KB
+fi
+if want epub; then
+  against "EPUB export, 1,000,000 words" "$epub_s" "$epub_kb" "pandoc from Markdown" 30 \
+    pandoc book.md -t epub3 -o pandoc.epub
+  [ $have_calibre = 1 ] && against "EPUB export, 1,000,000 words" "$epub_s" "$epub_kb" \
+    "calibre from Markdown" 100 ebook-convert book.md calibre.epub
+fi
 
-measure bash -c "rm -f imported.fenn && '$fenn' import epub ours.epub imported.fenn"
-import_s=$SECONDS_MEDIAN import_kb=$PEAK_KB
-against "EPUB import, 1,000,000 words" "$import_s" "$import_kb" "pandoc -t plain" 100 \
-  pandoc ours.epub -t plain -o imported.txt
-[ $have_calibre = 1 ] && against "EPUB import, 1,000,000 words" "$import_s" "$import_kb" \
-  "calibre to text" 10 ebook-convert ours.epub imported.txt
+if want import; then
+  measure bash -c "rm -f imported.fenn && '$fenn' import epub ours.epub imported.fenn"
+  import_s=$SECONDS_MEDIAN import_kb=$PEAK_KB
+  against "EPUB import, 1,000,000 words" "$import_s" "$import_kb" "pandoc -t plain" 100 \
+    pandoc ours.epub -t plain -o imported.txt
+  [ $have_calibre = 1 ] && against "EPUB import, 1,000,000 words" "$import_s" "$import_kb" \
+    "calibre to text" 10 ebook-convert ours.epub imported.txt
+fi
 
-# Both well under a second: run in turn, as a build elsewhere on the machine weighs on both alike.
-side_by_side "'$fenn' export zip book.fenn -o ours.zip" \
-  "rm -f reference.zip && cd text && zip -0 -r -q ../reference.zip ."
-zip_s=$OURS_S
-ratio=$(echo "$zip_s / $SECONDS_MEDIAN" | bc -l)
-met=MISSED
-(($(echo "$ratio <= 3" | bc -l))) && met=met
-printf '%-46s %10s  %-24s %10s  %-14s %-16s %s\n' "workspace archive, 1,000,000 words" \
-  "$(duration "$zip_s")" "zip -0 -r of the text" "$(duration "$SECONDS_MEDIAN")" \
-  "$(printf '%.2fx' "$ratio")" "<= 3x" "$met"
-[ $have_calibre = 1 ] || echo "  (calibre rows left out: ebook-convert not available)"
+if want zip; then
+  # Both well under a second: run in turn, as a build elsewhere on the machine weighs on both
+  # alike.
+  side_by_side "'$fenn' export zip book.fenn -o ours.zip" \
+    "rm -f reference.zip && cd text && zip -0 -r -q ../reference.zip ."
+  zip_s=$OURS_S
+  ratio=$(echo "$zip_s / $SECONDS_MEDIAN" | bc -l)
+  met=MISSED
+  (($(echo "$ratio <= 3" | bc -l))) && met=met
+  printf '%-46s %10s  %-24s %10s  %-14s %-16s %s\n' "workspace archive, 1,000,000 words" \
+    "$(duration "$zip_s")" "zip -0 -r of the text" "$(duration "$SECONDS_MEDIAN")" \
+    "$(printf '%.2fx' "$ratio")" "<= 3x" "$met"
+fi
+
+if want pdf; then
+  # LibreOffice lays out the DOCX we write of the same book; its profile is made by a first,
+  # untimed conversion, so the timed ones start as a user's installed LibreOffice does.
+  "$fenn" export docx book.fenn --series series-1 --book book-1 -o ours.docx >/dev/null
+  office=(soffice "-env:UserInstallation=file://$work/office-profile" --headless --convert-to pdf
+    --outdir "$work/office")
+  echo warm-up >warm-up.txt
+  "${office[@]}" warm-up.txt >/dev/null 2>&1
+  measure "$fenn" export pdf book.fenn --series series-1 --book book-1 -o ours.pdf
+  pdf_s=$SECONDS_MEDIAN pdf_kb=$PEAK_KB
+  runs=$slow_runs against "PDF export, 1,000,000 words" "$pdf_s" "$pdf_kb" \
+    "LibreOffice from our DOCX" 10 "${office[@]}" ours.docx
+fi
+if [ $have_calibre = 0 ] && { want epub || want import; }; then
+  echo "  (calibre rows left out: ebook-convert not available)"
+fi

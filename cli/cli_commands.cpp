@@ -31,6 +31,7 @@ Commands:
   tree WORKSPACE                 print the workspace tree as JSON
   export docx WORKSPACE --series SLUG --book SLUG [-o OUT] [--force]
   export epub WORKSPACE --series SLUG --book SLUG [-o OUT] [--force]
+  export pdf WORKSPACE --series SLUG --book SLUG [-o OUT] [--force]
                                  export one book; the default output is the book's
                                  suggested file name in the current folder, which is
                                  not replaced when it exists unless --force is given
@@ -108,6 +109,16 @@ std::optional<std::string> option(const ParsedLine& line, const std::string& nam
     return found == line.options.end() ? std::nullopt : std::optional(found->second);
 }
 
+std::optional<publishing::BookExportFormat> bookExportFormat(std::string_view word)
+{
+    for (const auto format :
+         {publishing::BookExportFormat::Docx, publishing::BookExportFormat::Epub,
+          publishing::BookExportFormat::Pdf})
+        if (publishing::formatWord(format) == word)
+            return format;
+    return std::nullopt;
+}
+
 class Session
 {
 public:
@@ -170,9 +181,10 @@ private:
     int exportCommand(const std::vector<std::string>& args)
     {
         if (args.empty())
-            return usage("export needs a format: docx, epub or zip");
+            return usage("export needs a format: docx, epub, pdf or zip");
         const std::string& format = args.front();
-        const bool book = format == "docx" || format == "epub";
+        const auto bookFormat = bookExportFormat(format);
+        const bool book = bookFormat.has_value();
         if (!book && format != "zip")
             return usage(fmt::format("unknown export format '{}'", format));
         const std::vector<std::string> allowed =
@@ -204,9 +216,8 @@ private:
             metadata.loadWorkspaceExportMetadata();
             const auto resolved = metadata.bookExportMetadata(*series, *bookSlug);
             const std::string name = publishing::bookDisplayName(*opened, *series, *bookSlug);
-            done = format == "docx"
-                       ? publishing::exportBookAsDocx(services, *series, *bookSlug, resolved, name)
-                       : publishing::exportBookAsEpub(services, *series, *bookSlug, resolved, name);
+            done =
+                publishing::exportBookAs(*bookFormat, services, *series, *bookSlug, resolved, name);
         } else {
             done = publishing::exportWorkspaceArchive(services, *opened);
         }
@@ -299,6 +310,11 @@ private:
 int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     return Session(out, err).run(args);
+}
+
+bool needsFonts(const std::vector<std::string>& args)
+{
+    return args.size() >= 2 && args[0] == "export" && args[1] == "pdf";
 }
 
 } // namespace fenn::cli

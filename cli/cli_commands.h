@@ -16,4 +16,7 @@ inline constexpr int kExitUsage = 2;   // the command line itself is wrong
 // atomically and only once everything they hold was built.
 int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// Whether the command lays out text (`export pdf`), which takes a QGuiApplication to run in.
+bool needsFonts(const std::vector<std::string>& args);
+
 } // namespace fenn::cli

@@ -5,11 +5,13 @@
 #include "publishing/docx_writer.h"
 #include "publishing/epub_writer.h"
 #include "publishing/export_metadata_store.h"
+#include "publishing/pdf_writer.h"
 #include "publishing/workspace_archive.h"
 #include "store/chapter_content.h"
 #include "store/export_file_stem.h"
 #include "store/workspace_tree_ops.h"
 
+#include <fmt/format.h>
 #include <map>
 #include <tuple>
 
@@ -61,6 +63,16 @@ Result<store::WrittenFile> exportBookAsEpub(ExportServices services, const std::
     return exportBook(services, seriesSlug, bookSlug, bookName, ".epub", [&](const auto& chapters) {
         return buildEpub(EpubBook{bookName, metadata, chapters, std::nullopt},
                          std::chrono::system_clock::now());
+    });
+}
+
+Result<store::WrittenFile> exportBookAsPdf(ExportServices services, const std::string& seriesSlug,
+                                           const std::string& bookSlug,
+                                           const ExportMetadata& metadata,
+                                           const std::string& bookName)
+{
+    return exportBook(services, seriesSlug, bookSlug, bookName, ".pdf", [&](const auto& chapters) {
+        return buildManuscriptPdf(bookName, metadata, chapters);
     });
 }
 
@@ -118,6 +130,34 @@ std::string bookDisplayName(const store::WorkspaceTree& tree, const std::string&
     return "book";
 }
 
+std::string_view formatWord(BookExportFormat format)
+{
+    switch (format) {
+    case BookExportFormat::Docx:
+        return "docx";
+    case BookExportFormat::Epub:
+        return "epub";
+    case BookExportFormat::Pdf:
+        return "pdf";
+    }
+    return {};
+}
+
+Result<store::WrittenFile> exportBookAs(BookExportFormat format, ExportServices services,
+                                        const std::string& seriesSlug, const std::string& bookSlug,
+                                        const ExportMetadata& metadata, const std::string& bookName)
+{
+    switch (format) {
+    case BookExportFormat::Docx:
+        return exportBookAsDocx(services, seriesSlug, bookSlug, metadata, bookName);
+    case BookExportFormat::Epub:
+        return exportBookAsEpub(services, seriesSlug, bookSlug, metadata, bookName);
+    case BookExportFormat::Pdf:
+        return exportBookAsPdf(services, seriesSlug, bookSlug, metadata, bookName);
+    }
+    return fail("unknown export format");
+}
+
 Result<store::WrittenFile> runBookExport(BookExportFormat format, ExportServices services,
                                          ExportMetadataStore& metadata,
                                          const store::WorkspaceTree& tree,
@@ -128,11 +168,10 @@ Result<store::WrittenFile> runBookExport(BookExportFormat format, ExportServices
         saveOpenChapter();
     const std::string name = bookDisplayName(tree, seriesSlug, bookSlug);
     const ExportMetadata resolved = metadata.bookExportMetadata(seriesSlug, bookSlug);
-    const bool docx = format == BookExportFormat::Docx;
-    auto done = docx ? exportBookAsDocx(services, seriesSlug, bookSlug, resolved, name)
-                     : exportBookAsEpub(services, seriesSlug, bookSlug, resolved, name);
+    auto done = exportBookAs(format, services, seriesSlug, bookSlug, resolved, name);
     if (!done)
-        host::reportActionFailure("workspace", docx ? "export docx" : "export epub", done.error());
+        host::reportActionFailure("workspace", fmt::format("export {}", formatWord(format)),
+                                  done.error());
     return done;
 }
 

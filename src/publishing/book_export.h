@@ -34,6 +34,10 @@ struct ExportServices
                                                           const std::string& bookSlug,
                                                           const ExportMetadata& metadata,
                                                           const std::string& bookName);
+// The manuscript as a PDF (pdf_writer.h); needs a QGuiApplication.
+[[nodiscard]] Result<store::WrittenFile>
+exportBookAsPdf(ExportServices services, const std::string& seriesSlug, const std::string& bookSlug,
+                const ExportMetadata& metadata, const std::string& bookName);
 // The whole workspace as a ZIP of plain-text chapters with a manifest, named after the workspace.
 [[nodiscard]] Result<store::WrittenFile> exportWorkspaceArchive(ExportServices services);
 // The same with the workspace's tree as just loaded by the caller.
@@ -44,12 +48,21 @@ struct ExportServices
 std::string bookDisplayName(const store::WorkspaceTree& tree, const std::string& seriesSlug,
                             const std::string& bookSlug);
 
-enum class BookExportFormat { Docx, Epub };
+enum class BookExportFormat { Docx, Epub, Pdf };
+
+// The format word of a book export: "docx", "epub" or "pdf".
+std::string_view formatWord(BookExportFormat format);
+
+// Exports the book in `format` (exportBookAsDocx, ...) under `bookName` with `metadata`.
+[[nodiscard]] Result<store::WrittenFile>
+exportBookAs(BookExportFormat format, ExportServices services, const std::string& seriesSlug,
+             const std::string& bookSlug, const ExportMetadata& metadata,
+             const std::string& bookName);
 
 // The book export action ("Export Book as DOCX", "Export as EPUB", ...): runs `saveOpenChapter`
 // first and goes on whatever its outcome, then exports the book under its display name with its
 // resolved metadata. A failure is written to the console as "[workspace] export docx failed:"
-// (or "epub") with the error and returned, for the caller to show; nothing else changes.
+// (or "epub", "pdf") with the error and returned, for the caller to show; nothing else changes.
 [[nodiscard]] Result<store::WrittenFile>
 runBookExport(BookExportFormat format, ExportServices services, ExportMetadataStore& metadata,
               const store::WorkspaceTree& tree, const std::string& seriesSlug,

@@ -5,7 +5,9 @@
 
 namespace fenn::publishing::docx {
 
-const std::string_view kDocumentRelationships =
+namespace {
+
+constexpr std::string_view kDocumentRelationships =
     R"(<?xml version="1.0" encoding="UTF-8"?>)"
     R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
     R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
@@ -16,6 +18,8 @@ const std::string_view kDocumentRelationships =
     R"(<Relationship Id="rId6" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments" Target="comments.xml"/>)"
     R"(<Relationship Id="rId7" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/fontTable" Target="fontTable.xml"/>)"
     R"(</Relationships>)";
+
+} // namespace
 
 const std::string_view kPackageRelationships =
     R"(<?xml version="1.0" encoding="UTF-8"?>)"
@@ -30,7 +34,9 @@ const std::string_view kEmptyRelationships =
     R"(<?xml version="1.0" encoding="UTF-8"?>)"
     R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"/>)";
 
-const std::string_view kContentTypes =
+namespace {
+
+constexpr std::string_view kContentTypes =
     R"(<?xml version="1.0" encoding="UTF-8"?>)"
     R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
     R"(<Default Extension="png" ContentType="image/png"/>)"
@@ -54,6 +60,39 @@ const std::string_view kContentTypes =
     R"(<Override PartName="/word/comments.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.comments+xml"/>)"
     R"(<Override PartName="/word/fontTable.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.fontTable+xml"/>)"
     R"(</Types>)";
+
+// Appends `entry` to a part just before its root's closing tag.
+std::string withEntry(std::string_view part, std::string_view closingTag, std::string_view entry)
+{
+    std::string xml(part.substr(0, part.size() - closingTag.size()));
+    xml += entry;
+    xml += closingTag;
+    return xml;
+}
+
+} // namespace
+
+std::string documentRelationships(bool runningHeader)
+{
+    if (!runningHeader)
+        return std::string(kDocumentRelationships);
+    return withEntry(
+        kDocumentRelationships, "</Relationships>",
+        fmt::format(
+            R"(<Relationship Id="{}" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/header" Target="header1.xml"/>)",
+            kHeaderRelationshipId));
+}
+
+std::string contentTypes(bool runningHeader)
+{
+    if (!runningHeader)
+        return std::string(kContentTypes);
+    return withEntry(
+        kContentTypes, "</Types>",
+        fmt::format(
+            R"(<Override PartName="/{}" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml"/>)",
+            kHeaderPart));
+}
 
 const std::string_view kCustomProperties =
     R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"

@@ -2,6 +2,7 @@
 
 #include "publishing/docx_document.h"
 #include "publishing/docx_parts.h"
+#include "publishing/manuscript_format.h"
 #include "publishing/zip_writer.h"
 
 namespace fenn::publishing {
@@ -14,9 +15,10 @@ Result<std::string> buildManuscriptDocx(std::string_view bookName, const ExportM
     const auto part = [&](std::string_view name, std::string_view xml) {
         zip.addDeflated(name, std::string(xml));
     };
+    const bool runningHeader = manuscriptFormat(metadata).runningHeader;
     zip.addFolder("word/");
     zip.addFolder("word/_rels/");
-    part("word/_rels/document.xml.rels", docx::kDocumentRelationships);
+    part("word/_rels/document.xml.rels", docx::documentRelationships(runningHeader));
     zip.addDeflated("word/document.xml", manuscriptDocumentXml(bookName, metadata, chapters));
     part("word/styles.xml", docx::stylesXml());
     zip.addFolder("docProps/");
@@ -24,7 +26,7 @@ Result<std::string> buildManuscriptDocx(std::string_view bookName, const ExportM
     part("word/numbering.xml", docx::numberingXml());
     zip.addFolder("_rels/");
     part("_rels/.rels", docx::kPackageRelationships);
-    part("[Content_Types].xml", docx::kContentTypes);
+    part("[Content_Types].xml", docx::contentTypes(runningHeader));
     part("docProps/custom.xml", docx::kCustomProperties);
     part("docProps/app.xml", docx::kAppProperties);
     part("word/footnotes.xml", docx::notesXml(docx::NoteKind::Footnote));
@@ -36,6 +38,8 @@ Result<std::string> buildManuscriptDocx(std::string_view bookName, const ExportM
     part("word/_rels/comments.xml.rels", docx::kEmptyRelationships);
     part("word/fontTable.xml", docx::kFontTable);
     part("word/_rels/fontTable.xml.rels", docx::kEmptyRelationships);
+    if (runningHeader)
+        part(docx::kHeaderPart, runningHeaderXml(bookName, metadata));
     return zip.finish();
 }
 

@@ -15,7 +15,8 @@ namespace fenn::publishing {
 inline constexpr int kDocxDeflateLevel = 6;
 
 // The bytes of the manuscript DOCX package of one book: the chapters in order, of the metadata
-// only the author. Every entry carries `exportTime`, which the core properties record as well.
+// the author and the submission settings. Every entry carries `exportTime`, which the core
+// properties record as well.
 [[nodiscard]] Result<std::string> buildManuscriptDocx(std::string_view bookName,
                                                       const ExportMetadata& metadata,
                                                       const std::vector<BookChapter>& chapters,

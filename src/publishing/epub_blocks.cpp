@@ -2,6 +2,7 @@
 
 #include "epub_text.h"
 #include "host/utf8.h"
+#include "publishing/scene_break.h"
 
 #include <algorithm>
 #include <string_view>
@@ -66,30 +67,6 @@ Role roleOf(std::string_view name)
 bool isCollapsedSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-// Marks writers set alone on a line between scenes.
-bool isSceneBreakMark(char32_t c)
-{
-    constexpr char32_t marks[] = {U'*', U'#', U'~', U'§', U'⁂', U'•', U'·', U'◆', U'◇',
-                                  U'❦', U'❧', U'☙', U'✻', U'✽', U'✱', U'⁕', U'※', U'°',
-                                  U'○', U'●', U'◦', U'★', U'☆', U'♦', U'⸻'};
-    return std::ranges::find(marks, c) != std::end(marks);
-}
-
-bool isSceneBreakText(std::string_view text)
-{
-    bool marked = false;
-    for (std::size_t at = 0; at < text.size();) {
-        const auto decoded = host::decodeUtf8At(text, at);
-        const char32_t c = decoded->first;
-        at += decoded->second;
-        if (isSceneBreakMark(c))
-            marked = true;
-        else if (c != U' ' && c != U'\u00A0' && c != U'\t')
-            return false;
-    }
-    return marked;
 }
 
 Block sceneBreak()

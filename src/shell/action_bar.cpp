@@ -64,6 +64,7 @@ const std::vector<EntrySpec>& entries()
         {"App", "Save As", u"\U0001F4BE", Qt::CTRL | Qt::SHIFT | Qt::Key_S, &H::onSaveAs},
         {"App", "Toggle Typewriter Mode", u"\u00B6", none, &H::onToggleTypewriter},
         {"App", "Restore Chapter", u"\u25F7", none, &H::onRestoreChapter},
+        {"App", "Export Book as PDF", u"\u2197", none, &H::onExportPdf},
         {"App", "Statistics", u"\u2587", none, &H::onOpenStatistics},
         {"App", "Toggle Sidebar", u"\u25E7", Qt::CTRL | Qt::Key_Backslash, &H::onToggleSidebar},
         {"App", "Settings", u"\u2699", Qt::CTRL | Qt::Key_Comma, &H::onOpenSettings},

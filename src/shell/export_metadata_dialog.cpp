@@ -1,11 +1,15 @@
 #include "export_metadata_dialog.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -16,8 +20,51 @@ namespace {
 constexpr int kWidth = 480;
 constexpr int kSaveDelayMs = 500;
 constexpr int kMaxTarget = 10'000'000;
-const std::array<const char*, 6> kLabels{"Author",      "Publisher", "Language",
-                                         "Description", "Subject",   "Rights"};
+constexpr int kContactHeight = 96; // four lines of the contact block
+
+enum class InputKind { Line, Choice, Lines };
+
+struct Choice
+{
+    const char* label;
+    const char* value; // as stored
+};
+
+// How each field of the record is edited, in the record's order.
+struct FieldSpec
+{
+    const char* label;
+    InputKind kind;
+    std::array<Choice, 2> choices{};
+    const char* defaultLabel = nullptr; // a choice's label when no level sets it
+};
+
+const std::array<FieldSpec, publishing::kExportMetadataFields.size()> kFieldSpecs{{
+    {"Author", InputKind::Line},
+    {"Publisher", InputKind::Line},
+    {"Language", InputKind::Line},
+    {"Description", InputKind::Line},
+    {"Subject", InputKind::Line},
+    {"Rights", InputKind::Line},
+    {"Paper", InputKind::Choice, {{{"A4", "a4"}, {"US Letter", "letter"}}}, "A4"},
+    {"Font",
+     InputKind::Choice,
+     {{{"Times New Roman", "times"}, {"Courier New", "courier"}}},
+     "Times New Roman"},
+    {"Running Header", InputKind::Choice, {{{"On", "on"}, {"Off", "off"}}}, "Off"},
+    {"Contact Block", InputKind::Lines},
+    {"Word Count on Title Page", InputKind::Choice, {{{"On", "on"}, {"Off", "off"}}}, "Off"},
+    {"Scene Break", InputKind::Choice, {{{"#", "#"}, {"* * *", "* * *"}}}, "As written"},
+}};
+
+// The position of a stored value among a choice's options, or -1 (none shown) for any other.
+int choiceIndex(const FieldSpec& spec, const std::optional<std::string>& value)
+{
+    for (std::size_t i = 0; i < spec.choices.size(); ++i)
+        if (value && *value == spec.choices[i].value)
+            return int(i);
+    return -1;
+}
 
 // A label that focuses its input when clicked.
 class FieldLabel : public QLabel
@@ -56,16 +103,21 @@ ExportMetadataDialog::ExportMetadataDialog(QWidget* window, Load load, Save save
     auto* fields = new QVBoxLayout(m_body);
     fields->setContentsMargins(0, 0, 0, 0);
     fields->setSpacing(16);
-    for (std::size_t i = 0; i < kLabels.size(); ++i) {
+    for (std::size_t i = 0; i < kFieldSpecs.size(); ++i) {
+        const FieldSpec& spec = kFieldSpecs[i];
+        if (i == publishing::kBibliographicFieldCount) {
+            auto* section = new QLabel("Submission manuscript (DOCX and PDF)");
+            section->setObjectName("dialogText");
+            fields->addWidget(section);
+        }
+        QWidget* input = createInput(i);
         const std::string key(publishing::kExportMetadataFields[i].first);
-        auto* input = new QLineEdit;
-        input->setProperty("role", "textField");
         input->setObjectName(QString::fromStdString("meta-" + key));
-        input->setAccessibleName(kLabels[i]);
+        input->setAccessibleName(spec.label);
         auto* reset = new QPushButton(QStringLiteral("\u21BA Reset"));
         reset->setObjectName("resetButton");
         auto* row = new QHBoxLayout;
-        row->addWidget(new FieldLabel(kLabels[i], input));
+        row->addWidget(new FieldLabel(spec.label, input));
         row->addStretch();
         row->addWidget(reset);
         auto* block = new QVBoxLayout;
@@ -73,10 +125,8 @@ ExportMetadataDialog::ExportMetadataDialog(QWidget* window, Load load, Save save
         block->addLayout(row);
         block->addWidget(input);
         fields->addLayout(block);
-        m_fields[i] = input;
+        m_inputs[i] = input;
         m_resets[i] = reset;
-        connect(input, &QLineEdit::textEdited, this,
-                [this, i](const QString& text) { edited(i, text.toStdString()); });
         connect(reset, &QPushButton::clicked, this, [this, i] { edited(i, std::nullopt); });
     }
     // A book's word target, below its export fields.
@@ -136,7 +186,42 @@ void ExportMetadataDialog::openFor(const QString& scopeLabel, const std::string&
     // As tall as the fields, scrolling only where the window is shorter.
     const int room = std::max(0, height() - 32 - m_title->parentWidget()->sizeHint().height());
     m_scroll->setFixedHeight(std::min(m_scroll->widget()->sizeHint().height(), room));
-    m_fields[0]->setFocus();
+    m_inputs[0]->setFocus();
+}
+
+QWidget* ExportMetadataDialog::createInput(std::size_t index)
+{
+    const FieldSpec& spec = kFieldSpecs[index];
+    if (spec.kind == InputKind::Line) {
+        auto* line = new QLineEdit;
+        line->setProperty("role", "textField");
+        connect(line, &QLineEdit::textEdited, this,
+                [this, index](const QString& text) { edited(index, text.toStdString()); });
+        return line;
+    }
+    if (spec.kind == InputKind::Choice) {
+        auto* choice = new QComboBox;
+        choice->setProperty("role", "choiceField");
+        choice->setCursor(Qt::PointingHandCursor);
+        for (const Choice& option : spec.choices)
+            choice->addItem(option.label);
+        connect(choice, &QComboBox::activated, this, [this, index](int chosen) {
+            edited(index, kFieldSpecs[index].choices[std::size_t(chosen)].value);
+        });
+        return choice;
+    }
+    auto* lines = new QPlainTextEdit;
+    lines->setProperty("role", "textField");
+    lines->setTabChangesFocus(true);
+    lines->setFixedHeight(kContactHeight);
+    connect(lines, &QPlainTextEdit::textChanged, this,
+            [this, index, lines] { edited(index, lines->toPlainText().toStdString()); });
+    return lines;
+}
+
+QLineEdit* ExportMetadataDialog::field(std::size_t index) const
+{
+    return qobject_cast<QLineEdit*>(m_inputs[index]);
 }
 
 void ExportMetadataDialog::edited(std::size_t index, const std::optional<std::string>& value)
@@ -161,15 +246,38 @@ void ExportMetadataDialog::flushPendingSave()
 
 void ExportMetadataDialog::showRecord()
 {
-    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+    for (std::size_t i = 0; i < m_inputs.size(); ++i) {
+        const FieldSpec& spec = kFieldSpecs[i];
         const auto field = publishing::kExportMetadataFields[i].second;
         const std::string own = (m_record.*field).value_or(std::string());
         const std::string inherited = (m_inherited.*field).value_or(std::string());
-        if (m_fields[i]->text().toStdString() != own)
-            m_fields[i]->setText(QString::fromStdString(own));
-        m_fields[i]->setPlaceholderText(
-            inherited.empty() ? QString() : QString::fromStdString(inherited) + " (workspace)");
+        const QString fromWorkspace =
+            inherited.empty() ? QString() : QString::fromStdString(inherited) + " (workspace)";
         m_resets[i]->setVisible(!own.empty());
+        const QSignalBlocker blocker(m_inputs[i]);
+        if (auto* line = qobject_cast<QLineEdit*>(m_inputs[i])) {
+            if (line->text().toStdString() != own)
+                line->setText(QString::fromStdString(own));
+            line->setPlaceholderText(fromWorkspace);
+        } else if (auto* lines = qobject_cast<QPlainTextEdit*>(m_inputs[i])) {
+            if (lines->toPlainText().toStdString() != own)
+                lines->setPlainText(QString::fromStdString(own));
+            lines->setPlaceholderText(fromWorkspace);
+        } else if (auto* choice = qobject_cast<QComboBox*>(m_inputs[i])) {
+            choice->setCurrentIndex(choiceIndex(spec, m_record.*field));
+            const int shown = choiceIndex(spec, m_inherited.*field);
+            choice->setPlaceholderText(shown < 0 ? QString(spec.defaultLabel) + " (default)"
+                                                 : QString(spec.choices[std::size_t(shown)].label) +
+                                                       " (workspace)");
+            // The placeholder is muted like a text field's; the style sheet reads the property
+            // only when the widget is polished again.
+            const bool unset = choice->currentIndex() < 0;
+            if (choice->property("unset").toBool() != unset) {
+                choice->setProperty("unset", unset);
+                choice->style()->unpolish(choice);
+                choice->style()->polish(choice);
+            }
+        }
     }
 }
 

@@ -15,11 +15,14 @@ class QScrollArea;
 
 namespace fenn::shell {
 
-// The export metadata overrides of one series or book. Empty inputs show the workspace value
-// as placeholder ("Jane Doe (workspace)"); every edit or Reset is stored 500 ms later under the
-// key of the scope it was made in, also when the dialog was closed or opened for another item
-// meanwhile. A book's dialog also holds its word target, told as typed (wordTargetEdited). It
-// closes by its close button, Escape or a click beside it (`dismissed`).
+// The export metadata overrides of one series or book: the six bibliographic fields, then the
+// manuscript's submission settings (paper, font, running header and word count, and scene-break
+// mark as choices, the contact block as lines of text). Empty inputs show the workspace value as
+// placeholder ("Jane Doe (workspace)"), a choice set nowhere its default ("A4 (default)"); every
+// edit or Reset is stored 500 ms later under the key of the scope it was made in, also when the
+// dialog was closed or opened for another item meanwhile. A book's dialog also holds its word
+// target, told as typed (wordTargetEdited). It closes by its close button, Escape or a click
+// beside it (`dismissed`).
 class ExportMetadataDialog : public ModalOverlay
 {
     Q_OBJECT
@@ -37,8 +40,11 @@ public:
                  const publishing::ExportMetadata& inherited,
                  std::optional<std::int64_t> wordTarget = std::nullopt);
     const publishing::ExportMetadata& record() const { return m_record; }
-    // The input of a field ("author" ...) and its Reset button.
-    QLineEdit* field(std::size_t index) const { return m_fields[index]; }
+    // The input of the field at `index` of the record's fields (kExportMetadataFields): a
+    // QLineEdit, a QComboBox for a choice or a QPlainTextEdit for the contact block; and its
+    // Reset button.
+    QWidget* input(std::size_t index) const { return m_inputs[index]; }
+    QLineEdit* field(std::size_t index) const;
     QPushButton* resetButton(std::size_t index) const { return m_resets[index]; }
     QLineEdit* targetField() const { return m_target; }
     // Writes a pending save now (before another workspace opens, on closing).
@@ -50,6 +56,8 @@ signals:
     void wordTargetEdited(std::int64_t words);
 
 private:
+    // The field's input, wired to `edited`.
+    QWidget* createInput(std::size_t index);
     void edited(std::size_t index, const std::optional<std::string>& value);
     void showRecord();
 
@@ -66,8 +74,8 @@ private:
     QLabel* m_loading;
     QWidget* m_body;
     QScrollArea* m_scroll;
-    std::array<QLineEdit*, 6> m_fields{};
-    std::array<QPushButton*, 6> m_resets{};
+    std::array<QWidget*, publishing::kExportMetadataFields.size()> m_inputs{};
+    std::array<QPushButton*, publishing::kExportMetadataFields.size()> m_resets{};
     QWidget* m_targetBlock;
     QLineEdit* m_target;
 };

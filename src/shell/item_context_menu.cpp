@@ -31,12 +31,14 @@ ItemContextMenu::ItemContextMenu(int index, int count, ItemMenuHandlers handlers
     addSeparator();
     addEntry(*this, "Move Up", handlers.onMoveUp)->setEnabled(index > 0);
     addEntry(*this, "Move Down", handlers.onMoveDown)->setEnabled(index < count - 1);
-    if (handlers.onExportEpub || handlers.onExportDocx) {
+    if (handlers.onExportEpub || handlers.onExportDocx || handlers.onExportPdf) {
         addSeparator();
         if (handlers.onExportEpub)
             addEntry(*this, "Export as EPUB", handlers.onExportEpub);
         if (handlers.onExportDocx)
             addEntry(*this, "Export as DOCX", handlers.onExportDocx);
+        if (handlers.onExportPdf)
+            addEntry(*this, "Export as PDF", handlers.onExportPdf);
     }
     if (handlers.onRestore) {
         addSeparator();

@@ -18,6 +18,7 @@ struct ItemMenuHandlers
     std::function<void()> onMetadata;
     std::function<void()> onExportEpub;
     std::function<void()> onExportDocx;
+    std::function<void()> onExportPdf;
     std::function<void()> onRestore;
     std::function<void()> onSetTarget; // shown after "Metadata..."
 };

@@ -52,6 +52,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <algorithm>
+#include <fmt/format.h>
 
 namespace fenn::shell {
 
@@ -355,6 +356,7 @@ void MainWindow::createPanels()
     handlers.onRestoreChapter = [this] { setHistoryOpen(true); };
     handlers.onToggleSidebar = [this] { toggleDockedSidebar(); };
     handlers.onOpenSettings = [this] { setSettingsOpen(true); };
+    handlers.onExportPdf = [this] { exportSelectedBook(publishing::BookExportFormat::Pdf); };
     handlers.onOpenStatistics = [this] { setStatisticsOpen(true); };
     m_actionBar = new ActionBar(m_central, std::move(handlers));
     m_statisticsView = new StatisticsView(m_central);
@@ -444,13 +446,19 @@ void MainWindow::openMetadata(ItemType type, const std::string& seriesSlug,
 void MainWindow::exportBook(publishing::BookExportFormat format, const std::string& seriesSlug,
                             const std::string& bookSlug)
 {
-    const char* action =
-        format == publishing::BookExportFormat::Docx ? "export docx" : "export epub";
+    const std::string action = fmt::format("export {}", publishing::formatWord(format));
     const auto& tree = m_controller->state().workspaceTree;
     showExportOutcome(publishing::runBookExport(
                           format, {*m_store, *m_files}, *m_exportMetadata, tree, seriesSlug,
-                          bookSlug, [this, action] { m_controller->saveOpenChapter(action); }),
+                          bookSlug,
+                          [this, action] { m_controller->saveOpenChapter(action.c_str()); }),
                       publishing::bookDisplayName(tree, seriesSlug, bookSlug));
+}
+
+void MainWindow::exportSelectedBook(publishing::BookExportFormat format)
+{
+    const auto& selection = m_controller->state().selection;
+    exportBook(format, selection.seriesSlug, selection.bookSlug);
 }
 
 void MainWindow::exportWorkspace()
@@ -797,6 +805,9 @@ void MainWindow::showItemMenu(ItemType type, int index, const QPoint& at)
         handlers.onExportDocx = [=, this] {
             exportBook(publishing::BookExportFormat::Docx, seriesSlug, slug);
         };
+        handlers.onExportPdf = [=, this] {
+            exportBook(publishing::BookExportFormat::Pdf, seriesSlug, slug);
+        };
     }
     if (type == ItemType::Chapter) {
         handlers.onRestore = [=, this] {
@@ -821,14 +832,9 @@ void MainWindow::showWorkspaceMenu(const QPoint& globalTopRight)
     actions.newWorkspace = [&controller] { controller.newWorkspace(); };
     actions.openWorkspace = [&controller] { controller.openWorkspace(); };
     actions.openStatistics = [this] { setStatisticsOpen(true); };
-    actions.exportBookAsEpub = [this, &controller] {
-        const auto& s = controller.state().selection;
-        exportBook(publishing::BookExportFormat::Epub, s.seriesSlug, s.bookSlug);
-    };
-    actions.exportBookAsDocx = [this, &controller] {
-        const auto& s = controller.state().selection;
-        exportBook(publishing::BookExportFormat::Docx, s.seriesSlug, s.bookSlug);
-    };
+    actions.exportBookAsEpub = [this] { exportSelectedBook(publishing::BookExportFormat::Epub); };
+    actions.exportBookAsDocx = [this] { exportSelectedBook(publishing::BookExportFormat::Docx); };
+    actions.exportBookAsPdf = [this] { exportSelectedBook(publishing::BookExportFormat::Pdf); };
     actions.exportWorkspaceAsZip = [this] { exportWorkspace(); };
     actions.importEpub = [&controller] { controller.importEpub(); };
     WorkspaceMenu menu(actions, this);

@@ -162,6 +162,8 @@ private:
     // finished export names the file it wrote in a notice, a failure says why.
     void exportBook(publishing::BookExportFormat format, const std::string& seriesSlug,
                     const std::string& bookSlug);
+    // The same for the book selected in the sidebar (the workspace menu, the action bar).
+    void exportSelectedBook(publishing::BookExportFormat format);
     void exportWorkspace();
     // A notice naming the file written, or why `exported` (a book's or the workspace's name)
     // could not be exported; nothing after a cancel.

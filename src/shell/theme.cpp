@@ -15,7 +15,8 @@ QString applicationStyleSheet()
 {
     // Object names select the roles: "dialogPanel", "primaryButton", "outlineButton",
     // "destructiveButton", "dialogTitle", "dialogText", "textField" (or the property
-    // role="textField" for inputs whose object name is their field id).
+    // role="textField" for inputs whose object name is their field id, role="choiceField" for
+    // such drop-down lists, muted with unset="true" while they show their placeholder).
     return QStringLiteral(R"(
 QMenu {
     background: %1; color: %2; border: 1px solid %3; border-radius: 6px; padding: 4px;
@@ -28,11 +29,12 @@ QToolTip { background: %1; color: %2; border: 1px solid %3; padding: 4px 8px; fo
 QWidget#dialogPanel { background: %1; border: 1px solid %3; border-radius: 12px; }
 QLabel#dialogTitle { color: rgba(255, 255, 255, 0.9); font-size: 14px; font-weight: 500; }
 QLabel#dialogText { color: %5; font-size: 14px; }
-QLineEdit#textField, QLineEdit[role="textField"] {
+QLineEdit#textField, QLineEdit[role="textField"], QPlainTextEdit[role="textField"] {
     background: %6; color: %2; border: 1px solid %3; border-radius: 8px; padding: 6px 10px;
     font-size: 14px; selection-background-color: %7; selection-color: %8;
 }
-QLineEdit#textField:focus, QLineEdit[role="textField"]:focus { border: 1px solid %7; }
+QLineEdit#textField:focus, QLineEdit[role="textField"]:focus,
+QPlainTextEdit[role="textField"]:focus { border: 1px solid %7; }
 QPushButton { border-radius: 6px; padding: 6px 14px; font-size: 14px; }
 QPushButton#primaryButton { background: %7; color: %8; border: 1px solid %7; font-weight: 500; }
 QPushButton#primaryButton:disabled { background: rgba(34, 211, 238, 0.5); }
@@ -53,19 +55,25 @@ QPushButton#choiceButton[selected="true"] {
 QPushButton#stepButton { background: transparent; color: %2; border: 1px solid %3; padding: 0; font-size: 16px; }
 QPushButton#stepButton:hover { background: %4; }
 QPushButton#stepButton:disabled { color: rgba(255, 255, 255, 0.25); }
-QComboBox#spellLanguage {
+QComboBox#spellLanguage, QComboBox[role="choiceField"] {
     background: %6; color: %2; border: 1px solid %3; border-radius: 6px; padding: 0 10px;
     min-height: 30px; font-size: 14px; combobox-popup: 0;
 }
-QComboBox#spellLanguage:hover { background: %4; }
-QComboBox#spellLanguage::drop-down { border: none; width: 24px; }
-QComboBox#spellLanguage::down-arrow { image: url(:/chevron.down.svg); width: 12px; height: 12px; }
-QComboBox#spellLanguage QAbstractItemView {
+QComboBox#spellLanguage:hover, QComboBox[role="choiceField"]:hover { background: %4; }
+QComboBox[role="choiceField"][unset="true"] { color: %5; }
+QComboBox#spellLanguage::drop-down, QComboBox[role="choiceField"]::drop-down { border: none; width: 24px; }
+QComboBox#spellLanguage::down-arrow, QComboBox[role="choiceField"]::down-arrow {
+    image: url(:/chevron.down.svg); width: 12px; height: 12px;
+}
+QComboBox#spellLanguage QAbstractItemView, QComboBox[role="choiceField"] QAbstractItemView {
     background: %1; color: %2; border: 1px solid %3; selection-background-color: %4; outline: none;
     padding: 4px;
 }
-QComboBox#spellLanguage QAbstractItemView::item { min-height: 28px; padding: 0 6px; border: none; border-radius: 4px; }
-QComboBox#spellLanguage QAbstractItemView::item:selected { background: %4; color: white; }
+QComboBox#spellLanguage QAbstractItemView::item, QComboBox[role="choiceField"] QAbstractItemView::item {
+    min-height: 28px; padding: 0 6px; border: none; border-radius: 4px;
+}
+QComboBox#spellLanguage QAbstractItemView::item:selected,
+QComboBox[role="choiceField"] QAbstractItemView::item:selected { background: %4; color: white; }
 QWidget#settingsNavigation {
     background: rgba(255, 255, 255, 0.03); border-right: 1px solid %3;
     border-top-left-radius: 11px; border-bottom-left-radius: 11px;

@@ -22,6 +22,7 @@ WorkspaceMenu::WorkspaceMenu(const WorkspaceMenuActions& actions, QWidget* paren
     addSeparator();
     entry("Export Book as EPUB", actions.exportBookAsEpub);
     entry("Export Book as DOCX", actions.exportBookAsDocx);
+    entry("Export Book as PDF", actions.exportBookAsPdf);
     entry("Export Workspace as Zip", actions.exportWorkspaceAsZip);
     addSeparator();
     entry("Import EPUB", actions.importEpub);

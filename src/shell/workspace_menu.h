@@ -17,6 +17,7 @@ struct WorkspaceMenuActions
     std::function<void()> openStatistics;
     std::function<void()> exportBookAsEpub;
     std::function<void()> exportBookAsDocx;
+    std::function<void()> exportBookAsPdf;
     std::function<void()> exportWorkspaceAsZip;
     std::function<void()> importEpub;
 };

@@ -139,23 +139,30 @@ TEST_F(CliTest, ExportsWriteTheSuggestedNameOrTheGivenPath)
         const char* name;
         QStringList args;
         std::string expectedFile;
+        std::string start; // the file's first bytes
     };
     const std::vector<Case> cases{
         {"docx by default name",
          {"export", "docx", ws, "--series", "series-1", "--book", "book-1"},
-         dir.path("book-1.docx")},
+         dir.path("book-1.docx"),
+         "PK"},
         {"epub to -o",
          {"export", "epub", ws, "--series", "series-1", "--book", "book-1", "-o",
           QString::fromStdString(dir.path("out.epub"))},
-         dir.path("out.epub")},
-        {"zip by default name", {"export", "zip", ws}, dir.path("my-novel.zip")},
+         dir.path("out.epub"),
+         "PK"},
+        {"pdf by default name",
+         {"export", "pdf", ws, "--series", "series-1", "--book", "book-1"},
+         dir.path("book-1.pdf"),
+         "%PDF-"},
+        {"zip by default name", {"export", "zip", ws}, dir.path("my-novel.zip"), "PK"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         const ProgramRun run = runProgram(row.args);
         EXPECT_EQ(run.status, kExitOk) << run.err;
         EXPECT_EQ(run.err, "");
-        EXPECT_EQ(test::readFile(row.expectedFile).substr(0, 2), "PK");
+        EXPECT_EQ(test::readFile(row.expectedFile).substr(0, row.start.size()), row.start);
     }
 }
 
@@ -217,7 +224,7 @@ TEST_F(CliTest, FailuresAreOneLineWithTheReasonAndWriteNothing)
     const std::vector<Case> cases{
         {"no command", {}, kExitUsage, "no command"},
         {"unknown command", {"print", ws}, kExitUsage, "unknown command 'print'"},
-        {"unknown format", {"export", "pdf", ws}, kExitUsage, "unknown export format 'pdf'"},
+        {"unknown format", {"export", "odt", ws}, kExitUsage, "unknown export format 'odt'"},
         {"book without --book",
          {"export", "docx", ws, "--series", "series-1"},
          kExitUsage,

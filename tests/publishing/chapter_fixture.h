@@ -2,6 +2,7 @@
 
 #include "document/chapter_reader.h"
 #include "publishing/book_chapter.h"
+#include "publishing/export_metadata.h"
 #include "store/chapter_records.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,21 @@ bookChapters(const std::vector<store::ChapterRecord>& chapters)
     for (const store::ChapterRecord& chapter : chapters)
         read.push_back({chapter.name, nodesOf(chapter.content)});
     return read;
+}
+
+// Metadata with every submission setting of the manuscript set: US Letter, Courier New, the
+// running header, the word count, a two-line contact block and "#" for scene breaks.
+inline publishing::ExportMetadata submissionMetadata()
+{
+    publishing::ExportMetadata metadata;
+    metadata.author = "Ann O'Hara";
+    metadata.paper = "letter";
+    metadata.font = "courier";
+    metadata.runningHeader = "on";
+    metadata.wordCount = "on";
+    metadata.contact = "Ann O'Hara\n1 Quay & Dock";
+    metadata.sceneBreak = "#";
+    return metadata;
 }
 
 } // namespace fenn::test

@@ -7,6 +7,7 @@
 #include "support/temp_dir.h"
 #include "support/validators.h"
 
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -107,6 +108,39 @@ TEST(ConsumerValidationTest, LibreOfficeReadsTheManuscriptInOrder)
             << pdfText;
         if (at != std::string::npos)
             from = at;
+    }
+}
+
+TEST(ConsumerValidationTest, LibreOfficeSetsTheSubmissionHeaderFromThePageAfterTheTitlePage)
+{
+    TempDir dir;
+    ExportMetadata metadata = sampleMetadata();
+    metadata.paper = "letter";
+    metadata.runningHeader = "on";
+    metadata.wordCount = "on";
+    metadata.contact = "Ann O'Hara\n1 Quay Street";
+    const auto docx = buildManuscriptDocx("The Harbour \"Book\"", metadata,
+                                          bookChapters(sampleChapters()), kExportTime);
+    ASSERT_TRUE(docx.has_value()) << docx.error();
+    writeFile(dir.path("submission.docx"), *docx);
+
+    const auto converted = libreOfficePdf(dir.path("submission.docx"), dir.root());
+    if (!converted || QStandardPaths::findExecutable("pdfinfo").isEmpty())
+        GTEST_SKIP() << "LibreOffice or poppler-utils is not installed (scripts/install-deps.sh "
+                        "installs them)";
+    ASSERT_EQ(converted->exitCode, 0) << converted->output;
+    EXPECT_EQ(pdfInfo(converted->output, "Page size"), "612 x 792 pts (letter)");
+    EXPECT_EQ(pdfInfo(converted->output, "Pages"), "4");
+
+    const std::string titlePage = pdfPageText(converted->output, 1);
+    for (const char* expected : {"Ann O'Hara", "1 Quay Street", "about", "words", "The Harbour"})
+        EXPECT_NE(titlePage.find(expected), std::string::npos) << expected << " in\n" << titlePage;
+    EXPECT_EQ(titlePage.find("THE HARBOUR"), std::string::npos) << titlePage;
+    for (int page = 2; page <= 4; ++page) {
+        const std::string text = pdfPageText(converted->output, page);
+        EXPECT_NE(text.find("Bo / THE HARBOUR \"BOOK\" / " + std::to_string(page)),
+                  std::string::npos)
+            << text;
     }
 }
 

@@ -181,6 +181,69 @@ TEST(DocxWriterTest, PackageHoldsEveryPartInOrderWithTheExportTime)
         << core;
 }
 
+TEST(DocxWriterTest, SubmissionSettingsSetPaperFontTitlePageHeaderAndSceneBreaks)
+{
+    const std::vector<store::ChapterRecord> chapters{
+        {"One", "one",
+         chapterDocument({paragraph({textLeaf("Four words of text.")}), sceneBreak(),
+                          paragraph({textLeaf("Bold", 1)})})}};
+    const auto docx = buildManuscriptDocx("The Harbour", submissionMetadata(),
+                                          bookChapters(chapters), kExportTime);
+    ASSERT_TRUE(docx.has_value()) << docx.error();
+    const auto entries = zipEntries(*docx);
+    ASSERT_EQ(zipNames(entries).back(), "word/header1.xml");
+    const std::string xml = zipEntry(entries, "word/document.xml");
+
+    const std::string courier =
+        R"(<w:rFonts w:ascii="Courier New" w:cs="Courier New" w:eastAsia="Courier New" w:hAnsi="Courier New"/>)";
+    const auto courierRun = [&](const std::string& properties, const std::string& text) {
+        return "<w:r><w:rPr>" + courier + properties + kSize +
+               R"(</w:rPr><w:t xml:space="preserve">)" + text + "</w:t></w:r>";
+    };
+    const std::string single =
+        R"(<w:spacing w:after="0" w:before="0" w:line="240" w:lineRule="auto"/>)";
+    // Letter's text is 12240 - 2 x 1440 twips wide; its title sits near half of 15840 - 2880.
+    const std::string expectedTitlePage =
+        R"(<w:p><w:pPr><w:tabs><w:tab w:val="right" w:pos="9360"/></w:tabs>)" + single +
+        "</w:pPr>" + courierRun("", "Ann O&apos;Hara") + "<w:r><w:rPr>" + courier + kSize +
+        "</w:rPr><w:tab/></w:r>" + courierRun("", "about 100 words") + "</w:p><w:p><w:pPr>" +
+        single + "</w:pPr>" + courierRun("", "1 Quay &amp; Dock") + "</w:p>" +
+        R"(<w:p><w:pPr><w:spacing w:after="0" w:before="5448" w:line="480" w:lineRule="auto"/><w:jc w:val="center"/></w:pPr>)" +
+        courierRun("<w:b/><w:bCs/>", "The Harbour") + "</w:p>" + kCentred +
+        courierRun("", "Ann O&apos;Hara") + "</w:p>";
+    const std::string body = bodyOf(xml);
+    EXPECT_EQ(body.substr(0, expectedTitlePage.size()), expectedTitlePage);
+    EXPECT_NE(body.find(kCentred + courierRun(kOff, "#") + "</w:p>"), std::string::npos) << body;
+    EXPECT_NE(body.find(courierRun(R"(<w:b/><w:bCs/><w:i w:val="false"/><w:iCs w:val="false"/>)",
+                                   "Bold")),
+              std::string::npos);
+    EXPECT_EQ(body.find("Times New Roman"), std::string::npos);
+    EXPECT_TRUE(xml.ends_with(
+        R"(<w:sectPr><w:headerReference w:type="default" r:id="rId8"/>)"
+        R"(<w:pgSz w:w="12240" w:h="15840" w:orient="portrait"/>)"
+        R"(<w:pgMar w:top="1440" w:right="1440" w:bottom="1440" w:left="1440" w:header="708" w:footer="708" w:gutter="0"/>)"
+        R"(<w:pgNumType/><w:titlePg/><w:docGrid w:linePitch="360"/></w:sectPr></w:body></w:document>)"));
+
+    EXPECT_EQ(zipEntry(entries, "word/header1.xml"),
+              R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+              R"(<w:hdr xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+              "<w:p><w:pPr>" +
+                  single + R"(<w:jc w:val="right"/></w:pPr>)" +
+                  courierRun("", "O&apos;Hara / THE HARBOUR / ") +
+                  R"(<w:fldSimple w:instr=" PAGE ">)" + courierRun("", "1") +
+                  "</w:fldSimple></w:p></w:hdr>");
+    EXPECT_NE(
+        zipEntry(entries, "word/_rels/document.xml.rels")
+            .find(
+                R"(<Relationship Id="rId8" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/header" Target="header1.xml"/></Relationships>)"),
+        std::string::npos);
+    EXPECT_NE(
+        zipEntry(entries, "[Content_Types].xml")
+            .find(
+                R"(<Override PartName="/word/header1.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml"/></Types>)"),
+        std::string::npos);
+}
+
 TEST(DocxWriterTest, StylesAndNumberingHoldTheirDefinitionsInOrder)
 {
     const auto docx = buildManuscriptDocx("Book", ExportMetadata{}, {}, kExportTime);

@@ -115,9 +115,9 @@ QString describe(const QMenu& menu)
 TEST(ItemContextMenuTest, EntriesFollowTheGivenHandlersAndPosition)
 {
     const auto none = [] {};
-    const ItemMenuHandlers series{none, none, none, none, none, {}, {}, {}, {}};
-    const ItemMenuHandlers book{none, none, none, none, none, none, none, {}, none};
-    const ItemMenuHandlers chapter{none, none, none, none, {}, {}, {}, none, none};
+    const ItemMenuHandlers series{none, none, none, none, none, {}, {}, {}, {}, {}};
+    const ItemMenuHandlers book{none, none, none, none, none, none, none, none, {}, none};
+    const ItemMenuHandlers chapter{none, none, none, none, {}, {}, {}, {}, none, none};
     struct Case
     {
         const char* name;
@@ -130,7 +130,7 @@ TEST(ItemContextMenuTest, EntriesFollowTheGivenHandlersAndPosition)
         {"first series", 0, 3, series, "Rename|Metadata...|-|Move Up!|Move Down|-|Delete"},
         {"middle book", 1, 3, book,
          "Rename|Metadata...|Set Target\u2026|-|Move Up|Move Down|-|"
-         "Export as EPUB|Export as DOCX|-|Delete"},
+         "Export as EPUB|Export as DOCX|Export as PDF|-|Delete"},
         {"last chapter", 2, 3, chapter,
          "Rename|Set Target\u2026|-|Move Up|Move Down!|-|Restore Chapter...|-|Delete"},
         {"only chapter", 0, 1, chapter,
@@ -148,7 +148,7 @@ TEST(ItemContextMenuTest, DeleteRunsItsHandler)
     int deletes = 0;
     const auto none = [] {};
     ItemContextMenu menu(
-        0, 1, ItemMenuHandlers{none, [&] { ++deletes; }, none, none, {}, {}, {}, {}, {}});
+        0, 1, ItemMenuHandlers{none, [&] { ++deletes; }, none, none, {}, {}, {}, {}, {}, {}});
     menu.actions().last()->trigger();
     EXPECT_EQ(deletes, 1);
 }

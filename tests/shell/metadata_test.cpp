@@ -1,13 +1,16 @@
 // The export metadata dialog of series and books.
 
 #include "publishing/export_metadata.h"
+#include "publishing/export_metadata_store.h"
 #include "shell/export_metadata_dialog.h"
 #include "shell/settings_dialog.h"
 #include "store/metadata.h"
 #include "support/wait.h"
 #include "window_fixture.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace fenn::shell {
@@ -67,6 +70,48 @@ TEST_F(MetadataTest, EditsAreStoredUnderTheirOwnScopeEvenAfterClosingOrSwitching
     EXPECT_TRUE(dialog().field(1)->text().isEmpty());
     EXPECT_TRUE(dialog().resetButton(1)->isHidden());
     FENN_EXPECT_EVENTUALLY(storedAt(book1) == std::optional<std::string>("{}"));
+}
+
+TEST_F(MetadataTest, SubmissionSettingsAreChosenTypedAndResetLikeTheOtherFields)
+{
+    ASSERT_TRUE(createWorkspace("w.fenn"));
+    const std::string book = publishing::bookExportMetadataKey("series-1", "book-1");
+    emit window.metadataRequested(ItemType::Book, "series-1", "book-1");
+    ASSERT_TRUE(dialog().isVisible());
+    auto* paper = qobject_cast<QComboBox*>(dialog().input(6));
+    auto* contact = qobject_cast<QPlainTextEdit*>(dialog().input(9));
+    auto* sceneBreak = qobject_cast<QComboBox*>(dialog().input(11));
+    ASSERT_TRUE(paper && contact && sceneBreak);
+    EXPECT_EQ(paper->objectName(), "meta-paper");
+    EXPECT_EQ(paper->currentIndex(), -1);
+    EXPECT_EQ(paper->placeholderText(), "A4 (default)");
+    EXPECT_EQ(sceneBreak->placeholderText(), "As written (default)");
+    EXPECT_TRUE(dialog().resetButton(6)->isHidden());
+
+    QTest::keyClick(paper, Qt::Key_End); // the last choice, as the keyboard picks it
+    EXPECT_EQ(paper->currentText(), "US Letter");
+    EXPECT_FALSE(dialog().resetButton(6)->isHidden());
+    contact->setFocus();
+    QTest::keyClicks(contact, "Ann Lee");
+    QTest::keyClick(contact, Qt::Key_Return);
+    QTest::keyClicks(contact, "1 Quay Street");
+    QTest::keyClick(sceneBreak, Qt::Key_Home);
+    FENN_EXPECT_EVENTUALLY(storedAt(book).has_value());
+    EXPECT_EQ(storedAt(book),
+              R"({"paper":"letter","contact":"Ann Lee\n1 Quay Street","sceneBreak":"#"})");
+
+    dialog().resetButton(6)->click();
+    EXPECT_EQ(paper->currentIndex(), -1);
+    EXPECT_TRUE(dialog().resetButton(6)->isHidden());
+    FENN_EXPECT_EVENTUALLY(
+        storedAt(book) ==
+        std::optional<std::string>(R"({"contact":"Ann Lee\n1 Quay Street","sceneBreak":"#"})"));
+
+    // A workspace-level choice shows through as the placeholder.
+    window.exportMetadata().workspaceExportMetadata().paper = "letter";
+    emit window.metadataRequested(ItemType::Book, "series-1", "book-1");
+    EXPECT_EQ(paper->placeholderText(), "US Letter (workspace)");
+    EXPECT_EQ(contact->toPlainText(), "Ann Lee\n1 Quay Street");
 }
 
 } // namespace

@@ -2,10 +2,13 @@
 // the files they write pass the programs that read them, and an import becomes the open
 // workspace without taking anything of the one before.
 
+#include "publishing/export_metadata.h"
+#include "shell/action_bar.h"
 #include "shell/notices.h"
 #include "shell/sidebar.h"
 #include "shell/sidebar_group.h"
 #include "store/chapter_content.h"
+#include "store/metadata.h"
 #include "store/workspace_file.h"
 #include "support/validators.h"
 #include "window_fixture.h"
@@ -76,6 +79,44 @@ TEST_F(PublishingActionsTest, MenuExportsSaveTheOpenChapterAndPassTheReaders)
     chooseInWorkspaceMenu("Export Workspace as Zip");
     EXPECT_EQ(window.notices()->shownFailures().join(u'|'),
               "Could not write 'book.epub': no such file or directory");
+}
+
+TEST_F(PublishingActionsTest, PdfExportRunsFromEveryPlaceWithTheBooksSubmissionSettings)
+{
+    ASSERT_TRUE(createWorkspace("Harbour.fenn"));
+    type("Dawn over the harbour.");
+    ASSERT_TRUE(
+        store::setMetadata(window.store(), publishing::bookExportMetadataKey("series-1", "book-1"),
+                           R"({"author":"Ann Lee","paper":"letter","runningHeader":"on"})"));
+
+    dialogs.answer(dir.path("menu.pdf"));
+    chooseInWorkspaceMenu("Export Book as PDF");
+    EXPECT_EQ(dialogs.requests().back().suggestedName, "book-1.pdf");
+    EXPECT_EQ(window.notices()->shownTexts().join(u'|'), "Exported 'menu.pdf'");
+    EXPECT_EQ(test::pdfInfo(dir.path("menu.pdf"), "Page size"), "612 x 792 pts (letter)")
+        << "poppler-utils is not installed (scripts/install-deps.sh installs it)";
+    EXPECT_EQ(test::pdfInfo(dir.path("menu.pdf"), "Author"), "Ann Lee");
+    const std::string chapter = test::pdfPageText(dir.path("menu.pdf"), 2);
+    EXPECT_TRUE(chapter.starts_with("Lee / BOOK 1 / 2\n")) << chapter;
+    EXPECT_NE(chapter.find("Dawn over the harbour."), std::string::npos) << chapter;
+
+    type(" The tide turned.");
+    dialogs.answer(dir.path("book.pdf"));
+    chooseInBookMenu(0, "Export as PDF");
+    EXPECT_TRUE(window.notices()->shownTexts().contains("Exported 'book.pdf'"));
+    EXPECT_NE(test::pdfPageText(dir.path("book.pdf"), 2).find("The tide turned."),
+              std::string::npos);
+
+    dialogs.answer(dir.path("bar.pdf"));
+    window.setActionBarOpen(true);
+    ASSERT_TRUE(window.actionBar()->choose("Export Book as PDF"));
+    EXPECT_TRUE(window.notices()->shownTexts().contains("Exported 'bar.pdf'"));
+    EXPECT_EQ(test::readFile(dir.path("bar.pdf")).substr(0, 5), "%PDF-");
+
+    dialogs.answer(dir.path("missing-folder/book.pdf"));
+    chooseInWorkspaceMenu("Export Book as PDF");
+    EXPECT_EQ(window.notices()->shownFailures().join(u'|'),
+              "Could not write 'book.pdf': no such file or directory");
 }
 
 TEST_F(PublishingActionsTest, ImportOpensTheNewWorkspaceAndTheOldFileKeepsTheTypedText)

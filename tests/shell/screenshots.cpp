@@ -10,6 +10,7 @@
 #include "shell/compare_view.h"
 #include "shell/export_metadata_dialog.h"
 #include "shell/find_bar.h"
+#include "shell/item_context_menu.h"
 #include "shell/main_window.h"
 #include "shell/notices.h"
 #include "shell/search_panel.h"
@@ -20,6 +21,7 @@
 #include "shell/status_bar.h"
 #include "shell/welcome_dialog.h"
 #include "shell/workspace_controller.h"
+#include "shell/workspace_menu.h"
 #include "shell/writing_progress.h"
 #include "store/chapter_content.h"
 #include "store/chapter_history.h"
@@ -336,8 +338,20 @@ int main(int argc, char** argv)
     save(window, out + "/action-bar.png");
     QTest::keyClicks(window.actionBar()->searchField(), "al");
     save(window, out + "/action-bar-search.png");
+    window.actionBar()->searchField()->clear();
+    QTest::keyClicks(window.actionBar()->searchField(), "pdf");
+    save(window, out + "/action-bar-pdf.png");
     window.setActionBarOpen(false);
 
+    // The export entries of the workspace menu and a book's menu, drawn on their own.
+    shell::WorkspaceMenu workspaceMenu(shell::WorkspaceMenuActions{}, &window);
+    workspaceMenu.adjustSize();
+    workspaceMenu.grab().save(out + "/workspace-menu.png");
+    const auto none = [] {};
+    shell::ItemContextMenu bookMenu(
+        0, 2, {none, none, none, none, none, none, none, none, {}, none}, &window);
+    bookMenu.adjustSize();
+    bookMenu.grab().save(out + "/book-menu.png");
     {
         // A year of writing, goals and book targets: the status bar's and the sidebar's bars, the
         // notice of the daily goal reached, and the Statistics view.
@@ -394,7 +408,17 @@ int main(int argc, char** argv)
 
     emit window.metadataRequested(shell::ItemType::Book, "series-1", "book-1");
     save(window, out + "/metadata-dialog.png");
-    window.metadataDialog()->hide();
+    // The submission settings further down, two of them chosen and the contact block typed.
+    auto* dialog = window.metadataDialog();
+    QTest::keyClick(dialog->input(6), Qt::Key_End);
+    QTest::keyClick(dialog->input(8), Qt::Key_Home);
+    dialog->input(9)->setFocus();
+    QTest::keyClicks(dialog->input(9), "Ann Lee");
+    QTest::keyClick(dialog->input(9), Qt::Key_Return);
+    QTest::keyClicks(dialog->input(9), "1 Quay Street");
+    dialog->findChild<QScrollArea*>()->ensureWidgetVisible(dialog->input(11));
+    save(window, out + "/metadata-dialog-submission.png");
+    dialog->hide();
 
     // The book exported as EPUB and imported again as a new workspace, with its notice.
     const std::string epub = workDir.filePath("The Mill.epub").toStdString();

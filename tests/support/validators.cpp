@@ -57,18 +57,51 @@ std::optional<ProcessResult> runEpubcheck(const std::string& epubPath)
 std::optional<ProcessResult> libreOfficeText(const std::string& docxPath,
                                              const std::string& workDir)
 {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        return std::nullopt;
+    const auto converted = libreOfficePdf(docxPath, workDir);
+    if (!converted || converted->exitCode != 0)
+        return converted;
+    return runPoppler("pdftotext", {q(converted->output), "-"});
+}
+
+std::optional<ProcessResult> libreOfficePdf(const std::string& docxPath, const std::string& workDir)
+{
     const QString soffice = QStandardPaths::findExecutable("soffice");
-    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-    if (soffice.isEmpty() || pdftotext.isEmpty())
+    if (soffice.isEmpty())
         return std::nullopt;
     // An own profile, so that parallel runs do not share LibreOffice's user installation.
     const QString profile = "-env:UserInstallation=file://" + q(workDir) + "/profile";
     ProcessResult converted = runProgram(
         soffice, {profile, "--headless", "--convert-to", "pdf", "--outdir", q(workDir), q(docxPath)});
-    if (converted.exitCode != 0)
-        return converted;
-    const QString pdf = q(workDir) + "/" + QFileInfo(q(docxPath)).completeBaseName() + ".pdf";
-    return runProgram(pdftotext, {pdf, "-"});
+    if (converted.exitCode == 0)
+        converted.output =
+            workDir + "/" + QFileInfo(q(docxPath)).completeBaseName().toStdString() + ".pdf";
+    return converted;
+}
+
+std::optional<ProcessResult> runPoppler(const QString& tool, const QStringList& arguments)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        return std::nullopt;
+    return runProgram(program, arguments);
+}
+
+std::string pdfInfo(const std::string& pdfPath, const std::string& field)
+{
+    const auto info = runPoppler("pdfinfo", {q(pdfPath)});
+    for (const QString& line : QString::fromStdString(info ? info->output : "").split('\n'))
+        if (line.startsWith(q(field) + ":"))
+            return line.mid(qsizetype(field.size()) + 1).trimmed().toStdString();
+    return {};
+}
+
+std::string pdfPageText(const std::string& pdfPath, int page)
+{
+    const QString number = QString::number(page);
+    const auto text = runPoppler("pdftotext", {"-f", number, "-l", number, q(pdfPath), "-"});
+    return text && text->exitCode == 0 ? text->output : std::string();
 }
 
 std::optional<ProcessResult> runUnzip(const QStringList& arguments)

@@ -32,6 +32,18 @@ std::optional<ProcessResult> runEpubcheck(const std::string& epubPath);
 // pdftotext. On success exitCode is 0 and output the text; otherwise the failing step's output.
 std::optional<ProcessResult> libreOfficeText(const std::string& docxPath,
                                              const std::string& workDir);
+// LibreOffice's conversion of a DOCX file to PDF in `workDir`; on success exitCode is 0 and
+// output the path of the PDF.
+std::optional<ProcessResult> libreOfficePdf(const std::string& docxPath,
+                                            const std::string& workDir);
+
+// One of poppler's PDF tools (pdfinfo, pdffonts, pdftotext, ...) with the given arguments.
+std::optional<ProcessResult> runPoppler(const QString& tool, const QStringList& arguments);
+// One field of pdfinfo's report on a PDF ("Title", "Page size", "Pages", ...), trimmed; empty when
+// the report has no such field.
+std::string pdfInfo(const std::string& pdfPath, const std::string& field);
+// The text of one page of a PDF (from 1), as pdftotext lays it out; empty when it cannot be read.
+std::string pdfPageText(const std::string& pdfPath, int page);
 
 // `unzip` with the given arguments ("-t" to test, "-p" to print an entry).
 std::optional<ProcessResult> runUnzip(const QStringList& arguments);
