@@ -10,6 +10,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
   # storage, formats, logging
   libsqlite3-dev sqlite3 libzip-dev libpugixml-dev libxml2-dev nlohmann-json3-dev libspdlog-dev
+  # Markdown manuscripts to import (CommonMark)
+  libmd4c-dev
   # word-level comparison of chapter versions
   libdtl-dev
   # spell checking
