@@ -115,6 +115,12 @@ against "EPUB import, 1,000,000 words" "$import_s" "$import_kb" "pandoc -t plain
 [ $have_calibre = 1 ] && against "EPUB import, 1,000,000 words" "$import_s" "$import_kb" \
   "calibre to text" 10 ebook-convert ours.epub imported.txt
 
+# The manuscript import adds the exported DOCX as one more book to a copy of the workspace, the
+# copy counted in its time.
+measure bash -c "cp book.fenn into.fenn && '$fenn' import docx ours.docx into.fenn"
+against "DOCX manuscript import, 1,000,000 words" "$SECONDS_MEDIAN" "$PEAK_KB" \
+  "pandoc -f docx -t plain" 10 pandoc ours.docx -f docx -t plain -o imported-docx.txt
+
 # Both well under a second: run in turn, as a build elsewhere on the machine weighs on both alike.
 side_by_side "'$fenn' export zip book.fenn -o ours.zip" \
   "rm -f reference.zip && cd text && zip -0 -r -q ../reference.zip ."

@@ -16,8 +16,8 @@ struct ActionBarHandlers
 {
     std::function<void()> onToggleBold, onToggleItalic, onInsertSceneBreak, onInsertHeading,
         onAlignLeft, onAlignCenter, onAlignRight, onAlignJustify, onFind, onFindAndReplace,
-        onFindInWorkspace, onSave, onSaveAs, onToggleTypewriter, onRestoreChapter, onToggleSidebar,
-        onOpenSettings;
+        onFindInWorkspace, onSave, onSaveAs, onImportManuscript, onToggleTypewriter,
+        onRestoreChapter, onToggleSidebar, onOpenSettings;
 };
 
 // How well `query` matches `text`: its letters, case-insensitively, in order (not necessarily

@@ -53,19 +53,20 @@ QPushButton#choiceButton[selected="true"] {
 QPushButton#stepButton { background: transparent; color: %2; border: 1px solid %3; padding: 0; font-size: 16px; }
 QPushButton#stepButton:hover { background: %4; }
 QPushButton#stepButton:disabled { color: rgba(255, 255, 255, 0.25); }
-QComboBox#spellLanguage {
+QComboBox#spellLanguage, QComboBox[role="choice"] {
     background: %6; color: %2; border: 1px solid %3; border-radius: 6px; padding: 0 10px;
     min-height: 30px; font-size: 14px; combobox-popup: 0;
 }
-QComboBox#spellLanguage:hover { background: %4; }
-QComboBox#spellLanguage::drop-down { border: none; width: 24px; }
-QComboBox#spellLanguage::down-arrow { image: url(:/chevron.down.svg); width: 12px; height: 12px; }
-QComboBox#spellLanguage QAbstractItemView {
+QComboBox#spellLanguage:hover, QComboBox[role="choice"]:hover { background: %4; }
+QComboBox#spellLanguage::drop-down, QComboBox[role="choice"]::drop-down { border: none; width: 24px; }
+QComboBox#spellLanguage::down-arrow, QComboBox[role="choice"]::down-arrow { image: url(:/chevron.down.svg); width: 12px; height: 12px; }
+QComboBox#spellLanguage QAbstractItemView, QComboBox[role="choice"] QAbstractItemView {
     background: %1; color: %2; border: 1px solid %3; selection-background-color: %4; outline: none;
     padding: 4px;
 }
-QComboBox#spellLanguage QAbstractItemView::item { min-height: 28px; padding: 0 6px; border: none; border-radius: 4px; }
-QComboBox#spellLanguage QAbstractItemView::item:selected { background: %4; color: white; }
+QComboBox#spellLanguage QAbstractItemView::item, QComboBox[role="choice"] QAbstractItemView::item { min-height: 28px; padding: 0 6px; border: none; border-radius: 4px; }
+QComboBox#spellLanguage QAbstractItemView::item:selected,
+QComboBox[role="choice"] QAbstractItemView::item:selected { background: %4; color: white; }
 QWidget#settingsNavigation {
     background: rgba(255, 255, 255, 0.03); border-right: 1px solid %3;
     border-top-left-radius: 11px; border-bottom-left-radius: 11px;
@@ -134,6 +135,11 @@ QLabel#searchSummary { color: %5; font-size: 12px; }
 QLabel#searchError { color: %14; font-size: 12px; }
 QWidget#replaceConfirmation { background: %4; border: 1px solid %3; border-radius: 8px; }
 QTreeWidget#searchResults { background: transparent; border: none; outline: none; }
+QTreeWidget#chapterPreview {
+    background: %6; color: %2; border: 1px solid %3; border-radius: 8px; outline: none; padding: 4px;
+    font-size: 13px;
+}
+QTreeWidget#chapterPreview::item { min-height: 24px; }
 QTreeWidget#searchResults::branch { background: transparent; image: none; border-image: none; }
 QTreeWidget#searchResults QScrollBar:vertical { background: transparent; width: 8px; margin: 2px; }
 QTreeWidget#searchResults QScrollBar::handle:vertical {
