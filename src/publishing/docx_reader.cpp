@@ -324,7 +324,6 @@ private:
                 run(node, paragraphToggles, out, open, noteNumber);
                 return Walk::Skip;
             }
-
             // Properties, deleted revisions, text boxes (and nested paragraphs with them),
             // drawings and the fallback copies of alternate content hold no text of the flow.
             for (std::string_view skipped : {"pPr", "rPr", "del", "moveFrom", "txbxContent", "p",

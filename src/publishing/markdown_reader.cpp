@@ -54,7 +54,8 @@ std::string entityText(std::string_view entity)
             return std::string(entity);
         if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
             return "\uFFFD";
-        return QString::fromUcs4(reinterpret_cast<const char32_t*>(&value), 1).toStdString();
+        const char32_t character = value;
+        return QString::fromUcs4(&character, 1).toStdString();
     }
     for (const auto& [name, character] :
          {std::pair{"&amp;", "&"}, std::pair{"&lt;", "<"}, std::pair{"&gt;", ">"},
