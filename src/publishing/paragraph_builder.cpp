@@ -23,6 +23,16 @@ bool isSceneBreakMark(char32_t c)
     return std::ranges::find(marks, c) != std::end(marks);
 }
 
+// The editor's scene break: "* * *" centred, without a tab.
+Block sceneBreakBlock()
+{
+    Block block;
+    block.direction = document::Direction::Ltr;
+    block.alignment = document::Alignment::Center;
+    block.children = {TextLeaf{"* * *", 0, 0, document::TextMode::Normal, {}}};
+    return block;
+}
+
 } // namespace
 
 bool isSceneBreakText(std::string_view text)
@@ -40,15 +50,6 @@ bool isSceneBreakText(std::string_view text)
             return false;
     }
     return marked;
-}
-
-Block sceneBreakBlock()
-{
-    Block block;
-    block.direction = document::Direction::Ltr;
-    block.alignment = document::Alignment::Center;
-    block.children = {TextLeaf{"* * *", 0, 0, document::TextMode::Normal, {}}};
-    return block;
 }
 
 void ParagraphBuilder::open(document::BlockKind kind, std::string_view tag,

@@ -11,9 +11,6 @@ namespace fenn::publishing {
 // spaces between the marks.
 bool isSceneBreakText(std::string_view text);
 
-// The editor's scene break: "* * *" centred, without a tab.
-document::Block sceneBreakBlock();
-
 // Builds the editor's blocks one at a time, the way every import turns a book's paragraphs into
 // the chapter format: runs of text of one format merge into one leaf; line breaks at either end
 // of a block are dropped; a block without visible text is dropped; a paragraph holding only a
@@ -40,7 +37,6 @@ public:
     // Ends the open block, then adds the scene break.
     void sceneBreak();
 
-    std::size_t blockCount() const { return m_blocks.size(); }
     std::vector<document::Block> take();
 
 private:
