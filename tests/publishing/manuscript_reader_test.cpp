@@ -266,6 +266,8 @@ TEST(ManuscriptReaders, DocxFailuresSayWhy)
     const auto empty = readDocx(zipOf({{"readme.txt", "hello"}}));
     ASSERT_FALSE(empty.has_value());
     EXPECT_EQ(empty.error(), "the file is not a Word document (it has no word/document.xml)");
+    EXPECT_FALSE(readDocx(manuscriptFile("pandoc.docx").substr(0, 3000)).has_value())
+        << "a file cut off is refused, not read in part";
     EXPECT_EQ(manuscriptFormatOf("/a/Novel.DOCX"), ManuscriptFormat::Docx);
     EXPECT_EQ(manuscriptFormatOf("draft.markdown"), ManuscriptFormat::Markdown);
     EXPECT_EQ(manuscriptFormatOf("notes.txt"), ManuscriptFormat::Text);
