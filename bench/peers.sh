@@ -4,7 +4,7 @@
 # (5 by default), medians, with peak memory (max RSS). Prints rows in the columns of the budget
 # table (bench/run.sh). Installs pandoc and calibre from Debian when missing; SKIP_CALIBRE=1
 # leaves calibre out. LibreOffice takes half a minute over the book, so its conversion runs
-# SLOW_RUNS times (3 by default). ONLY=docx|epub|import|zip|pdf runs that row alone.
+# SLOW_RUNS times (3 by default). ONLY=docx|epub|import|manuscript|zip|pdf runs that row alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
@@ -143,6 +143,15 @@ if want zip; then
   printf '%-46s %10s  %-24s %10s  %-14s %-16s %s\n' "workspace archive, 1,000,000 words" \
     "$(duration "$zip_s")" "zip -0 -r of the text" "$(duration "$SECONDS_MEDIAN")" \
     "$(printf '%.2fx' "$ratio")" "<= 3x" "$met"
+fi
+
+if want manuscript; then
+  # The manuscript import adds the exported DOCX as one more book to a copy of the workspace, the
+  # copy counted in its time.
+  "$fenn" export docx book.fenn --series series-1 --book book-1 -o ours.docx >/dev/null
+  measure bash -c "cp book.fenn into.fenn && '$fenn' import docx ours.docx into.fenn"
+  against "DOCX manuscript import, 1,000,000 words" "$SECONDS_MEDIAN" "$PEAK_KB" \
+    "pandoc -f docx -t plain" 10 pandoc ours.docx -f docx -t plain -o imported-docx.txt
 fi
 
 if want pdf; then

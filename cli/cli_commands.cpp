@@ -39,6 +39,13 @@ Commands:
                                  export the whole workspace as plain text with a manifest
   import epub BOOK.epub NEW      build the new workspace file NEW from the EPUB, as the
                                  app's "Import EPUB" does; NEW must not exist yet
+  import docx|md|txt FILE WORKSPACE [--series SLUG] [--book NAME] [--split RULE]
+                                 add the manuscript FILE to the existing WORKSPACE as one
+                                 new book, as the app's "Import Manuscript" does, and print
+                                 its slug: into series SLUG, or a new series named after
+                                 the book; named NAME, or after the document's title or
+                                 file name; chapters split by RULE (heading1, heading2,
+                                 chapter-lines, one-chapter), or as the file calls for
   find WORKSPACE TEXT [--case] [--words] [--regex] [--json]
                                  print every match of TEXT in the chapters, as the app's
                                  search finds it: series, book and chapter, paragraph number
@@ -101,6 +108,29 @@ std::variant<ParsedLine, UsageError> parseLine(const std::vector<std::string>& a
         line.options[arg] = args[++i];
     }
     return line;
+}
+
+std::optional<publishing::ManuscriptFormat> manuscriptFormatNamed(const std::string& name)
+{
+    if (name == "docx")
+        return publishing::ManuscriptFormat::Docx;
+    if (name == "md")
+        return publishing::ManuscriptFormat::Markdown;
+    if (name == "txt")
+        return publishing::ManuscriptFormat::Text;
+    return std::nullopt;
+}
+
+std::optional<publishing::ChapterRule> chapterRuleNamed(const std::string& name)
+{
+    using publishing::ChapterRule;
+    for (const auto& [rule, ruleName] : {std::pair{ChapterRule::Headings1, "heading1"},
+                                         std::pair{ChapterRule::Headings2, "heading2"},
+                                         std::pair{ChapterRule::ChapterLines, "chapter-lines"},
+                                         std::pair{ChapterRule::OneChapter, "one-chapter"}})
+        if (name == ruleName)
+            return rule;
+    return std::nullopt;
 }
 
 std::optional<std::string> option(const ParsedLine& line, const std::string& name)
@@ -234,10 +264,41 @@ private:
     int importCommand(const std::vector<std::string>& args)
     {
         if (args.empty())
-            return usage("import needs a format: epub");
-        if (args.front() != "epub")
-            return usage(fmt::format("unknown import format '{}'", args.front()));
-        const auto parsed = parseLine({args.begin() + 1, args.end()}, {});
+            return usage("import needs a format: epub, docx, md or txt");
+        const std::string& format = args.front();
+        if (format == "epub")
+            return importEpub({args.begin() + 1, args.end()});
+        const auto manuscriptFormat = manuscriptFormatNamed(format);
+        if (!manuscriptFormat)
+            return usage(fmt::format("unknown import format '{}'", format));
+        const auto parsed =
+            parseLine({args.begin() + 1, args.end()}, {"--series", "--book", "--split"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 2)
+            return usage(fmt::format("import {} takes FILE and WORKSPACE", format));
+        ManuscriptImportOptions options;
+        options.seriesSlug = option(line, "--series").value_or(std::string());
+        options.bookName = option(line, "--book");
+        if (const auto split = option(line, "--split")) {
+            options.rule = chapterRuleNamed(*split);
+            if (!options.rule)
+                return usage(fmt::format("unknown --split rule '{}' (heading1, heading2, "
+                                         "chapter-lines, one-chapter)",
+                                         *split));
+        }
+        const auto added = importManuscriptIntoWorkspace(m_store, *manuscriptFormat, line.words[0],
+                                                         line.words[1], options);
+        if (!added)
+            return failure(added.error());
+        m_out << added->bookSlug << '\n';
+        return kExitOk;
+    }
+
+    int importEpub(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {});
         if (const auto* error = std::get_if<UsageError>(&parsed))
             return usage(error->reason);
         const auto& line = std::get<ParsedLine>(parsed);

@@ -4,7 +4,10 @@
 #include "host/store_bridge.h"
 #include "publishing/epub_import.h"
 #include "store/file_utils.h"
+#include "store/workspace_file.h"
 
+#include <QFileInfo>
+#include <QString>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -77,6 +80,38 @@ private:
 };
 
 } // namespace
+
+Result<store::AddedBook> importManuscriptIntoWorkspace(store::Store& store,
+                                                       publishing::ManuscriptFormat format,
+                                                       const std::string& manuscriptPath,
+                                                       const std::string& workspacePath,
+                                                       const ManuscriptImportOptions& options)
+{
+    // Read and split completely before the workspace is touched: a damaged file changes nothing.
+    ArgumentDialogs dialogs(std::nullopt, manuscriptPath);
+    store::FileUtilities files(dialogs, store);
+    auto picked = files.pickFileToRead("docx, md, markdown, txt");
+    if (!picked)
+        return fail(std::move(picked.error()));
+    const auto& bytes = (*picked)->bytes;
+    const auto manuscript = publishing::readManuscript(
+        format, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    if (!manuscript)
+        return fail(fmt::format("cannot read '{}': {}", manuscriptPath, manuscript.error()));
+    const publishing::ManuscriptBook book = publishing::splitManuscript(
+        *manuscript, options.rule.value_or(publishing::detectedChapterRule(*manuscript)));
+    const std::string bookName =
+        options.bookName.value_or(publishing::manuscriptBookName(book, manuscriptPath));
+
+    const QFileInfo workspace(QString::fromStdString(workspacePath));
+    if (!workspace.exists())
+        return fail(fmt::format("no workspace file at '{}'", workspacePath));
+    if (!workspace.isFile())
+        return fail(fmt::format("'{}' is not a file", workspacePath));
+    if (auto opened = store::openWorkspace(store, workspacePath); !opened)
+        return fail(std::move(opened.error()));
+    return publishing::addManuscriptBook(store, {options.seriesSlug, bookName}, bookName, book);
+}
 
 VoidResult importEpubAsNewWorkspace(store::Store& store, const std::string& epubPath,
                                     const std::string& targetPath)

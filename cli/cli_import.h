@@ -1,8 +1,12 @@
 #pragma once
 
 #include "host/result.h"
+#include "publishing/manuscript_chapters.h"
+#include "publishing/manuscript_import.h"
+#include "store/book_import.h"
 #include "store/store_access.h"
 
+#include <optional>
 #include <string>
 
 namespace fenn::cli {
@@ -15,5 +19,24 @@ namespace fenn::cli {
 // complete and closed; on any failure that file is removed and nothing is left behind.
 [[nodiscard]] VoidResult importEpubAsNewWorkspace(store::Store& store, const std::string& epubPath,
                                                   const std::string& targetPath);
+
+// How a manuscript is added: into the series `seriesSlug`, or, when that is empty, into a new
+// series named after the book; named `bookName` or as the app would name it; split by `rule` or
+// by the rule the manuscript calls for.
+struct ManuscriptImportOptions
+{
+    std::string seriesSlug;
+    std::optional<std::string> bookName;
+    std::optional<publishing::ChapterRule> rule;
+};
+
+// Adds the manuscript at `manuscriptPath`, read as `format`, to the existing workspace file
+// `workspacePath` as one new book, as the app's "Import Manuscript…" does: in one transaction,
+// so the workspace holds the whole book or is left as it was. A workspace another window has
+// open is refused; a missing one is not created.
+[[nodiscard]] Result<store::AddedBook>
+importManuscriptIntoWorkspace(store::Store& store, publishing::ManuscriptFormat format,
+                              const std::string& manuscriptPath, const std::string& workspacePath,
+                              const ManuscriptImportOptions& options);
 
 } // namespace fenn::cli

@@ -9,4 +9,4 @@ flags+=" -Wno-macro-redefined -Wno-builtin-macro-redefined -D__cpp_concepts=2020
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 \
   -DCMAKE_CXX_FLAGS="$flags" -DFENN_BUILD_TESTS=OFF -DFENN_BUILD_BENCH=OFF -DFENN_BUILD_FUZZ=ON
-nice -n 10 cmake --build build/fuzz -j "${JOBS:-2}" --target fuzz_chapter_document fuzz_book_builders fuzz_epub_import fuzz_settings fuzz_export_metadata fuzz_snapshot
+nice -n 10 cmake --build build/fuzz -j "${JOBS:-2}" --target fuzz_chapter_document fuzz_book_builders fuzz_epub_import fuzz_manuscript_import fuzz_settings fuzz_export_metadata fuzz_snapshot

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # fuzz/run.sh TARGET MINUTES: runs one fuzz target (fuzz_chapter_document, fuzz_book_builders,
-# fuzz_epub_import, fuzz_settings, fuzz_export_metadata, fuzz_snapshot) for the given minutes at
-# nice 10 on its corpus in build/fuzz/corpus/TARGET, seeded from fuzz/seeds (fuzz/corpus/epub
-# for the EPUB import). Crashes are written to build/fuzz/findings/TARGET/.
+# fuzz_epub_import, fuzz_manuscript_import, fuzz_settings, fuzz_export_metadata, fuzz_snapshot) for
+# the given minutes at nice 10 on its corpus in build/fuzz/corpus/TARGET, seeded from fuzz/seeds
+# (fuzz/corpus/epub for the EPUB import, the test manuscripts for the manuscript import). Crashes are written to build/fuzz/findings/TARGET/.
 # RSS_LIMIT_MB (2048 by default) is the memory one input may take before it counts as a finding:
 # the import must fail with a clear error long before any book takes that much.
 # TIMEOUT (seconds, 20 by default) is the wall-clock time one input may take before it counts as
@@ -16,6 +16,7 @@ corpus=build/fuzz/corpus/$target
 findings=build/fuzz/findings/$target
 seeds=fuzz/seeds
 [ "$target" = fuzz_epub_import ] && seeds=fuzz/corpus/epub
+[ "$target" = fuzz_manuscript_import ] && seeds=tests/publishing/manuscripts
 mkdir -p "$corpus" "$findings"
 exec nice -n 10 "build/fuzz/fuzz/$target" "$corpus" "$seeds" \
   -max_total_time=$((minutes * 60)) -max_len=65536 -timeout=${TIMEOUT:-20} \

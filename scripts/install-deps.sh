@@ -13,6 +13,8 @@ packages=(
   # storage, formats, logging
   libsqlite3-dev sqlite3 libzip-dev libpugixml-dev libxml2-dev nlohmann-json3-dev libsimdjson-dev
   libspdlog-dev
+  # Markdown manuscripts to import (CommonMark)
+  libmd4c-dev
   # word-level comparison of chapter versions
   libdtl-dev
   # spell checking

@@ -2,9 +2,9 @@
 
 #include "epub_text.h"
 #include "host/utf8.h"
+#include "publishing/paragraph_builder.h"
 #include "publishing/scene_break.h"
 
-#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 
@@ -14,9 +14,6 @@ namespace {
 
 using document::Block;
 using document::BlockKind;
-using document::LineBreakLeaf;
-using document::TabLeaf;
-using document::TextLeaf;
 
 enum class Role {
     Inline,
@@ -69,15 +66,6 @@ bool isCollapsedSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
-Block sceneBreak()
-{
-    Block block;
-    block.direction = document::Direction::Ltr;
-    block.alignment = document::Alignment::Center;
-    block.children = {TextLeaf{"* * *", 0, 0, document::TextMode::Normal, {}}};
-    return block;
-}
-
 // Builds the blocks while the walk enters and leaves the body's nodes.
 class BlockBuilder
 {
@@ -105,14 +93,13 @@ public:
             ++m_italic;
             break;
         case Role::Break:
-            if (m_open && !m_current.children.empty())
-                m_current.children.emplace_back(LineBreakLeaf{});
+            m_paragraphs.lineBreak();
             m_space = false;
             return Walk::Skip;
         case Role::Rule:
             if (m_cells.empty()) {
-                finishBlock();
-                m_blocks.push_back(sceneBreak());
+                m_space = false;
+                m_paragraphs.sceneBreak();
             }
             return Walk::Skip;
         case Role::Heading:
@@ -131,8 +118,8 @@ public:
             m_cells.push_back(0);
             break;
         case Role::Cell:
-            if (!m_cells.empty() && m_cells.back()++ > 0 && m_open)
-                m_current.children.emplace_back(TabLeaf{});
+            if (!m_cells.empty() && m_cells.back()++ > 0)
+                m_paragraphs.tab();
             m_space = false;
             break;
         case Role::Inline:
@@ -175,7 +162,7 @@ public:
     std::vector<Block> take()
     {
         finishBlock();
-        return std::move(m_blocks);
+        return m_paragraphs.take();
     }
 
 private:
@@ -184,16 +171,10 @@ private:
     {
         if (m_cells.empty()) {
             finishBlock();
-        } else if (hasContent()) {
-            m_current.children.emplace_back(LineBreakLeaf{});
+        } else if (m_paragraphs.endsWithText()) {
+            m_paragraphs.lineBreak();
             m_space = false;
         }
-    }
-
-    bool hasContent() const
-    {
-        return m_open && !m_current.children.empty() &&
-               std::holds_alternative<TextLeaf>(m_current.children.back());
     }
 
     void flowingText(std::string_view text)
@@ -212,7 +193,7 @@ private:
             std::size_t end = at;
             while (end < text.size() && !isCollapsedSpace(text[end]))
                 ++end;
-            if (m_space && hasContent())
+            if (m_space && m_paragraphs.endsWithText())
                 appendText(" ", m_spaceFormat);
             m_space = false;
             appendText(text.substr(at, end - at), format());
@@ -232,24 +213,20 @@ private:
                 return;
             open();
             if (text[stop] == '\n')
-                m_current.children.emplace_back(LineBreakLeaf{});
+                m_paragraphs.lineBreak();
             else if (text[stop] == '\t')
-                m_current.children.emplace_back(TabLeaf{});
+                m_paragraphs.tab();
             at = stop + 1;
         }
     }
 
+    // The open block, a heading of the innermost open heading element's level when there is one.
     void open()
     {
-        if (m_open)
-            return;
-        m_current = Block{};
-        m_current.direction = document::Direction::Ltr;
-        if (!m_headings.empty()) {
-            m_current.kind = BlockKind::Heading;
-            m_current.tag = std::string(m_headings.back());
-        }
-        m_open = true;
+        if (m_headings.empty())
+            m_paragraphs.open();
+        else
+            m_paragraphs.open(BlockKind::Heading, m_headings.back());
     }
 
     int format() const
@@ -260,47 +237,16 @@ private:
     void appendText(std::string_view text, int format)
     {
         open();
-        if (!m_current.children.empty()) {
-            if (auto* last = std::get_if<TextLeaf>(&m_current.children.back());
-                last && last->format == format) {
-                last->text += text;
-                return;
-            }
-        }
-        m_current.children.emplace_back(
-            TextLeaf{std::string(text), format, 0, document::TextMode::Normal, {}});
+        m_paragraphs.appendText(text, format);
     }
 
     void finishBlock()
     {
         m_space = false;
-        if (!m_open)
-            return;
-        m_open = false;
-        auto& leaves = m_current.children;
-        const auto isBreak = [](const document::Leaf& leaf) {
-            return std::holds_alternative<LineBreakLeaf>(leaf);
-        };
-        while (!leaves.empty() && isBreak(leaves.back()))
-            leaves.pop_back();
-        while (!leaves.empty() && isBreak(leaves.front()))
-            leaves.erase(leaves.begin());
-        const std::string text = document::blockPlainText(m_current);
-        if (trimmedText(text).empty())
-            return;
-        if (m_current.kind == BlockKind::Paragraph) {
-            if (isSceneBreakText(text)) {
-                m_blocks.push_back(sceneBreak());
-                return;
-            }
-            leaves.insert(leaves.begin(), TabLeaf{});
-        }
-        m_blocks.push_back(std::move(m_current));
+        m_paragraphs.finish();
     }
 
-    std::vector<Block> m_blocks;
-    Block m_current;
-    bool m_open = false;
+    ParagraphBuilder m_paragraphs;
     bool m_space = false; // collapsed white space waits for the next word
     int m_spaceFormat = 0;
     int m_bold = 0;

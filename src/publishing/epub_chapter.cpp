@@ -24,15 +24,7 @@ std::string headingName(pugi::xml_node heading)
             text += ' ';
         return Walk::Descend;
     });
-    std::string name;
-    for (const char c : trimmedText(text)) {
-        const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r';
-        if (!space)
-            name += c;
-        else if (!name.empty() && name.back() != ' ')
-            name += ' ';
-    }
-    return name;
+    return singleLine(text);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "document/chapter_document_json.h"
 #include "epub_reader.h"
+#include "store/book_import.h"
 #include "store/metadata.h"
 #include "store/schema.h"
 #include "store/slug.h"
@@ -14,8 +15,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fmt/format.h>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace fenn::publishing {
 
@@ -23,31 +22,6 @@ namespace {
 
 using store::ChapterContent;
 using store::Store;
-
-// Slugs of the chapters of the new book, made unique as the store's own rule makes them
-// (base, base-2, base-3, ...) without rescanning every sibling for every chapter, so a book of
-// thousands of same-named chapters is built in linear time.
-class ChapterSlugs
-{
-public:
-    std::string add(const std::string& base)
-    {
-        std::string slug = base;
-        if (m_taken.contains(slug)) {
-            // Suffixes below the remembered one were taken before and still are.
-            auto& next = m_nextSuffix.try_emplace(base, 2).first->second;
-            do
-                slug = base + "-" + std::to_string(next++);
-            while (m_taken.contains(slug));
-        }
-        m_taken.insert(slug);
-        return slug;
-    }
-
-private:
-    std::unordered_set<std::string> m_taken;
-    std::unordered_map<std::string, long long> m_nextSuffix;
-};
 
 // The workspace row named `title`: renamed when the file has one, inserted otherwise (a new
 // file), with no default series.
@@ -93,21 +67,9 @@ Result<std::int64_t> addAuthorSeries(Store& store, const std::string& author,
 
 VoidResult addChapters(Store& store, std::int64_t bookId, const std::vector<EpubChapter>& chapters)
 {
-    static const std::string kInsertChapter =
-        "INSERT INTO chapters (book_id, name, slug, position, content) VALUES (?, ?, ?, ?, ?)";
-    ChapterSlugs slugs;
-    std::int64_t position = 0;
+    store::ChapterInserter inserter(store, bookId);
     for (const EpubChapter& chapter : chapters) {
-        const std::string name = store::trimName(chapter.name);
-        // Built in place: a brace list would copy the chapter's text once more.
-        store::SqlParams params;
-        params.reserve(5);
-        params.emplace_back(bookId);
-        params.emplace_back(name);
-        params.emplace_back(slugs.add(store::slugify(name)));
-        params.emplace_back(position++);
-        params.emplace_back(importedChapterText(chapter.blocks));
-        if (auto added = store::storeRun(store, kInsertChapter, params); !added)
+        if (auto added = inserter.add(chapter.name, importedChapterText(chapter.blocks)); !added)
             return added;
     }
     return {};

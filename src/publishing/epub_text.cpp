@@ -70,6 +70,19 @@ std::string trimmedText(std::string_view text)
     return std::string(rest);
 }
 
+std::string singleLine(std::string_view text)
+{
+    std::string line;
+    for (const char c : trimmedText(text)) {
+        const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+        if (!space)
+            line += c;
+        else if (!line.empty() && line.back() != ' ')
+            line += ' ';
+    }
+    return line;
+}
+
 Result<std::string> percentDecode(std::string_view raw)
 {
     const std::string text = host::validUtf8(raw);

@@ -77,6 +77,10 @@ std::string textContent(pugi::xml_node node);
 // included), as valid UTF-8.
 std::string trimmedText(std::string_view text);
 
+// `text` as one line for a name: trimmed as above, every run of white space (line ends
+// included) read as one space.
+std::string singleLine(std::string_view text);
+
 // Decodes %XX escapes; a "%" without two hexadecimal digits, or escapes that do not decode to
 // UTF-8, fail with "malformed percent escape in '<text>'".
 [[nodiscard]] Result<std::string> percentDecode(std::string_view raw);

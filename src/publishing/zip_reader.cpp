@@ -14,9 +14,9 @@ std::string zipErrorText(zip_error_t* error)
     return text;
 }
 
-std::string unreadable(const std::string& name, const std::string& reason)
+std::string unreadable(const std::string& name, std::string_view kind, const std::string& reason)
 {
-    return "cannot read '" + name + "' in EPUB: " + reason;
+    return "cannot read '" + name + "' in " + std::string(kind) + ": " + reason;
 }
 
 std::string sizeText(std::uint64_t bytes)
@@ -38,7 +38,8 @@ void ZipReader::Closer::operator()(zip* archive) const
     zip_discard(archive);
 }
 
-Result<ZipReader> ZipReader::open(std::string_view archive, std::uint64_t limit)
+Result<ZipReader> ZipReader::open(std::string_view archive, std::uint64_t limit,
+                                  std::string_view kind)
 {
     zip_error_t error;
     zip_error_init(&error);
@@ -52,7 +53,7 @@ Result<ZipReader> ZipReader::open(std::string_view archive, std::uint64_t limit)
         return fail(zipErrorText(&error));
     }
     zip_error_fini(&error);
-    return ZipReader(opened, limit);
+    return ZipReader(opened, limit, kind);
 }
 
 std::vector<std::string> ZipReader::names() const
@@ -76,18 +77,18 @@ Result<std::optional<std::string>> ZipReader::read(const std::string& name, std:
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive, entry, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
-        return fail(unreadable(name, zip_strerror(archive)));
+        return fail(unreadable(name, m_kind, zip_strerror(archive)));
     // Sizes come from the archive's directory and are checked against the data below, so the
     // refusal happens before anything of that size is allocated.
     if (const std::uint64_t limit = std::min(m_limit, maxBytes); stat.size > limit)
-        return fail("'" + name + "' in EPUB unzips to more than " + sizeText(limit));
+        return fail("'" + name + "' in " + m_kind + " unzips to more than " + sizeText(limit));
     if (stat.size > m_limit - m_unzipped)
-        return fail("EPUB entries unzip to more than " + sizeText(m_limit) + " together (at '" +
-                    name + "')");
+        return fail(m_kind + " entries unzip to more than " + sizeText(m_limit) +
+                    " together (at '" + name + "')");
 
     std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive, entry, 0));
     if (!file)
-        return fail(unreadable(name, zip_strerror(archive)));
+        return fail(unreadable(name, m_kind, zip_strerror(archive)));
     // The buffer grows with the data actually unzipped: a recorded size is trusted for the
     // reservation only as far as the compressed data could reach (deflate gives at most 1032
     // bytes per byte), so a header that lies costs no memory.
@@ -99,15 +100,15 @@ Result<std::optional<std::string>> ZipReader::read(const std::string& name, std:
     for (;;) {
         const zip_int64_t got = zip_fread(file.get(), chunk, sizeof chunk);
         if (got < 0)
-            return fail(unreadable(name, zip_file_strerror(file.get())));
+            return fail(unreadable(name, m_kind, zip_file_strerror(file.get())));
         if (got == 0)
             break; // the end, where the checksum has been verified
         if (static_cast<std::uint64_t>(got) > stat.size - bytes.size())
-            return fail(unreadable(name, "the entry is longer than its recorded size"));
+            return fail(unreadable(name, m_kind, "the entry is longer than its recorded size"));
         bytes.append(chunk, static_cast<std::size_t>(got));
     }
     if (bytes.size() != stat.size)
-        return fail(unreadable(name, "the entry is shorter than its recorded size"));
+        return fail(unreadable(name, m_kind, "the entry is shorter than its recorded size"));
     m_unzipped += stat.size;
     return bytes;
 }

@@ -62,6 +62,7 @@ const std::vector<EntrySpec>& entries()
          &H::onFindInWorkspace},
         {"App", "Save", u"\U0001F4BE", Qt::CTRL | Qt::Key_S, &H::onSave},
         {"App", "Save As", u"\U0001F4BE", Qt::CTRL | Qt::SHIFT | Qt::Key_S, &H::onSaveAs},
+        {"App", "Import Manuscript\u2026", u"\u21A7", none, &H::onImportManuscript},
         {"App", "Toggle Typewriter Mode", u"\u00B6", none, &H::onToggleTypewriter},
         {"App", "Restore Chapter", u"\u25F7", none, &H::onRestoreChapter},
         {"App", "Export Book as PDF", u"\u2197", none, &H::onExportPdf},

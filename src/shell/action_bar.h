@@ -16,8 +16,8 @@ struct ActionBarHandlers
 {
     std::function<void()> onToggleBold, onToggleItalic, onInsertSceneBreak, onInsertHeading,
         onAlignLeft, onAlignCenter, onAlignRight, onAlignJustify, onFind, onFindAndReplace,
-        onFindInWorkspace, onSave, onSaveAs, onToggleTypewriter, onRestoreChapter, onExportPdf,
-        onToggleSidebar, onOpenSettings, onOpenStatistics;
+        onFindInWorkspace, onSave, onSaveAs, onImportManuscript, onToggleTypewriter,
+        onRestoreChapter, onExportPdf, onToggleSidebar, onOpenSettings, onOpenStatistics;
 };
 
 // How well `query` matches `text`: its letters, case-insensitively, in order (not necessarily

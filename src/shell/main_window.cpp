@@ -17,6 +17,7 @@
 #include "input_dialog.h"
 #include "item_context_menu.h"
 #include "layout_rules.h"
+#include "manuscript_import_dialog.h"
 #include "notices.h"
 #include "outcome_text.h"
 #include "page_view.h"
@@ -348,6 +349,7 @@ void MainWindow::createPanels()
     handlers.onFindInWorkspace = [this] { setSearchPanelOpen(true); };
     handlers.onSave = [this] { m_controller->save(); };
     handlers.onSaveAs = [this] { m_controller->saveAs(); };
+    handlers.onImportManuscript = [this] { m_controller->importManuscript(); };
     handlers.onToggleTypewriter = [this] {
         editor::AppSettings next = m_settings->settings();
         next.typewriterMode = !next.typewriterMode;
@@ -504,7 +506,7 @@ bool MainWindow::layerOpen() const
 {
     return settingsOpen() || historyOpen() || actionBarOpen() ||
            (m_metadataDialog && m_metadataDialog->isVisible()) || m_renameDialog ||
-           (m_deleteConfirmation && m_deleteConfirmation->isVisible());
+           m_manuscriptDialog || (m_deleteConfirmation && m_deleteConfirmation->isVisible());
 }
 
 // Closing a dialog gives the keyboard back to the editor.
@@ -741,6 +743,19 @@ void MainWindow::syncDialogs()
         m_renameDialog->deleteLater();
         m_renameDialog = nullptr;
     }
+    if (state.manuscriptImport && !m_manuscriptDialog) {
+        m_manuscriptDialog = new ManuscriptImportDialog(
+            m_central, *state.manuscriptImport, state.workspaceTree,
+            [this](const ManuscriptImportChoice& choice) {
+                m_controller->confirmManuscriptImport(choice);
+            },
+            [this] { m_controller->cancelManuscriptImport(); });
+    } else if (!state.manuscriptImport && m_manuscriptDialog) {
+        m_manuscriptDialog->hide();
+        m_manuscriptDialog->deleteLater();
+        m_manuscriptDialog = nullptr;
+        m_editor->setFocus();
+    }
     if (state.deleteTarget && !m_deleteConfirmation->isVisible())
         m_deleteConfirmation->showFor(state.deleteTarget->type, text(state.deleteTarget->name));
     else if (!state.deleteTarget)
@@ -837,6 +852,7 @@ void MainWindow::showWorkspaceMenu(const QPoint& globalTopRight)
     actions.exportBookAsPdf = [this] { exportSelectedBook(publishing::BookExportFormat::Pdf); };
     actions.exportWorkspaceAsZip = [this] { exportWorkspace(); };
     actions.importEpub = [&controller] { controller.importEpub(); };
+    actions.importManuscript = [&controller] { controller.importManuscript(); };
     WorkspaceMenu menu(actions, this);
     menu.exec(globalTopRight);
 }
@@ -939,6 +955,8 @@ void MainWindow::relayout()
         m_deleteConfirmation->raise();
     if (m_renameDialog)
         m_renameDialog->raise();
+    if (m_manuscriptDialog)
+        m_manuscriptDialog->raise();
     for (QWidget* layer : std::initializer_list<QWidget*>{
              m_historyPanel, m_settingsDialog, m_metadataDialog, m_statisticsView, m_actionBar})
         if (layer && layer->isVisible())

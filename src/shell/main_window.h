@@ -34,6 +34,7 @@ namespace fenn::shell {
 class ChapterEditorPort;
 class DeleteConfirmation;
 class InputDialog;
+class ManuscriptImportDialog;
 class Notices;
 class SettingsDialog;
 class SettingsStore;
@@ -82,6 +83,8 @@ public:
     PageView* page() const { return m_page; }
     WelcomeDialog* welcomeDialog() const { return m_welcome; }
     InputDialog* renameDialog() const { return m_renameDialog; }
+    // The preview of a manuscript import, while the writer looks at it.
+    ManuscriptImportDialog* manuscriptImportDialog() const { return m_manuscriptDialog; }
     DeleteConfirmation* deleteConfirmation() const { return m_deleteConfirmation; }
     Notices* notices() const { return m_notices; }
     // Null until the first workspace is open, like the editor.
@@ -199,6 +202,7 @@ private:
     editor::ChapterEditor* m_editor = nullptr;
     DeleteConfirmation* m_deleteConfirmation = nullptr;
     InputDialog* m_renameDialog = nullptr;
+    ManuscriptImportDialog* m_manuscriptDialog = nullptr;
     SettingsDialog* m_settingsDialog = nullptr;
     ChapterHistoryPanel* m_historyPanel = nullptr;
     CompareView* m_compareView = nullptr;

@@ -111,6 +111,12 @@ QString fileNameOf(const std::string& path)
     return QFileInfo(QString::fromStdString(path)).fileName();
 }
 
+QString manuscriptImportedText(const std::string& bookName, std::size_t chapters)
+{
+    return QStringLiteral("Imported ") + quoted(QString::fromStdString(bookName)) +
+           QStringLiteral(": %1 %2").arg(chapters).arg(chapters == 1 ? "chapter" : "chapters");
+}
+
 QString exportedText(const std::string& path)
 {
     return QStringLiteral("Exported ") + quoted(fileNameOf(path));

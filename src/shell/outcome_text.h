@@ -23,6 +23,9 @@ QString failureText(FileAction action, const QString& subject, const std::string
 // The notice of a finished export: "Exported 'my-novel.epub'".
 QString exportedText(const std::string& path);
 
+// The notice of a finished manuscript import: "Imported 'Winter Orchard': 12 chapters".
+QString manuscriptImportedText(const std::string& bookName, std::size_t chapters);
+
 // The last part of a path ("/home/ann/Book.docx" -> "Book.docx").
 QString fileNameOf(const std::string& path);
 

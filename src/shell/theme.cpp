@@ -142,6 +142,11 @@ QLabel#searchSummary { color: %5; font-size: 12px; }
 QLabel#searchError { color: %14; font-size: 12px; }
 QWidget#replaceConfirmation { background: %4; border: 1px solid %3; border-radius: 8px; }
 QTreeWidget#searchResults { background: transparent; border: none; outline: none; }
+QTreeWidget#chapterPreview {
+    background: %6; color: %2; border: 1px solid %3; border-radius: 8px; outline: none; padding: 4px;
+    font-size: 13px;
+}
+QTreeWidget#chapterPreview::item { min-height: 24px; }
 QTreeWidget#searchResults::branch { background: transparent; image: none; border-image: none; }
 QTreeWidget#searchResults QScrollBar:vertical { background: transparent; width: 8px; margin: 2px; }
 QTreeWidget#searchResults QScrollBar::handle:vertical {

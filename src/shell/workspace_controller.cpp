@@ -4,6 +4,7 @@
 #include "editor/chapter_storage.h"
 #include "host/logging.h"
 #include "publishing/epub_import.h"
+#include "publishing/manuscript_import.h"
 #include "publishing/workspace_archive.h"
 #include "selection_after_delete.h"
 #include "store/chapter_history.h"
@@ -299,6 +300,63 @@ void WorkspaceController::importEpub()
     emit noticeRequested("EPUB imported", false);
 }
 
+void WorkspaceController::importManuscript()
+{
+    const auto path = m_files.chooseOpenPath(publishing::manuscriptFileFilters());
+    if (!path)
+        return;
+    const auto format = publishing::manuscriptFormatOf(*path);
+    if (!format) {
+        reportFailure("import manuscript", FileAction::Import, {},
+                      "cannot read '" + *path + "': it is not a DOCX, Markdown or text file");
+        return;
+    }
+    auto bytes = m_files.readFileBytes(*path);
+    auto manuscript =
+        bytes ? publishing::readManuscript(
+                    *format, {reinterpret_cast<const char*>(bytes->data()), bytes->size()})
+              : fail(std::move(bytes.error()));
+    if (!manuscript) {
+        reportFailure("import manuscript", FileAction::Import, {},
+                      "cannot read '" + *path + "': " + manuscript.error());
+        return;
+    }
+    m_state.manuscriptImport = ManuscriptImportRequest{
+        *path, std::make_shared<const publishing::Manuscript>(std::move(*manuscript)),
+        m_state.selection.seriesSlug};
+    emit changed();
+}
+
+void WorkspaceController::cancelManuscriptImport()
+{
+    m_state.manuscriptImport.reset();
+    emit changed();
+}
+
+void WorkspaceController::confirmManuscriptImport(const ManuscriptImportChoice& choice)
+{
+    if (!m_state.manuscriptImport)
+        return;
+    const ManuscriptImportRequest request = *std::exchange(m_state.manuscriptImport, std::nullopt);
+    saveOpenChapter("import manuscript");
+    const publishing::ManuscriptBook book =
+        publishing::splitManuscript(*request.manuscript, choice.rule);
+    auto added = publishing::addManuscriptBook(m_store, {choice.seriesSlug, choice.bookName},
+                                               choice.bookName, book);
+    if (!added) {
+        reportFailure("import manuscript", FileAction::Import, fileNameOf(request.path),
+                      added.error());
+        emit changed();
+        return;
+    }
+    m_state.workspaceTree = std::move(added->tree);
+    Selection selection{added->seriesSlug, added->bookSlug, {}};
+    const auto& chapters = chapterList(m_state.workspaceTree, selection);
+    selection.chapterSlug = chapters.empty() ? std::string() : chapters.front().slug;
+    setSelection(std::move(selection));
+    emit noticeRequested(manuscriptImportedText(choice.bookName, book.chapters.size()), false);
+}
+
 void WorkspaceController::adoptWorkspace(store::WorkspaceTree tree, const std::string& path)
 {
     const bool switched = m_state.workspaceLoaded;
@@ -308,6 +366,7 @@ void WorkspaceController::adoptWorkspace(store::WorkspaceTree tree, const std::s
     m_state.welcomeOpen = false;
     m_state.renameTarget.reset();
     m_state.deleteTarget.reset();
+    m_state.manuscriptImport.reset();
     setSelection(firstSelection(m_state.workspaceTree), switched);
     emit workspaceOpened();
 }

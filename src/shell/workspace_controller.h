@@ -2,6 +2,7 @@
 
 #include "editor_port.h"
 #include "item_requests.h"
+#include "manuscript_preview.h"
 #include "navigation.h"
 #include "outcome_text.h"
 #include "store/file_utils.h"
@@ -25,6 +26,7 @@ struct ShellState
     bool welcomeOpen = false;
     std::optional<RenameRequest> renameTarget;
     std::optional<DeleteRequest> deleteTarget;
+    std::optional<ManuscriptImportRequest> manuscriptImport; // the import preview, while open
 };
 
 // Everything the window does with the workspace: selection, the add, rename, move and delete
@@ -76,6 +78,15 @@ public:
     // dialogs; the built workspace is adopted and "EPUB imported" shown. A cancel changes
     // nothing; on a failure the current workspace stays open.
     void importEpub();
+    // "Import Manuscript…": asks for a DOCX, Markdown or text file and reads it; the preview
+    // (manuscriptImport) then shows what it will make. A cancel or a file that cannot be read
+    // changes nothing (the latter is reported).
+    void importManuscript();
+    // The preview confirmed: the open chapter is saved, the book with its chapters is added to
+    // the workspace in one transaction, its first chapter selected and a notice shown. A failure
+    // is reported and changes nothing.
+    void confirmManuscriptImport(const ManuscriptImportChoice& choice);
+    void cancelManuscriptImport();
     // Saves the open chapter, records a snapshot and shows "Saved"; on failure shows nothing.
     void save();
     void saveAs();

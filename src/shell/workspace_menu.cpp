@@ -26,6 +26,7 @@ WorkspaceMenu::WorkspaceMenu(const WorkspaceMenuActions& actions, QWidget* paren
     entry("Export Workspace as Zip", actions.exportWorkspaceAsZip);
     addSeparator();
     entry("Import EPUB", actions.importEpub);
+    entry("Import Manuscript\u2026", actions.importManuscript);
 }
 
 } // namespace fenn::shell

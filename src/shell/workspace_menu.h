@@ -20,6 +20,7 @@ struct WorkspaceMenuActions
     std::function<void()> exportBookAsPdf;
     std::function<void()> exportWorkspaceAsZip;
     std::function<void()> importEpub;
+    std::function<void()> importManuscript;
 };
 
 // The menu of the sidebar's header button, at least 200 px wide; no entry is ever disabled.

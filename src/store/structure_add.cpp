@@ -1,35 +1,8 @@
-#include "slug.h"
-#include "sql_rows.h"
 #include "structure_change.h"
 #include "structure_ops.h"
 #include "structure_rows.h"
 
 namespace fenn::store {
-
-namespace {
-
-// The name as stored, its slug unique among the siblings, and the next free position (the
-// number of siblings), from one read of the siblings' slugs.
-struct NewItem
-{
-    std::string name;
-    std::string slug;
-    std::int64_t position = 0;
-};
-
-Result<NewItem> newItem(Store& store, const std::string& name, const char* siblingSlugsSql,
-                        const SqlParams& params)
-{
-    auto rows = storeQuery(store, siblingSlugsSql, params);
-    if (!rows)
-        return fail(std::move(rows.error()));
-    const auto slugs = firstTextColumn(std::move(*rows));
-    const std::string trimmed = trimName(name);
-    return NewItem{trimmed, uniqueSlug(slugify(trimmed), slugs),
-                   static_cast<std::int64_t>(slugs.size())};
-}
-
-} // namespace
 
 Result<WorkspaceTree> addSeries(Store& store, const std::string& name)
 {

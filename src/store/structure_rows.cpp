@@ -1,5 +1,8 @@
 #include "structure_rows.h"
 
+#include "slug.h"
+#include "sql_rows.h"
+
 namespace fenn::store {
 
 namespace {
@@ -34,6 +37,18 @@ VoidResult insertChapter(Store& store, std::int64_t bookId, const std::string& n
     return storeRun(store,
                     "INSERT INTO chapters (book_id, name, slug, position) VALUES (?, ?, ?, ?)",
                     {bookId, name, slug, position});
+}
+
+Result<NewItem> newItem(Store& store, const std::string& name, const std::string& siblingSlugsSql,
+                        const SqlParams& params)
+{
+    auto rows = storeQuery(store, siblingSlugsSql, params);
+    if (!rows)
+        return fail(std::move(rows.error()));
+    const auto slugs = firstTextColumn(std::move(*rows));
+    const std::string trimmed = trimName(name);
+    return NewItem{trimmed, uniqueSlug(slugify(trimmed), slugs),
+                   static_cast<std::int64_t>(slugs.size())};
 }
 
 VoidResult seedFirstChapter(Store& store, std::int64_t bookId)

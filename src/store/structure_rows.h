@@ -19,6 +19,17 @@ namespace fenn::store {
 [[nodiscard]] VoidResult insertChapter(Store& store, std::int64_t bookId, const std::string& name,
                                        const std::string& slug, std::int64_t position);
 
+// A new item's name as stored, its slug unique among the siblings whose slugs `siblingSlugsSql`
+// selects, and the next free position (the number of siblings), from one read of those slugs.
+struct NewItem
+{
+    std::string name;
+    std::string slug;
+    std::int64_t position = 0;
+};
+[[nodiscard]] Result<NewItem> newItem(Store& store, const std::string& name,
+                                      const std::string& siblingSlugsSql, const SqlParams& params);
+
 // "Chapter 1" / "chapter-1" at position 0 of a new book.
 [[nodiscard]] VoidResult seedFirstChapter(Store& store, std::int64_t bookId);
 // "Book 1" / "book-1" at position 0 of a new series, with its first chapter.

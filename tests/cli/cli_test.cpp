@@ -4,9 +4,11 @@
 #include "publishing/workspace_archive.h"
 #include "store/chapter_content.h"
 #include "store/schema.h"
+#include "store/store_fixture.h"
 #include "store/structure_ops.h"
 #include "store/word_targets.h"
 #include "store/workspace_file.h"
+#include "store/workspace_tree_ops.h"
 #include "store/writing_record.h"
 #include "support/temp_dir.h"
 
@@ -189,6 +191,29 @@ TEST_F(CliTest, ImportEpubBuildsANewWorkspaceFromTheSpine)
     EXPECT_EQ(files.join(u',').toStdString(), "book.epub,imported.fenn,novel.fenn");
 }
 
+TEST_F(CliTest, ImportManuscriptAddsOneBookAndPrintsItsSlug)
+{
+    test::writeFile(dir.path("Harbour Lights.txt"),
+                    "Chapter 1\n\nThe boats came in.\n\nChapter 2\n\nThe nets were dry.\n");
+    const QString manuscript = QString::fromStdString(dir.path("Harbour Lights.txt"));
+    ProgramRun run = runProgram({"import", "txt", manuscript, ws});
+    EXPECT_EQ(run.status, kExitOk) << run.err;
+    EXPECT_EQ(run.out, "harbour-lights\n");
+    run = runProgram({"import", "txt", manuscript, ws, "--series", "series-1", "--book",
+                      "Draft Two", "--split", "one-chapter"});
+    EXPECT_EQ(run.status, kExitOk) << run.err;
+    EXPECT_EQ(run.out, "draft-two\n");
+
+    ASSERT_TRUE(store::openWorkspace(store, workspace));
+    EXPECT_EQ(store::outline(*store::loadWorkspaceTree(store)),
+              "My Novel: Series 1 (series-1) [Book 1 (book-1) [Chapter 1 (chapter-1)], Draft Two "
+              "(draft-two) [Chapter 1 (chapter-1)]], Harbour Lights (harbour-lights) [Harbour "
+              "Lights (harbour-lights) [Chapter 1 (chapter-1), Chapter 2 (chapter-2)]]");
+    const auto chapter = store::loadChapter(store, "harbour-lights", "harbour-lights", "chapter-2");
+    ASSERT_TRUE(chapter) << chapter.error();
+    EXPECT_NE(chapter->content.find("The nets were dry."), std::string::npos);
+}
+
 TEST_F(CliTest, FailuresAreOneLineWithTheReasonAndWriteNothing)
 {
     const QString missing = QString::fromStdString(dir.path("missing.fenn"));
@@ -246,7 +271,27 @@ TEST_F(CliTest, FailuresAreOneLineWithTheReasonAndWriteNothing)
          "book 'nope' not found in series 'series-1'; books: book-1"},
         {"unwritable output", {"export", "zip", ws, "-o", noFolder}, kExitFailure, "cannot write"},
         {"import without target", {"import", "epub", book}, kExitUsage, "takes BOOK.epub and NEW"},
-        {"import of docx", {"import", "docx", book, target}, kExitUsage, "unknown import format"},
+        {"import of pdf", {"import", "pdf", book, target}, kExitUsage, "unknown import format"},
+        {"manuscript without workspace",
+         {"import", "txt", book},
+         kExitUsage,
+         "import txt takes FILE and WORKSPACE"},
+        {"unknown split rule",
+         {"import", "md", book, ws, "--split", "pages"},
+         kExitUsage,
+         "unknown --split rule 'pages'"},
+        {"manuscript that is no DOCX",
+         {"import", "docx", book, ws},
+         kExitFailure,
+         "the file is not a Word document"},
+        {"manuscript into a missing series",
+         {"import", "txt", book, ws, "--series", "nope"},
+         kExitFailure,
+         "series 'nope' not found"},
+        {"manuscript into a missing workspace",
+         {"import", "txt", book, missing},
+         kExitFailure,
+         "no workspace file at"},
         {"import with -o", {"import", "epub", book, "-o", target}, kExitUsage, "unknown option"},
         {"import of a missing EPUB",
          {"import", "epub", QString::fromStdString(dir.path("none.epub")), target},

@@ -45,7 +45,7 @@ TEST_F(ActionsTest, CommandKTwiceClosesAndChoosingSettingsLeavesOnlyTheSettingsO
     EXPECT_FALSE(window.actionBarOpen());
 
     window.setActionBarOpen(true);
-    EXPECT_EQ(window.actionBar()->visibleEntries().size(), 19);
+    EXPECT_EQ(window.actionBar()->visibleEntries().size(), 20);
     QTest::keyClicks(window.actionBar()->searchField(), "zqx");
     EXPECT_TRUE(window.actionBar()->visibleEntries().isEmpty()); // "No results found."
     window.actionBar()->searchField()->clear();

@@ -12,6 +12,7 @@
 #include "shell/find_bar.h"
 #include "shell/item_context_menu.h"
 #include "shell/main_window.h"
+#include "shell/manuscript_import_dialog.h"
 #include "shell/notices.h"
 #include "shell/search_panel.h"
 #include "shell/settings_dialog.h"
@@ -419,6 +420,29 @@ int main(int argc, char** argv)
     dialog->findChild<QScrollArea*>()->ensureWidgetVisible(dialog->input(11));
     save(window, out + "/metadata-dialog-submission.png");
     dialog->hide();
+
+    // A manuscript brought in: the preview of what it will make, then the new book open. The
+    // notices of the replace above have gone by then.
+    QTest::qWait(shell::Notices::kDurationMs + 500);
+    const QString manuscript = workDir.filePath("The Far Bank.md");
+    QFile draft(manuscript);
+    if (!draft.open(QIODevice::WriteOnly))
+        return 1;
+    draft.write("# The Far Bank\n\n"
+                "## Prologue\n\nThe river remembers *everyone* who crossed it.\n\n"
+                "## Chapter One: The Ferry\n\nMara counted the coins twice. The ferryman "
+                "waited, **patient** as stone.\n\n* * *\n\nBy noon the mist had lifted.\n\n"
+                "## Chapter Two: Salt\n\nThe far bank smelled of salt and tar.\n\n"
+                "## Chapter Three: The Toll House\n\nNobody paid the toll, and nobody asked "
+                "them to.\n\n## Epilogue\n\nShe never crossed again.\n");
+    draft.close();
+    dialogs.answer(manuscript.toStdString());
+    controller.importManuscript();
+    save(window, out + "/manuscript-import.png");
+    if (!window.manuscriptImportDialog())
+        return 1;
+    QTest::mouseClick(window.manuscriptImportDialog()->importButton(), Qt::LeftButton);
+    save(window, out + "/manuscript-imported.png");
 
     // The book exported as EPUB and imported again as a new workspace, with its notice.
     const std::string epub = workDir.filePath("The Mill.epub").toStdString();

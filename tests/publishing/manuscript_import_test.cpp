@@ -1,0 +1,91 @@
+// A manuscript brought into a workspace, and the manuscript export read back as one.
+
+#include "chapter_fixture.h"
+#include "document/chapter_document_json.h"
+#include "manuscript_fixture.h"
+#include "publishing/docx_reader.h"
+#include "publishing/docx_writer.h"
+#include "publishing/epub_import.h"
+#include "publishing/manuscript_import.h"
+#include "publishing/zip_reader.h"
+#include "store/chapter_content.h"
+#include "store/store_fixture.h"
+
+namespace fenn::publishing {
+namespace {
+
+using namespace fenn::test;
+
+const ExportTime kExportTime{std::chrono::milliseconds(1'700'000'000'000)};
+
+std::string documentPart(const std::string& docx)
+{
+    auto zip = ZipReader::open(docx, kMaxUnzippedBytes, "DOCX");
+    auto part = zip ? zip->read("word/document.xml") : std::nullopt;
+    return part && *part ? **part : std::string();
+}
+
+TEST(ManuscriptRoundTrip, TheManuscriptExportReadsBackAsTheSameBook)
+{
+    const std::vector<store::ChapterRecord> written{
+        {"Chapter One", "chapter-one",
+         chapterDocument(
+             {paragraph({textLeaf("The night train left at "), textLeaf("nine", 1), textLeaf(", "),
+                         textLeaf("late", 2), textLeaf(" as ever.")}),
+              paragraph({textLeaf("Seats, she said."), lineBreak(), textLeaf("All taken.", 3)}),
+              sceneBreak(), paragraph({textLeaf("Morning, and the border.")})})},
+        {"The Long Dark", "the-long-dark",
+         chapterDocument({paragraph({textLeaf("A centred line.")}, "center"),
+                          paragraph({textLeaf("Snow for a hundred miles.")})})},
+    };
+    ExportMetadata metadata;
+    metadata.author = "Ann Lee";
+    const auto exported =
+        buildManuscriptDocx("Night Train", metadata, bookChapters(written), kExportTime);
+    ASSERT_TRUE(exported) << exported.error();
+
+    const auto manuscript = readDocx(*exported);
+    ASSERT_TRUE(manuscript) << manuscript.error();
+    const ManuscriptBook book = splitManuscript(*manuscript, detectedChapterRule(*manuscript));
+    EXPECT_EQ(book.title, "Night Train") << "from the title page, which is left out";
+    EXPECT_EQ(chapterOutline(book),
+              (std::vector<std::string>{
+                  "Chapter One: p: The night train left at <b>nine</b>, <i>late</i> as ever. | p: "
+                  "Seats, she said.<br><b><i>All taken.</i></b> | *** | p: Morning, and the "
+                  "border. |",
+                  "The Long Dark: p!: A centred line. | p: Snow for a hundred miles. |"}));
+
+    // Exported once more, the book gives the same document: nothing was added or lost.
+    std::vector<store::ChapterRecord> imported;
+    for (const ManuscriptChapter& chapter : book.chapters)
+        imported.push_back({chapter.name, {}, importedChapterText(chapter.blocks)});
+    const auto again =
+        buildManuscriptDocx(book.title, metadata, bookChapters(imported), kExportTime);
+    ASSERT_TRUE(again) << again.error();
+    EXPECT_EQ(documentPart(*again), documentPart(*exported));
+}
+
+class ManuscriptImportTest : public store::StoreFixture
+{
+};
+
+TEST_F(ManuscriptImportTest, AddsTheBookWithItsChaptersAsTheEditorReadsThem)
+{
+    const auto manuscript =
+        readManuscript(ManuscriptFormat::Text, manuscriptFile("windows-1252.txt"));
+    ASSERT_TRUE(manuscript);
+    const ManuscriptBook book = splitManuscript(*manuscript, ChapterRule::ChapterLines);
+    const auto added = ok(
+        addManuscriptBook(store, {"series-1", {}}, manuscriptBookName(book, "/d/Café.txt"), book));
+    EXPECT_EQ(store::outline(added.tree),
+              "New Workspace: Series 1 (series-1) [Book 1 (book-1) [Chapter 1 (chapter-1)], "
+              "Café (café) [Opening (opening), Chapter 2 (chapter-2)]]");
+    const auto stored = ok(store::loadChapter(store, "series-1", added.bookSlug, "chapter-2"));
+    const auto document = document::parseChapterDocument(stored.content);
+    ASSERT_TRUE(document) << document.error();
+    EXPECT_EQ(blockLines(document->blocks),
+              std::vector<std::string>{"p: The naïve waiter brought tea."});
+}
+
+} // namespace
+} // namespace fenn::publishing

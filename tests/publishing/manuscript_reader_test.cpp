@@ -1,0 +1,278 @@
+// The manuscript readers on files written by LibreOffice, pandoc and by hand, split by the rule
+// each file calls for.
+
+#include "epub_fixture.h"
+#include "manuscript_fixture.h"
+#include "publishing/docx_reader.h"
+#include "publishing/epub_text.h"
+#include "publishing/manuscript_import.h"
+#include "publishing/markdown_reader.h"
+#include "publishing/plain_text_reader.h"
+#include "publishing/zip_reader.h"
+
+#include <pugixml.hpp>
+
+namespace fenn::publishing {
+namespace {
+
+using namespace fenn::test;
+using Chapters = std::vector<std::string>;
+
+ManuscriptBook readAndSplit(const std::string& name, std::optional<ChapterRule> rule = {})
+{
+    const auto format = manuscriptFormatOf(name);
+    EXPECT_TRUE(format.has_value()) << name;
+    auto manuscript = readManuscript(*format, manuscriptFile(name));
+    EXPECT_TRUE(manuscript.has_value()) << manuscript.error();
+    if (!manuscript)
+        return {};
+    return splitManuscript(*manuscript, rule.value_or(detectedChapterRule(*manuscript)));
+}
+
+// The words of a DOCX's paragraphs and notes, read straight from its XML text runs.
+std::size_t docxWords(const std::string& docx)
+{
+    std::size_t words = 0;
+    for (const char* part : {"word/document.xml", "word/footnotes.xml"}) {
+        auto zip = ZipReader::open(docx);
+        auto bytes = zip ? zip->read(part) : std::nullopt;
+        if (!bytes || !*bytes)
+            continue;
+        pugi::xml_document xml;
+        xml.load_string((*bytes)->c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+        std::string text;
+        walkBelow(xml, [&](pugi::xml_node node) {
+            const std::string_view name = node.name();
+            if (name == "w:t")
+                text += node.child_value();
+            else if (name == "w:p" || name == "w:br" || name == "w:tab")
+                text += ' ';
+            return Walk::Descend;
+        });
+        words += wordsIn(text);
+    }
+    return words;
+}
+
+TEST(ManuscriptReaders, DocxByLibreOfficeWithHeadingStylesAndAFootnote)
+{
+    const ManuscriptBook book = readAndSplit("libreoffice-headings.docx");
+    EXPECT_EQ(book.title, "The Ferry Keeper");
+    EXPECT_EQ(chapterOutline(book),
+              (Chapters{"Chapter One: The Crossing: p: The river ran <b>high</b> that spring, and "
+                        "<i>nobody</i> crossed after dark.1 | p: Mara counted the coins "
+                        "twice.<br>Then she counted them again. | *** | p: Morning came grey and "
+                        "slow over the water. | h2: A Letter | p: The letter was short and "
+                        "unsigned. | p: 1<tab>The old ferry ran until the bridge was built. |",
+                        "Chapter Two: The Far Bank: p!: The far bank waited, quiet as a held "
+                        "breath. | p: She tied the rope with <b><i>both</i></b> hands. |"}));
+}
+
+TEST(ManuscriptReaders, DocxByLibreOfficeSplitAtPageBreaks)
+{
+    // No heading styles: the chapters begin after page breaks with short centred bold lines; the
+    // centred title before the first of them is a title page. A prose paragraph after a page
+    // break and an empty paragraph holding only a page break change nothing.
+    const ManuscriptBook book = readAndSplit("libreoffice-page-breaks.docx");
+    EXPECT_EQ(book.title, "Salt and Cinder");
+    EXPECT_EQ(chapterOutline(book),
+              (Chapters{"The Lighthouse: p: Waves broke on the rocks below the <i>lamp room</i>. "
+                        "| p: The keeper wrote in his log every night. |",
+                        "Storm Season: p: Nobody expected the storm to last a week. | p: This "
+                        "paragraph starts a page but it is an ordinary sentence of prose, far "
+                        "longer than any heading would be. |"}));
+}
+
+TEST(ManuscriptReaders, DocxByPandocWithATitleAndAHorizontalRule)
+{
+    const ManuscriptBook book = readAndSplit("pandoc.docx");
+    EXPECT_EQ(book.title, "Winter Orchard");
+    EXPECT_EQ(chapterOutline(book),
+              (Chapters{"Prologue: p: The orchard slept under <i>deep</i> snow.1 | p: 1 Apples "
+                        "were stored in the cellar. |",
+                        "Chapter 1: p: Tom walked the rows with <b>his father</b>, counting the "
+                        "trees. | *** | p: They came home at dusk. | h2: The Barn | p: Inside the "
+                        "barn it was warm. |"}));
+}
+
+// A package as Word writes one, trimmed to what the reader looks at: chapter headings in a
+// custom style based on "Heading 1", emphasis through a character style, direct bold, a
+// paragraph style that makes its text italic, and an endnote.
+std::string wordStyleDocx()
+{
+    const std::string w =
+        R"(xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main")";
+    const auto run = [](const std::string& properties, const std::string& text) {
+        return "<w:r><w:rPr>" + properties + "</w:rPr><w:t xml:space=\"preserve\">" + text +
+               "</w:t></w:r>";
+    };
+    const auto para = [](const std::string& style, const std::string& runs) {
+        return "<w:p><w:pPr><w:pStyle w:val=\"" + style + "\"/></w:pPr>" + runs + "</w:p>";
+    };
+    const std::string body =
+        para("ChapterTitle", run("", "Arrival")) +
+        para("BodyText", run("", "The train ") + run("<w:rStyle w:val=\"Emphasis\"/>", "was") +
+                             run("", " late") + run("<w:b/>", " again") + run("", ".")) +
+        para("Quote", run("", "Tickets, please.") + run("<w:i w:val=\"0\"/>", " Now.")) +
+        para("ChapterTitle", run("", "Departure")) +
+        para("BodyText",
+             run("", "They left at six.") + "<w:r><w:endnoteReference w:id=\"3\"/></w:r>");
+    return zipOf({
+        {"[Content_Types].xml", "<Types/>"},
+        {"_rels/.rels",
+         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+         R"(<Relationship Id="r1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>)"
+         "</Relationships>"},
+        {"word/document.xml", "<w:document " + w + "><w:body>" + body + "</w:body></w:document>"},
+        {"word/styles.xml",
+         "<w:styles " + w +
+             R"(><w:style w:type="paragraph" w:default="1" w:styleId="BodyText"><w:name w:val="Normal"/></w:style>)"
+             R"(<w:style w:type="paragraph" w:styleId="Heading1"><w:name w:val="heading 1"/><w:pPr><w:outlineLvl w:val="0"/></w:pPr><w:rPr><w:b/></w:rPr></w:style>)"
+             R"(<w:style w:type="paragraph" w:styleId="ChapterTitle"><w:name w:val="Chapter Title"/><w:basedOn w:val="Heading1"/></w:style>)"
+             R"(<w:style w:type="paragraph" w:styleId="Quote"><w:name w:val="Quote"/><w:basedOn w:val="BodyText"/><w:rPr><w:i/></w:rPr></w:style>)"
+             R"(<w:style w:type="character" w:styleId="Emphasis"><w:name w:val="Emphasis"/><w:rPr><w:i/></w:rPr></w:style>)"
+             "</w:styles>"},
+        {"word/endnotes.xml",
+         "<w:endnotes " + w +
+             R"(><w:endnote w:type="separator" w:id="0"><w:p><w:r><w:separator/></w:r></w:p></w:endnote>)"
+             R"(<w:endnote w:id="3"><w:p><w:r><w:endnoteRef/></w:r><w:r><w:t xml:space="preserve"> At dawn, in fact.</w:t></w:r></w:p></w:endnote>)"
+             "</w:endnotes>"},
+    });
+}
+
+TEST(ManuscriptReaders, DocxWithWordStylesCountsStylesThroughTheirBase)
+{
+    const std::string docx = wordStyleDocx();
+    const auto manuscript = readDocx(docx);
+    ASSERT_TRUE(manuscript) << manuscript.error();
+    EXPECT_EQ(detectedChapterRule(*manuscript), ChapterRule::Headings1);
+    const ManuscriptBook book = splitManuscript(*manuscript, ChapterRule::Headings1);
+    EXPECT_EQ(chapterOutline(book),
+              (Chapters{"Arrival: p: The train <i>was</i> late<b> again</b>. | p: <i>Tickets, "
+                        "please.</i> Now. |",
+                        "Departure: p: They left at six.1 | p: 1 At dawn, in fact. |"}));
+    EXPECT_EQ(storedWords(book), docxWords(docx) + wordsIn("At dawn, in fact."))
+        << "the endnote's words count too";
+}
+
+TEST(ManuscriptReaders, MarkdownWithChapterHeadingsOrASingleTitle)
+{
+    EXPECT_EQ(chapterOutline(readAndSplit("pandoc.md")),
+              (Chapters{"Prologue: p: The orchard slept under <i>deep</i> snow.[^1] | p: [^1]: "
+                        "Apples were stored in the cellar. |",
+                        "Chapter 1: p: Tom walked the rows with <b>his father</b>, counting the "
+                        "trees. | *** | p: They came home at dusk. | h2: The Barn | p: Inside the "
+                        "barn it was warm. |"}));
+    EXPECT_EQ(readAndSplit("pandoc.md").title, "Winter Orchard") << "from the front matter";
+
+    // A single "#" over "##" chapters is the title; text between them opens the book.
+    const ManuscriptBook titled = readAndSplit("titled.md");
+    EXPECT_EQ(titled.title, "The Glass Road");
+    EXPECT_EQ(chapterOutline(titled),
+              (Chapters{"Opening: p: A story in three parts, told by the one who walked it. |",
+                        "Chapter One: p: The road was <i>made of glass</i>, and it <b>rang</b> "
+                        "when she stepped on it.<br>She did not look down. | *** | p: Later, the "
+                        "road went quiet. |",
+                        "Chapter Two: h3: The Toll House | p: Nobody paid the toll & nobody asked. "
+                        "| *** | p: It was evening by then. |"}));
+}
+
+TEST(ManuscriptReaders, PlainTextSplitAtEveryKindOfChapterLine)
+{
+    EXPECT_EQ(chapterOutline(readAndSplit("chapter-lines.txt")),
+              (Chapters{"Prologue: p: The house stood empty for a year before anyone came back "
+                        "to it. |",
+                        "CHAPTER XII: p: Rain on the roof, rain in the gutters. | *** | p: The "
+                        "next morning was dry. |",
+                        "Chapter Twelve: The Ferry: p: They crossed at noon. |",
+                        "Part Two: p: The second part begins in winter. |",
+                        "Chapter 5: p: A divider stands for a chapter without a name. |",
+                        "Chapter 13: p: One more chapter. |",
+                        "Epilogue: p: It ended where it started. |"}));
+}
+
+TEST(ManuscriptReaders, PlainTextInLegacyEncodingsAndOneParagraphPerLine)
+{
+    EXPECT_EQ(chapterOutline(readAndSplit("windows-1252.txt")),
+              (Chapters{"Opening: p: Café de la Paix | p: She ordered “café crème” and waited – "
+                        "patiently. |",
+                        "Chapter 2: p: The naïve waiter brought tea. |"}));
+    EXPECT_EQ(chapterOutline(readAndSplit("utf-16.txt")),
+              (Chapters{"Chapter 1: p: The first line of the first chapter. | p: A second "
+                        "paragraph, one per line. |",
+                        "Chapter 2: p: The second chapter has a line too. |"}));
+    const auto bom = readPlainText("\xEF\xBB\xBFOne line.");
+    EXPECT_EQ(blockLines({bom.blocks.at(0).block}), std::vector<std::string>{"p: One line."});
+}
+
+TEST(ManuscriptReaders, EveryWordOfEveryFixtureIsStored)
+{
+    struct Case
+    {
+        const char* file;
+        std::size_t sourceWords;
+    };
+    const auto textWords = [](const char* file) { return wordsIn(manuscriptFile(file)); };
+    // DOCX words come from their XML text runs; Markdown and text files from their text, less
+    // the front matter's key and an entity's name (stored as the character it names).
+    const Case cases[] = {
+        {"libreoffice-headings.docx",
+         docxWords(manuscriptFile("libreoffice-headings.docx")) + wordsIn("The Ferry Keeper")},
+        {"libreoffice-page-breaks.docx", docxWords(manuscriptFile("libreoffice-page-breaks.docx"))},
+        {"pandoc.docx", docxWords(manuscriptFile("pandoc.docx"))},
+        {"pandoc.md", textWords("pandoc.md") - wordsIn("title:")},
+        {"titled.md", textWords("titled.md") - wordsIn("&amp;")},
+        {"chapter-lines.txt", textWords("chapter-lines.txt")},
+        {"windows-1252.txt", textWords("windows-1252.txt")},
+        {"utf-16.txt", wordsIn("Chapter 1 The first line of the first chapter. A second "
+                               "paragraph, one per line. Chapter 2 The second chapter has a line "
+                               "too.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const ManuscriptBook book = readAndSplit(c.file);
+        // Chapter names made up for a divider or an opening are not words of the file.
+        std::size_t madeUp = 0;
+        for (const auto& chapter : book.chapters)
+            if (chapter.name == "Opening" || chapter.name == "Chapter 5")
+                madeUp += wordsIn(chapter.name);
+        EXPECT_EQ(storedWords(book) - madeUp, c.sourceWords);
+    }
+}
+
+TEST(ManuscriptReaders, TheWriterCanSplitOtherwise)
+{
+    const auto manuscript = readManuscript(ManuscriptFormat::Markdown, manuscriptFile("titled.md"));
+    ASSERT_TRUE(manuscript);
+    EXPECT_EQ(detectedChapterRule(*manuscript), ChapterRule::Headings2);
+    const auto names = [&](ChapterRule rule) {
+        std::vector<std::string> found;
+        for (const auto& chapter : splitManuscript(*manuscript, rule).chapters)
+            found.push_back(chapter.name);
+        return found;
+    };
+    EXPECT_EQ(names(ChapterRule::Headings1), Chapters{"The Glass Road"});
+    EXPECT_EQ(names(ChapterRule::Headings2), (Chapters{"Opening", "Chapter One", "Chapter Two"}));
+    EXPECT_EQ(names(ChapterRule::ChapterLines),
+              (Chapters{"Opening", "Chapter One", "Chapter Two"}));
+    EXPECT_EQ(names(ChapterRule::OneChapter), Chapters{"Chapter 1"});
+    EXPECT_EQ(splitManuscript(*manuscript, ChapterRule::OneChapter).chapters[0].blocks.size(), 10u)
+        << "the title is taken out, everything else stays in order, the headings as headings";
+}
+
+TEST(ManuscriptReaders, DocxFailuresSayWhy)
+{
+    EXPECT_FALSE(readDocx("not a zip").has_value());
+    const auto empty = readDocx(zipOf({{"readme.txt", "hello"}}));
+    ASSERT_FALSE(empty.has_value());
+    EXPECT_EQ(empty.error(), "the file is not a Word document (it has no word/document.xml)");
+    EXPECT_FALSE(readDocx(manuscriptFile("pandoc.docx").substr(0, 3000)).has_value())
+        << "a file cut off is refused, not read in part";
+    EXPECT_EQ(manuscriptFormatOf("/a/Novel.DOCX"), ManuscriptFormat::Docx);
+    EXPECT_EQ(manuscriptFormatOf("draft.markdown"), ManuscriptFormat::Markdown);
+    EXPECT_EQ(manuscriptFormatOf("notes.txt"), ManuscriptFormat::Text);
+    EXPECT_EQ(manuscriptFormatOf("book.epub"), std::nullopt);
+}
+
+} // namespace
+} // namespace fenn::publishing

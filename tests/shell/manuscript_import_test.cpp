@@ -1,0 +1,151 @@
+// "Import Manuscript…": the preview dialog, and the action end to end on the real window.
+
+#include "publishing/plain_text_reader.h"
+#include "shell/action_bar.h"
+#include "shell/manuscript_import_dialog.h"
+#include "shell/notices.h"
+#include "store/chapter_content.h"
+#include "store/workspace_tree_ops.h"
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace fenn::shell {
+namespace {
+
+constexpr const char* kDraft = "Chapter 1\n\nThe ferry left at dawn.\n\nChapter 2\n\nRain.\n";
+
+QStringList rows(const QTreeWidget& list)
+{
+    QStringList shown;
+    for (int i = 0; i < list.topLevelItemCount(); ++i)
+        shown << list.topLevelItem(i)->text(0) + " / " + list.topLevelItem(i)->text(1);
+    return shown;
+}
+
+TEST(ManuscriptImportDialogTest, ShowsTheBookItWillMakeAndSplitsAgainWhenTheRuleChanges)
+{
+    QWidget window;
+    window.resize(900, 700);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    store::WorkspaceTree tree{"W", {{"Saga", "saga", {}}, {"Shorts", "shorts", {}}}};
+    ManuscriptImportRequest request{
+        "/home/ann/The Ferry.txt",
+        std::make_shared<const publishing::Manuscript>(publishing::readPlainText(kDraft)),
+        "shorts"};
+    std::optional<ManuscriptImportChoice> confirmed;
+    int cancelled = 0;
+    ManuscriptImportDialog dialog(
+        &window, request, tree, [&](const ManuscriptImportChoice& c) { confirmed = c; },
+        [&] { ++cancelled; });
+
+    EXPECT_EQ(dialog.nameField()->text(), "The Ferry") << "named after the file";
+    EXPECT_TRUE(dialog.nameField()->hasFocus());
+    EXPECT_EQ(dialog.seriesChoice()->currentText(), "Shorts") << "the selected series";
+    EXPECT_EQ(dialog.seriesChoice()->itemText(dialog.seriesChoice()->count() - 1), "New series");
+    EXPECT_EQ(dialog.summary()->text(), "2 chapters, 6 words");
+    EXPECT_EQ(rows(*dialog.chapterList()),
+              (QStringList{"Chapter 1 / 5 words", "Chapter 2 / 1 word"}));
+
+    dialog.ruleChoice()->setCurrentIndex(dialog.ruleChoice()->findText("One chapter"));
+    EXPECT_EQ(dialog.summary()->text(), "1 chapter, 10 words");
+    EXPECT_EQ(rows(*dialog.chapterList()), QStringList{"Chapter 1 / 10 words"});
+
+    dialog.nameField()->setText("  ");
+    EXPECT_FALSE(dialog.importButton()->isEnabled()) << "a book needs a name";
+    dialog.nameField()->setText(" Ferry Tales ");
+    dialog.seriesChoice()->setCurrentIndex(dialog.seriesChoice()->count() - 1);
+    QTest::mouseClick(dialog.importButton(), Qt::LeftButton);
+    ASSERT_TRUE(confirmed);
+    EXPECT_EQ(confirmed->bookName, "Ferry Tales");
+    EXPECT_EQ(confirmed->seriesSlug, "") << "a new series";
+    EXPECT_EQ(confirmed->rule, publishing::ChapterRule::OneChapter);
+
+    QTest::keyClick(dialog.nameField(), Qt::Key_Escape);
+    EXPECT_EQ(cancelled, 1);
+}
+
+class ManuscriptImportActionTest : public test::WindowTest
+{
+protected:
+    ManuscriptImportDialog* preview() const { return window.manuscriptImportDialog(); }
+
+    void chooseInWorkspaceMenu(const QString& entry)
+    {
+        QTimer::singleShot(0, [entry] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_TRUE(menu);
+            for (QAction* action : menu->actions())
+                if (action->text() == entry) {
+                    menu->setActiveAction(action);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            menu->close();
+            FAIL() << "no entry " << entry.toStdString();
+        });
+        window.showWorkspaceMenu(QPoint(40, 40));
+    }
+};
+
+TEST_F(ManuscriptImportActionTest, ConfirmingAddsTheBookAndOpensItsFirstChapter)
+{
+    ASSERT_TRUE(createWorkspace("Harbour.fenn"));
+    slowAutoSave();
+    type("Typed before the import.");
+    test::writeFile(dir.path("The Ferry.txt"), kDraft);
+
+    dialogs.answer(dir.path("The Ferry.txt"));
+    chooseInWorkspaceMenu(QStringLiteral("Import Manuscript\u2026"));
+    EXPECT_EQ(dialogs.requests().back().filters,
+              (store::FileFilters{{"Manuscripts", {"docx", "md", "markdown", "txt"}}}));
+    ASSERT_TRUE(preview());
+    EXPECT_EQ(store::loadWorkspaceTree(window.store())->series[0].books.size(), 1u)
+        << "nothing is written before the writer confirms";
+
+    QTest::mouseClick(preview()->importButton(), Qt::LeftButton);
+    EXPECT_FALSE(preview());
+    EXPECT_EQ(selection(), (Selection{"series-1", "the-ferry", "chapter-1"}));
+    EXPECT_EQ(window.editor()->toPlainText(), "\tThe ferry left at dawn.");
+    EXPECT_EQ(window.notices()->shownTexts().last(), "Imported 'The Ferry': 2 chapters");
+    EXPECT_NE(stored().find("Typed before the import."), std::string::npos)
+        << "the open chapter was saved first";
+
+    // From the action bar, into a new series; cancelled, nothing changes.
+    dialogs.answer(dir.path("The Ferry.txt"));
+    window.setActionBarOpen(true);
+    ASSERT_TRUE(window.actionBar()->choose(QStringLiteral("Import Manuscript\u2026")));
+    ASSERT_TRUE(preview());
+    const store::WorkspaceTree before = state().workspaceTree;
+    QTest::keyClick(preview()->nameField(), Qt::Key_Escape);
+    EXPECT_FALSE(preview());
+    EXPECT_EQ(*store::loadWorkspaceTree(window.store()), before);
+}
+
+TEST_F(ManuscriptImportActionTest, AFileThatCannotBeReadIsReportedAndChangesNothing)
+{
+    ASSERT_TRUE(createWorkspace("Harbour.fenn"));
+    const store::WorkspaceTree before = state().workspaceTree;
+    test::writeFile(dir.path("draft.docx"), "not a zip archive");
+    dialogs.answer(dir.path("draft.docx"));
+    window.controller().importManuscript();
+    dialogs.answer(std::nullopt);
+    window.controller().importManuscript();
+    EXPECT_FALSE(preview());
+    EXPECT_EQ(window.notices()->shownFailures().join(u'|'),
+              "'draft.docx' could not be read: it is not a ZIP archive");
+    EXPECT_EQ(*store::loadWorkspaceTree(window.store()), before);
+    EXPECT_EQ(selection(), (Selection{"series-1", "book-1", "chapter-1"}));
+}
+
+} // namespace
+} // namespace fenn::shell
