@@ -1,6 +1,6 @@
 #include "manuscript_preview.h"
 
-#include "editor/word_count.h"
+#include "document/chapter_words.h"
 
 #include <QLocale>
 
@@ -14,7 +14,7 @@ std::vector<PreviewChapter> previewChapters(const publishing::ManuscriptBook& bo
         int words = 0;
         for (const auto& block : chapter.blocks)
             words +=
-                editor::countBlockWords(QString::fromStdString(document::blockPlainText(block)));
+                document::countBlockWords(QString::fromStdString(document::blockPlainText(block)));
         chapters.push_back({QString::fromStdString(chapter.name), words});
     }
     return chapters;
