@@ -31,7 +31,7 @@ struct Choice
 };
 
 // How each field of the record is edited, in the record's order.
-struct FieldSpec
+struct FieldForm
 {
     const char* label;
     InputKind kind;
@@ -39,7 +39,7 @@ struct FieldSpec
     const char* defaultLabel = nullptr; // a choice's label when no level sets it
 };
 
-const std::array<FieldSpec, publishing::kExportMetadataFields.size()> kFieldSpecs{{
+const std::array<FieldForm, publishing::kExportMetadataFields.size()> kFieldForms{{
     {"Author", InputKind::Line},
     {"Publisher", InputKind::Line},
     {"Language", InputKind::Line},
@@ -58,10 +58,10 @@ const std::array<FieldSpec, publishing::kExportMetadataFields.size()> kFieldSpec
 }};
 
 // The position of a stored value among a choice's options, or -1 (none shown) for any other.
-int choiceIndex(const FieldSpec& spec, const std::optional<std::string>& value)
+int choiceIndex(const FieldForm& form, const std::optional<std::string>& value)
 {
-    for (std::size_t i = 0; i < spec.choices.size(); ++i)
-        if (value && *value == spec.choices[i].value)
+    for (std::size_t i = 0; i < form.choices.size(); ++i)
+        if (value && *value == form.choices[i].value)
             return int(i);
     return -1;
 }
@@ -103,8 +103,8 @@ ExportMetadataDialog::ExportMetadataDialog(QWidget* window, Load load, Save save
     auto* fields = new QVBoxLayout(m_body);
     fields->setContentsMargins(0, 0, 0, 0);
     fields->setSpacing(16);
-    for (std::size_t i = 0; i < kFieldSpecs.size(); ++i) {
-        const FieldSpec& spec = kFieldSpecs[i];
+    for (std::size_t i = 0; i < kFieldForms.size(); ++i) {
+        const FieldForm& form = kFieldForms[i];
         if (i == publishing::kBibliographicFieldCount) {
             auto* section = new QLabel("Submission manuscript (DOCX and PDF)");
             section->setObjectName("dialogText");
@@ -113,11 +113,11 @@ ExportMetadataDialog::ExportMetadataDialog(QWidget* window, Load load, Save save
         QWidget* input = createInput(i);
         const std::string key(publishing::kExportMetadataFields[i].first);
         input->setObjectName(QString::fromStdString("meta-" + key));
-        input->setAccessibleName(spec.label);
+        input->setAccessibleName(form.label);
         auto* reset = new QPushButton(QStringLiteral("\u21BA Reset"));
         reset->setObjectName("resetButton");
         auto* row = new QHBoxLayout;
-        row->addWidget(new FieldLabel(spec.label, input));
+        row->addWidget(new FieldLabel(form.label, input));
         row->addStretch();
         row->addWidget(reset);
         auto* block = new QVBoxLayout;
@@ -191,22 +191,22 @@ void ExportMetadataDialog::openFor(const QString& scopeLabel, const std::string&
 
 QWidget* ExportMetadataDialog::createInput(std::size_t index)
 {
-    const FieldSpec& spec = kFieldSpecs[index];
-    if (spec.kind == InputKind::Line) {
+    const FieldForm& form = kFieldForms[index];
+    if (form.kind == InputKind::Line) {
         auto* line = new QLineEdit;
         line->setProperty("role", "textField");
         connect(line, &QLineEdit::textEdited, this,
                 [this, index](const QString& text) { edited(index, text.toStdString()); });
         return line;
     }
-    if (spec.kind == InputKind::Choice) {
+    if (form.kind == InputKind::Choice) {
         auto* choice = new QComboBox;
         choice->setProperty("role", "choiceField");
         choice->setCursor(Qt::PointingHandCursor);
-        for (const Choice& option : spec.choices)
+        for (const Choice& option : form.choices)
             choice->addItem(option.label);
         connect(choice, &QComboBox::activated, this, [this, index](int chosen) {
-            edited(index, kFieldSpecs[index].choices[std::size_t(chosen)].value);
+            edited(index, kFieldForms[index].choices[std::size_t(chosen)].value);
         });
         return choice;
     }
@@ -247,7 +247,7 @@ void ExportMetadataDialog::flushPendingSave()
 void ExportMetadataDialog::showRecord()
 {
     for (std::size_t i = 0; i < m_inputs.size(); ++i) {
-        const FieldSpec& spec = kFieldSpecs[i];
+        const FieldForm& form = kFieldForms[i];
         const auto field = publishing::kExportMetadataFields[i].second;
         const std::string own = (m_record.*field).value_or(std::string());
         const std::string inherited = (m_inherited.*field).value_or(std::string());
@@ -264,10 +264,10 @@ void ExportMetadataDialog::showRecord()
                 lines->setPlainText(QString::fromStdString(own));
             lines->setPlaceholderText(fromWorkspace);
         } else if (auto* choice = qobject_cast<QComboBox*>(m_inputs[i])) {
-            choice->setCurrentIndex(choiceIndex(spec, m_record.*field));
-            const int shown = choiceIndex(spec, m_inherited.*field);
-            choice->setPlaceholderText(shown < 0 ? QString(spec.defaultLabel) + " (default)"
-                                                 : QString(spec.choices[std::size_t(shown)].label) +
+            choice->setCurrentIndex(choiceIndex(form, m_record.*field));
+            const int shown = choiceIndex(form, m_inherited.*field);
+            choice->setPlaceholderText(shown < 0 ? QString(form.defaultLabel) + " (default)"
+                                                 : QString(form.choices[std::size_t(shown)].label) +
                                                        " (workspace)");
             // The placeholder is muted like a text field's; the style sheet reads the property
             // only when the widget is polished again.
