@@ -15,6 +15,8 @@ packages=(
   libspdlog-dev
   # Markdown manuscripts to import (CommonMark)
   libmd4c-dev
+  # joining the parts of a long book's PDF laid out side by side
+  libqpdf-dev
   # word-level comparison of chapter versions
   libdtl-dev
   # spell checking

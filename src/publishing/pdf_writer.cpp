@@ -2,7 +2,7 @@
 
 #include "host/app_identity.h"
 #include "publishing/manuscript_format.h"
-#include "publishing/pdf_document_info.h"
+#include "publishing/pdf_joining.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -12,6 +12,7 @@
 #include <QPdfWriter>
 #include <QTextLayout>
 #include <algorithm>
+#include <future>
 
 namespace fenn::publishing {
 namespace {
@@ -91,9 +92,11 @@ Paragraph chapterParagraph(const ChapterBlock& block, const ManuscriptFormat& fo
 class ManuscriptPages
 {
 public:
-    ManuscriptPages(QPdfWriter& writer, QPainter& painter, const ManuscriptFormat& format,
-                    QString header)
-        : m_writer(writer), m_painter(painter), m_header(std::move(header)),
+    // Without a painter the pages are only counted: the lines are laid out as for drawing, and
+    // nothing is drawn. `firstPage` is the number the first page laid out here has in the book.
+    ManuscriptPages(QPdfWriter& writer, QPainter* painter, const ManuscriptFormat& format,
+                    QString header, int firstPage)
+        : m_writer(writer), m_painter(painter), m_header(std::move(header)), m_firstPage(firstPage),
           m_unit(writer.resolution() / kPointsPerInch), m_left(kPointsPerInch * m_unit),
           m_width(writer.width() - 2 * m_left), m_top(m_left), m_bottom(writer.height() - m_left),
           m_indent(m_left / 2), m_font(QString(qText(fontFamily(format.font))))
@@ -105,7 +108,8 @@ public:
         // the export of a long book.
         m_font.setStyleStrategy(QFont::PreferNoShaping);
         m_single = QFontMetricsF(m_font, &writer).lineSpacing();
-        m_painter.setFont(m_font);
+        if (m_painter)
+            m_painter->setFont(m_font);
     }
 
     // A single-spaced and a double-spaced line, as word processors set them.
@@ -114,17 +118,20 @@ public:
     qreal top() const { return m_top; }
     qreal textHeight() const { return m_bottom - m_top; }
 
+    int pagesLaidOut() const { return m_pages; }
+
     void newPage()
     {
-        if (m_page > 0)
+        if (m_pages > 0 && m_painter)
             m_writer.newPage();
-        ++m_page;
+        ++m_pages;
         m_y = m_top;
-        if (m_page > 1 && !m_header.isEmpty()) {
-            m_painter.setFont(m_font);
-            m_painter.drawText(
+        const int number = m_firstPage + m_pages - 1;
+        if (m_painter && number > 1 && !m_header.isEmpty()) {
+            m_painter->setFont(m_font);
+            m_painter->drawText(
                 QRectF(m_left, kHeaderInches * kPointsPerInch * m_unit, m_width, m_single),
-                Qt::AlignRight | Qt::AlignTop, m_header + QString::number(m_page));
+                Qt::AlignRight | Qt::AlignTop, m_header + QString::number(number));
         }
     }
 
@@ -135,9 +142,11 @@ public:
     // Text at the right of the line the next paragraph starts on.
     void drawAtRight(const QString& text)
     {
-        m_painter.setFont(m_font);
-        m_painter.drawText(QRectF(m_left, m_y, m_width, m_single), Qt::AlignRight | Qt::AlignTop,
-                           text);
+        if (!m_painter)
+            return;
+        m_painter->setFont(m_font);
+        m_painter->drawText(QRectF(m_left, m_y, m_width, m_single), Qt::AlignRight | Qt::AlignTop,
+                            text);
     }
 
     void add(const Paragraph& paragraph, qreal pitch)
@@ -162,7 +171,8 @@ public:
         layout.endLayout();
         for (int i = 0; i < layout.lineCount(); ++i) {
             startLine();
-            layout.lineAt(i).draw(&m_painter, QPointF(m_left, m_y));
+            if (m_painter)
+                layout.lineAt(i).draw(m_painter, QPointF(m_left, m_y));
             m_y += pitch;
         }
     }
@@ -177,8 +187,9 @@ private:
     }
 
     QPdfWriter& m_writer;
-    QPainter& m_painter;
-    QString m_header; // "Surname / TITLE / ", or empty without a running header
+    QPainter* m_painter; // none when the pages are only counted
+    QString m_header;    // "Surname / TITLE / ", or empty without a running header
+    int m_firstPage;
     qreal m_unit;     // device units to the point
     qreal m_left;
     qreal m_width;
@@ -188,18 +199,28 @@ private:
     QFont m_font;
     qreal m_single = 0;
     qreal m_y = 0;
-    int m_page = 0;
+    int m_pages = 0; // laid out here
+};
+
+// What every part of one book's PDF is laid out from.
+struct Manuscript
+{
+    std::string_view bookName;
+    std::string author;
+    ManuscriptFormat format;
+    QString header; // "Surname / TITLE / ", or empty without a running header
+    const std::vector<BookChapter>& chapters;
 };
 
 // The title page: with a contact block or the word count those at the top and the title halfway
 // down, otherwise the title two double-spaced lines down; the author under the title.
-void addTitlePage(ManuscriptPages& pages, const ManuscriptFormat& format, std::string_view bookName,
-                  std::string_view author, const std::vector<BookChapter>& chapters)
+void addTitlePage(ManuscriptPages& pages, const Manuscript& book)
 {
+    const ManuscriptFormat& format = book.format;
     pages.newPage();
     if (format.submissionTitlePage()) {
         if (format.wordCount)
-            pages.drawAtRight(qText(approximateWordCount(manuscriptWordCount(chapters))));
+            pages.drawAtRight(qText(approximateWordCount(manuscriptWordCount(book.chapters))));
         if (format.contactLines.empty())
             pages.skip(pages.single());
         for (const std::string& line : format.contactLines)
@@ -208,53 +229,160 @@ void addTitlePage(ManuscriptPages& pages, const ManuscriptFormat& format, std::s
     } else {
         pages.skip(2 * pages.doubled());
     }
-    pages.add(boldCentred(bookName), pages.doubled());
-    pages.add(plain(author, Qt::AlignHCenter), pages.doubled());
+    pages.add(boldCentred(book.bookName), pages.doubled());
+    pages.add(plain(book.author, Qt::AlignHCenter), pages.doubled());
 }
 
-} // namespace
-
-Result<std::string> buildManuscriptPdf(std::string_view bookName, const ExportMetadata& metadata,
-                                       const std::vector<BookChapter>& chapters)
+// A run of the book's chapters laid out into a PDF of its own, beside the other parts; the part
+// that starts the book starts with the title page. Chapters start on a new page, so the parts
+// join page to page.
+struct BookPart
 {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return fail("a PDF is laid out with the fonts of a Qt GUI application, and none runs");
-    const ManuscriptFormat format = manuscriptFormat(metadata);
-    const std::string author = metadata.author.value_or("Unknown");
+    std::size_t from = 0;
+    std::size_t to = 0;
+};
 
+// Below this many characters of text a part gains nothing: its own writer, fonts and share of the
+// join cost about what laying it out beside another saves (a book of 200,000 characters took as
+// long in two parts as in one).
+constexpr std::size_t kLeastPartText = 100'000;
+
+std::size_t textLength(const BookChapter& chapter)
+{
+    std::size_t length = 0;
+    forEachChapterBlock(chapter.content, [&](const ChapterBlock& block) {
+        forEachChapterRun(block, [&](const ChapterRun& run) { length += run.text.size() + 1; });
+    });
+    return length;
+}
+
+// Up to `threads` parts of about equal text, each at least kLeastPartText long; at least one.
+std::vector<BookPart> splitIntoParts(const std::vector<BookChapter>& chapters, unsigned threads)
+{
+    std::vector<std::size_t> lengths;
+    std::size_t total = 0;
+    for (const BookChapter& chapter : chapters)
+        total += lengths.emplace_back(textLength(chapter));
+    const std::size_t count =
+        std::clamp<std::size_t>(total / kLeastPartText, 1, std::max(threads, 1U));
+    std::vector<BookPart> parts;
+    std::size_t from = 0;
+    std::size_t laid = 0;
+    for (std::size_t i = 0; i < chapters.size(); ++i) {
+        laid += lengths[i];
+        // A part ends with the chapter that takes the text laid so far to its share.
+        if (parts.size() + 1 < count && laid * count >= total * (parts.size() + 1)) {
+            parts.push_back({from, i + 1});
+            from = i + 1;
+        }
+    }
+    if (parts.empty() || from < chapters.size())
+        parts.push_back({from, chapters.size()});
+    return parts;
+}
+
+void layOut(ManuscriptPages& pages, const Manuscript& book, const BookPart& part)
+{
+    if (part.from == 0)
+        addTitlePage(pages, book);
+    for (std::size_t i = part.from; i < part.to; ++i) {
+        const BookChapter& chapter = book.chapters[i];
+        pages.newPage();
+        pages.add(boldCentred(chapter.name), pages.doubled());
+        pages.skip(pages.doubled());
+        forEachChapterBlock(chapter.content, [&](const ChapterBlock& block) {
+            pages.add(chapterParagraph(block, book.format), pages.doubled());
+        });
+    }
+}
+
+void setUp(QPdfWriter& writer, const Manuscript& book)
+{
+    writer.setPageSize(
+        QPageSize(book.format.paper == PaperSize::UsLetter ? QPageSize::Letter : QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setTitle(qText(book.bookName));
+    writer.setCreator(host::kProductName);
+}
+
+// The pages a part fills: laid out as for drawing, against a writer that is never started.
+int countPages(const Manuscript& book, const BookPart& part)
+{
+    QBuffer nowhere;
+    QPdfWriter writer(&nowhere);
+    setUp(writer, book);
+    ManuscriptPages pages(writer, nullptr, book.format, book.header, 1);
+    layOut(pages, book, part);
+    return pages.pagesLaidOut();
+}
+
+Result<QByteArray> drawPart(const Manuscript& book, const BookPart& part, int firstPage)
+{
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setPageSize(
-            QPageSize(format.paper == PaperSize::UsLetter ? QPageSize::Letter : QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setTitle(qText(bookName));
-        writer.setCreator(host::kProductName);
+        setUp(writer, book);
         QPainter painter;
         if (!painter.begin(&writer))
             return fail("the PDF could not be started");
-        ManuscriptPages pages(writer, painter, format,
-                              format.runningHeader ? qText(runningHeaderText(author, bookName))
-                                                   : QString());
-        addTitlePage(pages, format, bookName, author, chapters);
-        for (const BookChapter& chapter : chapters) {
-            pages.newPage();
-            pages.add(boldCentred(chapter.name), pages.doubled());
-            pages.skip(pages.doubled());
-            forEachChapterBlock(chapter.content, [&](const ChapterBlock& block) {
-                pages.add(chapterParagraph(block, format), pages.doubled());
-            });
-        }
+        ManuscriptPages pages(writer, &painter, book.format, book.header, firstPage);
+        layOut(pages, book, part);
         if (!painter.end())
             return fail("the PDF could not be finished");
     }
-    buffer.close();
-    auto withAuthor = withPdfAuthor(std::move(bytes), qText(author));
-    if (!withAuthor)
-        return fail(withAuthor.error());
-    return withAuthor->toStdString();
+    return bytes;
+}
+
+// work(i) for every i below `count`, the first on the calling thread and each other on a thread
+// of its own; the results in order.
+template <typename Work> auto inParallel(std::size_t count, const Work& work)
+{
+    using Value = decltype(work(std::size_t{0}));
+    std::vector<std::future<Value>> others;
+    for (std::size_t i = 1; i < count; ++i)
+        others.push_back(std::async(std::launch::async, work, i));
+    std::vector<Value> values;
+    if (count > 0)
+        values.push_back(work(0));
+    for (std::future<Value>& other : others)
+        values.push_back(other.get());
+    return values;
+}
+
+} // namespace
+
+Result<std::string> buildManuscriptPdf(std::string_view bookName, const ExportMetadata& metadata,
+                                       const std::vector<BookChapter>& chapters, unsigned threads)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return fail("a PDF is laid out with the fonts of a Qt GUI application, and none runs");
+    const ManuscriptFormat format = manuscriptFormat(metadata);
+    const std::string author = metadata.author.value_or("Unknown");
+    const Manuscript book{
+        bookName, author, format,
+        format.runningHeader ? qText(runningHeaderText(author, bookName)) : QString(), chapters};
+
+    // Parts are laid out side by side, each on a thread of its own with its own fonts (Qt keeps
+    // them per thread). A part's running header needs the number of its first page, so the pages
+    // of every part but the last are counted first, side by side as well.
+    const std::vector<BookPart> parts = splitIntoParts(chapters, threads);
+    const std::vector<int> counts =
+        inParallel(parts.size() - 1, [&](std::size_t i) { return countPages(book, parts[i]); });
+    std::vector<int> firstPages{1};
+    for (const int count : counts)
+        firstPages.push_back(firstPages.back() + count);
+    auto drawn = inParallel(parts.size(),
+                            [&](std::size_t i) { return drawPart(book, parts[i], firstPages[i]); });
+
+    std::vector<QByteArray> pdfs;
+    for (Result<QByteArray>& part : drawn) {
+        if (!part)
+            return fail(part.error());
+        pdfs.push_back(std::move(*part));
+    }
+    return joinPdfParts(pdfs, author);
 }
 
 } // namespace fenn::publishing

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace fenn::publishing {
@@ -16,9 +17,12 @@ namespace fenn::publishing {
 // bold and italic kept, the metadata's submission settings applied (paper, font, title page,
 // running header "Surname / TITLE / page" on every page after the first, scene-break mark). The
 // text is real text in fonts embedded as subsets; the document information names the book as
-// title and the metadata's author. Needs a QGuiApplication (its font database); fails without.
-[[nodiscard]] Result<std::string> buildManuscriptPdf(std::string_view bookName,
-                                                     const ExportMetadata& metadata,
-                                                     const std::vector<BookChapter>& chapters);
+// title and the metadata's author. A long book is laid out in up to `threads` parts side by side
+// and the parts joined; the pages are the same as laid out in one. Needs a QGuiApplication (its
+// font database); fails without.
+[[nodiscard]] Result<std::string>
+buildManuscriptPdf(std::string_view bookName, const ExportMetadata& metadata,
+                   const std::vector<BookChapter>& chapters,
+                   unsigned threads = std::thread::hardware_concurrency());
 
 } // namespace fenn::publishing

@@ -1,15 +1,20 @@
 // The PDF manuscript read back by poppler's tools, as a reader's PDF viewer would.
 
 #include "chapter_fixture.h"
+#include "publishing/pdf_joining.h"
 #include "publishing/pdf_writer.h"
 #include "support/temp_dir.h"
 #include "support/validators.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontInfo>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QStandardPaths>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace fenn::publishing {
 namespace {
@@ -164,6 +169,105 @@ TEST(PdfWriterTest, PlainManuscriptIsA4InTimesWithTheShortTitlePageAndNoHeader)
         EXPECT_NE(at, std::string::npos) << chapter;
         from = at == std::string::npos ? from : at;
     }
+}
+
+// A chapter of `paragraphs` paragraphs of about 120 words each, the chapter's name in each so that
+// every page shows whose it is.
+store::ChapterRecord longChapter(const std::string& name, int paragraphs)
+{
+    std::vector<Node> blocks;
+    for (int i = 0; i < paragraphs; ++i) {
+        std::string text = name + " " + std::to_string(i) + ".";
+        for (int words = 0; words < 20; ++words)
+            text += " The tide came in, grey.";
+        blocks.push_back(paragraph({tabLeaf(), textLeaf(text)}));
+    }
+    return {name, name, chapterDocument(blocks)};
+}
+
+std::string pdfText(const std::string& path)
+{
+    const auto text = runPoppler("pdftotext", {q(path), "-"});
+    return text && text->exitCode == 0 ? text->output : std::string();
+}
+
+TEST(PdfWriterTest, ALongBookLaidOutInPartsReadsAsOneLaidOutAlone)
+{
+    // Five chapters of different lengths, about 110,000 words: enough text for three parts.
+    std::vector<store::ChapterRecord> records;
+    for (const auto& [name, paragraphs] : std::vector<std::pair<std::string, int>>{
+             {"Ebb", 300}, {"Flood", 120}, {"Slack", 20}, {"Spring", 260}, {"Neap", 220}})
+        records.push_back(longChapter(name, paragraphs));
+    const std::vector<BookChapter> chapters = bookChapters(records);
+
+    TempDir dir;
+    std::map<unsigned, std::string> paths;
+    for (const unsigned threads : {1U, 3U}) {
+        const auto pdf = buildManuscriptPdf("The Harbour", submissionMetadata(), chapters, threads);
+        ASSERT_TRUE(pdf.has_value()) << pdf.error();
+        paths[threads] = dir.path("harbour-" + std::to_string(threads) + ".pdf");
+        writeFile(paths[threads], *pdf);
+    }
+    const auto fonts = runPoppler("pdffonts", {q(paths[3])});
+    if (!fonts)
+        GTEST_SKIP() << "poppler-utils is not installed (scripts/install-deps.sh installs it)";
+
+    // Each of the three parts embeds its own subsets: three times the alone one's fonts.
+    const auto aloneFonts = runPoppler("pdffonts", {q(paths[1])});
+    ASSERT_TRUE(aloneFonts);
+    EXPECT_EQ(embeddedFonts(fonts->output).size(), 3 * embeddedFonts(aloneFonts->output).size());
+
+    // The same pages with the same text, the running header numbering on across the joins.
+    const std::string pages = pdfInfo(paths[1], "Pages");
+    EXPECT_GT(std::stoi(pages), 300);
+    EXPECT_EQ(pdfInfo(paths[3], "Pages"), pages);
+    EXPECT_EQ(pdfText(paths[3]), pdfText(paths[1]));
+    const int last = std::stoi(pages);
+    EXPECT_TRUE(pdfPageText(paths[3], last).starts_with("O'Hara / THE HARBOUR / " + pages + "\n"));
+    for (const char* field : {"Title", "Author", "Creator"})
+        EXPECT_EQ(pdfInfo(paths[3], field), pdfInfo(paths[1], field)) << field;
+    EXPECT_EQ(pdfInfo(paths[3], "Author"), "Ann O'Hara");
+}
+
+// A one-page PDF from Qt's writer showing `text`.
+QByteArray onePagePdf(const QString& text)
+{
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setTitle("Parts");
+        QPainter painter(&writer);
+        painter.drawText(QPointF(100, 100), text);
+    }
+    return bytes;
+}
+
+TEST(PdfJoiningTest, JoinsThePartsInOrderUnderTheFirstOnesInformation)
+{
+    const auto joined =
+        joinPdfParts({onePagePdf("one"), onePagePdf("two"), onePagePdf("three")}, "Zoë Ångström");
+    ASSERT_TRUE(joined.has_value()) << joined.error();
+    TempDir dir;
+    const std::string path = dir.path("joined.pdf");
+    writeFile(path, *joined);
+    if (!runPoppler("pdfinfo", {q(path)}))
+        GTEST_SKIP() << "poppler-utils is not installed (scripts/install-deps.sh installs it)";
+    EXPECT_EQ(pdfInfo(path, "Pages"), "3");
+    EXPECT_EQ(pdfInfo(path, "Title"), "Parts");
+    EXPECT_EQ(pdfInfo(path, "Author"), "Zoë Ångström");
+    for (const auto& [page, text] :
+         std::vector<std::pair<int, std::string>>{{1, "one"}, {2, "two"}, {3, "three"}})
+        EXPECT_EQ(pdfPageText(path, page), text + "\n\n\f");
+}
+
+TEST(PdfJoiningTest, FailsWithQpdfsReasonWhenAPartIsNoPdf)
+{
+    const auto joined = joinPdfParts({onePagePdf("one"), QByteArray("not a PDF")}, "A");
+    ASSERT_FALSE(joined.has_value());
+    EXPECT_TRUE(joined.error().starts_with("the PDF could not be put together: part 2 of the PDF"))
+        << joined.error();
 }
 
 } // namespace
