@@ -8,16 +8,6 @@
 
 namespace fenn::publishing {
 
-namespace {
-
-std::string decodedWith(QStringDecoder&& decoder, std::string_view bytes)
-{
-    const QString text = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    return text.toStdString();
-}
-
-} // namespace
-
 std::string decodedText(std::string_view bytes)
 {
     if (bytes.starts_with("\xEF\xBB\xBF"))
@@ -34,6 +24,12 @@ std::string decodedText(std::string_view bytes)
     if (windows1252.isValid())
         return decodedWith(std::move(windows1252), bytes);
     return decodedWith(QStringDecoder(QStringConverter::Latin1), bytes);
+}
+
+std::string decodedWith(QStringDecoder decoder, std::string_view bytes)
+{
+    const QString text = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    return text.toStdString();
 }
 
 } // namespace fenn::publishing

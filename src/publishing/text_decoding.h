@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringDecoder>
 #include <string>
 #include <string_view>
 
@@ -10,5 +11,8 @@ namespace fenn::publishing {
 // Windows-1252, the encoding of text saved on Windows in Western languages (which gives every
 // byte a character, so nothing is refused). The byte order mark is not kept.
 std::string decodedText(std::string_view bytes);
+
+// The bytes decoded with `decoder` (one of Qt's decoders, named or built in) into UTF-8.
+std::string decodedWith(QStringDecoder decoder, std::string_view bytes);
 
 } // namespace fenn::publishing

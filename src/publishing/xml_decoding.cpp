@@ -1,5 +1,7 @@
 #include "xml_decoding.h"
 
+#include "publishing/text_decoding.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringDecoder>
@@ -52,12 +54,6 @@ std::optional<std::string> declaredEncoding(std::string_view bytes)
     return std::string(declaration.substr(at + 1, end - at - 1));
 }
 
-std::string decodedWith(QStringDecoder& decoder, std::string_view bytes)
-{
-    const QString text = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    return text.toStdString();
-}
-
 // XML's own names, which the parser reads itself.
 bool isXmlEntity(std::string_view name)
 {
@@ -83,8 +79,7 @@ std::string decodedXml(std::string_view bytes)
     const QByteArrayView view(bytes.data(), qsizetype(bytes.size()));
     if (const auto marked = QStringDecoder::encodingForData(view);
         marked && *marked != QStringDecoder::Utf8) {
-        QStringDecoder decoder(*marked);
-        return decodedWith(decoder, bytes);
+        return decodedWith(QStringDecoder(*marked), bytes);
     }
     const auto declared = declaredEncoding(bytes);
     if (!declared)
@@ -93,7 +88,7 @@ std::string decodedXml(std::string_view bytes)
     if (name == "utf-8" || name == "utf8")
         return std::string(bytes);
     QStringDecoder decoder(declared->c_str());
-    return decoder.isValid() ? decodedWith(decoder, bytes) : std::string(bytes);
+    return decoder.isValid() ? decodedWith(std::move(decoder), bytes) : std::string(bytes);
 }
 
 std::string withHtmlEntities(std::string_view xml)
