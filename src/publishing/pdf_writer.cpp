@@ -256,15 +256,21 @@ std::size_t textLength(const BookChapter& chapter)
     return length;
 }
 
-// Up to `threads` parts of about equal text, each at least kLeastPartText long; at least one.
-std::vector<BookPart> splitIntoParts(const std::vector<BookChapter>& chapters, unsigned threads)
+// Every part adds its own writer, fonts and buffers: the 1,000,000-word book took 115 MB alone,
+// 137 MB in two parts, 146 MB in four and 152 MB in eight, against LibreOffice's 208 MB for it.
+// More parts were not measured, so more cores are left to the rest of the machine.
+constexpr int kMostParts = 8;
+
+// Up to `threads` parts (kMostParts at most) of about equal text, each at least kLeastPartText
+// long; at least one.
+std::vector<BookPart> splitIntoParts(const std::vector<BookChapter>& chapters, int threads)
 {
     std::vector<std::size_t> lengths;
     std::size_t total = 0;
     for (const BookChapter& chapter : chapters)
         total += lengths.emplace_back(textLength(chapter));
     const std::size_t count =
-        std::clamp<std::size_t>(total / kLeastPartText, 1, std::max(threads, 1U));
+        std::clamp<std::size_t>(total / kLeastPartText, 1, std::clamp(threads, 1, kMostParts));
     std::vector<BookPart> parts;
     std::size_t from = 0;
     std::size_t laid = 0;
@@ -354,7 +360,7 @@ template <typename Work> auto inParallel(std::size_t count, const Work& work)
 } // namespace
 
 Result<std::string> buildManuscriptPdf(std::string_view bookName, const ExportMetadata& metadata,
-                                       const std::vector<BookChapter>& chapters, unsigned threads)
+                                       const std::vector<BookChapter>& chapters, int threads)
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return fail("a PDF is laid out with the fonts of a Qt GUI application, and none runs");

@@ -4,9 +4,9 @@
 #include "publishing/book_chapter.h"
 #include "publishing/export_metadata.h"
 
+#include <QThread>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace fenn::publishing {
@@ -18,11 +18,12 @@ namespace fenn::publishing {
 // running header "Surname / TITLE / page" on every page after the first, scene-break mark). The
 // text is real text in fonts embedded as subsets; the document information names the book as
 // title and the metadata's author. A long book is laid out in up to `threads` parts side by side
-// and the parts joined; the pages are the same as laid out in one. Needs a QGuiApplication (its
-// font database); fails without.
-[[nodiscard]] Result<std::string>
-buildManuscriptPdf(std::string_view bookName, const ExportMetadata& metadata,
-                   const std::vector<BookChapter>& chapters,
-                   unsigned threads = std::thread::hardware_concurrency());
+// (eight at most; by default one per processor core the process may run on) and the parts joined;
+// the pages are the same as laid out in one. Needs a QGuiApplication (its font database); fails
+// without.
+[[nodiscard]] Result<std::string> buildManuscriptPdf(std::string_view bookName,
+                                                     const ExportMetadata& metadata,
+                                                     const std::vector<BookChapter>& chapters,
+                                                     int threads = QThread::idealThreadCount());
 
 } // namespace fenn::publishing

@@ -201,8 +201,8 @@ TEST(PdfWriterTest, ALongBookLaidOutInPartsReadsAsOneLaidOutAlone)
     const std::vector<BookChapter> chapters = bookChapters(records);
 
     TempDir dir;
-    std::map<unsigned, std::string> paths;
-    for (const unsigned threads : {1U, 3U}) {
+    std::map<int, std::string> paths;
+    for (const int threads : {1, 3}) {
         const auto pdf = buildManuscriptPdf("The Harbour", submissionMetadata(), chapters, threads);
         ASSERT_TRUE(pdf.has_value()) << pdf.error();
         paths[threads] = dir.path("harbour-" + std::to_string(threads) + ".pdf");
