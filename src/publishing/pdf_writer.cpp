@@ -342,13 +342,15 @@ Result<QByteArray> drawPart(const Manuscript& book, const BookPart& part, int fi
 }
 
 // work(i) for every i below `count`, the first on the calling thread and each other on a thread
-// of its own; the results in order.
+// of its own; the results in order. When the system has no thread to give, a work runs on the
+// calling thread as its result is taken (the standard library's deferred launch), rather than
+// failing the export.
 template <typename Work> auto inParallel(std::size_t count, const Work& work)
 {
     using Value = decltype(work(std::size_t{0}));
     std::vector<std::future<Value>> others;
     for (std::size_t i = 1; i < count; ++i)
-        others.push_back(std::async(std::launch::async, work, i));
+        others.push_back(std::async(std::launch::async | std::launch::deferred, work, i));
     std::vector<Value> values;
     if (count > 0)
         values.push_back(work(0));

@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace fenn::publishing {
 namespace {
@@ -227,6 +229,33 @@ TEST(PdfWriterTest, ALongBookLaidOutInPartsReadsAsOneLaidOutAlone)
     for (const char* field : {"Title", "Author", "Creator"})
         EXPECT_EQ(pdfInfo(paths[3], field), pdfInfo(paths[1], field)) << field;
     EXPECT_EQ(pdfInfo(paths[3], "Author"), "Ann O'Hara");
+}
+
+// Leaves this process no further thread or process to start: as root first becomes nobody,
+// whom the limit binds (it does not bind root).
+void allowNoMoreThreads()
+{
+    constexpr uid_t kNobody = 65534;
+    if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0))
+        std::_Exit(2);
+    const rlimit one{1, 1};
+    if (setrlimit(RLIMIT_NPROC, &one) != 0)
+        std::_Exit(3);
+}
+
+TEST(PdfWriterDeathTest, ALongBookIsWrittenWhenNoThreadCanBeStarted)
+{
+    // About 35,000 words: two parts, which then are laid out one after the other on this thread.
+    const std::vector<BookChapter> chapters =
+        bookChapters({longChapter("Ebb", 250), longChapter("Flood", 200)});
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            allowNoMoreThreads();
+            const auto pdf = buildManuscriptPdf("The Harbour", submissionMetadata(), chapters, 3);
+            std::_Exit(pdf && pdf->starts_with("%PDF-") ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 // A one-page PDF from Qt's writer showing `text`.
