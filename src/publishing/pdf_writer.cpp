@@ -208,7 +208,8 @@ struct Manuscript
     std::string_view bookName;
     std::string author;
     ManuscriptFormat format;
-    QString header; // "Surname / TITLE / ", or empty without a running header
+    QString header;    // "Surname / TITLE / ", or empty without a running header
+    QString wordCount; // "about 85,000 words", or empty when the title page shows none
     const std::vector<BookChapter>& chapters;
 };
 
@@ -219,8 +220,8 @@ void addTitlePage(ManuscriptPages& pages, const Manuscript& book)
     const ManuscriptFormat& format = book.format;
     pages.newPage();
     if (format.submissionTitlePage()) {
-        if (format.wordCount)
-            pages.drawAtRight(qText(approximateWordCount(manuscriptWordCount(book.chapters))));
+        if (!book.wordCount.isEmpty())
+            pages.drawAtRight(book.wordCount);
         if (format.contactLines.empty())
             pages.skip(pages.single());
         for (const std::string& line : format.contactLines)
@@ -368,9 +369,14 @@ Result<std::string> buildManuscriptPdf(std::string_view bookName, const ExportMe
         return fail("a PDF is laid out with the fonts of a Qt GUI application, and none runs");
     const ManuscriptFormat format = manuscriptFormat(metadata);
     const std::string author = metadata.author.value_or("Unknown");
+    // The book's words are counted once, not again by every layout of the title page.
     const Manuscript book{
-        bookName, author, format,
-        format.runningHeader ? qText(runningHeaderText(author, bookName)) : QString(), chapters};
+        bookName,
+        author,
+        format,
+        format.runningHeader ? qText(runningHeaderText(author, bookName)) : QString(),
+        format.wordCount ? qText(approximateWordCount(manuscriptWordCount(chapters))) : QString(),
+        chapters};
 
     // Parts are laid out side by side, each on a thread of its own with its own fonts (Qt keeps
     // them per thread). A part's running header needs the number of its first page, so the pages
