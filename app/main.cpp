@@ -2,10 +2,10 @@
 #include "host/app_state.h"
 #include "host/logging.h"
 #include "host/startup.h"
-#include "shell/app_resources.h"
-#include "shell/launch_arguments.h"
-#include "shell/main_window.h"
-#include "shell/single_instance.h"
+#include "shell/window/app_resources.h"
+#include "shell/window/launch_arguments.h"
+#include "shell/window/main_window.h"
+#include "shell/window/single_instance.h"
 
 #include <QApplication>
 

@@ -9,7 +9,7 @@
 #include "document/chapter_document_json.h"
 #include "editor/chapter_editor.h"
 #include "editor/document_mapping.h"
-#include "shell/compare_view.h"
+#include "shell/history/compare_view.h"
 #include "timing.h"
 
 #include <QAbstractTextDocumentLayout>

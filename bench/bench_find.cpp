@@ -10,12 +10,12 @@
 #include "document/chapter_document_json.h"
 #include "editor/chapter_editor.h"
 #include "editor/chapter_find.h"
-#include "search/workspace_search.h"
 #include "store/chapter_content.h"
 #include "store/store_access.h"
 #include "store/store_transaction.h"
 #include "store/workspace_file.h"
 #include "timing.h"
+#include "workspace/workspace_search.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -116,7 +116,7 @@ void benchWorkspace(const QString& folder)
 
     std::size_t found = 0;
     const bench::Pair searching = bench::interleavedMedians(
-        kRuns, nullptr, [&] { found = ok(search::searchChapters(store, name, {})).matchCount(); },
+        kRuns, nullptr, [&] { found = ok(workspace::searchChapters(store, name, {})).matchCount(); },
         nullptr, [&] { allChapters(store); });
     bench::printBudget("search 1,000 chapters, 1,000,000 words", searching.ours,
                        "reading their stored text", searching.reference,
@@ -141,7 +141,7 @@ void benchWorkspace(const QString& folder)
     const auto restoreText = [&] { restore(store, chapterText); };
     const bench::Pair replacing = bench::interleavedMedians(
         kRuns, restoreText,
-        [&] { replaced = ok(search::replaceInChapters(store, name, "Nell", {})).replaced; },
+        [&] { replaced = ok(workspace::replaceInChapters(store, name, "Nell", {})).replaced; },
         restoreText, [&] { ok(saveAll()); });
     bench::printBudget("Replace All, 5,000 matches in 1,000 chapters", replacing.ours,
                        "saving those chapters", replacing.reference,

@@ -7,9 +7,9 @@
 #include "editor/chapter_editor.h"
 #include "host/app_state.h"
 #include "large_workspace.h"
-#include "shell/main_window.h"
-#include "shell/welcome_dialog.h"
-#include "shell/workspace_controller.h"
+#include "shell/dialogs/welcome_dialog.h"
+#include "shell/navigation/workspace_controller.h"
+#include "shell/window/main_window.h"
 #include "store/file_dialogs.h"
 #include "timing.h"
 

@@ -8,12 +8,12 @@
 #include "host/app_identity.h"
 #include "host/app_state.h"
 #include "host/utf8.h"
-#include "publishing/book_export.h"
-#include "publishing/export_metadata_store.h"
-#include "publishing/workspace_archive.h"
-#include "search/workspace_search.h"
+#include "publishing/export/book_export.h"
+#include "publishing/export/workspace_archive.h"
+#include "publishing/formats/export_metadata_store.h"
 #include "store/file_utils.h"
 #include "store/writing_days.h"
+#include "workspace/workspace_search.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -331,10 +331,10 @@ private:
         const auto opened = openExistingWorkspace(m_store, line.words[0]);
         if (!opened)
             return failure(opened.error());
-        const auto found = search::searchChapters(m_store, *matcher, {});
+        const auto found = workspace::searchChapters(m_store, *matcher, {});
         if (!found)
             return failure(found.error());
-        for (const search::UnreadableChapter& chapter : found->unreadable)
+        for (const workspace::UnreadableChapter& chapter : found->unreadable)
             m_err << "fenn: not searched, cannot be read: " << placeName(chapter.place) << " ("
                   << chapter.reason << ")\n";
         m_out << findOutput(*found, line.flags.contains("--json"));

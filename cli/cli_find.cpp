@@ -9,28 +9,28 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // Calls `print(place, match, before, found, after)` for every match, the context as UTF-8.
-template <typename Print> void forEachMatch(const search::SearchResults& results, Print&& print)
+template <typename Print> void forEachMatch(const workspace::SearchResults& results, Print&& print)
 {
-    for (const search::ChapterMatches& chapter : results.chapters)
-        for (const search::FoundMatch& match : chapter.matches)
+    for (const workspace::ChapterMatches& chapter : results.chapters)
+        for (const workspace::FoundMatch& match : chapter.matches)
             print(chapter.place, match, match.context.before.toStdString(),
                   match.context.match.toStdString(), match.context.after.toStdString());
 }
 
 } // namespace
 
-std::string placeName(const search::ChapterPlace& place)
+std::string placeName(const workspace::ChapterPlace& place)
 {
     return fmt::format("{} \u203A {} \u203A {}", place.seriesName, place.bookName,
                        place.chapterName);
 }
 
-std::string findOutput(const search::SearchResults& results, bool json)
+std::string findOutput(const workspace::SearchResults& results, bool json)
 {
     if (!json) {
         std::string lines;
-        forEachMatch(results, [&](const search::ChapterPlace& place,
-                                  const search::FoundMatch& match, const std::string& before,
+        forEachMatch(results, [&](const workspace::ChapterPlace& place,
+                                  const workspace::FoundMatch& match, const std::string& before,
                                   const std::string& found, const std::string& after) {
             lines += fmt::format("{}, paragraph {}: {}{}{}\n", placeName(place),
                                  match.paragraph + 1, before, found, after);
@@ -38,7 +38,7 @@ std::string findOutput(const search::SearchResults& results, bool json)
         return lines;
     }
     Json matches = Json::array();
-    forEachMatch(results, [&](const search::ChapterPlace& place, const search::FoundMatch& match,
+    forEachMatch(results, [&](const workspace::ChapterPlace& place, const workspace::FoundMatch& match,
                               const std::string& before, const std::string& found,
                               const std::string& after) {
         matches.push_back(Json{{"series", place.seriesName},

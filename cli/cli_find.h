@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/workspace_search.h"
+#include "workspace/workspace_search.h"
 
 #include <string>
 
@@ -10,9 +10,9 @@ namespace fenn::cli {
 // paragraph 3: " and the line of context around it; or with `json` a JSON array with an object
 // per match: the series, book and chapter names and slugs, the paragraph's number (from 1,
 // headings counted) and the context before the match, the match and the context after it.
-std::string findOutput(const search::SearchResults& results, bool json);
+std::string findOutput(const workspace::SearchResults& results, bool json);
 
 // "Series › Book › Chapter".
-std::string placeName(const search::ChapterPlace& place);
+std::string placeName(const workspace::ChapterPlace& place);
 
 } // namespace fenn::cli

@@ -2,7 +2,7 @@
 
 #include "cli/argument_dialogs.h"
 #include "host/store_bridge.h"
-#include "publishing/epub_import.h"
+#include "publishing/import/epub_import.h"
 #include "store/file_utils.h"
 #include "store/workspace_file.h"
 

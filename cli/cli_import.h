@@ -1,8 +1,8 @@
 #pragma once
 
 #include "host/result.h"
-#include "publishing/manuscript_chapters.h"
-#include "publishing/manuscript_import.h"
+#include "publishing/import/manuscript_chapters.h"
+#include "publishing/import/manuscript_import.h"
 #include "store/book_import.h"
 #include "store/store_access.h"
 

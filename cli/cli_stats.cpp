@@ -1,9 +1,9 @@
 #include "cli/cli_stats.h"
 
-#include "publishing/chapter_word_counts.h"
 #include "store/word_targets.h"
 #include "store/writing_record.h"
 #include "store/writing_statistics.h"
+#include "workspace/chapter_word_counts.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -123,7 +123,7 @@ Result<std::string> writingStatistics(store::Store& store, const store::Workspac
                     : !counts  ? counts.error()
                     : !targets ? targets.error()
                                : goals.error());
-    auto counted = publishing::countChapters(store, store::uncountedChapters(tree, *counts));
+    auto counted = workspace::countChapters(store, store::uncountedChapters(tree, *counts));
     if (!counted)
         return fail(std::move(counted.error()));
     counts->merge(*counted);

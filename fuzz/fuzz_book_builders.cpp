@@ -4,8 +4,8 @@
 // as a document, the editor's writer writes to text that reads and writes back unchanged.
 #include "document/chapter_document_json.h"
 #include "document/chapter_reader.h"
-#include "publishing/docx_writer.h"
-#include "publishing/epub_writer.h"
+#include "publishing/export/docx_writer.h"
+#include "publishing/export/epub_writer.h"
 
 #include <cstddef>
 #include <cstdint>

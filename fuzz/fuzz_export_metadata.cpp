@@ -1,7 +1,7 @@
 // Reading a stored export metadata record (workspace, series or book level) from someone else's
 // workspace file: any bytes either fail with an error or give a record that writes back to text
 // reading as the same record, and that resolves with the other levels.
-#include "publishing/export_metadata.h"
+#include "publishing/formats/export_metadata.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // chapter the import would store. Built by fuzz/build.sh, run by fuzz/run.sh.
 
 #include "document/chapter_document_json.h"
-#include "publishing/epub_import.h"
-#include "publishing/manuscript_import.h"
+#include "publishing/import/epub_import.h"
+#include "publishing/import/manuscript_import.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // bytes either fail with an error or give a record (and carried properties) that writes back to
 // text reading as the same record.
 #include "host/logging.h"
-#include "shell/settings_store.h"
+#include "shell/settings/settings_store.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "cli/cli_commands.h"
 #include "host/store_bridge.h"
 #include "publishing/epub_fixture.h"
-#include "publishing/workspace_archive.h"
+#include "publishing/export/workspace_archive.h"
 #include "store/chapter_content.h"
 #include "store/schema.h"
 #include "store/store_fixture.h"

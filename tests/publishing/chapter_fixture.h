@@ -1,8 +1,8 @@
 #pragma once
 
 #include "document/chapter_reader.h"
-#include "publishing/book_chapter.h"
-#include "publishing/export_metadata.h"
+#include "publishing/formats/book_chapter.h"
+#include "publishing/formats/export_metadata.h"
 #include "store/chapter_records.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "publishing/chapter_lines.h"
+#include "publishing/import/chapter_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Exported files meet the programs that read them: epubcheck, LibreOffice and unzip.
 
 #include "chapter_fixture.h"
-#include "publishing/docx_writer.h"
-#include "publishing/epub_writer.h"
-#include "publishing/workspace_archive.h"
+#include "publishing/export/docx_writer.h"
+#include "publishing/export/epub_writer.h"
+#include "publishing/export/workspace_archive.h"
 #include "support/temp_dir.h"
 #include "support/validators.h"
 

@@ -1,6 +1,6 @@
 #include "chapter_fixture.h"
-#include "publishing/docx_document.h"
-#include "publishing/docx_writer.h"
+#include "publishing/export/docx_document.h"
+#include "publishing/export/docx_writer.h"
 #include "zip_contents.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/chapter_document.h"
-#include "publishing/zip_writer.h"
+#include "publishing/formats/zip_writer.h"
 
 #include <gtest/gtest.h>
 #include <string>

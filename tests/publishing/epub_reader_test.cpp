@@ -1,6 +1,6 @@
 #include "epub_fixture.h"
-#include "publishing/epub_reader.h"
-#include "publishing/zip_reader.h"
+#include "publishing/formats/zip_reader.h"
+#include "publishing/import/epub_reader.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

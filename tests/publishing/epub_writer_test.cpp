@@ -1,5 +1,5 @@
 #include "chapter_fixture.h"
-#include "publishing/epub_writer.h"
+#include "publishing/export/epub_writer.h"
 #include "zip_contents.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "publishing/export_metadata.h"
+#include "publishing/formats/export_metadata.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "epub_fixture.h"
-#include "publishing/manuscript_chapters.h"
+#include "publishing/import/manuscript_chapters.h"
 #include "support/temp_dir.h"
 
 #include <sstream>

@@ -1,5 +1,5 @@
 #include "chapter_fixture.h"
-#include "publishing/manuscript_format.h"
+#include "publishing/export/manuscript_format.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 
 #include "epub_fixture.h"
 #include "manuscript_fixture.h"
-#include "publishing/docx_reader.h"
-#include "publishing/epub_text.h"
-#include "publishing/manuscript_import.h"
-#include "publishing/markdown_reader.h"
-#include "publishing/plain_text_reader.h"
-#include "publishing/zip_reader.h"
+#include "publishing/formats/xml_reading.h"
+#include "publishing/formats/zip_reader.h"
+#include "publishing/import/docx_reader.h"
+#include "publishing/import/manuscript_import.h"
+#include "publishing/import/markdown_reader.h"
+#include "publishing/import/plain_text_reader.h"
 
 #include <pugixml.hpp>
 

@@ -1,8 +1,8 @@
 // The PDF manuscript read back by poppler's tools, as a reader's PDF viewer would.
 
 #include "chapter_fixture.h"
-#include "publishing/pdf_joining.h"
-#include "publishing/pdf_writer.h"
+#include "publishing/export/pdf_joining.h"
+#include "publishing/export/pdf_writer.h"
 #include "support/temp_dir.h"
 #include "support/validators.h"
 

@@ -1,5 +1,5 @@
 #include "chapter_fixture.h"
-#include "publishing/workspace_archive.h"
+#include "publishing/export/workspace_archive.h"
 #include "zip_contents.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "publishing/xml_text.h"
+#include "publishing/formats/xml_text.h"
 
 #include <gtest/gtest.h>
 

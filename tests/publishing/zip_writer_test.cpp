@@ -1,4 +1,4 @@
-#include "publishing/zip_writer.h"
+#include "publishing/formats/zip_writer.h"
 #include "support/temp_dir.h"
 #include "support/validators.h"
 #include "zip_contents.h"

@@ -6,7 +6,7 @@
 #include "host/app_state.h"
 #include "host/logging.h"
 #include "reliability/kill_text.h"
-#include "shell/store_chapter_storage.h"
+#include "shell/navigation/store_chapter_storage.h"
 #include "store/workspace_file.h"
 
 #include <QApplication>

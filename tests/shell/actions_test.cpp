@@ -1,9 +1,9 @@
 // Window-wide shortcuts and the action bar.
 
-#include "shell/action_bar.h"
-#include "shell/notices.h"
-#include "shell/settings_dialog.h"
-#include "shell/settings_store.h"
+#include "shell/settings/settings_dialog.h"
+#include "shell/settings/settings_store.h"
+#include "shell/window/action_bar.h"
+#include "shell/window/notices.h"
 #include "store/metadata.h"
 #include "support/wait.h"
 #include "window_fixture.h"

@@ -1,9 +1,9 @@
 // The compare view: a saved version beside the current text, its controls, and how the window
 // opens and leaves it.
 
-#include "shell/chapter_history_panel.h"
-#include "shell/compare_view.h"
-#include "shell/page_view.h"
+#include "shell/history/chapter_history_panel.h"
+#include "shell/history/compare_view.h"
+#include "shell/window/page_view.h"
 #include "window_fixture.h"
 
 #include <QApplication>

@@ -5,9 +5,9 @@
 
 #include "cli/cli_commands.h"
 #include "host/store_bridge.h"
-#include "shell/chapter_history_panel.h"
-#include "shell/notices.h"
-#include "shell/welcome_dialog.h"
+#include "shell/dialogs/welcome_dialog.h"
+#include "shell/history/chapter_history_panel.h"
+#include "shell/window/notices.h"
 #include "store/chapter_history.h"
 #include "store/metadata.h"
 #include "store/schema.h"

@@ -1,6 +1,6 @@
-#include "shell/delete_confirmation.h"
-#include "shell/input_dialog.h"
-#include "shell/item_context_menu.h"
+#include "shell/dialogs/delete_confirmation.h"
+#include "shell/dialogs/input_dialog.h"
+#include "shell/navigation/item_context_menu.h"
 
 #include <QLineEdit>
 #include <QPushButton>

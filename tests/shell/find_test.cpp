@@ -2,17 +2,17 @@
 
 #include "document/chapter_document_json.h"
 #include "editor/chapter_find.h"
-#include "search/workspace_search.h"
-#include "shell/action_bar.h"
-#include "shell/find_bar.h"
-#include "shell/notices.h"
-#include "shell/page_view.h"
-#include "shell/search_panel.h"
-#include "shell/search_results_view.h"
+#include "shell/find/find_bar.h"
+#include "shell/find/search_panel.h"
+#include "shell/find/search_results_view.h"
+#include "shell/window/action_bar.h"
+#include "shell/window/notices.h"
+#include "shell/window/page_view.h"
 #include "store/chapter_history.h"
 #include "store/structure_ops.h"
 #include "support/wait.h"
 #include "window_fixture.h"
+#include "workspace/workspace_search.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -239,7 +239,7 @@ TEST_F(FindTest, ReplaceAcrossChaptersAsksFirstThenKeepsTheEarlierText)
     const auto kept =
         store::listChapterHistory(window.store(), "series-1", "book-1", "chapter-2").value();
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept.front().label, search::kReplaceSnapshotLabel);
+    EXPECT_EQ(kept.front().label, workspace::kReplaceSnapshotLabel);
     EXPECT_NE(store::loadSnapshot(window.store(), kept.front().id)->find("Mara came."),
               std::string::npos)
         << "the snapshot holds the text that was on the page";

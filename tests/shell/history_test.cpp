@@ -1,7 +1,7 @@
 // The chapter history panel: relative times, the listing and the two-step restore.
 
-#include "shell/chapter_history_panel.h"
-#include "shell/history_time.h"
+#include "shell/history/chapter_history_panel.h"
+#include "shell/history/history_time.h"
 #include "support/wait.h"
 #include "window_fixture.h"
 

@@ -1,7 +1,7 @@
 // Launching with a workspace file, and a later launch handing its request to the running window.
 
-#include "shell/single_instance.h"
-#include "shell/welcome_dialog.h"
+#include "shell/dialogs/welcome_dialog.h"
+#include "shell/window/single_instance.h"
 #include "store/workspace_file.h"
 #include "support/wait.h"
 #include "window_fixture.h"

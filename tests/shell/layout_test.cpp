@@ -1,7 +1,7 @@
-#include "shell/layout_rules.h"
-#include "shell/notices.h"
-#include "shell/sidebar.h"
-#include "shell/status_bar.h"
+#include "shell/navigation/sidebar.h"
+#include "shell/window/layout_rules.h"
+#include "shell/window/notices.h"
+#include "shell/window/status_bar.h"
 
 #include "support/wait.h"
 

@@ -1,9 +1,9 @@
 // "Import Manuscript…": the preview dialog, and the action end to end on the real window.
 
-#include "publishing/plain_text_reader.h"
-#include "shell/action_bar.h"
-#include "shell/manuscript_import_dialog.h"
-#include "shell/notices.h"
+#include "publishing/import/plain_text_reader.h"
+#include "shell/dialogs/manuscript_import_dialog.h"
+#include "shell/window/action_bar.h"
+#include "shell/window/notices.h"
 #include "store/chapter_content.h"
 #include "store/workspace_tree_ops.h"
 #include "window_fixture.h"

@@ -1,9 +1,9 @@
 // The export metadata dialog of series and books.
 
-#include "publishing/export_metadata.h"
-#include "publishing/export_metadata_store.h"
-#include "shell/export_metadata_dialog.h"
-#include "shell/settings_dialog.h"
+#include "publishing/formats/export_metadata.h"
+#include "publishing/formats/export_metadata_store.h"
+#include "shell/dialogs/export_metadata_dialog.h"
+#include "shell/settings/settings_dialog.h"
 #include "store/metadata.h"
 #include "support/wait.h"
 #include "window_fixture.h"

@@ -1,5 +1,5 @@
-#include "shell/navigation.h"
-#include "shell/selection_after_delete.h"
+#include "shell/navigation/navigation.h"
+#include "shell/navigation/selection_after_delete.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // reason (inside the welcome dialog while no workspace is open), a finished export naming the
 // file it wrote. The console lines stay.
 
-#include "shell/notices.h"
-#include "shell/outcome_text.h"
-#include "shell/welcome_dialog.h"
+#include "shell/dialogs/welcome_dialog.h"
+#include "shell/window/notices.h"
+#include "shell/window/outcome_text.h"
 #include "store/workspace_file.h"
 #include "window_fixture.h"
 

@@ -2,11 +2,11 @@
 // the files they write pass the programs that read them, and an import becomes the open
 // workspace without taking anything of the one before.
 
-#include "publishing/export_metadata.h"
-#include "shell/action_bar.h"
-#include "shell/notices.h"
-#include "shell/sidebar.h"
-#include "shell/sidebar_group.h"
+#include "publishing/formats/export_metadata.h"
+#include "shell/navigation/sidebar.h"
+#include "shell/navigation/sidebar_group.h"
+#include "shell/window/action_bar.h"
+#include "shell/window/notices.h"
 #include "store/chapter_content.h"
 #include "store/metadata.h"
 #include "store/workspace_file.h"

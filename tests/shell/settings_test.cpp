@@ -1,8 +1,8 @@
 // Settings: the stored record, its debounced save into the right workspace, and the dialog.
 
 #include "host/logging.h"
-#include "shell/settings_dialog.h"
-#include "shell/settings_store.h"
+#include "shell/settings/settings_dialog.h"
+#include "shell/settings/settings_store.h"
 #include "store/metadata.h"
 #include "store/workspace_file.h"
 #include "support/wait.h"

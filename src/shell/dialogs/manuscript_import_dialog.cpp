@@ -1,0 +1,144 @@
+#include "manuscript_import_dialog.h"
+
+#include "publishing/import/manuscript_import.h"
+#include "shell/window/outcome_text.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace fenn::shell {
+
+namespace {
+
+constexpr int kWidth = 520;
+constexpr int kListHeight = 240;
+
+QLabel* fieldLabel(const QString& text, QWidget* field)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName("settingLabel");
+    label->setBuddy(field);
+    return label;
+}
+
+} // namespace
+
+ManuscriptImportDialog::ManuscriptImportDialog(
+    QWidget* window, const ManuscriptImportRequest& request, const store::WorkspaceTree& tree,
+    std::function<void(const ManuscriptImportChoice&)> onConfirm, std::function<void()> onCancel)
+    : ModalOverlay(window), m_manuscript(request.manuscript), m_onConfirm(std::move(onConfirm)),
+      m_name(new QLineEdit), m_series(new QComboBox), m_rule(new QComboBox), m_summary(new QLabel),
+      m_chapters(new QTreeWidget)
+{
+    setAccessibleName("Import Manuscript");
+    panel()->setFixedWidth(kWidth);
+    auto* layout = new QVBoxLayout(panel());
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(10);
+    auto* heading = new QLabel("Import Manuscript");
+    heading->setObjectName("dialogTitle");
+    layout->addWidget(heading);
+    auto* file = new QLabel(fileNameOf(request.path));
+    file->setObjectName("dialogText");
+    layout->addWidget(file);
+
+    const publishing::ChapterRule detected = publishing::detectedChapterRule(*m_manuscript);
+    m_name->setObjectName("textField");
+    m_name->setAccessibleName("Book name");
+    m_name->setText(QString::fromStdString(publishing::manuscriptBookName(
+        publishing::splitManuscript(*m_manuscript, detected), request.path)));
+    layout->addWidget(fieldLabel("Book name", m_name));
+    layout->addWidget(m_name);
+
+    for (QComboBox* choice : {m_series, m_rule})
+        choice->setProperty("role", "choiceField");
+    m_series->setAccessibleName("Series");
+    for (const store::SeriesNode& series : tree.series)
+        m_series->addItem(QString::fromStdString(series.name), QString::fromStdString(series.slug));
+    m_series->addItem("New series", QString());
+    const int selected = m_series->findData(QString::fromStdString(request.seriesSlug));
+    m_series->setCurrentIndex(selected >= 0 && !request.seriesSlug.empty() ? selected
+                                                                           : m_series->count() - 1);
+    m_rule->setAccessibleName("Chapters");
+    for (const RuleOption& option : chapterRuleOptions())
+        m_rule->addItem(option.label, int(option.rule));
+    m_rule->setCurrentIndex(m_rule->findData(int(detected)));
+    auto* choices = new QHBoxLayout;
+    choices->setSpacing(12);
+    for (auto [label, choice] : {std::pair{"Series", m_series}, std::pair{"Chapters", m_rule}}) {
+        auto* column = new QVBoxLayout;
+        column->addWidget(fieldLabel(label, choice));
+        column->addWidget(choice);
+        choices->addLayout(column, choice == m_rule ? 3 : 2);
+    }
+    layout->addLayout(choices);
+
+    m_summary->setObjectName("dialogText");
+    layout->addWidget(m_summary);
+    m_chapters->setObjectName("chapterPreview");
+    m_chapters->setAccessibleName("Chapters found");
+    m_chapters->setColumnCount(2);
+    m_chapters->setHeaderHidden(true);
+    m_chapters->setRootIsDecorated(false);
+    m_chapters->setSelectionMode(QAbstractItemView::NoSelection);
+    m_chapters->setFocusPolicy(Qt::NoFocus);
+    m_chapters->header()->setStretchLastSection(false);
+    m_chapters->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_chapters->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    m_chapters->setFixedHeight(kListHeight);
+    layout->addWidget(m_chapters);
+
+    const auto buttons = addButtonRow(layout, "Import", 6);
+    m_import = buttons.primary;
+    const auto cancelled = [onCancel = std::move(onCancel)] {
+        if (onCancel)
+            onCancel();
+    };
+    connect(buttons.cancel, &QPushButton::clicked, this, cancelled);
+    connect(this, &ModalOverlay::escapePressed, this, cancelled);
+    connect(this, &ModalOverlay::backdropClicked, this, cancelled);
+    connect(m_import, &QPushButton::clicked, this, &ManuscriptImportDialog::confirm);
+    connect(m_name, &QLineEdit::returnPressed, this, &ManuscriptImportDialog::confirm);
+    connect(m_name, &QLineEdit::textChanged, this,
+            [this] { m_import->setEnabled(!m_name->text().trimmed().isEmpty()); });
+    connect(m_rule, &QComboBox::currentIndexChanged, this, &ManuscriptImportDialog::split);
+    split();
+
+    open();
+    m_name->setFocus();
+    m_name->selectAll();
+}
+
+void ManuscriptImportDialog::split()
+{
+    const auto rule = publishing::ChapterRule(m_rule->currentData().toInt());
+    const auto chapters = previewChapters(publishing::splitManuscript(*m_manuscript, rule));
+    m_summary->setText(previewSummary(chapters));
+    m_chapters->clear();
+    const QLocale english(QLocale::English);
+    for (const PreviewChapter& chapter : chapters) {
+        auto* row = new QTreeWidgetItem(
+            m_chapters, {chapter.name, english.toString(chapter.words) +
+                                           (chapter.words == 1 ? " word" : " words")});
+        row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    }
+}
+
+void ManuscriptImportDialog::confirm()
+{
+    const QString name = m_name->text().trimmed();
+    if (name.isEmpty() || !m_onConfirm)
+        return;
+    m_onConfirm({name.toStdString(), m_series->currentData().toString().toStdString(),
+                 publishing::ChapterRule(m_rule->currentData().toInt())});
+}
+
+} // namespace fenn::shell

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "editor_port.h"
+#include "item_requests.h"
+#include "navigation.h"
+#include "shell/dialogs/manuscript_preview.h"
+#include "shell/window/outcome_text.h"
+#include "store/file_utils.h"
+#include "store/store_access.h"
+#include "store/workspace_tree.h"
+#include "unsaved_text_prompt.h"
+
+#include <QObject>
+#include <optional>
+
+namespace fenn::shell {
+
+// The window's state: the shell's copy of the tree, the selection, and the open requests.
+struct ShellState
+{
+    store::WorkspaceTree workspaceTree;
+    Selection selection;
+    std::string workspacePath;
+    std::string coreVersion;
+    bool workspaceLoaded = false;
+    bool welcomeOpen = false;
+    std::optional<RenameRequest> renameTarget;
+    std::optional<DeleteRequest> deleteTarget;
+    std::optional<ManuscriptImportRequest> manuscriptImport; // the import preview, while open
+};
+
+// Everything the window does with the workspace: selection, the add, rename, move and delete
+// actions, and the workspace file actions. Widgets forward user input here and redraw on
+// changed(). Failures go to the console as "[workspace] action failed: error" and change
+// nothing; those of the file actions and renames are also reported in plain words
+// (failureReported), for the window to show. The user sees no error dialog.
+class WorkspaceController : public QObject
+{
+    Q_OBJECT
+public:
+    WorkspaceController(store::Store& store, store::FileUtilities& files, QObject* parent = nullptr);
+
+    const ShellState& state() const { return m_state; }
+    std::string chapterKey() const { return shell::chapterKey(m_state.selection); }
+
+    // The editor, once the workspace view exists; calls before that do nothing.
+    void setEditor(EditorPort* editor);
+    // Who is asked when text cannot be saved before it would be let go.
+    void setUnsavedTextPrompt(UnsavedTextPrompt* prompt) { m_prompt = prompt; }
+
+    void start();
+    void selectSeries(const std::string& slug);
+    void selectBook(const std::string& slug);
+    void selectChapter(const std::string& slug);
+    // Shows the chapter all three slugs name (a search result), wherever it is.
+    void openChapter(const Selection& selection);
+
+    void addSeries();
+    void addBook();
+    void addChapter();
+    void moveItem(ItemType type, const std::string& slug, int step);
+
+    void requestRename(RenameRequest request);
+    void confirmRename(const std::string& name);
+    void cancelRename();
+    void requestDelete(DeleteRequest request);
+    void confirmDelete();
+    void cancelDelete();
+
+    // Whether a workspace was opened (false when cancelled or failed).
+    bool newWorkspace();
+    bool openWorkspace();
+    // Open Workspace for a file named outside the open dialog (the command line, a later
+    // launch): granted as if chosen there, then opened the same way, the open chapter saved
+    // first. A path that is no file fails like a file that is no workspace.
+    bool openNamedWorkspace(const std::string& path);
+    // "Import EPUB": the open chapter is saved into the current file, then the import's two
+    // dialogs; the built workspace is adopted and "EPUB imported" shown. A cancel changes
+    // nothing; on a failure the current workspace stays open.
+    void importEpub();
+    // "Import Manuscript…": asks for a DOCX, Markdown or text file and reads it; the preview
+    // (manuscriptImport) then shows what it will make. A cancel or a file that cannot be read
+    // changes nothing (the latter is reported).
+    void importManuscript();
+    // The preview confirmed: the open chapter is saved, the book with its chapters is added to
+    // the workspace in one transaction, its first chapter selected and a notice shown. A failure
+    // is reported and changes nothing.
+    void confirmManuscriptImport(const ManuscriptImportChoice& choice);
+    void cancelManuscriptImport();
+    // Saves the open chapter, records a snapshot and shows "Saved"; on failure shows nothing.
+    void save();
+    void saveAs();
+    // The shared last step of New, Open and Import: adopt the tree and path, select the first
+    // series, tell the editor to show the new workspace's chapter.
+    void adoptWorkspace(store::WorkspaceTree tree, const std::string& path);
+
+    // Saves the open chapter before a workspace switch or an export; the action goes on whether
+    // or not the write succeeded (a failure reaches the console).
+    void saveOpenChapter(const char* action);
+
+    // Before the window closes: writes every text not saved yet, whatever the auto-save setting;
+    // when some cannot be written, asks the writer (see settleUnsavedText). Whether to close.
+    bool prepareToClose();
+
+    // Before the open workspace's text leaves memory: writes what is not saved yet; while some
+    // text still cannot be written, asks the writer to try again, keep a copy elsewhere, go on
+    // without it (`discardLabel`) or cancel. Returns whether the action may go on.
+    bool settleUnsavedText(const QString& discardLabel);
+    // Writes the texts not saved yet as plain text, each under its chapter's name, into a file
+    // the writer picks (suggested "<workspace>-unsaved.txt"). Whether one was written.
+    bool saveUnsavedCopy();
+
+signals:
+    void changed();
+    void noticeRequested(const QString& text, bool windowBackgroundFill);
+    // A file action or a rename failed; `text` says which file and why, in plain words.
+    void failureReported(const QString& text);
+    // Before another workspace is opened: pending saves of settings and export metadata are
+    // written into the workspace they belong to.
+    void aboutToSwitchWorkspace();
+    // After a workspace was adopted: its export metadata and settings are loaded.
+    void workspaceOpened();
+
+private:
+    void setSelection(Selection selection, bool workspaceSwitched = false);
+    bool applyTree(Result<store::WorkspaceTree> tree, const char* action);
+    bool openGrantedWorkspace(const std::string& path);
+    // Logs the failure as "[workspace] <logAction> failed:" and reports it in plain words.
+    void reportFailure(const char* logAction, FileAction action, const QString& subject,
+                       const std::string& error);
+
+    store::Store& m_store;
+    store::FileUtilities& m_files;
+    EditorPort* m_editor = nullptr;
+    UnsavedTextPrompt* m_prompt = nullptr;
+    ShellState m_state;
+    std::string m_shownKey; // the key the editor was last given
+};
+
+// "My Novel.fenn" -> "My Novel": the part after the last "/" without a final ".fenn" in any
+// letter case.
+std::string workspaceNameFromPath(const std::string& path);
+
+} // namespace fenn::shell

@@ -1,0 +1,996 @@
+#include "main_window.h"
+
+#include "action_bar.h"
+#include "app_resources.h"
+#include "document/chapter_document_json.h"
+#include "editor/chapter_editor.h"
+#include "editor/chapter_find.h"
+#include "editor/document_mapping.h"
+#include "host/app_identity.h"
+#include "host/logging.h"
+#include "layout_rules.h"
+#include "notices.h"
+#include "outcome_text.h"
+#include "page_view.h"
+#include "platform_menu_bar.h"
+#include "publishing/export/book_export.h"
+#include "publishing/formats/export_metadata_store.h"
+#include "shell/dialogs/delete_confirmation.h"
+#include "shell/dialogs/export_metadata_dialog.h"
+#include "shell/dialogs/input_dialog.h"
+#include "shell/dialogs/manuscript_import_dialog.h"
+#include "shell/dialogs/qt_file_dialogs.h"
+#include "shell/dialogs/welcome_dialog.h"
+#include "shell/find/find_bar.h"
+#include "shell/find/search_panel.h"
+#include "shell/goals/statistics_view.h"
+#include "shell/goals/target_dialog.h"
+#include "shell/goals/writing_progress.h"
+#include "shell/history/chapter_history_panel.h"
+#include "shell/history/compare_view.h"
+#include "shell/navigation/chapter_editor_port.h"
+#include "shell/navigation/item_context_menu.h"
+#include "shell/navigation/sidebar.h"
+#include "shell/navigation/store_chapter_storage.h"
+#include "shell/navigation/unsaved_text_prompt.h"
+#include "shell/navigation/workspace_controller.h"
+#include "shell/settings/settings_dialog.h"
+#include "shell/settings/settings_store.h"
+#include "shell/widgets/progress_bar.h"
+#include "shell/widgets/theme.h"
+#include "status_bar.h"
+#include "store/chapter_history.h"
+#include "store/file_utils.h"
+#include "store/item_path.h"
+#include "window_shortcuts.h"
+#include "workspace_menu.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace fenn::shell {
+
+namespace {
+
+constexpr int kAnimationMs = 200;
+constexpr int kOverlayPanelWidth = 288; // 18 rem
+constexpr int kLaunchRequestRetryMs = 100;
+
+QString text(const std::string& utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+// The black backdrop at 50 % behind the overlay sidebar; a click closes it.
+class Backdrop : public QWidget
+{
+public:
+    explicit Backdrop(QWidget* parent, std::function<void()> onClick)
+        : QWidget(parent), m_onClick(std::move(onClick))
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), theme::backdrop); }
+    void mousePressEvent(QMouseEvent*) override { m_onClick(); }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+template <typename Nodes> std::vector<SidebarGroup::Item> itemsOf(const Nodes& nodes)
+{
+    std::vector<SidebarGroup::Item> items;
+    for (const auto& node : nodes)
+        items.push_back({node.name, node.slug});
+    return items;
+}
+
+} // namespace
+
+MainWindow::MainWindow(host::AppState& app, store::FileDialogs* dialogs, QWidget* parent)
+    : QMainWindow(parent), m_store(std::make_unique<store::Store>(app)),
+      m_settings(std::make_unique<editor::SettingsModel>()),
+      m_settingsStore(std::make_unique<SettingsStore>(*m_store, *m_settings)),
+      m_exportMetadata(std::make_unique<publishing::ExportMetadataStore>(*m_store)),
+      m_storage(std::make_unique<StoreChapterStorage>(*m_store)), m_central(new QWidget),
+      m_sidebarWidth(kSidebarDefaultWidth), m_widthAnimation(new QVariantAnimation(this)),
+      m_revealAnimation(new QVariantAnimation(this))
+{
+    registerResources();
+    if (!dialogs) {
+        m_ownDialogs = std::make_unique<QtFileDialogs>(this);
+        dialogs = m_ownDialogs.get();
+    }
+    m_files = std::make_unique<store::FileUtilities>(*dialogs, *m_store);
+    m_controller = new WorkspaceController(*m_store, *m_files, this);
+    m_progress = new WritingProgress(*m_store, this);
+    m_storage->setOnWritten([this](const editor::ChapterAddress& address,
+                                   const editor::ChapterWrite& write,
+                                   QDate day) { m_progress->written(address, write, day); });
+    m_unsavedPrompt = std::make_unique<MessageBoxUnsavedTextPrompt>(this);
+    m_controller->setUnsavedTextPrompt(m_unsavedPrompt.get());
+
+    setWindowTitle(host::kProductName);
+    setObjectName("main");
+    resize(1200, 720);
+    setMinimumSize(800, 480);
+    qApp->setStyleSheet(theme::applicationStyleSheet());
+    QPalette dark = palette();
+    dark.setColor(QPalette::Window, theme::background);
+    dark.setColor(QPalette::WindowText, theme::foreground);
+    setPalette(dark);
+    setAutoFillBackground(true);
+    setCentralWidget(m_central);
+    installPlatformMenuBar(*this);
+
+    m_welcome = new WelcomeDialog(m_central);
+    m_notices = new Notices(m_central);
+    connect(m_welcome, &WelcomeDialog::newWorkspaceRequested, this,
+            [this] { startWelcomeAction(true); });
+    connect(m_welcome, &WelcomeDialog::openExistingRequested, this,
+            [this] { startWelcomeAction(false); });
+
+    m_widthAnimation->setDuration(kAnimationMs);
+    connect(m_widthAnimation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) {
+                m_sidebarWidth = value.toInt();
+                relayout();
+            });
+    m_revealAnimation->setDuration(kAnimationMs);
+    connect(m_revealAnimation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) {
+                m_sidebarReveal = value.toDouble();
+                relayout();
+            });
+
+    connect(m_controller, &WorkspaceController::changed, this, &MainWindow::refresh);
+    connect(m_controller, &WorkspaceController::aboutToSwitchWorkspace, this,
+            &MainWindow::flushPendingSaves);
+    connect(m_controller, &WorkspaceController::aboutToSwitchWorkspace, this,
+            &MainWindow::closeComparison);
+    connect(m_controller, &WorkspaceController::workspaceOpened, this, [this] {
+        m_exportMetadata->loadWorkspaceExportMetadata();
+        m_settingsStore->loadSettings();
+        m_progress->load();
+        if (!m_editor)
+            createWorkspaceView();
+        m_settingsDialog->setWorkspaceMetadata(m_exportMetadata->workspaceExportMetadata());
+        m_settingsDialog->setGoals(m_progress->goals());
+        refresh();
+    });
+    connect(m_progress, &WritingProgress::changed, this, &MainWindow::refreshProgress);
+    connect(m_progress, &WritingProgress::goalReached, this,
+            [this](const QString& text) { m_notices->show(text); });
+    connect(m_controller, &WorkspaceController::noticeRequested, this,
+            [this](const QString& notice, bool windowFill) {
+                m_notices->show(notice, windowFill ? Notices::Fill::WindowBackground
+                                                   : Notices::Fill::Popover);
+            });
+    // Until a workspace is open the welcome dialog is all there is: it tells what went wrong.
+    connect(m_controller, &WorkspaceController::failureReported, this, [this](const QString& text) {
+        if (m_controller->state().workspaceLoaded)
+            m_notices->showFailure(text);
+        else
+            m_welcome->setFailure(text);
+    });
+    connect(this, &MainWindow::settingsRequested, this, [this] { setSettingsOpen(true); });
+    connect(this, &MainWindow::historyRequested, this, [this] { setHistoryOpen(true); });
+    connect(this, &MainWindow::metadataRequested, this, &MainWindow::openMetadata);
+    // The window-wide shortcuts see every key press first, whichever widget has the focus.
+    qApp->installEventFilter(this);
+    m_controller->start();
+}
+
+MainWindow::~MainWindow()
+{
+    qApp->removeEventFilter(this);
+    // The editor goes before the storage and store it writes through.
+    m_controller->setEditor(nullptr);
+    delete m_central;
+    m_central = nullptr;
+}
+
+void MainWindow::startWelcomeAction(bool create)
+{
+    m_welcome->hide();
+    m_welcome->setFailure({});
+    const bool opened = create ? m_controller->newWorkspace() : m_controller->openWorkspace();
+    if (!opened)
+        m_welcome->open();
+}
+
+void MainWindow::createWorkspaceView()
+{
+    m_sidebarBackdrop = new Backdrop(m_central, [this] {
+        m_overlayOpen = false;
+        relayout();
+    });
+    m_sidebar = new Sidebar(m_central);
+    m_column = new QWidget(m_central);
+    auto* columnLayout = new QVBoxLayout(m_column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(0);
+    m_page = new PageView;
+    m_statusBar = new StatusBar;
+    columnLayout->addWidget(m_page, 1);
+    columnLayout->addWidget(m_statusBar);
+
+    m_editor = new editor::ChapterEditor(*m_storage, *m_settings);
+    // The editor sets its own serif face and size; the page gives it paper and ink.
+    m_editor->setObjectName("chapterEditor");
+    m_editor->setStyleSheet(
+        QStringLiteral("QTextEdit#chapterEditor { background: transparent; color: %1; "
+                       "border: none; selection-background-color: rgba(34, 211, 238, 0.35); "
+                       "selection-color: %1; }")
+            .arg(theme::css(theme::pageText)));
+    m_page->setEditor(m_editor);
+    m_findBar = new FindBar(*m_editor);
+    m_page->setFindBar(m_findBar);
+    m_compareView = new CompareView;
+    m_page->setCompareView(m_compareView);
+    connect(m_compareView, &CompareView::closeRequested, this, &MainWindow::closeComparison);
+    m_editorPort = std::make_unique<ChapterEditorPort>(*m_editor, *m_storage);
+    m_editor->setOnWordCount([this](int count) {
+        m_statusBar->setWordCount(count);
+        // Only a chapter that can be written counts towards its book.
+        const editor::ChapterSession& session = m_editor->session();
+        const bool writable = session.hasChapter() && !session.unreadableReason();
+        m_progress->setOpenChapter(writable ? session.loadedKey() : std::string(), count,
+                                   session.wordsWritten());
+    });
+    m_editor->setOnFormatChange(
+        [this](bool bold, bool italic) { m_statusBar->setFormat(bold, italic); });
+    m_controller->setEditor(m_editorPort.get());
+    // While some text could not be written, a lasting notice says so; it goes once it is saved.
+    connect(&m_editor->session(), &editor::ChapterSession::saveStateChanged, this, [this] {
+        const auto& error = m_editor->session().saveError();
+        m_notices->setWarning(
+            error ? QStringLiteral("Not saved: %1. Your text is kept and saving is tried again.")
+                        .arg(text(*error))
+                  : QString());
+    });
+    m_editor->setChapterKey(m_controller->chapterKey());
+
+    m_deleteConfirmation = new DeleteConfirmation(m_central);
+    connect(m_deleteConfirmation, &DeleteConfirmation::confirmed, m_controller,
+            &WorkspaceController::confirmDelete);
+    connect(m_deleteConfirmation, &DeleteConfirmation::cancelled, m_controller,
+            &WorkspaceController::cancelDelete);
+
+    auto& controller = *m_controller;
+    connect(m_sidebar->seriesGroup(), &SidebarGroup::itemClicked, &controller,
+            &WorkspaceController::selectSeries);
+    connect(m_sidebar->booksGroup(), &SidebarGroup::itemClicked, &controller,
+            &WorkspaceController::selectBook);
+    connect(m_sidebar->chaptersGroup(), &SidebarGroup::itemClicked, &controller,
+            &WorkspaceController::selectChapter);
+    connect(m_sidebar->seriesGroup(), &SidebarGroup::addClicked, &controller,
+            &WorkspaceController::addSeries);
+    connect(m_sidebar->booksGroup(), &SidebarGroup::addClicked, &controller,
+            &WorkspaceController::addBook);
+    connect(m_sidebar->chaptersGroup(), &SidebarGroup::addClicked, &controller,
+            &WorkspaceController::addChapter);
+    const auto menuFor = [this](ItemType type) {
+        return [this, type](int index, const QPoint& at) { showItemMenu(type, index, at); };
+    };
+    connect(m_sidebar->seriesGroup(), &SidebarGroup::itemContextMenuRequested, this,
+            menuFor(ItemType::Series));
+    connect(m_sidebar->booksGroup(), &SidebarGroup::itemContextMenuRequested, this,
+            menuFor(ItemType::Book));
+    connect(m_sidebar->chaptersGroup(), &SidebarGroup::itemContextMenuRequested, this,
+            menuFor(ItemType::Chapter));
+    connect(m_sidebar, &Sidebar::workspaceMenuRequested, this, &MainWindow::showWorkspaceMenu);
+    connect(m_sidebar, &Sidebar::settingsClicked, this, &MainWindow::settingsRequested);
+    connect(m_sidebar, &Sidebar::toggleClicked, this, &MainWindow::toggleSidebar);
+    connect(m_sidebar, &Sidebar::widthRequested, this,
+            [this](int width) { setSidebarWidth(width, false); });
+    connect(m_sidebar, &Sidebar::widthResetRequested, this,
+            [this] { setSidebarWidth(kSidebarDefaultWidth, true); });
+
+    connect(m_statusBar, &StatusBar::toggleBold, m_editor, &editor::ChapterEditor::toggleBold);
+    connect(m_statusBar, &StatusBar::toggleItalic, m_editor, &editor::ChapterEditor::toggleItalic);
+    connect(m_statusBar, &StatusBar::insertHeading, m_editor,
+            &editor::ChapterEditor::insertHeading);
+    connect(m_statusBar, &StatusBar::insertSceneBreak, m_editor,
+            &editor::ChapterEditor::insertSceneBreak);
+    connect(m_statusBar, &StatusBar::toggleSidebar, this, &MainWindow::toggleSidebar);
+
+    for (QWidget* widget : std::initializer_list<QWidget*>{m_column, m_sidebarBackdrop, m_sidebar})
+        widget->show();
+    createPanels();
+    m_welcome->raise();
+    m_notices->raise();
+    relayout();
+}
+
+void MainWindow::createPanels()
+{
+    m_settingsDialog = new SettingsDialog(m_central, *m_settingsStore);
+    m_settingsDialog->setLogFilePath(text(host::logFilePath()));
+    connect(m_settingsDialog, &SettingsDialog::dismissed, this, [this] { setSettingsOpen(false); });
+    connect(m_settingsDialog, &SettingsDialog::goalsEdited, m_progress, &WritingProgress::setGoals);
+    connect(m_settingsDialog, &SettingsDialog::workspaceMetadataEdited, this,
+            [this](const std::string& field, const QString& value) {
+                publishing::setExportMetadataField(m_exportMetadata->workspaceExportMetadata(),
+                                                   field, value.toStdString());
+                m_exportMetadata->scheduleWorkspaceExportMetadataSave();
+            });
+    m_historyPanel = new ChapterHistoryPanel(
+        m_central, *m_store, [this] { return m_editorPort->saveCurrentState(); },
+        [this] {
+            m_editorPort->reload();
+            closeComparison();
+        });
+    connect(m_historyPanel, &ChapterHistoryPanel::compareRequested, this,
+            &MainWindow::showComparison);
+    connect(m_compareView, &CompareView::restoreRequested, m_historyPanel,
+            &ChapterHistoryPanel::restore);
+
+    ActionBarHandlers handlers;
+    editor::ChapterEditor* editor = m_editor;
+    handlers.onToggleBold = [editor] { editor->toggleBold(); };
+    handlers.onToggleItalic = [editor] { editor->toggleItalic(); };
+    handlers.onInsertSceneBreak = [editor] { editor->insertSceneBreak(); };
+    handlers.onInsertHeading = [editor] { editor->insertHeading(); };
+    handlers.onAlignLeft = [editor] { editor->alignLeft(); };
+    handlers.onAlignCenter = [editor] { editor->alignCenter(); };
+    handlers.onAlignRight = [editor] { editor->alignRight(); };
+    handlers.onAlignJustify = [editor] { editor->alignJustify(); };
+    handlers.onFind = [this] { openFindBar(false); };
+    handlers.onFindAndReplace = [this] { openFindBar(true); };
+    handlers.onFindInWorkspace = [this] { setSearchPanelOpen(true); };
+    handlers.onSave = [this] { m_controller->save(); };
+    handlers.onSaveAs = [this] { m_controller->saveAs(); };
+    handlers.onImportManuscript = [this] { m_controller->importManuscript(); };
+    handlers.onToggleTypewriter = [this] {
+        editor::AppSettings next = m_settings->settings();
+        next.typewriterMode = !next.typewriterMode;
+        m_settingsStore->change(next);
+    };
+    handlers.onRestoreChapter = [this] { setHistoryOpen(true); };
+    handlers.onToggleSidebar = [this] { toggleDockedSidebar(); };
+    handlers.onOpenSettings = [this] { setSettingsOpen(true); };
+    handlers.onExportPdf = [this] { exportSelectedBook(publishing::BookExportFormat::Pdf); };
+    handlers.onOpenStatistics = [this] { setStatisticsOpen(true); };
+    m_actionBar = new ActionBar(m_central, std::move(handlers));
+    m_statisticsView = new StatisticsView(m_central);
+    connect(m_statisticsView, &StatisticsView::dismissed, this,
+            [this] { setStatisticsOpen(false); });
+    publishing::ExportMetadataStore& metadata = *m_exportMetadata;
+    m_metadataDialog = new ExportMetadataDialog(
+        m_central,
+        [&metadata](const std::string& key) { return metadata.loadScopedExportMetadata(key); },
+        [&metadata](const std::string& key, const publishing::ExportMetadata& record) {
+            metadata.saveScopedExportMetadata(key, record);
+        });
+    connect(m_metadataDialog, &ExportMetadataDialog::dismissed, this,
+            [this] { setLayerOpen(m_metadataDialog, false); });
+    connect(m_metadataDialog, &ExportMetadataDialog::wordTargetEdited, this,
+            [this](std::int64_t words) {
+                if (!m_metadataBook.empty())
+                    m_progress->setTarget(m_metadataBook, words);
+            });
+    connect(m_actionBar, &ActionBar::dismissed, this, [this] { setActionBarOpen(false); });
+    createSearchPanel();
+}
+
+void MainWindow::createSearchPanel()
+{
+    SearchPanelHost host;
+    host.selection = [this] { return m_controller->state().selection; };
+    host.unsavedTexts = [this] { return m_editorPort->unsavedChapters(); };
+    host.saveAll = [this] { return m_editorPort->saveAllNow(); };
+    host.reloadChapter = [this] {
+        m_editorPort->reload();
+        closeComparison();
+    };
+    host.showMatch = [this](const workspace::ChapterPlace& place, const workspace::FoundMatch& match) {
+        m_controller->openChapter({place.seriesSlug, place.bookSlug, place.chapterSlug});
+        closeComparison();
+        m_findBar->find().selectInParagraph(match.paragraph, match.range);
+        m_editor->setFocus();
+    };
+    host.notice = [this](const QString& text) { m_notices->show(text); };
+    host.failure = [this](const QString& text) { m_notices->showFailure(text); };
+    m_searchPanel = new SearchPanel(*m_store, std::move(host), m_central);
+    connect(m_searchPanel, &SearchPanel::closed, this, [this] {
+        relayout();
+        m_editor->setFocus();
+    });
+    connect(m_controller, &WorkspaceController::aboutToSwitchWorkspace, m_searchPanel,
+            &SearchPanel::clear);
+}
+
+void MainWindow::flushPendingSaves()
+{
+    m_settingsStore->flushPendingSave();
+    m_exportMetadata->flushWorkspaceExportMetadataSave();
+    m_progress->flushPendingSave();
+    if (m_metadataDialog)
+        m_metadataDialog->flushPendingSave();
+}
+
+void MainWindow::openMetadata(ItemType type, const std::string& seriesSlug,
+                              const std::string& bookSlug)
+{
+    if (!m_metadataDialog)
+        return;
+    const auto& tree = m_controller->state().workspaceTree;
+    const auto series = std::find_if(tree.series.begin(), tree.series.end(),
+                                     [&](const auto& node) { return node.slug == seriesSlug; });
+    if (series == tree.series.end())
+        return;
+    std::string label = "Series: " + series->name;
+    std::string key = publishing::seriesExportMetadataKey(seriesSlug);
+    m_metadataBook.clear();
+    if (type == ItemType::Book) {
+        const auto book = std::find_if(series->books.begin(), series->books.end(),
+                                       [&](const auto& node) { return node.slug == bookSlug; });
+        if (book == series->books.end())
+            return;
+        label = "Book: " + book->name;
+        key = publishing::bookExportMetadataKey(seriesSlug, bookSlug);
+        m_metadataBook = store::bookPath(seriesSlug, bookSlug);
+    }
+    m_metadataDialog->openFor(
+        text(label), key, m_exportMetadata->workspaceExportMetadata(),
+        m_metadataBook.empty() ? std::nullopt : std::optional(m_progress->target(m_metadataBook)));
+}
+
+void MainWindow::exportBook(publishing::BookExportFormat format, const std::string& seriesSlug,
+                            const std::string& bookSlug)
+{
+    const std::string action = fmt::format("export {}", publishing::formatWord(format));
+    const auto& tree = m_controller->state().workspaceTree;
+    showExportOutcome(publishing::runBookExport(
+                          format, {*m_store, *m_files}, *m_exportMetadata, tree, seriesSlug,
+                          bookSlug,
+                          [this, action] { m_controller->saveOpenChapter(action.c_str()); }),
+                      publishing::bookDisplayName(tree, seriesSlug, bookSlug));
+}
+
+void MainWindow::exportSelectedBook(publishing::BookExportFormat format)
+{
+    const auto& selection = m_controller->state().selection;
+    exportBook(format, selection.seriesSlug, selection.bookSlug);
+}
+
+void MainWindow::exportWorkspace()
+{
+    showExportOutcome(
+        publishing::runWorkspaceArchiveExport({*m_store, *m_files},
+                                              [this] { m_controller->saveOpenChapter("export"); }),
+        m_controller->state().workspaceTree.name);
+}
+
+void MainWindow::showExportOutcome(const Result<store::WrittenFile>& done,
+                                   const std::string& exported)
+{
+    if (!done)
+        m_notices->showFailure(failureText(FileAction::Export, text(exported), done.error()));
+    else if (*done)
+        m_notices->show(exportedText(**done));
+}
+
+bool MainWindow::settingsOpen() const
+{
+    return m_settingsDialog && m_settingsDialog->isVisible();
+}
+bool MainWindow::historyOpen() const
+{
+    return m_historyPanel && m_historyPanel->isOpen();
+}
+bool MainWindow::actionBarOpen() const
+{
+    return m_actionBar && m_actionBar->isVisible();
+}
+bool MainWindow::statisticsOpen() const
+{
+    return m_statisticsView && m_statisticsView->isVisible();
+}
+
+bool MainWindow::searchPanelOpen() const
+{
+    return m_searchPanel && m_searchPanel->isOpen();
+}
+
+bool MainWindow::layerOpen() const
+{
+    return settingsOpen() || historyOpen() || actionBarOpen() ||
+           (m_metadataDialog && m_metadataDialog->isVisible()) || m_renameDialog ||
+           m_manuscriptDialog || (m_deleteConfirmation && m_deleteConfirmation->isVisible());
+}
+
+// Closing a dialog gives the keyboard back to the editor.
+void MainWindow::setLayerOpen(ModalOverlay* layer, bool open)
+{
+    if (!layer || open == layer->isVisible())
+        return;
+    if (open) {
+        layer->open();
+        return;
+    }
+    layer->hide();
+    m_editor->setFocus();
+}
+
+void MainWindow::setSettingsOpen(bool open)
+{
+    setLayerOpen(m_settingsDialog, open);
+}
+void MainWindow::setActionBarOpen(bool open)
+{
+    setLayerOpen(m_actionBar, open);
+}
+void MainWindow::setStatisticsOpen(bool open)
+{
+    if (open && m_statisticsView)
+        m_statisticsView->showStatistics(m_progress->statistics());
+    setLayerOpen(m_statisticsView, open);
+}
+
+void MainWindow::openFindBar(bool replace)
+{
+    if (!m_findBar)
+        return;
+    closeComparison();
+    m_findBar->open(replace);
+}
+
+void MainWindow::setSearchPanelOpen(bool open)
+{
+    if (!m_searchPanel)
+        return;
+    if (open) {
+        m_searchPanel->open();
+        relayout();
+    } else if (m_searchPanel->isOpen()) {
+        m_searchPanel->close();
+    }
+}
+
+void MainWindow::setHistoryOpen(bool open)
+{
+    if (!m_historyPanel)
+        return;
+    m_historyPanel->setOpen(open);
+    if (!open)
+        m_editor->setFocus();
+}
+
+void MainWindow::showComparison(const store::HistoryEntry& entry)
+{
+    const auto text = store::loadSnapshot(*m_store, entry.id);
+    const Result<document::ChapterDocument> snapshot =
+        text ? document::parseChapterDocument(*text) : fail(text.error());
+    if (!snapshot) {
+        host::reportActionFailure("history", "compare", snapshot.error());
+        return;
+    }
+    // The text on the page, unsaved typing included; a chapter that cannot be read has none.
+    const document::ChapterDocument current = m_editor->session().unreadableReason()
+                                                  ? document::emptyChapterDocument()
+                                                  : editor::readChapter(*m_editor->document());
+    m_compareView->showComparison(entry, document::compareChapters(*snapshot, current),
+                                  editor::surfaceMetrics(m_settings->settings()),
+                                  QDateTime::currentDateTimeUtc());
+    m_comparedChapter = m_controller->chapterKey();
+    setHistoryOpen(false);
+    m_findBar->close();
+    m_page->showCompareView(true);
+    m_compareView->textView()->setFocus();
+}
+
+void MainWindow::closeComparison()
+{
+    if (!m_page || !m_page->compareViewShown())
+        return;
+    m_page->showCompareView(false);
+    m_editor->setFocus();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) && m_editor &&
+        watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
+        if (const auto shortcut = windowShortcutFor(*static_cast<QKeyEvent*>(event))) {
+            // Accepting the override keeps platform shortcuts off the key; the press that
+            // follows runs the action, once.
+            event->accept();
+            if (type == QEvent::KeyPress)
+                runWindowShortcut(*shortcut);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::runWindowShortcut(WindowShortcut shortcut)
+{
+    switch (shortcut) {
+    case WindowShortcut::ToggleSettings:
+        setSettingsOpen(!settingsOpen());
+        break;
+    case WindowShortcut::ToggleActionBar:
+        setActionBarOpen(!actionBarOpen());
+        break;
+    case WindowShortcut::Save:
+        m_controller->save();
+        break;
+    case WindowShortcut::SaveAs:
+        m_controller->saveAs();
+        break;
+    case WindowShortcut::ToggleSidebar:
+        toggleSidebar();
+        break;
+    case WindowShortcut::Find:
+    case WindowShortcut::FindAndReplace:
+    case WindowShortcut::FindInWorkspace:
+    case WindowShortcut::FindNext:
+    case WindowShortcut::FindPrevious:
+        runFindShortcut(shortcut);
+        break;
+    }
+}
+
+void MainWindow::runFindShortcut(WindowShortcut shortcut)
+{
+    // Searching belongs to the page: not while a dialog or panel covers it.
+    if (layerOpen())
+        return;
+    switch (shortcut) {
+    case WindowShortcut::Find:
+        openFindBar(false);
+        break;
+    case WindowShortcut::FindAndReplace:
+        openFindBar(true);
+        break;
+    case WindowShortcut::FindInWorkspace:
+        setSearchPanelOpen(true);
+        break;
+    case WindowShortcut::FindNext:
+        closeComparison();
+        m_findBar->findNext();
+        break;
+    case WindowShortcut::FindPrevious:
+        closeComparison();
+        m_findBar->findPrevious();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::refresh()
+{
+    const ShellState& state = m_controller->state();
+    m_progress->treeChanged(state.workspaceTree);
+    if (state.welcomeOpen && !m_welcome->isVisible())
+        m_welcome->open();
+    else if (!state.welcomeOpen)
+        m_welcome->hide();
+    if (!m_sidebar)
+        return;
+    refreshSidebar();
+    const auto& tree = state.workspaceTree;
+    const QString chapter = text(chapterName(tree, state.selection));
+    m_page->setTitle(chapter);
+    m_statusBar->setBreadcrumb(text(breadcrumb(tree, state.selection)), chapter);
+    syncDialogs();
+    if (!m_settingsDialog)
+        return;
+    m_settingsDialog->setWorkspacePath(text(state.workspacePath));
+    m_settingsDialog->setCoreVersion(text(state.coreVersion));
+    m_historyPanel->setChapter(state.selection.seriesSlug, state.selection.bookSlug,
+                               state.selection.chapterSlug);
+    if (m_controller->chapterKey() != m_comparedChapter)
+        closeComparison();
+}
+
+void MainWindow::refreshSidebar()
+{
+    const ShellState& state = m_controller->state();
+    const auto& tree = state.workspaceTree;
+    m_sidebar->setWorkspaceName(text(tree.name));
+    m_sidebar->seriesGroup()->setItems(itemsOf(tree.series), state.selection.seriesSlug);
+    m_sidebar->booksGroup()->setItems(itemsOf(bookList(tree, state.selection)),
+                                      state.selection.bookSlug);
+    m_sidebar->chaptersGroup()->setItems(itemsOf(chapterList(tree, state.selection)),
+                                         state.selection.chapterSlug);
+    refreshProgress();
+}
+
+void MainWindow::refreshProgress()
+{
+    if (!m_sidebar)
+        return;
+    const GoalProgress today = m_progress->today();
+    const GoalProgress session = m_progress->session();
+    m_statusBar->setToday(today.words, today.goal,
+                          QStringLiteral("Today: %1 words\nThis session: %2 words")
+                              .arg(progressText(today), progressText(session)));
+    const Selection& selection = m_controller->state().selection;
+    for (const store::BookNode& book : bookList(m_controller->state().workspaceTree, selection)) {
+        const auto progress = m_progress->bookProgress(selection.seriesSlug, book.slug);
+        m_sidebar->booksGroup()->setProgress(
+            book.slug,
+            progress ? std::optional(progressFraction(progress->words, progress->goal))
+                     : std::nullopt,
+            progress ? QStringLiteral("%1 words").arg(progressText(*progress)) : QString());
+    }
+}
+
+void MainWindow::syncDialogs()
+{
+    const ShellState& state = m_controller->state();
+    if (state.renameTarget && !m_renameDialog) {
+        const auto& request = *state.renameTarget;
+        m_renameDialog = new InputDialog(
+            m_central, renameTitle(request.type), text(request.currentName), "Name",
+            [this](const QString& name) { m_controller->confirmRename(name.toStdString()); },
+            [this] { m_controller->cancelRename(); });
+    } else if (!state.renameTarget && m_renameDialog) {
+        m_renameDialog->hide();
+        m_renameDialog->deleteLater();
+        m_renameDialog = nullptr;
+    }
+    if (state.manuscriptImport && !m_manuscriptDialog) {
+        m_manuscriptDialog = new ManuscriptImportDialog(
+            m_central, *state.manuscriptImport, state.workspaceTree,
+            [this](const ManuscriptImportChoice& choice) {
+                m_controller->confirmManuscriptImport(choice);
+            },
+            [this] { m_controller->cancelManuscriptImport(); });
+    } else if (!state.manuscriptImport && m_manuscriptDialog) {
+        m_manuscriptDialog->hide();
+        m_manuscriptDialog->deleteLater();
+        m_manuscriptDialog = nullptr;
+        m_editor->setFocus();
+    }
+    if (state.deleteTarget && !m_deleteConfirmation->isVisible())
+        m_deleteConfirmation->showFor(state.deleteTarget->type, text(state.deleteTarget->name));
+    else if (!state.deleteTarget)
+        m_deleteConfirmation->hide();
+}
+
+void MainWindow::showItemMenu(ItemType type, int index, const QPoint& at)
+{
+    const ShellState& state = m_controller->state();
+    const auto& tree = state.workspaceTree;
+    const auto& selection = state.selection;
+    std::string slug;
+    std::string name;
+    int count = 0;
+    const auto pick = [&](const auto& nodes) {
+        count = int(nodes.size());
+        if (index >= 0 && index < count) {
+            slug = nodes[std::size_t(index)].slug;
+            name = nodes[std::size_t(index)].name;
+        }
+    };
+    if (type == ItemType::Series)
+        pick(tree.series);
+    else if (type == ItemType::Book)
+        pick(bookList(tree, selection));
+    else
+        pick(chapterList(tree, selection));
+    if (slug.empty() && count == 0)
+        return;
+
+    const std::string seriesSlug = type == ItemType::Series ? std::string() : selection.seriesSlug;
+    const std::string bookSlug = type == ItemType::Chapter ? selection.bookSlug : std::string();
+    ItemMenuHandlers handlers;
+    handlers.onRename = [=, this] {
+        m_controller->requestRename({type, slug, seriesSlug, bookSlug, name});
+    };
+    handlers.onDelete = [=, this] {
+        m_controller->requestDelete({type, slug, seriesSlug, bookSlug, name});
+    };
+    handlers.onMoveUp = [=, this] { m_controller->moveItem(type, slug, -1); };
+    handlers.onMoveDown = [=, this] { m_controller->moveItem(type, slug, +1); };
+    if (type != ItemType::Series) {
+        handlers.onSetTarget = [=, this] {
+            const std::string path = type == ItemType::Book
+                                         ? store::bookPath(seriesSlug, slug)
+                                         : store::chapterPath(seriesSlug, bookSlug, slug);
+            openTargetDialog(
+                m_central, text(name), m_progress->target(path),
+                [this, path](std::int64_t words) { m_progress->setTarget(path, words); });
+        };
+    }
+    if (type != ItemType::Chapter) {
+        handlers.onMetadata = [=, this] {
+            emit metadataRequested(type, type == ItemType::Series ? slug : seriesSlug,
+                                   type == ItemType::Book ? slug : std::string());
+        };
+    }
+    if (type == ItemType::Book) {
+        handlers.onExportEpub = [=, this] {
+            exportBook(publishing::BookExportFormat::Epub, seriesSlug, slug);
+        };
+        handlers.onExportDocx = [=, this] {
+            exportBook(publishing::BookExportFormat::Docx, seriesSlug, slug);
+        };
+        handlers.onExportPdf = [=, this] {
+            exportBook(publishing::BookExportFormat::Pdf, seriesSlug, slug);
+        };
+    }
+    if (type == ItemType::Chapter) {
+        handlers.onRestore = [=, this] {
+            m_controller->selectChapter(slug);
+            emit historyRequested();
+        };
+    }
+    ItemContextMenu menu(index, count, handlers, this);
+    menu.exec(at);
+}
+
+void MainWindow::showWorkspaceMenu(const QPoint& globalTopRight)
+{
+    auto& controller = *m_controller;
+    WorkspaceMenuActions actions;
+    actions.save = [&controller] { controller.save(); };
+    actions.saveAs = [&controller] { controller.saveAs(); };
+    actions.renameWorkspace = [&controller] {
+        controller.requestRename(
+            {ItemType::Workspace, {}, {}, {}, controller.state().workspaceTree.name});
+    };
+    actions.newWorkspace = [&controller] { controller.newWorkspace(); };
+    actions.openWorkspace = [&controller] { controller.openWorkspace(); };
+    actions.openStatistics = [this] { setStatisticsOpen(true); };
+    actions.exportBookAsEpub = [this] { exportSelectedBook(publishing::BookExportFormat::Epub); };
+    actions.exportBookAsDocx = [this] { exportSelectedBook(publishing::BookExportFormat::Docx); };
+    actions.exportBookAsPdf = [this] { exportSelectedBook(publishing::BookExportFormat::Pdf); };
+    actions.exportWorkspaceAsZip = [this] { exportWorkspace(); };
+    actions.importEpub = [&controller] { controller.importEpub(); };
+    actions.importManuscript = [&controller] { controller.importManuscript(); };
+    WorkspaceMenu menu(actions, this);
+    menu.exec(globalTopRight);
+}
+
+void MainWindow::handleLaunchRequest(const QString& path)
+{
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        QTimer::singleShot(kLaunchRequestRetryMs, this,
+                           [this, path] { handleLaunchRequest(path); });
+        return;
+    }
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    if (!path.isEmpty())
+        m_controller->openNamedWorkspace(path.toStdString());
+}
+
+void MainWindow::toggleSidebar()
+{
+    if (!m_sidebar)
+        return;
+    if (width() < kOverlaySidebarWidth) {
+        m_overlayOpen = !m_overlayOpen;
+        relayout();
+        return;
+    }
+    toggleDockedSidebar();
+}
+
+void MainWindow::toggleDockedSidebar()
+{
+    if (!m_sidebar)
+        return;
+    m_sidebarOpen = !m_sidebarOpen;
+    m_revealAnimation->stop();
+    m_revealAnimation->setStartValue(m_sidebarReveal);
+    m_revealAnimation->setEndValue(m_sidebarOpen ? 1.0 : 0.0);
+    m_revealAnimation->start();
+    refresh();
+    relayout();
+}
+
+void MainWindow::setSidebarWidth(int width, bool animated)
+{
+    const int target = clampSidebarWidth(width);
+    m_widthAnimation->stop();
+    if (!animated) {
+        m_sidebarWidth = target;
+        relayout();
+        return;
+    }
+    m_widthAnimation->setStartValue(m_sidebarWidth);
+    m_widthAnimation->setEndValue(target);
+    m_widthAnimation->start();
+}
+
+void MainWindow::relayout()
+{
+    if (!m_sidebar || !m_central)
+        return;
+    const QSize size = m_central->size();
+    const int shownWidth = int(m_sidebarWidth * m_sidebarReveal);
+    const WindowLayout layout =
+        windowLayout(size, shownWidth, m_sidebarOpen || m_sidebarReveal > 0, searchPanelOpen());
+
+    if (layout.overlaySidebar) {
+        m_sidebar->setOverlay(true);
+        m_sidebar->setGeometry(0, 0, kOverlayPanelWidth, size.height());
+        m_sidebar->setVisible(m_overlayOpen);
+        m_sidebarBackdrop->setGeometry(0, 0, size.width(), size.height());
+        m_sidebarBackdrop->setVisible(m_overlayOpen);
+    } else {
+        m_overlayOpen = false;
+        m_sidebarBackdrop->hide();
+        m_sidebar->setOverlay(false);
+        // Collapsing slides the panel out to the left.
+        const int hiddenBy = int((1.0 - m_sidebarReveal) * (m_sidebarWidth + 16));
+        m_sidebar->setGeometry(
+            layout.sidebar.isEmpty()
+                ? QRect(16 - hiddenBy, 80, m_sidebarWidth, std::max(0, size.height() - 112))
+                : layout.sidebar.translated(-hiddenBy, 0).adjusted(0, 0, hiddenBy, 0));
+        m_sidebar->setVisible(m_sidebarReveal > 0);
+    }
+    m_column->setGeometry(layout.pageColumn);
+    if (searchPanelOpen())
+        m_searchPanel->setGeometry(layout.searchPanel);
+    m_page->setCompact(layout.compact, layout.pageInset, layout.pageTopInset);
+    m_statusBar->setCompact(layout.compact);
+    // Whenever the sidebar is not shown, the status bar offers the control that shows it.
+    m_statusBar->setSidebarToggleVisible(layout.overlaySidebar ? !m_overlayOpen : !m_sidebarOpen);
+    // Notices stand on the page, clear of its edges and of the status bar below it.
+    m_notices->setArea(layout.pageColumn.adjusted(0, 0, 0, -m_statusBar->sizeHint().height()));
+    if (searchPanelOpen())
+        m_searchPanel->raise();
+    m_sidebarBackdrop->raise();
+    m_sidebar->raise();
+    if (m_deleteConfirmation->isVisible())
+        m_deleteConfirmation->raise();
+    if (m_renameDialog)
+        m_renameDialog->raise();
+    if (m_manuscriptDialog)
+        m_manuscriptDialog->raise();
+    for (QWidget* layer : std::initializer_list<QWidget*>{
+             m_historyPanel, m_settingsDialog, m_metadataDialog, m_statisticsView, m_actionBar})
+        if (layer && layer->isVisible())
+            layer->raise();
+    m_notices->raise();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    relayout();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && m_overlayOpen) {
+        m_overlayOpen = false;
+        relayout();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // Closing never loses typed text: whatever is not saved yet is written now, and text that
+    // cannot be written is not let go without the writer's word.
+    if (!m_controller->prepareToClose()) {
+        event->ignore();
+        return;
+    }
+    flushPendingSaves();
+    emit closing();
+    QMainWindow::closeEvent(event);
+}
+
+} // namespace fenn::shell

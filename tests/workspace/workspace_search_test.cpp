@@ -1,0 +1,164 @@
+// Search and replace across the stored chapters of a workspace.
+
+#include "document/chapter_document_json.h"
+#include "store/chapter_content.h"
+#include "store/chapter_history.h"
+#include "store/structure_ops.h"
+#include "store/workspace_file.h"
+#include "support/temp_dir.h"
+#include "workspace/workspace_search.h"
+
+#include <gtest/gtest.h>
+
+// GCC 12 warns about members left out of designated initialisers even when they have defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace fenn::workspace {
+namespace {
+
+using namespace fenn::document;
+
+std::string stored(std::vector<std::vector<Leaf>> paragraphs)
+{
+    ChapterDocument chapter;
+    for (auto& leaves : paragraphs)
+        chapter.blocks.push_back(Block{.children = std::move(leaves)});
+    return serializeChapterDocument(chapter);
+}
+
+TextLeaf run(std::string text, int format = 0)
+{
+    return TextLeaf{.text = std::move(text), .format = format};
+}
+
+TextMatcher matcher(const QString& pattern)
+{
+    return *TextMatcher::create(pattern, {});
+}
+
+// "Series 1" > "Book 1" > "Chapter 1", "Chapter 2"; "Series 1" > "Book 2" > "Chapter 1";
+// "Series 2" > "Book 1" > "Chapter 1".
+class WorkspaceSearchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(store::createWorkspace(store, dir.path("w.fenn"), "W").has_value());
+        ASSERT_TRUE(store::addChapter(store, "series-1", "book-1", "Chapter 2").has_value());
+        ASSERT_TRUE(store::addBook(store, "series-1", "Book 2").has_value());
+        ASSERT_TRUE(store::addSeries(store, "Series 2").has_value());
+        put("series-1/book-1/chapter-1",
+            stored({{run("Mara wept. She left; mara stayed.")}, {run("No one.")}}));
+        put("series-1/book-1/chapter-2", stored({{run("Nobody here.")}}));
+        put("series-1/book-2/chapter-1", stored({{run("and "), run("Ma", kBold), run("ra")}}));
+        put("series-2/book-1/chapter-1", stored({{run("MARA")}}));
+    }
+
+    void put(const std::string& key, const std::string& text)
+    {
+        const auto slash = key.find('/');
+        const auto second = key.find('/', slash + 1);
+        ASSERT_TRUE(store::saveChapterContent(store, key.substr(0, slash),
+                                              key.substr(slash + 1, second - slash - 1),
+                                              key.substr(second + 1), text));
+    }
+    std::string content(const std::string& series, const std::string& book,
+                        const std::string& chapter)
+    {
+        return store::loadChapter(store, series, book, chapter).value().content;
+    }
+    std::vector<store::HistoryEntry> history(const std::string& series, const std::string& book,
+                                             const std::string& chapter)
+    {
+        return store::listChapterHistory(store, series, book, chapter).value();
+    }
+
+    // Each chapter with matches as "key: count".
+    static std::vector<std::string> found(const Result<SearchResults>& results)
+    {
+        EXPECT_TRUE(results.has_value()) << results.error();
+        std::vector<std::string> lines;
+        for (const ChapterMatches& chapter : results->chapters)
+            lines.push_back(chapter.place.key() + ": " + std::to_string(chapter.matches.size()));
+        return lines;
+    }
+
+    test::TempDir dir;
+    host::AppState app;
+    store::Store store{app};
+};
+
+TEST_F(WorkspaceSearchTest, FindsEveryMatchInTreeOrderWithinItsScope)
+{
+    const auto all = searchChapters(store, matcher("mara"), {});
+    EXPECT_EQ(found(all), (std::vector<std::string>{"series-1/book-1/chapter-1: 2",
+                                                    "series-1/book-2/chapter-1: 1",
+                                                    "series-2/book-1/chapter-1: 1"}));
+    EXPECT_EQ(all->matchCount(), 4u);
+    const ChapterMatches& first = all->chapters.front();
+    EXPECT_EQ(first.place,
+              (ChapterPlace{"series-1", "book-1", "chapter-1", "Series 1", "Book 1", "Chapter 1"}));
+    EXPECT_EQ(first.matches[1].paragraph, 0u);
+    EXPECT_EQ(first.matches[1].range, (TextRange{21, 4}));
+    EXPECT_EQ(first.matches[1].context,
+              (MatchContext{"Mara wept. She left; ", "mara", " stayed."}));
+    EXPECT_EQ(all->chapters[1].matches.front().context.match, "Mara") << "across a bold run";
+
+    EXPECT_EQ(
+        found(searchChapters(store, matcher("mara"), {"series-1", ""})),
+        (std::vector<std::string>{"series-1/book-1/chapter-1: 2", "series-1/book-2/chapter-1: 1"}));
+    EXPECT_EQ(found(searchChapters(store, matcher("mara"), {"series-1", "book-2"})),
+              std::vector<std::string>{"series-1/book-2/chapter-1: 1"});
+}
+
+TEST_F(WorkspaceSearchTest, UnsavedTextIsSearchedInPlaceOfTheStoredOne)
+{
+    const UnsavedTexts unsaved{{"series-1/book-1/chapter-1", stored({{run("Gone.")}})},
+                               {"series-1/book-1/chapter-2", stored({{run("Mara came.")}})}};
+    EXPECT_EQ(found(searchChapters(store, matcher("mara"), {"series-1", "book-1"}, unsaved)),
+              std::vector<std::string>{"series-1/book-1/chapter-2: 1"});
+}
+
+TEST_F(WorkspaceSearchTest, ReplaceChangesTheScopeAndKeepsEachChangedChapterFirst)
+{
+    const std::string untouched = content("series-1", "book-1", "chapter-2");
+    const std::string before = content("series-1", "book-2", "chapter-1");
+    const auto outcome = replaceInChapters(store, matcher("mara"), "Nell", {"series-1", ""});
+    ASSERT_TRUE(outcome.has_value()) << outcome.error();
+    EXPECT_EQ(*outcome, (ReplaceOutcome{3, 2}));
+
+    EXPECT_EQ(content("series-1", "book-1", "chapter-1"),
+              stored({{run("Nell wept. She left; Nell stayed.")}, {run("No one.")}}));
+    EXPECT_EQ(content("series-1", "book-2", "chapter-1"),
+              stored({{run("and "), run("Nell", kBold)}}))
+        << "the replacement takes the format of its first character";
+    EXPECT_EQ(content("series-1", "book-1", "chapter-2"), untouched);
+    EXPECT_EQ(content("series-2", "book-1", "chapter-1"), stored({{run("MARA")}}));
+
+    const auto kept = history("series-1", "book-2", "chapter-1");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept.front().label, kReplaceSnapshotLabel);
+    EXPECT_EQ(store::loadSnapshot(store, kept.front().id).value(), before);
+    EXPECT_TRUE(history("series-1", "book-1", "chapter-2").empty()) << "nothing changed there";
+    EXPECT_TRUE(history("series-2", "book-1", "chapter-1").empty());
+}
+
+TEST_F(WorkspaceSearchTest, AChapterThatCannotBeReadIsNamedAndNeverChanged)
+{
+    const std::string unreadable = R"({"root":{"type":"root","children":[{"type":"poem"}]}})";
+    put("series-1/book-1/chapter-2", unreadable);
+    const auto results = searchChapters(store, matcher("poem"), {});
+    ASSERT_TRUE(results.has_value());
+    EXPECT_TRUE(results->chapters.empty());
+    ASSERT_EQ(results->unreadable.size(), 1u);
+    EXPECT_EQ(results->unreadable.front().place.chapterName, "Chapter 2");
+    EXPECT_EQ(results->unreadable.front().reason, "unknown chapter document node type 'poem'");
+
+    const auto outcome = replaceInChapters(store, matcher("poem"), "x", {});
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(*outcome, (ReplaceOutcome{0, 0}));
+    EXPECT_EQ(content("series-1", "book-1", "chapter-2"), unreadable);
+}
+
+} // namespace
+} // namespace fenn::workspace
