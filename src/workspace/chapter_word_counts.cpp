@@ -26,4 +26,12 @@ Result<store::ChapterWordCounts> countChapters(store::Store& store,
     return counts;
 }
 
+Result<store::ChapterWordCounts> countUncounted(store::Store& store,
+                                                const store::WorkspaceTree& tree,
+                                                const store::ChapterWordCounts& counts,
+                                                const std::string& onlyBook)
+{
+    return countChapters(store, store::uncountedChapters(tree, counts, onlyBook));
+}
+
 } // namespace fenn::workspace
