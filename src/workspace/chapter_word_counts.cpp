@@ -19,7 +19,7 @@ Result<store::ChapterWordCounts> countChapters(store::Store& store,
         const std::string path = store::chapterPath(chapter.series, chapter.book, chapter.chapter);
         const auto words = document::countStoredChapterWords(record->content);
         if (!words)
-            host::moduleLogger("fenn_publishing::chapter_word_counts")
+            host::moduleLogger("fenn_workspace::chapter_word_counts")
                 ->warn("chapter {} cannot be read, counted as no words: {}", path, words.error());
         counts.emplace(path, words.value_or(0));
     }
