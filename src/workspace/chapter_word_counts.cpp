@@ -19,11 +19,19 @@ Result<store::ChapterWordCounts> countChapters(store::Store& store,
         const std::string path = store::chapterPath(chapter.series, chapter.book, chapter.chapter);
         const auto words = document::countStoredChapterWords(record->content);
         if (!words)
-            host::moduleLogger("fenn_publishing::chapter_word_counts")
+            host::moduleLogger("fenn_workspace::chapter_word_counts")
                 ->warn("chapter {} cannot be read, counted as no words: {}", path, words.error());
         counts.emplace(path, words.value_or(0));
     }
     return counts;
+}
+
+Result<store::ChapterWordCounts> countUncounted(store::Store& store,
+                                                const store::WorkspaceTree& tree,
+                                                const store::ChapterWordCounts& counts,
+                                                const std::string& onlyBook)
+{
+    return countChapters(store, store::uncountedChapters(tree, counts, onlyBook));
 }
 
 } // namespace fenn::workspace

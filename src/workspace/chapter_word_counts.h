@@ -1,8 +1,10 @@
 #pragma once
 
 #include "store/store_access.h"
+#include "store/workspace_tree.h"
 #include "store/writing_statistics.h"
 
+#include <string>
 #include <vector>
 
 namespace fenn::workspace {
@@ -12,5 +14,12 @@ namespace fenn::workspace {
 // counts them, by chapter path. A chapter whose text cannot be read counts 0, and the log says so.
 [[nodiscard]] Result<store::ChapterWordCounts>
 countChapters(store::Store& store, const std::vector<store::ChapterSlugs>& chapters);
+
+// The chapters of `tree` that `counts` holds no count for (only those of the book at `onlyBook`
+// when it is given), counted as countChapters counts them. Only the new counts are returned, for
+// the caller to add to its own and, where it may write, to keep.
+[[nodiscard]] Result<store::ChapterWordCounts>
+countUncounted(store::Store& store, const store::WorkspaceTree& tree,
+               const store::ChapterWordCounts& counts, const std::string& onlyBook = {});
 
 } // namespace fenn::workspace

@@ -3,6 +3,7 @@
 #include "host/logging.h"
 #include "store/item_path.h"
 #include "workspace/chapter_word_counts.h"
+#include "workspace/writing_figures.h"
 
 #include <algorithm>
 
@@ -52,15 +53,10 @@ void WritingProgress::load()
     m_announced.clear();
     // Until the tree is known, what is reached counts as reached before: no notice at opening.
     m_silent = true;
-    auto days = store::loadWritingDays(m_store);
-    auto goals = store::loadWritingGoals(m_store);
-    if (!days)
-        logFailure("load", days.error());
-    if (!goals)
-        logFailure("load", goals.error());
-    m_days = days.value_or(store::WritingDays{});
-    m_goals = goals.value_or(store::WritingGoals{});
-    reloadCountsAndTargets();
+    auto record = workspace::readWritingRecord(m_store);
+    if (!record)
+        logFailure("load", record.error());
+    m_record = record ? std::move(*record) : workspace::WritingRecord{};
     emit changed();
 }
 
@@ -72,10 +68,10 @@ void WritingProgress::reloadCountsAndTargets()
         logFailure("load", counts.error());
     if (!targets)
         logFailure("load", targets.error());
-    m_counts = counts.value_or(store::ChapterWordCounts{});
-    m_targets = targets.value_or(store::WordTargets{});
+    m_record.counts = counts.value_or(store::ChapterWordCounts{});
+    m_record.targets = targets.value_or(store::WordTargets{});
     if (!m_openPath.empty())
-        m_counts[m_openPath] = m_openWords;
+        m_record.counts[m_openPath] = m_openWords;
 }
 
 void WritingProgress::treeChanged(const store::WorkspaceTree& tree)
@@ -95,9 +91,9 @@ void WritingProgress::written(const editor::ChapterAddress& address,
 {
     const std::string path =
         store::chapterPath(address.seriesSlug, address.bookSlug, address.chapterSlug);
-    store::addWrittenWords(m_days, day, write.wordsWritten);
+    store::addWrittenWords(m_record.days, day, write.wordsWritten);
     m_sessionWords = std::max<std::int64_t>(0, m_sessionWords + write.wordsWritten);
-    m_counts[path] = write.words;
+    m_record.counts[path] = write.words;
     // Everything typed on the page so far went into this write.
     if (path == m_openPath)
         m_openWritten = 0;
@@ -111,7 +107,7 @@ void WritingProgress::setOpenChapter(const std::string& path, int words, int wor
     m_openWords = words;
     m_openWritten = wordsWritten;
     if (!path.empty()) {
-        m_counts[path] = words;
+        m_record.counts[path] = words;
         announceReached(path);
     }
     emit changed();
@@ -119,18 +115,19 @@ void WritingProgress::setOpenChapter(const std::string& path, int words, int wor
 
 GoalProgress WritingProgress::today() const
 {
-    return {std::max<std::int64_t>(0, valueOr0(m_days, store::currentWritingDay()) + m_openWritten),
-            m_goals.daily};
+    return {std::max<std::int64_t>(0, valueOr0(m_record.days, store::currentWritingDay()) +
+                                          m_openWritten),
+            m_record.goals.daily};
 }
 
 GoalProgress WritingProgress::session() const
 {
-    return {std::max<std::int64_t>(0, m_sessionWords + m_openWritten), m_goals.session};
+    return {std::max<std::int64_t>(0, m_sessionWords + m_openWritten), m_record.goals.session};
 }
 
 std::int64_t WritingProgress::target(const std::string& path) const
 {
-    return valueOr0(m_targets, path);
+    return valueOr0(m_record.targets, path);
 }
 
 void WritingProgress::setTarget(const std::string& path, std::int64_t words)
@@ -140,9 +137,9 @@ void WritingProgress::setTarget(const std::string& path, std::int64_t words)
         return;
     }
     if (words > 0)
-        m_targets[path] = words;
+        m_record.targets[path] = words;
     else
-        m_targets.erase(path);
+        m_record.targets.erase(path);
     // A target set at or below the words written so far is met already: no notice for it.
     markReachedAsAnnounced();
     emit changed();
@@ -150,9 +147,9 @@ void WritingProgress::setTarget(const std::string& path, std::int64_t words)
 
 void WritingProgress::setGoals(const store::WritingGoals& goals)
 {
-    if (goals == m_goals)
+    if (goals == m_record.goals)
         return;
-    m_goals = goals;
+    m_record.goals = goals;
     m_goalsTimer.start();
     markReachedAsAnnounced();
     emit changed();
@@ -161,7 +158,7 @@ void WritingProgress::setGoals(const store::WritingGoals& goals)
 void WritingProgress::saveGoals()
 {
     m_goalsTimer.stop();
-    if (auto saved = store::saveWritingGoals(m_store, m_goals); !saved)
+    if (auto saved = store::saveWritingGoals(m_store, m_record.goals); !saved)
         logFailure("save goals", saved.error());
 }
 
@@ -173,21 +170,21 @@ void WritingProgress::flushPendingSave()
 
 void WritingProgress::countMissing(const std::string& onlyBook)
 {
-    const std::vector<store::ChapterSlugs> missing =
-        store::uncountedChapters(m_tree, m_counts, onlyBook);
-    if (missing.empty())
-        return;
-    auto counted = workspace::countChapters(m_store, missing);
+    auto counted = workspace::countUncounted(m_store, m_tree, m_record.counts, onlyBook);
     if (!counted) {
         logFailure("count words", counted.error());
         // Not asked again and again: they count as nothing until the workspace is read again.
-        for (const store::ChapterSlugs& chapter : missing)
-            m_counts.emplace(store::chapterPath(chapter.series, chapter.book, chapter.chapter), 0);
+        for (const store::ChapterSlugs& chapter :
+             store::uncountedChapters(m_tree, m_record.counts, onlyBook))
+            m_record.counts.emplace(
+                store::chapterPath(chapter.series, chapter.book, chapter.chapter), 0);
         return;
     }
+    if (counted->empty())
+        return;
     if (auto kept = store::keepChapterWordCounts(m_store, *counted); !kept)
         logFailure("keep word counts", kept.error());
-    m_counts.merge(*counted);
+    m_record.counts.merge(*counted);
 }
 
 std::int64_t WritingProgress::bookWords(const std::string& seriesSlug,
@@ -195,7 +192,7 @@ std::int64_t WritingProgress::bookWords(const std::string& seriesSlug,
 {
     std::int64_t words = 0;
     for (const store::ChapterRef& chapter : book.chapters)
-        words += valueOr0(m_counts, store::chapterPath(seriesSlug, book.slug, chapter.slug));
+        words += valueOr0(m_record.counts, store::chapterPath(seriesSlug, book.slug, chapter.slug));
     return words;
 }
 
@@ -215,16 +212,11 @@ std::optional<GoalProgress> WritingProgress::bookProgress(const std::string& ser
 WritingStatistics WritingProgress::statistics()
 {
     countMissing();
-    WritingStatistics statistics;
-    statistics.totals = store::totalWords(m_tree, m_counts, m_targets);
-    statistics.today = store::currentWritingDay();
-    statistics.days = m_days;
-    store::addWrittenWords(statistics.days, statistics.today, m_openWritten);
-    statistics.goals = m_goals;
-    statistics.todayProgress = today();
-    statistics.sessionProgress = session();
-    statistics.streak = store::goalStreak(statistics.days, m_goals.daily, statistics.today);
-    return statistics;
+    // The typing not saved yet counts for today, as it does in the status bar.
+    workspace::WritingFigures figures =
+        workspace::writingFigures(m_tree, m_record, store::currentWritingDay(), m_openWritten);
+    const GoalProgress todayProgress{figures.todayWords, figures.goals.daily};
+    return {std::move(figures), todayProgress, session()};
 }
 
 void WritingProgress::announceOnce(const std::string& key, bool reached, const QString& text)
@@ -249,7 +241,7 @@ std::optional<WritingProgress::ItemWords> WritingProgress::itemWords(const std::
                 continue;
             for (const store::ChapterRef& chapter : book.chapters)
                 if (store::chapterPath(series.slug, book.slug, chapter.slug) == path)
-                    return ItemWords{chapter.name, valueOr0(m_counts, path)};
+                    return ItemWords{chapter.name, valueOr0(m_record.counts, path)};
         }
     }
     return std::nullopt;
@@ -290,7 +282,7 @@ void WritingProgress::markReachedAsAnnounced()
     m_silent = true;
     announceGoals();
     std::vector<std::string> paths;
-    for (const auto& [path, goal] : m_targets)
+    for (const auto& [path, goal] : m_record.targets)
         paths.push_back(path);
     for (const std::string& path : paths)
         announceTarget(path);
