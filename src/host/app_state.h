@@ -3,15 +3,12 @@
 #include "result.h"
 #include "sqlite_connection.h"
 
-#include <exception>
 #include <memory>
-#include <mutex>
 
 namespace fenn::host {
 
-// The host's one piece of state: the optional connection to the open workspace database,
-// guarded by a mutex. The mutex carries a poisoned mark, set when a command ends through an
-// unexpected exception while holding the lock and never cleared during the run.
+// The host's one piece of state: the optional connection to the open workspace database. Only
+// the thread that owns it uses it (long work opens a connection of its own), so it takes no lock.
 class AppState
 {
 public:
@@ -21,32 +18,17 @@ public:
     AppState(const AppState&) = delete;
     AppState& operator=(const AppState&) = delete;
 
-    // Runs `command(connectionSlot)` with the lock held for its whole run. Fails with
-    // "poisoned lock: another task failed inside" once poisoned, and with "no database open"
-    // when `needs` asks for a connection and there is none. An exception escaping `command`
-    // poisons the lock and fails this call with the exception's text.
+    // Runs `command(connectionSlot)`, failing with "no database open" when `needs` asks for a
+    // connection and there is none.
     template <typename T, typename Command>
     Result<T> exclusive(Needs needs, Command&& command)
     {
-        std::lock_guard lock(m_mutex);
-        if (m_poisoned)
-            return fail("poisoned lock: another task failed inside");
         if (needs == Needs::OpenDatabase && !m_connection)
             return fail("no database open");
-        try {
-            return command(m_connection);
-        } catch (const std::exception& error) {
-            m_poisoned = true;
-            return fail(error.what());
-        } catch (...) {
-            m_poisoned = true;
-            return fail("unknown internal error");
-        }
+        return command(m_connection);
     }
 
 private:
-    std::mutex m_mutex;
-    bool m_poisoned = false;
     std::unique_ptr<SqliteConnection> m_connection;
 };
 

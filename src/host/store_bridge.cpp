@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <limits>
+#include <new>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -150,7 +151,13 @@ Result<Bytes> readWholeFile(const char* path)
         }
         if (count == 0)
             break;
-        bytes.insert(bytes.end(), buffer, buffer + count);
+        // A file larger than the memory left is an error of this call, not the program's end.
+        try {
+            bytes.insert(bytes.end(), buffer, buffer + count);
+        } catch (const std::bad_alloc& error) {
+            ::close(fd);
+            return fail(error.what());
+        }
     }
     ::close(fd);
     return bytes;

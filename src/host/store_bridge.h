@@ -15,8 +15,7 @@ namespace fenn::host {
 using Bytes = std::vector<std::uint8_t>;
 
 // The six commands of the store bridge: the only way up the stack reaches the workspace
-// database. Each takes the state's lock for its whole run; every failure is one text, SQLite's
-// own message unless stated otherwise.
+// database. Every failure is one text, SQLite's own message unless stated otherwise.
 
 // Closes any open database first (it stays closed if this fails), opens `path` as `access` says
 // (by default read-write, created when missing, and held for this process alone), switches

@@ -209,18 +209,6 @@ TEST_F(StoreBridgeTest, ExportErrors)
     EXPECT_EQ(db_export(state).error(), "No such file or directory (os error 2)");
 }
 
-TEST_F(StoreBridgeTest, AnInternalFaultPoisonsTheLockForGood)
-{
-    open();
-    auto failed = state.exclusive<void>(AppState::Needs::OpenDatabase, [](auto&) -> VoidResult {
-        throw std::runtime_error("boom");
-    });
-    EXPECT_EQ(failed.error(), "boom");
-    const std::string poisoned = "poisoned lock: another task failed inside";
-    EXPECT_EQ(db_query(state, "SELECT 1", {}).error(), poisoned);
-    EXPECT_EQ(db_open(state, dir.path("other.fenn")).error(), poisoned);
-}
-
 TEST(SqliteConnectionTest, StatementCacheKeepsTheSixteenMostRecent)
 {
     test::TempDir dir;
