@@ -38,7 +38,7 @@ std::string getWorkspacePath(const Store& store)
 
 VoidResult refuseHeldElsewhere(const Store& store, const std::string& path)
 {
-    // The bridge lets go of its own file before it opens another.
+    // The database lets go of its own file before it opens another.
     const auto held = store.database().filePath();
     if (held && isSameFile(path, *held))
         return {};

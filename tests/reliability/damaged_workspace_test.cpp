@@ -35,7 +35,7 @@ protected:
         damage(bytes);
         test::writeFile(damaged, bytes);
     }
-    // Runs SQL on the damaged file with the bridge, then goes back to the good one.
+    // Runs SQL on the damaged file through the store's database, then goes back to the good one.
     void damageRows(const std::string& sql)
     {
         ASSERT_TRUE(database.open(damaged).has_value());

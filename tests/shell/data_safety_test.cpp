@@ -183,7 +183,7 @@ TEST_F(DataSafetyTest, ClosingAnywayIsTheWritersChoice)
     EXPECT_EQ(stored().find("Let go on purpose"), std::string::npos);
 }
 
-// A second window (here a second bridge, as another process would be) cannot open a workspace
+// A second window (here a second database, as another process would be) cannot open a workspace
 // that is open: the writer is told, and the first window's file is untouched.
 TEST_F(DataSafetyTest, AWorkspaceOpenInAnotherWindowIsRefusedWithItsName)
 {

@@ -68,7 +68,7 @@ protected:
         EXPECT_TRUE(store::createWorkspace(other, dir.path(name), "Elsewhere").has_value());
         return dir.path(name);
     }
-    // A chapter's stored text read from a file through an independent bridge.
+    // A chapter's stored text read from a file through an independent database.
     std::string storedIn(const std::string& file)
     {
         host::Database otherDatabase;

@@ -99,7 +99,7 @@ TEST_F(SchemaTest, CurrentAndNewerFilesOpenUnchanged)
     }
 }
 
-TEST_F(SchemaTest, AFailedOpenOrMigrationReportsTheBridgeText)
+TEST_F(SchemaTest, AFailedOpenOrMigrationReportsTheDatabaseText)
 {
     EXPECT_EQ(openWorkspaceDatabase(store, dir.path("nowhere/w.fenn")).error(),
               "unable to open database file");

@@ -23,7 +23,7 @@ Bytes bytesOf(const std::string& text)
 class WorkspaceFileTest : public StoreTestBase
 {
 protected:
-    // The tree of a file read through a second, independent bridge.
+    // The tree of a file read through a second, independent database.
     std::string treeOnDisk(const std::string& file)
     {
         host::Database otherDatabase;
@@ -74,7 +74,7 @@ TEST_F(WorkspaceFileTest, OpenMigratesAndNeverSeeds)
     EXPECT_EQ(getWorkspacePath(store), empty);
 }
 
-// A create or open that fails at or after its open step leaves the bridge on the workspace the
+// A create or open that fails at or after its open step leaves the database on the workspace the
 // window shows, or on nothing when there was none; the chosen file is not changed.
 TEST_F(WorkspaceFileTest, AFailedCreateOrOpenReturnsToTheCurrentWorkspace)
 {
@@ -264,7 +264,7 @@ TEST_F(WorkspaceFileTest, NoProductIsWrittenOverTheOpenWorkspaceWhateverPathLead
     ok(addSeries(store, "Still Open"));
 }
 
-// A workspace is open for writing in one place only: another bridge (another window or process)
+// A workspace is open for writing in one place only: another database (another window or process)
 // is refused with the file's name while it is open, and may open it once it is closed. Readers
 // that ask for no lock are not held back, and nothing is written over the held file.
 TEST_F(WorkspaceFileTest, AWorkspaceOpenElsewhereIsRefusedUntilItIsClosed)
