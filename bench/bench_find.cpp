@@ -107,8 +107,8 @@ std::vector<store::WorkspaceChapterRecord> allChapters(store::Store& store)
 
 void benchWorkspace(const QString& folder)
 {
-    host::AppState app;
-    store::Store store(app);
+    host::Database database;
+    store::Store store(database);
     ok(store::createWorkspace(store, QDir(folder).filePath("Saga.fenn").toStdString(), "Saga"));
     const std::string chapterText = chapterWithName();
     fillWorkspace(store, chapterText);

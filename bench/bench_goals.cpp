@@ -152,8 +152,8 @@ int main(int argc, char** argv)
     spdlog::set_level(spdlog::level::warn);
     QTemporaryDir folder;
     const std::string path = must(bench::makeLargeWorkspace(folder.path()));
-    host::AppState app;
-    store::Store store(app);
+    host::Database database;
+    store::Store store(database);
     const store::WorkspaceTree tree = must(store::openWorkspace(store, path));
     recordAYear(store, tree);
 

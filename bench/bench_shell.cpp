@@ -5,7 +5,7 @@
 // of 100 chapters, a million words) to its first chapter painted, against that start-up.
 
 #include "editor/chapter_editor.h"
-#include "host/app_state.h"
+#include "host/database.h"
 #include "large_workspace.h"
 #include "shell/dialogs/welcome_dialog.h"
 #include "shell/navigation/workspace_controller.h"
@@ -85,7 +85,7 @@ private:
 
 struct Window
 {
-    host::AppState app;
+    host::Database database;
     OneAnswer dialogs;
     std::unique_ptr<shell::MainWindow> window;
 
@@ -98,7 +98,7 @@ void startWindow(Window& run)
     PaintWatch watch([&run](QObject* watched) {
         return run.window && watched == run.window->welcomeDialog();
     });
-    run.window = std::make_unique<shell::MainWindow>(run.app, &run.dialogs);
+    run.window = std::make_unique<shell::MainWindow>(run.database, &run.dialogs);
     run.window->show();
     watch.wait(*run.window);
 }

@@ -4,7 +4,7 @@
 
 #include "bench_chapter.h"
 #include "document/chapter_document_json.h"
-#include "host/app_state.h"
+#include "host/database.h"
 #include "store/store_access.h"
 #include "store/workspace_file.h"
 
@@ -18,8 +18,8 @@ namespace fenn::bench {
 inline Result<std::string> makeLargeWorkspace(const QString& folder)
 {
     const std::string path = QDir(folder).filePath("Saga.fenn").toStdString();
-    host::AppState app;
-    store::Store store(app);
+    host::Database database;
+    store::Store store(database);
     if (auto created = store::createWorkspace(store, path, "Saga"); !created)
         return fail(created.error());
     const auto count = [](int n) {

@@ -4,7 +4,7 @@
 // plain-text files, the floor for the archive). The prose is deterministic: sentences drawn from
 // the words of a public-domain passage by a fixed generator, so every run times the same book.
 #include "document/chapter_document_json.h"
-#include "host/app_state.h"
+#include "host/database.h"
 #include "store/chapter_content.h"
 #include "store/structure_ops.h"
 #include "store/workspace_file.h"
@@ -102,8 +102,8 @@ int main(int argc, char* argv[])
     const std::string textDir = out + "/text/series-1/book-1";
     if (!QDir().mkpath(QString::fromStdString(textDir)))
         return failWith("cannot create " + textDir);
-    host::AppState app;
-    store::Store store(app);
+    host::Database database;
+    store::Store store(database);
     auto tree = store::createWorkspace(store, out + "/book.fenn", "Peer Bench");
     if (!tree)
         return failWith(tree.error());

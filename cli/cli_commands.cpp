@@ -6,7 +6,7 @@
 #include "cli/cli_stats.h"
 #include "cli/cli_workspace.h"
 #include "host/app_identity.h"
-#include "host/app_state.h"
+#include "host/database.h"
 #include "host/utf8.h"
 #include "publishing/export/book_export.h"
 #include "publishing/export/workspace_archive.h"
@@ -362,8 +362,8 @@ private:
 
     std::ostream& m_out;
     std::ostream& m_err;
-    host::AppState m_app;
-    store::Store m_store{m_app};
+    host::Database m_database;
+    store::Store m_store{m_database};
 };
 
 } // namespace

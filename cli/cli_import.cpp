@@ -1,7 +1,7 @@
 #include "cli/cli_import.h"
 
 #include "cli/argument_dialogs.h"
-#include "host/store_bridge.h"
+#include "host/database.h"
 #include "publishing/import/epub_import.h"
 #include "store/file_utils.h"
 #include "store/workspace_file.h"
@@ -127,7 +127,7 @@ VoidResult importEpubAsNewWorkspace(store::Store& store, const std::string& epub
     store::FileUtilities files(dialogs, store);
     auto imported = publishing::importEpubWorkspace(store, files);
     // Closed before the rename, so the file is complete and its rollback journal gone.
-    const VoidResult closed = host::db_close(store.app());
+    const VoidResult closed = store.database().close();
     if (!imported)
         return fail(std::move(imported.error()));
     if (!*imported)

@@ -15,9 +15,9 @@ namespace fenn::host {
 
 class SqliteConnection;
 
-// A prepared statement of the connection's cache, used for the length of one command (the
-// bridge runs one command at a time, so a statement is never leased twice). On destruction it
-// is reset and its bindings cleared. A text of only white space and comments prepares to no
+// A prepared statement of the connection's cache, used for the length of one call (calls on a
+// connection run one at a time, so a statement is never leased twice). On destruction it is
+// reset and its bindings cleared. A text of only white space and comments prepares to no
 // statement: `get()` is then null.
 class CachedStatement
 {
@@ -44,7 +44,7 @@ enum class DbAccess {
     ReadOnly,
 };
 
-// One open SQLite database with the prepared-statement cache of the store bridge: keyed by the
+// One open SQLite database with the prepared-statement cache the store relies on: keyed by the
 // exact SQL text, at most 16 statements, the least recently used evicted first. A statement
 // that finds the database locked by another connection waits up to kBusyTimeoutMs for it.
 class SqliteConnection

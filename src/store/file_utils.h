@@ -1,8 +1,8 @@
 #pragma once
 
 #include "file_dialogs.h"
+#include "host/database.h"
 #include "host/result.h"
-#include "host/store_bridge.h"
 #include "store_access.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "schema.h"
 
-#include "host/store_bridge.h"
+#include "host/database.h"
 
 namespace fenn::store {
 
@@ -95,21 +95,21 @@ VoidResult migrateWorkspace(Store& store)
 
 VoidResult openWorkspaceDatabase(Store& store, const std::string& path)
 {
-    if (auto opened = host::db_open(store.app(), path); !opened)
+    if (auto opened = store.database().open(path); !opened)
         return opened;
     return migrateWorkspace(store);
 }
 
 VoidResult openWorkspaceForReading(Store& store, const std::string& path)
 {
-    if (auto opened = host::db_open(store.app(), path, host::DbAccess::ReadOnly); !opened)
+    if (auto opened = store.database().open(path, host::DbAccess::ReadOnly); !opened)
         return opened;
     auto version = readSchemaVersion(store);
     if (!version)
         return fail(std::move(version.error()));
     if (*version >= currentSchemaVersion())
         return {};
-    if (auto copied = host::db_copy_to_memory(store.app()); !copied)
+    if (auto copied = store.database().copyToMemory(); !copied)
         return copied;
     return migrateWorkspace(store);
 }

@@ -28,9 +28,9 @@ int currentSchemaVersion();
 // version. A file at a higher version than ours is left unchanged.
 [[nodiscard]] VoidResult migrateWorkspace(Store& store);
 
-// Opens `path` through the bridge for this process alone (another open of it for writing, here
-// or in another process, is refused until it is closed), then migrates it. A failed migration
-// leaves the file open in the bridge at the last completed version; callers then do not adopt it.
+// Opens `path` as the store's database for this process alone (another open of it for writing,
+// here or in another process, is refused until it is closed), then migrates it. A failed
+// migration leaves the file open at the last completed version; callers then do not adopt it.
 [[nodiscard]] VoidResult openWorkspaceDatabase(Store& store, const std::string& path);
 
 // Opens `path` for reading only; the file is never written, and a writer that has it open is

@@ -38,8 +38,8 @@ std::string getWorkspacePath(const Store& store)
 
 VoidResult refuseHeldElsewhere(const Store& store, const std::string& path)
 {
-    // The bridge lets go of its own file before it opens another.
-    const auto held = host::db_file_path(store.app());
+    // The database lets go of its own file before it opens another.
+    const auto held = store.database().filePath();
     if (held && isSameFile(path, *held))
         return {};
     if (host::isFileLocked(path))
@@ -53,7 +53,7 @@ void returnToCurrentWorkspace(Store& store)
     if (current && openWorkspaceDatabase(store, *current))
         return;
     // Nothing to return to (or it cannot be opened any more): hold no file at all.
-    static_cast<void>(host::db_close(store.app()));
+    static_cast<void>(store.database().close());
 }
 
 Result<WorkspaceTree> createWorkspace(Store& store, const std::string& path,
@@ -106,7 +106,7 @@ VoidResult saveWorkspaceCopy(Store& store, FileUtilities& files)
 
 Result<Bytes> exportWorkspaceBytes(Store& store)
 {
-    return host::db_export(store.app());
+    return store.database().exportBytes();
 }
 
 } // namespace fenn::store

@@ -10,7 +10,7 @@ namespace fenn::store {
 
 // The lifecycle of the open workspace file. The store's current workspace path
 // (Store::currentWorkspacePath) names the file the window shows; it changes only when a create,
-// open, import or copy succeeds. When one of them fails at or after its open step, the bridge
+// open, import or copy succeeds. When one of them fails at or after its open step, the database
 // goes back to that file (or holds nothing when there is none), so it never works on a file the
 // window does not show. Every failure passes the failing step's text on.
 
@@ -45,7 +45,7 @@ namespace fenn::store {
 // anything is closed, so a refused switch leaves the open workspace open.
 [[nodiscard]] VoidResult refuseHeldElsewhere(const Store& store, const std::string& path);
 
-// Points the bridge back at the current workspace file, or at nothing when there is none. For
+// Points the database back at the current workspace file, or at nothing when there is none. For
 // a workspace change that failed at or after opening another file (create, open, copy, import).
 void returnToCurrentWorkspace(Store& store);
 

@@ -1,5 +1,5 @@
 #include "cli/cli_commands.h"
-#include "host/store_bridge.h"
+#include "host/database.h"
 #include "publishing/epub_fixture.h"
 #include "publishing/export/workspace_archive.h"
 #include "store/chapter_content.h"
@@ -40,7 +40,7 @@ protected:
         const auto created = store::createWorkspace(store, workspace, "My Novel");
         ASSERT_TRUE(created.has_value()) << created.error();
         tree = *created;
-        ASSERT_TRUE(host::db_close(app).has_value());
+        ASSERT_TRUE(database.close().has_value());
     }
 
     // The real program, so exit statuses and standard error are what a script sees.
@@ -73,8 +73,8 @@ protected:
     }
 
     test::TempDir dir;
-    host::AppState app;
-    store::Store store{app};
+    host::Database database;
+    store::Store store{database};
     std::string workspace = dir.path("novel.fenn");
     QString ws = QString::fromStdString(workspace);
     store::WorkspaceTree tree;
@@ -106,7 +106,7 @@ TEST_F(CliTest, StatsPrintsTheTotalsAndTheLast30Days)
                                           paragraph("four five")));
     ASSERT_TRUE(store::setWordTarget(store, "series-1/book-1", 10));
     ASSERT_TRUE(store::saveWritingGoals(store, {2, 0}));
-    ASSERT_TRUE(host::db_close(app).has_value());
+    ASSERT_TRUE(database.close().has_value());
 
     std::ostringstream out;
     std::ostringstream err;
@@ -361,25 +361,26 @@ TEST_F(CliTest, ReadCommandsNeverWriteTheirInput)
 {
     const std::string older = dir.path("older.fenn");
     {
-        host::AppState oldApp;
-        ASSERT_TRUE(host::db_open(oldApp, older).has_value());
-        ASSERT_TRUE(host::db_run_batch(oldApp, store::workspaceMigrations().front().statements)
-                        .has_value());
-        ASSERT_TRUE(host::db_run_batch(oldApp, {"PRAGMA user_version = 1; "
-                                                "INSERT INTO workspace VALUES (1, 'Old')"})
+        host::Database oldDatabase;
+        ASSERT_TRUE(oldDatabase.open(older).has_value());
+        ASSERT_TRUE(
+            oldDatabase.runBatch(store::workspaceMigrations().front().statements).has_value());
+        ASSERT_TRUE(oldDatabase
+                        .runBatch({"PRAGMA user_version = 1; "
+                                   "INSERT INTO workspace VALUES (1, 'Old')"})
                         .has_value());
     }
     const std::string empty = dir.path("empty.fenn");
     test::writeFile(empty, "");
     const std::string foreign = dir.path("foreign.sqlite");
     {
-        host::AppState foreignApp;
-        ASSERT_TRUE(host::db_open(foreignApp, foreign).has_value());
-        ASSERT_TRUE(host::db_run(foreignApp, "CREATE TABLE notes (t TEXT)", {}).has_value());
+        host::Database foreignDatabase;
+        ASSERT_TRUE(foreignDatabase.open(foreign).has_value());
+        ASSERT_TRUE(foreignDatabase.run("CREATE TABLE notes (t TEXT)", {}).has_value());
     }
     // The app holds the current workspace open for writing meanwhile.
-    host::AppState window;
-    ASSERT_TRUE(host::db_open(window, workspace).has_value());
+    host::Database window;
+    ASSERT_TRUE(window.open(workspace).has_value());
     for (const std::string& input : {older, empty, foreign, workspace}) {
         SCOPED_TRACE(input);
         const std::string before = test::readFile(input);
@@ -479,7 +480,7 @@ TEST_F(CliTest, FindPrintsEveryMatchWithItsPlace)
             chapter({{text("Rain fell.")}, {text("Mara's "), text("ra", 1), text("in-coat")}})));
         ASSERT_TRUE(store::saveChapterContent(store, "series-1", "book-1", "the-ferry",
                                               chapter({{text("No RAIN -here.")}})));
-        ASSERT_TRUE(host::db_close(app).has_value());
+        ASSERT_TRUE(database.close().has_value());
     }
     const std::string before = test::readFile(workspace);
     struct Case

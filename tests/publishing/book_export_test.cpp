@@ -169,7 +169,7 @@ TEST_F(ExportTest, ArchiveExportOffersTheWholeWorkspace)
 
 TEST_F(ExportTest, FailuresAreWrittenToTheConsoleAndNothingIsOffered)
 {
-    ok(host::db_close(app));
+    ok(database.close());
     ::testing::internal::CaptureStderr();
     const auto book = runBookExport(BookExportFormat::Epub, services(), metadata, {}, "series-1",
                                     "book-1", nullptr);

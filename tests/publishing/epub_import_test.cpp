@@ -138,8 +138,8 @@ TEST_F(EpubImportTest, AFailureReopensThePreviousWorkspace)
     // A target whose schema is newer than ours and lacks the tables: the build fails after the
     // open, nothing of it stays, and the store is back on the previous file.
     {
-        host::AppState otherApp;
-        store::Store other(otherApp);
+        host::Database otherDatabase;
+        store::Store other(otherDatabase);
         ASSERT_TRUE(store::openWorkspaceDatabase(other, target).has_value());
         ASSERT_TRUE(
             store::storeRunBatch(other, {"DROP TABLE chapter_history", "DROP TABLE chapters",

@@ -1,4 +1,4 @@
-#include "host/store_bridge.h"
+#include "host/database.h"
 #include "reliability/kill_text.h"
 #include "store/chapter_content.h"
 #include "store/workspace_file.h"
@@ -35,17 +35,17 @@ protected:
         damage(bytes);
         test::writeFile(damaged, bytes);
     }
-    // Runs SQL on the damaged file with the bridge, then goes back to the good one.
+    // Runs SQL on the damaged file through the store's database, then goes back to the good one.
     void damageRows(const std::string& sql)
     {
-        ASSERT_TRUE(host::db_open(app, damaged).has_value());
+        ASSERT_TRUE(database.open(damaged).has_value());
         ASSERT_TRUE(storeRun(store, sql).has_value());
         ASSERT_TRUE(openWorkspace(store, good).has_value());
     }
 
     test::TempDir dir;
-    host::AppState app;
-    Store store{app};
+    host::Database database;
+    Store store{database};
     std::string good = dir.path("good.fenn");
     std::string damaged = dir.path("damaged.fenn");
 };

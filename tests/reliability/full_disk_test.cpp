@@ -37,8 +37,8 @@ TEST(FullDiskTest, AFailedSaveKeepsTheFileAndTheNextSaveWritesTheText)
         << "no temporary file is left beside the workspace";
     EXPECT_EQ(lines[2], "saved");
 
-    host::AppState app;
-    Store store(app);
+    host::Database database;
+    Store store(database);
     ASSERT_TRUE(openWorkspace(store, path).has_value());
     const auto check = storeQuery(store, "PRAGMA integrity_check");
     ASSERT_TRUE(check.has_value());

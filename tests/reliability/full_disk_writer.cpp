@@ -4,7 +4,7 @@
 // text stays in memory; with the limit lifted the same save is tried again. Prints
 // "failed: <error>" and "saved" (or "saved too early", "failed again: <error>"). Under the limit
 // it also writes a product larger than it to argv[1] + ".zip" and prints "product: <error>".
-#include "host/app_state.h"
+#include "host/database.h"
 #include "host/logging.h"
 #include "reliability/kill_text.h"
 #include "store/chapter_content.h"
@@ -55,8 +55,8 @@ int main(int argc, char* argv[])
         return 2;
     // Standard output carries only the reports the parent reads.
     host::logWarningsToStandardError();
-    host::AppState app;
-    store::Store store(app);
+    host::Database database;
+    store::Store store(database);
     if (!store::createWorkspace(store, argv[1], "Full Disk") ||
         !store::saveChapterContent(store, "series-1", "book-1", "chapter-1",
                                    test::killTestDocument(3)))

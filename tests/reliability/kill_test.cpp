@@ -1,4 +1,4 @@
-#include "host/store_bridge.h"
+#include "host/database.h"
 #include "reliability/kill_text.h"
 #include "store/chapter_content.h"
 #include "store/chapter_history.h"
@@ -63,8 +63,8 @@ Killed runAndKill(const char* program, const std::string& path, int first, int w
 // snapshot readable. `stored` becomes the write it holds.
 void checkKilledFile(const std::string& path, const Killed& killed, int& stored)
 {
-    host::AppState app;
-    Store store(app);
+    host::Database database;
+    Store store(database);
     ASSERT_TRUE(openWorkspace(store, path).has_value());
     const auto check = storeQuery(store, "PRAGMA integrity_check");
     ASSERT_TRUE(check.has_value()) << check.error();

@@ -1,7 +1,7 @@
 // The child of the kill test: writes the first chapter of the workspace at argv[1] through the
 // store, write after write from number argv[2] on, a snapshot after every tenth, and prints each
 // number once that write (and its snapshot) is complete. It runs until it is killed.
-#include "host/app_state.h"
+#include "host/database.h"
 #include "host/logging.h"
 #include "reliability/kill_text.h"
 #include "store/chapter_content.h"
@@ -19,8 +19,8 @@ int main(int argc, char* argv[])
         return 2;
     // Standard output carries only the reports the parent reads.
     host::logWarningsToStandardError();
-    host::AppState app;
-    store::Store store(app);
+    host::Database database;
+    store::Store store(database);
     if (const auto opened = store::createWorkspace(store, argv[1], "Kill Test"); !opened) {
         std::fprintf(stderr, "open failed: %s\n", opened.error().c_str());
         return 1;

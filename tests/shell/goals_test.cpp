@@ -2,7 +2,7 @@
 // book targets from the sidebar menu and the metadata dialog, the status bar's and the sidebar's
 // bars as the writer types, the notice of a goal reached, and the Statistics view.
 
-#include "host/store_bridge.h"
+#include "host/database.h"
 #include "shell/dialogs/export_metadata_dialog.h"
 #include "shell/dialogs/input_dialog.h"
 #include "shell/goals/day_chart.h"
@@ -129,7 +129,7 @@ TEST_F(GoalsTest, StatisticsShowTheRecordedWritingAndEveryChaptersWords)
     // A workspace made elsewhere (an import, an older version): its chapters were never counted.
     const std::string older = dir.path("older.fenn");
     {
-        host::AppState elsewhere;
+        host::Database elsewhere;
         store::Store made(elsewhere);
         ASSERT_TRUE(store::createWorkspace(made, older, "Older"));
         ASSERT_TRUE(store::addChapter(made, "series-1", "book-1", "Chapter 2"));
@@ -137,7 +137,7 @@ TEST_F(GoalsTest, StatisticsShowTheRecordedWritingAndEveryChaptersWords)
             made, "series-1", "book-1", "chapter-2",
             R"({"root":{"type":"root","children":[{"type":"paragraph","children":[)"
             R"({"type":"text","text":"four five"}]}]}})"));
-        ASSERT_TRUE(host::db_close(elsewhere));
+        ASSERT_TRUE(elsewhere.close());
     }
     dialogs.answer(older);
     ASSERT_TRUE(window.controller().openWorkspace());

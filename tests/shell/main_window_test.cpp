@@ -2,7 +2,7 @@
 
 #include "editor/app_settings.h"
 #include "editor/chapter_editor.h"
-#include "host/app_state.h"
+#include "host/database.h"
 #include "shell/dialogs/delete_confirmation.h"
 #include "shell/dialogs/input_dialog.h"
 #include "shell/dialogs/welcome_dialog.h"
@@ -129,7 +129,7 @@ TEST_F(MainWindowTest, SaveAsContinuesInTheCopyWhileTheOriginalKeepsItsState)
     type(" after");
     FENN_EXPECT_EVENTUALLY(stored().find("after") != std::string::npos);
 
-    host::AppState other;
+    host::Database other;
     store::Store original(other);
     ASSERT_TRUE(store::openWorkspace(original, dir.path("My Saga.fenn")).has_value());
     const auto kept = store::loadChapter(original, "series-1", "book-1", "chapter-1");

@@ -145,8 +145,8 @@ TEST_F(PublishingActionsTest, ImportOpensTheNewWorkspaceAndTheOldFileKeepsTheTyp
         << "the editor shows the imported chapter, not what it held";
 
     // The text typed before the import went into the old file, and only there.
-    host::AppState otherApp;
-    store::Store other(otherApp);
+    host::Database otherDatabase;
+    store::Store other(otherDatabase);
     ASSERT_TRUE(store::openWorkspace(other, dir.path("Harbour.fenn")));
     const auto old = store::loadChapter(other, "series-1", "book-1", "chapter-1");
     ASSERT_TRUE(old) << old.error();

@@ -3,7 +3,7 @@
 
 #include "editor/app_settings.h"
 #include "editor/chapter_editor.h"
-#include "host/app_state.h"
+#include "host/database.h"
 #include "publishing/export/book_export.h"
 #include "shell/dialogs/export_metadata_dialog.h"
 #include "shell/dialogs/manuscript_import_dialog.h"
@@ -126,9 +126,9 @@ int main(int argc, char** argv)
     QTemporaryDir workDir;
 
     using namespace fenn;
-    host::AppState app;
+    host::Database database;
     test::ScriptedDialogs dialogs;
-    shell::MainWindow window(app, &dialogs);
+    shell::MainWindow window(database, &dialogs);
     window.resize(1200, 720);
     window.show();
     save(window, out + "/welcome-1200x720.png");

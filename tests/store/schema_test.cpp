@@ -1,4 +1,4 @@
-#include "host/store_bridge.h"
+#include "host/database.h"
 #include "store/schema.h"
 #include "support/temp_dir.h"
 
@@ -32,15 +32,15 @@ protected:
     // A file left at `version` holding the tables of the first `migrations` migrations.
     void prepareFile(const std::string& path, std::size_t migrations, int version)
     {
-        ASSERT_TRUE(host::db_open(store.app(), path).has_value());
+        ASSERT_TRUE(store.database().open(path).has_value());
         for (std::size_t i = 0; i < migrations; ++i)
             ASSERT_TRUE(storeRunBatch(store, workspaceMigrations()[i].statements).has_value());
         ASSERT_TRUE(writeSchemaVersion(store, version).has_value());
     }
 
     test::TempDir dir;
-    host::AppState app;
-    Store store{app};
+    host::Database database;
+    Store store{database};
 };
 
 const SqlRows kAllTables{{json("books")}, {json("chapter_history")}, {json("chapters")},
@@ -99,7 +99,7 @@ TEST_F(SchemaTest, CurrentAndNewerFilesOpenUnchanged)
     }
 }
 
-TEST_F(SchemaTest, AFailedOpenOrMigrationReportsTheBridgeText)
+TEST_F(SchemaTest, AFailedOpenOrMigrationReportsTheDatabaseText)
 {
     EXPECT_EQ(openWorkspaceDatabase(store, dir.path("nowhere/w.fenn")).error(),
               "unable to open database file");

@@ -27,8 +27,8 @@ protected:
     void ok(VoidResult result) { EXPECT_TRUE(result.has_value()) << result.error(); }
 
     test::TempDir dir;
-    host::AppState app;
-    Store store{app};
+    host::Database database;
+    Store store{database};
 };
 
 // A store on a fresh, seeded workspace file at `path`.

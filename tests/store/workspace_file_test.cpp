@@ -23,11 +23,11 @@ Bytes bytesOf(const std::string& text)
 class WorkspaceFileTest : public StoreTestBase
 {
 protected:
-    // The tree of a file read through a second, independent bridge.
+    // The tree of a file read through a second, independent database.
     std::string treeOnDisk(const std::string& file)
     {
-        host::AppState otherApp;
-        Store other(otherApp);
+        host::Database otherDatabase;
+        Store other(otherDatabase);
         EXPECT_TRUE(openWorkspaceForReading(other, file).has_value());
         return outline(ok(loadWorkspaceTree(other)));
     }
@@ -60,7 +60,7 @@ TEST_F(WorkspaceFileTest, OpenMigratesAndNeverSeeds)
 {
     // A version 1 file with a workspace row.
     const std::string old = dir.path("old.fenn");
-    ASSERT_TRUE(host::db_open(app, old).has_value());
+    ASSERT_TRUE(database.open(old).has_value());
     ok(storeRunBatch(store, workspaceMigrations()[0].statements));
     ok(writeSchemaVersion(store, 1));
     run("INSERT INTO workspace (id, name) VALUES (1, 'Old')");
@@ -74,7 +74,7 @@ TEST_F(WorkspaceFileTest, OpenMigratesAndNeverSeeds)
     EXPECT_EQ(getWorkspacePath(store), empty);
 }
 
-// A create or open that fails at or after its open step leaves the bridge on the workspace the
+// A create or open that fails at or after its open step leaves the database on the workspace the
 // window shows, or on nothing when there was none; the chosen file is not changed.
 TEST_F(WorkspaceFileTest, AFailedCreateOrOpenReturnsToTheCurrentWorkspace)
 {
@@ -82,7 +82,7 @@ TEST_F(WorkspaceFileTest, AFailedCreateOrOpenReturnsToTheCurrentWorkspace)
     test::writeFile(dir.path("junk.fenn"), junk);
     // A file at version 0 whose first migration fails: an index holds the first table's name.
     const std::string clash = dir.path("clash.fenn");
-    ASSERT_TRUE(host::db_open(app, clash).has_value());
+    ASSERT_TRUE(database.open(clash).has_value());
     run("CREATE TABLE keep (v TEXT)");
     run("CREATE INDEX workspace ON keep (v)");
 
@@ -264,7 +264,7 @@ TEST_F(WorkspaceFileTest, NoProductIsWrittenOverTheOpenWorkspaceWhateverPathLead
     ok(addSeries(store, "Still Open"));
 }
 
-// A workspace is open for writing in one place only: another bridge (another window or process)
+// A workspace is open for writing in one place only: another database (another window or process)
 // is refused with the file's name while it is open, and may open it once it is closed. Readers
 // that ask for no lock are not held back, and nothing is written over the held file.
 TEST_F(WorkspaceFileTest, AWorkspaceOpenElsewhereIsRefusedUntilItIsClosed)
@@ -272,8 +272,8 @@ TEST_F(WorkspaceFileTest, AWorkspaceOpenElsewhereIsRefusedUntilItIsClosed)
     const std::string current = dir.path("current.fenn");
     const std::string held = dir.path("held.fenn");
     ok(createWorkspace(store, current, "Current"));
-    auto otherApp = std::make_unique<host::AppState>();
-    Store other(*otherApp);
+    auto otherDatabase = std::make_unique<host::Database>();
+    Store other(*otherDatabase);
     ok(createWorkspace(other, held, "Held"));
 
     const std::string message = "'" + held + "' is open in another window of Fenn Orra";
@@ -287,7 +287,7 @@ TEST_F(WorkspaceFileTest, AWorkspaceOpenElsewhereIsRefusedUntilItIsClosed)
     EXPECT_EQ(treeOnDisk(held),
               "Held: Series 1 (series-1) [Book 1 (book-1) [Chapter 1 (chapter-1)]]");
 
-    otherApp.reset(); // the other window closes
+    otherDatabase.reset(); // the other window closes
     EXPECT_EQ(ok(openWorkspace(store, held)).name, "Held");
     ok(openWorkspace(store, held)); // opening the file it holds again is no conflict
 }

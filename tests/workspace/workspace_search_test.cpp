@@ -84,8 +84,8 @@ protected:
     }
 
     test::TempDir dir;
-    host::AppState app;
-    store::Store store{app};
+    host::Database database;
+    store::Store store{database};
 };
 
 TEST_F(WorkspaceSearchTest, FindsEveryMatchInTreeOrderWithinItsScope)

@@ -77,8 +77,8 @@ protected:
     }
 
     test::TempDir dir;
-    host::AppState app;
-    store::Store store{app};
+    host::Database database;
+    store::Store store{database};
     store::WorkspaceTree tree;
 };
 

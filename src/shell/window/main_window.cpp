@@ -95,8 +95,8 @@ template <typename Nodes> std::vector<SidebarGroup::Item> itemsOf(const Nodes& n
 
 } // namespace
 
-MainWindow::MainWindow(host::AppState& app, store::FileDialogs* dialogs, QWidget* parent)
-    : QMainWindow(parent), m_store(std::make_unique<store::Store>(app)),
+MainWindow::MainWindow(host::Database& database, store::FileDialogs* dialogs, QWidget* parent)
+    : QMainWindow(parent), m_store(std::make_unique<store::Store>(database)),
       m_settings(std::make_unique<editor::SettingsModel>()),
       m_settingsStore(std::make_unique<SettingsStore>(*m_store, *m_settings)),
       m_exportMetadata(std::make_unique<publishing::ExportMetadataStore>(*m_store)),

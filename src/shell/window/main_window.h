@@ -12,7 +12,7 @@
 class QVariantAnimation;
 
 namespace fenn::host {
-class AppState;
+class Database;
 }
 namespace fenn::store {
 class FileDialogs;
@@ -64,7 +64,7 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 public:
     // `dialogs` replaces the native file dialogs (tests); null means the platform's.
-    explicit MainWindow(host::AppState& app, store::FileDialogs* dialogs = nullptr,
+    explicit MainWindow(host::Database& database, store::FileDialogs* dialogs = nullptr,
                         QWidget* parent = nullptr);
     ~MainWindow() override;
 
