@@ -237,8 +237,7 @@ private:
         ArgumentDialogs dialogs(option(line, "--output"), std::nullopt,
                                 line.flags.contains("--force"));
         store::FileUtilities files(dialogs, m_store);
-        const publishing::ExportServices services{m_store, files};
-        Result<store::WrittenFile> done;
+        Result<publishing::ExportProduct> built;
         if (book) {
             if (const VoidResult present = requireBook(*opened, *series, *bookSlug); !present)
                 return failure(present.error());
@@ -246,11 +245,14 @@ private:
             metadata.loadWorkspaceExportMetadata();
             const auto resolved = metadata.bookExportMetadata(*series, *bookSlug);
             const std::string name = publishing::bookDisplayName(*opened, *series, *bookSlug);
-            done =
-                publishing::exportBookAs(*bookFormat, services, *series, *bookSlug, resolved, name);
+            built =
+                publishing::exportBookAs(*bookFormat, m_store, *series, *bookSlug, resolved, name);
         } else {
-            done = publishing::exportWorkspaceArchive(services, *opened);
+            built = publishing::exportWorkspaceArchive(m_store, *opened);
         }
+        if (!built)
+            return failure(built.error());
+        const auto done = files.saveProductFile(built->data(), built->suggestedName);
         if (!done)
             return failure(done.error());
         if (!*done)

@@ -6,6 +6,7 @@
 #include "editor/chapter_editor.h"
 #include "editor/chapter_find.h"
 #include "editor/document_mapping.h"
+#include "export_actions.h"
 #include "host/app_identity.h"
 #include "host/logging.h"
 #include "layout_rules.h"
@@ -450,11 +451,10 @@ void MainWindow::exportBook(publishing::BookExportFormat format, const std::stri
 {
     const std::string action = fmt::format("export {}", publishing::formatWord(format));
     const auto& tree = m_controller->state().workspaceTree;
-    showExportOutcome(publishing::runBookExport(
-                          format, {*m_store, *m_files}, *m_exportMetadata, tree, seriesSlug,
-                          bookSlug,
-                          [this, action] { m_controller->saveOpenChapter(action.c_str()); }),
-                      publishing::bookDisplayName(tree, seriesSlug, bookSlug));
+    showExportOutcome(
+        runBookExport(format, {*m_store, *m_files}, *m_exportMetadata, tree, seriesSlug, bookSlug,
+                      [this, action] { m_controller->saveOpenChapter(action.c_str()); }),
+        publishing::bookDisplayName(tree, seriesSlug, bookSlug));
 }
 
 void MainWindow::exportSelectedBook(publishing::BookExportFormat format)
@@ -466,8 +466,8 @@ void MainWindow::exportSelectedBook(publishing::BookExportFormat format)
 void MainWindow::exportWorkspace()
 {
     showExportOutcome(
-        publishing::runWorkspaceArchiveExport({*m_store, *m_files},
-                                              [this] { m_controller->saveOpenChapter("export"); }),
+        runWorkspaceArchiveExport({*m_store, *m_files},
+                                  [this] { m_controller->saveOpenChapter("export"); }),
         m_controller->state().workspaceTree.name);
 }
 
