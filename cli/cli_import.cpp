@@ -123,15 +123,23 @@ VoidResult importEpubAsNewWorkspace(store::Store& store, const std::string& epub
     BuildFile build(targetPath);
     if (auto created = build.create(targetPath); !created)
         return created;
-    ArgumentDialogs dialogs(build.path(), epubPath);
+    ArgumentDialogs dialogs(std::nullopt, epubPath);
     store::FileUtilities files(dialogs, store);
-    auto imported = publishing::importEpubWorkspace(store, files);
+    auto imported = [&]() -> Result<publishing::ImportedWorkspace> {
+        auto epub = files.pickFileToRead("epub");
+        if (!epub)
+            return fail(std::move(epub.error()));
+        if (!*epub)
+            return fail("no EPUB file given");
+        const auto& bytes = (*epub)->bytes;
+        return publishing::importEpubWorkspace(
+            store, (*epub)->path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()},
+            build.path());
+    }();
     // Closed before the rename, so the file is complete and its rollback journal gone.
     const VoidResult closed = host::db_close(store.app());
     if (!imported)
         return fail(std::move(imported.error()));
-    if (!*imported)
-        return fail("no EPUB file given");
     if (!closed)
         return closed;
     return build.keepAs(targetPath);

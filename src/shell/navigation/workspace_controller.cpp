@@ -2,9 +2,9 @@
 
 #include "document/chapter_reader.h"
 #include "editor/chapter_storage.h"
+#include "epub_import_action.h"
 #include "host/logging.h"
 #include "publishing/export/workspace_archive.h"
-#include "publishing/import/epub_import.h"
 #include "publishing/import/manuscript_import.h"
 #include "selection_after_delete.h"
 #include "store/chapter_history.h"
@@ -289,7 +289,7 @@ void WorkspaceController::importEpub()
     if (!settleUnsavedText("Import Anyway"))
         return;
     emit aboutToSwitchWorkspace();
-    auto imported = publishing::importEpubWorkspace(m_store, m_files);
+    auto imported = importEpubWorkspace(m_store, m_files);
     if (!imported) {
         reportFailure("import epub", FileAction::Import, {}, imported.error());
         return;
@@ -302,7 +302,7 @@ void WorkspaceController::importEpub()
 
 void WorkspaceController::importManuscript()
 {
-    const auto path = m_files.chooseOpenPath(publishing::manuscriptFileFilters());
+    const auto path = m_files.chooseOpenPath({{"Manuscripts", publishing::manuscriptExtensions()}});
     if (!path)
         return;
     const auto format = publishing::manuscriptFormatOf(*path);
