@@ -13,6 +13,7 @@
 #include "publishing/formats/export_metadata_store.h"
 #include "store/file_utils.h"
 #include "store/writing_days.h"
+#include "workspace/file_chooser.h"
 #include "workspace/workspace_search.h"
 
 #include <algorithm>
@@ -236,7 +237,8 @@ private:
             return failure(opened.error());
         ArgumentDialogs dialogs(option(line, "--output"), std::nullopt,
                                 line.flags.contains("--force"));
-        store::FileUtilities files(dialogs, m_store);
+        store::FileUtilities files(m_store);
+        workspace::FileChooser chooser(dialogs, files);
         Result<publishing::ExportProduct> built;
         if (book) {
             if (const VoidResult present = requireBook(*opened, *series, *bookSlug); !present)
@@ -252,7 +254,7 @@ private:
         }
         if (!built)
             return failure(built.error());
-        const auto done = files.saveProductFile(built->data(), built->suggestedName);
+        const auto done = chooser.saveProductFile(built->data(), built->suggestedName);
         if (!done)
             return failure(done.error());
         if (!*done)

@@ -2,11 +2,11 @@
 
 #include "publishing/epub_fixture.h"
 #include "shell/navigation/epub_import_action.h"
-#include "store/file_dialogs.h"
 #include "store/store_fixture.h"
 #include "store/workspace_file.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_dir.h"
+#include "workspace/file_dialogs.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -33,7 +33,8 @@ TEST_F(EpubImportActionTest, ActionAsksForBothFilesAndAdoptsTheTarget)
 {
     openPrevious();
     ScriptedDialogs dialogs;
-    store::FileUtilities files(dialogs, store);
+    store::FileUtilities utilities(store);
+    workspace::FileChooser files(dialogs, utilities);
     const std::string epubPath = dir.path("book.epub");
     writeFile(epubPath, kSeaBook);
 
@@ -52,11 +53,11 @@ TEST_F(EpubImportActionTest, ActionAsksForBothFilesAndAdoptsTheTarget)
     EXPECT_EQ(imported->tree.name, "Sea  Book");
     EXPECT_EQ(store::getWorkspacePath(store), target);
 
-    const store::FileFilters epubFilter{{"Files", {"epub"}}};
+    const workspace::FileFilters epubFilter{{"Files", {"epub"}}};
     ASSERT_EQ(dialogs.requests().size(), 5u);
     EXPECT_EQ(dialogs.requests()[0].filters, epubFilter);
     EXPECT_EQ(dialogs.requests()[2].suggestedName, "Imported.fenn");
-    EXPECT_EQ(dialogs.requests()[2].filters, store::workspaceFileFilters());
+    EXPECT_EQ(dialogs.requests()[2].filters, workspace::workspaceFileFilters());
 
     // A failing import leaves the workspace that was open.
     writeFile(epubPath, zipOf({{"META-INF/container.xml", containerXml("gone.opf")}}));

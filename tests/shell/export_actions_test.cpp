@@ -25,7 +25,8 @@ protected:
     ExportServices services() { return {store, files}; }
 
     ScriptedDialogs dialogs;
-    store::FileUtilities files{dialogs, store};
+    store::FileUtilities utilities{store};
+    workspace::FileChooser files{dialogs, utilities};
     publishing::ExportMetadataStore metadata{store};
 };
 

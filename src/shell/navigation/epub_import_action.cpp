@@ -1,18 +1,18 @@
 #include "epub_import_action.h"
 
-#include "store/file_dialogs.h"
+#include "workspace/file_dialogs.h"
 
 namespace fenn::shell {
 
 Result<std::optional<publishing::ImportedWorkspace>>
-importEpubWorkspace(store::Store& store, store::FileUtilities& files)
+importEpubWorkspace(store::Store& store, workspace::FileChooser& files)
 {
     auto epub = files.pickFileToRead("epub");
     if (!epub)
         return fail(std::move(epub.error()));
     if (!*epub)
         return std::nullopt;
-    const auto path = files.chooseSavePath("Imported.fenn", store::workspaceFileFilters());
+    const auto path = files.chooseSavePath("Imported.fenn", workspace::workspaceFileFilters());
     if (!path)
         return std::nullopt;
     const auto& bytes = (*epub)->bytes;

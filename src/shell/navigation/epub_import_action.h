@@ -2,8 +2,8 @@
 
 #include "host/result.h"
 #include "publishing/import/epub_import.h"
-#include "store/file_utils.h"
 #include "store/store_access.h"
+#include "workspace/file_chooser.h"
 
 #include <optional>
 
@@ -14,6 +14,6 @@ namespace fenn::shell {
 // workspace (publishing::importEpubWorkspace, whose failures it returns, as it does a book that
 // cannot be read at all). Nothing when either dialog is cancelled; then nothing has changed.
 [[nodiscard]] Result<std::optional<publishing::ImportedWorkspace>>
-importEpubWorkspace(store::Store& store, store::FileUtilities& files);
+importEpubWorkspace(store::Store& store, workspace::FileChooser& files);
 
 } // namespace fenn::shell

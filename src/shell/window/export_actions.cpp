@@ -8,8 +8,8 @@
 namespace fenn::shell {
 namespace {
 
-Result<store::WrittenFile> offer(ExportServices services,
-                                 const Result<publishing::ExportProduct>& built)
+Result<workspace::WrittenFile> offer(ExportServices services,
+                                     const Result<publishing::ExportProduct>& built)
 {
     if (!built)
         return fail(built.error());
@@ -18,12 +18,11 @@ Result<store::WrittenFile> offer(ExportServices services,
 
 } // namespace
 
-Result<store::WrittenFile> runBookExport(publishing::BookExportFormat format,
-                                         ExportServices services,
-                                         publishing::ExportMetadataStore& metadata,
-                                         const store::WorkspaceTree& tree,
-                                         const std::string& seriesSlug, const std::string& bookSlug,
-                                         const std::function<void()>& saveOpenChapter)
+Result<workspace::WrittenFile>
+runBookExport(publishing::BookExportFormat format, ExportServices services,
+              publishing::ExportMetadataStore& metadata, const store::WorkspaceTree& tree,
+              const std::string& seriesSlug, const std::string& bookSlug,
+              const std::function<void()>& saveOpenChapter)
 {
     if (saveOpenChapter)
         saveOpenChapter();
@@ -37,8 +36,8 @@ Result<store::WrittenFile> runBookExport(publishing::BookExportFormat format,
     return done;
 }
 
-Result<store::WrittenFile> runWorkspaceArchiveExport(ExportServices services,
-                                                     const std::function<void()>& saveOpenChapter)
+Result<workspace::WrittenFile>
+runWorkspaceArchiveExport(ExportServices services, const std::function<void()>& saveOpenChapter)
 {
     if (saveOpenChapter)
         saveOpenChapter();

@@ -2,9 +2,9 @@
 
 #include "host/result.h"
 #include "publishing/export/book_export.h"
-#include "store/file_utils.h"
 #include "store/store_access.h"
 #include "store/workspace_tree.h"
+#include "workspace/file_chooser.h"
 
 #include <functional>
 #include <string>
@@ -15,12 +15,12 @@ class ExportMetadataStore;
 
 namespace fenn::shell {
 
-// What an export action reaches: the open workspace, and the file utilities with their save
-// dialog.
+// What an export action reaches: the open workspace, and the save dialog that asks where its
+// file goes.
 struct ExportServices
 {
     store::Store& store;
-    store::FileUtilities& files;
+    workspace::FileChooser& files;
 };
 
 // The book export action ("Export Book as DOCX", "Export as EPUB", ...): runs `saveOpenChapter`
@@ -30,7 +30,7 @@ struct ExportServices
 // cancelled dialog writes nothing, returns nothing and is not an error. A failure is written to
 // the console as "[workspace] export docx failed:" (or "epub", "pdf") with the error and
 // returned, for the caller to show; nothing else changes.
-[[nodiscard]] Result<store::WrittenFile>
+[[nodiscard]] Result<workspace::WrittenFile>
 runBookExport(publishing::BookExportFormat format, ExportServices services,
               publishing::ExportMetadataStore& metadata, const store::WorkspaceTree& tree,
               const std::string& seriesSlug, const std::string& bookSlug,
@@ -39,7 +39,7 @@ runBookExport(publishing::BookExportFormat format, ExportServices services,
 // The archive action ("Export Workspace as Zip"): `saveOpenChapter` first, then the archive
 // built and offered as above; a failure is written to the console as "[workspace] export failed:"
 // with the error and returned.
-[[nodiscard]] Result<store::WrittenFile>
+[[nodiscard]] Result<workspace::WrittenFile>
 runWorkspaceArchiveExport(ExportServices services, const std::function<void()>& saveOpenChapter);
 
 } // namespace fenn::shell

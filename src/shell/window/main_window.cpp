@@ -96,7 +96,7 @@ template <typename Nodes> std::vector<SidebarGroup::Item> itemsOf(const Nodes& n
 
 } // namespace
 
-MainWindow::MainWindow(host::AppState& app, store::FileDialogs* dialogs, QWidget* parent)
+MainWindow::MainWindow(host::AppState& app, workspace::FileDialogs* dialogs, QWidget* parent)
     : QMainWindow(parent), m_store(std::make_unique<store::Store>(app)),
       m_settings(std::make_unique<editor::SettingsModel>()),
       m_settingsStore(std::make_unique<SettingsStore>(*m_store, *m_settings)),
@@ -110,8 +110,9 @@ MainWindow::MainWindow(host::AppState& app, store::FileDialogs* dialogs, QWidget
         m_ownDialogs = std::make_unique<QtFileDialogs>(this);
         dialogs = m_ownDialogs.get();
     }
-    m_files = std::make_unique<store::FileUtilities>(*dialogs, *m_store);
-    m_controller = new WorkspaceController(*m_store, *m_files, this);
+    m_files = std::make_unique<store::FileUtilities>(*m_store);
+    m_chooser = std::make_unique<workspace::FileChooser>(*dialogs, *m_files);
+    m_controller = new WorkspaceController(*m_store, *m_chooser, this);
     m_progress = new WritingProgress(*m_store, this);
     m_storage->setOnWritten([this](const editor::ChapterAddress& address,
                                    const editor::ChapterWrite& write,
@@ -452,7 +453,7 @@ void MainWindow::exportBook(publishing::BookExportFormat format, const std::stri
     const std::string action = fmt::format("export {}", publishing::formatWord(format));
     const auto& tree = m_controller->state().workspaceTree;
     showExportOutcome(
-        runBookExport(format, {*m_store, *m_files}, *m_exportMetadata, tree, seriesSlug, bookSlug,
+        runBookExport(format, {*m_store, *m_chooser}, *m_exportMetadata, tree, seriesSlug, bookSlug,
                       [this, action] { m_controller->saveOpenChapter(action.c_str()); }),
         publishing::bookDisplayName(tree, seriesSlug, bookSlug));
 }
@@ -466,12 +467,12 @@ void MainWindow::exportSelectedBook(publishing::BookExportFormat format)
 void MainWindow::exportWorkspace()
 {
     showExportOutcome(
-        runWorkspaceArchiveExport({*m_store, *m_files},
+        runWorkspaceArchiveExport({*m_store, *m_chooser},
                                   [this] { m_controller->saveOpenChapter("export"); }),
         m_controller->state().workspaceTree.name);
 }
 
-void MainWindow::showExportOutcome(const Result<store::WrittenFile>& done,
+void MainWindow::showExportOutcome(const Result<workspace::WrittenFile>& done,
                                    const std::string& exported)
 {
     if (!done)
