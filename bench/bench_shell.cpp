@@ -10,8 +10,8 @@
 #include "shell/dialogs/welcome_dialog.h"
 #include "shell/navigation/workspace_controller.h"
 #include "shell/window/main_window.h"
-#include "store/file_dialogs.h"
 #include "timing.h"
+#include "workspace/file_dialogs.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -33,15 +33,15 @@ constexpr int kRuns = 9;
 }
 
 // Answers every file dialog with one path, as the writer's choice.
-class OneAnswer : public store::FileDialogs
+class OneAnswer : public workspace::FileDialogs
 {
 public:
     explicit OneAnswer(std::string path) : m_path(std::move(path)) {}
-    std::optional<std::string> saveFile(const std::string&, const store::FileFilters&) override
+    std::optional<std::string> saveFile(const std::string&, const workspace::FileFilters&) override
     {
         return m_path;
     }
-    std::optional<std::string> openFile(const store::FileFilters&) override { return m_path; }
+    std::optional<std::string> openFile(const workspace::FileFilters&) override { return m_path; }
 
 private:
     std::string m_path;

@@ -13,6 +13,7 @@
 #include "publishing/formats/export_metadata_store.h"
 #include "store/file_utils.h"
 #include "store/writing_days.h"
+#include "workspace/file_chooser.h"
 #include "workspace/workspace_search.h"
 
 #include <algorithm>
@@ -236,9 +237,9 @@ private:
             return failure(opened.error());
         ArgumentDialogs dialogs(option(line, "--output"), std::nullopt,
                                 line.flags.contains("--force"));
-        store::FileUtilities files(dialogs, m_store);
-        const publishing::ExportServices services{m_store, files};
-        Result<store::WrittenFile> done;
+        store::FileUtilities files(m_store);
+        workspace::FileChooser chooser(dialogs, files);
+        Result<publishing::ExportProduct> built;
         if (book) {
             if (const VoidResult present = requireBook(*opened, *series, *bookSlug); !present)
                 return failure(present.error());
@@ -246,11 +247,14 @@ private:
             metadata.loadWorkspaceExportMetadata();
             const auto resolved = metadata.bookExportMetadata(*series, *bookSlug);
             const std::string name = publishing::bookDisplayName(*opened, *series, *bookSlug);
-            done =
-                publishing::exportBookAs(*bookFormat, services, *series, *bookSlug, resolved, name);
+            built =
+                publishing::exportBookAs(*bookFormat, m_store, *series, *bookSlug, resolved, name);
         } else {
-            done = publishing::exportWorkspaceArchive(services, *opened);
+            built = publishing::exportWorkspaceArchive(m_store, *opened);
         }
+        if (!built)
+            return failure(built.error());
+        const auto done = chooser.saveProductFile(built->data(), built->suggestedName);
         if (!done)
             return failure(done.error());
         if (!*done)

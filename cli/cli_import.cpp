@@ -5,6 +5,7 @@
 #include "publishing/import/epub_import.h"
 #include "store/file_utils.h"
 #include "store/workspace_file.h"
+#include "workspace/file_chooser.h"
 
 #include <QFileInfo>
 #include <QString>
@@ -89,8 +90,9 @@ Result<store::AddedBook> importManuscriptIntoWorkspace(store::Store& store,
 {
     // Read and split completely before the workspace is touched: a damaged file changes nothing.
     ArgumentDialogs dialogs(std::nullopt, manuscriptPath);
-    store::FileUtilities files(dialogs, store);
-    auto picked = files.pickFileToRead("docx, md, markdown, txt");
+    store::FileUtilities files(store);
+    workspace::FileChooser chooser(dialogs, files);
+    auto picked = chooser.pickFileToRead("docx, md, markdown, txt");
     if (!picked)
         return fail(std::move(picked.error()));
     const auto& bytes = (*picked)->bytes;
@@ -123,15 +125,24 @@ VoidResult importEpubAsNewWorkspace(store::Store& store, const std::string& epub
     BuildFile build(targetPath);
     if (auto created = build.create(targetPath); !created)
         return created;
-    ArgumentDialogs dialogs(build.path(), epubPath);
-    store::FileUtilities files(dialogs, store);
-    auto imported = publishing::importEpubWorkspace(store, files);
+    ArgumentDialogs dialogs(std::nullopt, epubPath);
+    store::FileUtilities files(store);
+    workspace::FileChooser chooser(dialogs, files);
+    auto imported = [&]() -> Result<publishing::ImportedWorkspace> {
+        auto epub = chooser.pickFileToRead("epub");
+        if (!epub)
+            return fail(std::move(epub.error()));
+        if (!*epub)
+            return fail("no EPUB file given");
+        const auto& bytes = (*epub)->bytes;
+        return publishing::importEpubWorkspace(
+            store, (*epub)->path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()},
+            build.path());
+    }();
     // Closed before the rename, so the file is complete and its rollback journal gone.
     const VoidResult closed = store.database().close();
     if (!imported)
         return fail(std::move(imported.error()));
-    if (!*imported)
-        return fail("no EPUB file given");
     if (!closed)
         return closed;
     return build.keepAs(targetPath);

@@ -8,7 +8,6 @@
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QString>
-#include <QStringList>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -27,48 +26,11 @@ std::string grantKey(const std::string& path)
         .toStdString();
 }
 
-// ".epub, zip" -> {"epub", "zip"}: pieces trimmed, the first dot of each removed, empties dropped.
-std::vector<std::string> parseExtensions(const std::string& extensions)
-{
-    std::vector<std::string> parsed;
-    for (QString piece : QString::fromStdString(extensions).split(u',')) {
-        piece = piece.trimmed();
-        if (const auto dot = piece.indexOf(u'.'); dot >= 0)
-            piece.remove(dot, 1);
-        if (!piece.isEmpty())
-            parsed.push_back(piece.toStdString());
-    }
-    return parsed;
-}
-
 } // namespace
 
-std::optional<std::string> FileUtilities::grant(std::optional<std::string> chosen)
+std::string FileUtilities::grant(const std::string& path)
 {
-    if (chosen)
-        m_granted.insert(grantKey(*chosen));
-    return chosen;
-}
-
-std::optional<std::string> FileUtilities::chooseSavePath(const std::string& suggestedName,
-                                                         const FileFilters& filters)
-{
-    return grant(m_dialogs.saveFile(suggestedName, filters));
-}
-
-std::optional<std::string> FileUtilities::chooseOpenPath(const FileFilters& filters)
-{
-    return grant(m_dialogs.openFile(filters));
-}
-
-Result<std::string> FileUtilities::grantNamedFile(const std::string& path)
-{
-    const QFileInfo file(QString::fromStdString(path));
-    if (!file.exists())
-        return fail(fmt::format("cannot open '{}': no such file", path));
-    if (!file.isFile())
-        return fail(fmt::format("cannot open '{}': not a file", path));
-    return *grant(grantKey(path));
+    return *m_granted.insert(grantKey(path)).first;
 }
 
 bool FileUtilities::isGranted(const std::string& path) const
@@ -91,28 +53,6 @@ VoidResult FileUtilities::refuseWorkspaceTarget(const std::string& path) const
     if (host::isFileLocked(path))
         return fail(fmt::format("cannot write '{}': it is a workspace open in Fenn Orra", path));
     return {};
-}
-
-Result<WrittenFile> FileUtilities::saveProductFile(std::span<const std::uint8_t> bytes,
-                                                   const std::string& suggestedName)
-{
-    auto path = chooseSavePath(suggestedName);
-    if (!path)
-        return WrittenFile();
-    if (auto written = writeFileBytes(*path, bytes); !written)
-        return fail(std::move(written.error()));
-    return path;
-}
-
-Result<std::optional<PickedFile>> FileUtilities::pickFileToRead(const std::string& extensions)
-{
-    auto path = chooseOpenPath({{"Files", parseExtensions(extensions)}});
-    if (!path)
-        return std::optional<PickedFile>();
-    auto bytes = readFileBytes(*path);
-    if (!bytes)
-        return fail(std::move(bytes.error()));
-    return PickedFile{std::move(*path), std::move(*bytes)};
 }
 
 VoidResult FileUtilities::writeFileBytes(const std::string& path,

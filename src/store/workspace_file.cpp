@@ -1,6 +1,5 @@
 #include "workspace_file.h"
 
-#include "export_file_stem.h"
 #include "file_identity.h"
 #include "host/app_identity.h"
 #include "host/file_lock.h"
@@ -88,20 +87,14 @@ Result<WorkspaceTree> openWorkspaceReadOnly(Store& store, const std::string& pat
     });
 }
 
-VoidResult saveWorkspaceCopy(Store& store, FileUtilities& files)
+VoidResult copyWorkspaceTo(Store& store, FileUtilities& files, const std::string& path)
 {
-    auto tree = loadWorkspaceTree(store);
-    if (!tree)
-        return fail(std::move(tree.error()));
-    const auto path = files.chooseSavePath(exportFileStem(tree->name) + ".fenn");
-    if (!path)
-        return {};
     auto bytes = exportWorkspaceBytes(store);
     if (!bytes)
         return fail(std::move(bytes.error()));
-    if (auto written = files.writeFileBytes(*path, *bytes); !written)
+    if (auto written = files.writeFileBytes(path, *bytes); !written)
         return written;
-    return switchWorkspace(store, *path, [&] { return openWorkspaceDatabase(store, *path); });
+    return switchWorkspace(store, path, [&] { return openWorkspaceDatabase(store, path); });
 }
 
 Result<Bytes> exportWorkspaceBytes(Store& store)

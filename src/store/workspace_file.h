@@ -32,10 +32,11 @@ namespace fenn::store {
 // no product is written over it. For the command line's read commands.
 [[nodiscard]] Result<WorkspaceTree> openWorkspaceReadOnly(Store& store, const std::string& path);
 
-// Asks where to put a copy (suggesting the workspace name's file stem + ".fenn", no filter),
-// writes the open file's bytes there, then continues in the copy. Cancelling changes nothing;
-// a failure before the copy is opened leaves the open workspace as it was and no partial copy.
-[[nodiscard]] VoidResult saveWorkspaceCopy(Store& store, FileUtilities& files);
+// Writes the open file's bytes to `path`, which must be granted in `files`, then continues in the
+// copy. A failure before the copy is opened leaves the open workspace as it was and no partial
+// copy.
+[[nodiscard]] VoidResult copyWorkspaceTo(Store& store, FileUtilities& files,
+                                         const std::string& path);
 
 // The bytes of the open workspace file as committed.
 [[nodiscard]] Result<Bytes> exportWorkspaceBytes(Store& store);

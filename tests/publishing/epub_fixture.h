@@ -99,4 +99,16 @@ inline std::vector<std::string> blockLines(const std::vector<document::Block>& b
     return lines;
 }
 
+// A small book: " Sea  Book " by Ann Lee and Bo, whose spine names the first of its two
+// documents twice.
+inline const std::string kSeaBook = zipOf({
+    {"META-INF/container.xml", containerXml("OEBPS/content.opf")},
+    {"OEBPS/content.opf",
+     packageXml("<dc:title> Sea  Book </dc:title><dc:creator>Ann Lee</dc:creator>"
+                "<dc:creator>Bo</dc:creator><dc:language>en</dc:language><dc:date>2020</dc:date>",
+                {{"c1", "one.xhtml"}, {"c2", "two.xhtml"}, {"c1", "one.xhtml"}})},
+    {"OEBPS/one.xhtml", xhtml("", "<h1>Storm</h1><p>Rain \"fell\"</p>")},
+    {"OEBPS/two.xhtml", xhtml("", "<p>Untitled text</p>")},
+});
+
 } // namespace fenn::test

@@ -4,13 +4,11 @@
 #include "publishing/export/epub_writer.h"
 #include "publishing/import/epub_import.h"
 #include "store/chapter_content.h"
-#include "store/file_utils.h"
 #include "store/metadata.h"
 #include "store/schema.h"
 #include "store/store_fixture.h"
 #include "store/workspace_file.h"
 #include "store/workspace_tree_ops.h"
-#include "support/scripted_dialogs.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>
@@ -43,19 +41,9 @@ protected:
     std::string target = dir.path("target.fenn");
 };
 
-const std::string kBook = zipOf({
-    {"META-INF/container.xml", containerXml("OEBPS/content.opf")},
-    {"OEBPS/content.opf",
-     packageXml("<dc:title> Sea  Book </dc:title><dc:creator>Ann Lee</dc:creator>"
-                "<dc:creator>Bo</dc:creator><dc:language>en</dc:language><dc:date>2020</dc:date>",
-                {{"c1", "one.xhtml"}, {"c2", "two.xhtml"}, {"c1", "one.xhtml"}})},
-    {"OEBPS/one.xhtml", xhtml("", "<h1>Storm</h1><p>Rain \"fell\"</p>")},
-    {"OEBPS/two.xhtml", xhtml("", "<p>Untitled text</p>")},
-});
-
 TEST_F(EpubImportTest, BuildsANewWorkspaceFile)
 {
-    ok(importEpubIntoWorkspace(store, kBook, target));
+    ok(importEpubIntoWorkspace(store, kSeaBook, target));
     EXPECT_EQ(outline(ok(store::loadWorkspaceTree(store))),
               "Sea  Book: Ann Lee (ann-lee) [Sea  Book (book-1) [Storm (storm), Chapter 2 "
               "(chapter-2), Storm (storm-2)]]");
@@ -147,48 +135,40 @@ TEST_F(EpubImportTest, AFailureReopensThePreviousWorkspace)
                                          "DROP TABLE workspace", "PRAGMA user_version = 99"})
                 .has_value());
     }
-    EXPECT_EQ(importEpubIntoWorkspace(store, kBook, target).error(), "no such table: workspace");
+    EXPECT_EQ(importEpubIntoWorkspace(store, kSeaBook, target).error(), "no such table: workspace");
     EXPECT_EQ(ok(store::loadWorkspaceTree(store)).name, "Previous");
     EXPECT_EQ(store::getWorkspacePath(store), previous);
     EXPECT_EQ(count("metadata"), 0);
 }
 
-TEST_F(EpubImportTest, ActionAsksForBothFilesAndAdoptsTheTarget)
+// Once the writer has chosen both files, the import builds the target, adopts it and returns its
+// tree; a failure names the file it concerns and leaves the workspace that was open.
+TEST_F(EpubImportTest, ImportOfChosenFilesAdoptsTheTargetOrNamesTheFileThatFailed)
 {
     openPrevious();
-    ScriptedDialogs dialogs;
-    store::FileUtilities files(dialogs, store);
     const std::string epubPath = dir.path("book.epub");
-    writeFile(epubPath, kBook);
-
-    EXPECT_EQ(ok(importEpubWorkspace(store, files)), std::nullopt); // open dialog cancelled
-    dialogs.answer(epubPath);
-    dialogs.answer(std::nullopt);
-    EXPECT_EQ(ok(importEpubWorkspace(store, files)), std::nullopt); // save dialog cancelled
-    EXPECT_FALSE(std::filesystem::exists(target));
-    EXPECT_EQ(store::getWorkspacePath(store), previous);
-
-    dialogs.answer(epubPath);
-    dialogs.answer(target);
-    const auto imported = ok(importEpubWorkspace(store, files));
-    ASSERT_TRUE(imported.has_value());
-    EXPECT_EQ(imported->path, target);
-    EXPECT_EQ(imported->tree.name, "Sea  Book");
+    const auto imported = ok(importEpubWorkspace(store, epubPath, kSeaBook, target));
+    EXPECT_EQ(imported.path, target);
+    EXPECT_EQ(imported.tree.name, "Sea  Book");
     EXPECT_EQ(store::getWorkspacePath(store), target);
 
-    const store::FileFilters epubFilter{{"Files", {"epub"}}};
-    ASSERT_EQ(dialogs.requests().size(), 5u);
-    EXPECT_EQ(dialogs.requests()[0].filters, epubFilter);
-    EXPECT_EQ(dialogs.requests()[2].suggestedName, "Imported.fenn");
-    EXPECT_EQ(dialogs.requests()[2].filters, store::workspaceFileFilters());
-
-    // A failing import leaves the workspace that was open.
-    writeFile(epubPath, zipOf({{"META-INF/container.xml", containerXml("gone.opf")}}));
-    dialogs.answer(epubPath);
-    dialogs.answer(dir.path("other.fenn"));
-    EXPECT_EQ(importEpubWorkspace(store, files).error(),
-              "cannot read '" + epubPath + "': OPF file 'gone.opf' not found in EPUB");
-    EXPECT_EQ(store::getWorkspacePath(store), target);
+    const std::string missingFolder = dir.path("missing/other.fenn");
+    const struct
+    {
+        std::string epub;
+        std::string target;
+        std::string error;
+    } failures[] = {
+        {"not a zip", dir.path("other.fenn"), "cannot read '" + epubPath + "': Not a zip archive"},
+        {kSeaBook, missingFolder,
+         "cannot write '" + missingFolder + "': unable to open database file"},
+    };
+    for (const auto& c : failures) {
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(importEpubWorkspace(store, epubPath, c.epub, c.target).error(), c.error);
+        EXPECT_EQ(store::getWorkspacePath(store), target);
+        EXPECT_FALSE(std::filesystem::exists(c.target));
+    }
 }
 
 // A book exported by our own writer comes back with its chapters, blocks and emphasis; the

@@ -28,24 +28,6 @@ bool setFileSizeLimit(rlim_t bytes)
     return setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
-// A save dialog that always answers one path.
-class PathDialogs : public fenn::store::FileDialogs
-{
-public:
-    explicit PathDialogs(std::string path) : m_path(std::move(path)) {}
-    std::optional<std::string> saveFile(const std::string&, const fenn::store::FileFilters&) override
-    {
-        return m_path;
-    }
-    std::optional<std::string> openFile(const fenn::store::FileFilters&) override
-    {
-        return std::nullopt;
-    }
-
-private:
-    std::string m_path;
-};
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -73,10 +55,12 @@ int main(int argc, char* argv[])
     } else {
         std::printf("failed: %s\n", saved.error().c_str());
     }
-    PathDialogs dialogs(std::string(argv[1]) + ".zip");
-    store::FileUtilities files(dialogs, store);
+    // The product's path stands for one the writer chose in the save dialog.
+    store::FileUtilities files(store);
+    const std::string productPath = std::string(argv[1]) + ".zip";
+    files.grant(productPath);
     const std::vector<std::uint8_t> product(size + 4096, 'x');
-    const auto written = files.saveProductFile(product, "product.zip");
+    const auto written = files.writeFileBytes(productPath, product);
     std::printf("product: %s\n", written ? "written" : written.error().c_str());
     if (!setFileSizeLimit(RLIM_INFINITY))
         return 1;

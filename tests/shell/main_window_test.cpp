@@ -42,7 +42,7 @@ TEST_F(MainWindowTest, StartsWithTheWelcomeDialogWhichComesBackAfterACancel)
     EXPECT_EQ(window.editor(), nullptr);
     ASSERT_EQ(dialogs.requests().size(), 1u);
     EXPECT_EQ(dialogs.requests()[0].suggestedName, "New Workspace.fenn");
-    EXPECT_EQ(dialogs.requests()[0].filters, store::workspaceFileFilters());
+    EXPECT_EQ(dialogs.requests()[0].filters, workspace::workspaceFileFilters());
 }
 
 TEST_F(MainWindowTest, ANewWorkspaceIsNamedFromItsFileWithEverythingSelected)

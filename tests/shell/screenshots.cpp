@@ -20,6 +20,7 @@
 #include "shell/navigation/workspace_controller.h"
 #include "shell/settings/settings_dialog.h"
 #include "shell/window/action_bar.h"
+#include "shell/window/export_actions.h"
 #include "shell/window/main_window.h"
 #include "shell/window/notices.h"
 #include "shell/window/status_bar.h"
@@ -447,9 +448,9 @@ int main(int argc, char** argv)
     // The book exported as EPUB and imported again as a new workspace, with its notice.
     const std::string epub = workDir.filePath("The Mill.epub").toStdString();
     dialogs.answer(epub);
-    if (!publishing::runBookExport(publishing::BookExportFormat::Epub,
-                                   {window.store(), window.files()}, window.exportMetadata(),
-                                   controller.state().workspaceTree, "series-1", "book-1", {}))
+    if (!shell::runBookExport(publishing::BookExportFormat::Epub,
+                              {window.store(), window.fileChooser()}, window.exportMetadata(),
+                              controller.state().workspaceTree, "series-1", "book-1", {}))
         return 1;
     // An import that fails says which file and why.
     const QString notEpub = workDir.filePath("notes.epub");

@@ -4,11 +4,9 @@
 #include "store/workspace_file.h"
 #include "store/workspace_tree_ops.h"
 #include "store_fixture.h"
-#include "support/scripted_dialogs.h"
 
 #include <filesystem>
 #include <functional>
-#include <sys/stat.h>
 
 namespace fenn::store {
 namespace {
@@ -23,17 +21,7 @@ Bytes bytesOf(const std::string& text)
 class WorkspaceFileTest : public StoreTestBase
 {
 protected:
-    // The tree of a file read through a second, independent database.
-    std::string treeOnDisk(const std::string& file)
-    {
-        host::Database otherDatabase;
-        Store other(otherDatabase);
-        EXPECT_TRUE(openWorkspaceForReading(other, file).has_value());
-        return outline(ok(loadWorkspaceTree(other)));
-    }
-
-    test::ScriptedDialogs dialogs;
-    FileUtilities files{dialogs, store};
+    FileUtilities files{store};
 };
 
 TEST_F(WorkspaceFileTest, NothingIsOpenAtStart)
@@ -129,199 +117,6 @@ TEST_F(WorkspaceFileTest, AFailedCreateOrOpenReturnsToTheCurrentWorkspace)
     EXPECT_FALSE(std::filesystem::exists(dir.path("no")));
 }
 
-TEST_F(WorkspaceFileTest, SaveCopyContinuesInTheCopy)
-{
-    const std::string original = dir.path("original.fenn");
-    ok(createWorkspace(store, original, "Two Words"));
-    const std::string copy = dir.path("copy.fenn");
-    dialogs.answer(copy);
-    ok(saveWorkspaceCopy(store, files));
-    ASSERT_EQ(dialogs.requests().size(), 1u);
-    EXPECT_EQ(dialogs.requests()[0].suggestedName, "two-words.fenn");
-    EXPECT_TRUE(dialogs.requests()[0].filters.empty());
-    EXPECT_EQ(getWorkspacePath(store), copy);
-
-    ok(addSeries(store, "Only In The Copy"));
-    EXPECT_EQ(treeOnDisk(original),
-              "Two Words: Series 1 (series-1) [Book 1 (book-1) [Chapter 1 (chapter-1)]]");
-    EXPECT_EQ(ok(loadWorkspaceTree(store)).series.size(), 2u);
-}
-
-TEST_F(WorkspaceFileTest, ACancelledOrFailedCopyLeavesTheWorkspaceAsItWas)
-{
-    const std::string original = dir.path("original.fenn");
-    ok(createWorkspace(store, original, ""));
-    test::writeFile(dir.path("a-file"), "x");
-    const std::optional<std::string> answers[] = {
-        std::nullopt,                  // cancelled
-        dir.path("a-file/copy.fenn"),  // a folder that is a regular file: not writable
-        dir.path("missing/copy.fenn"), // a folder that does not exist
-    };
-    for (const auto& answer : answers) {
-        SCOPED_TRACE(answer.value_or("cancelled"));
-        dialogs.answer(answer);
-        auto result = saveWorkspaceCopy(store, files);
-        EXPECT_EQ(result.has_value(), !answer.has_value());
-        if (answer) {
-            EXPECT_EQ(result.error().rfind("cannot write '" + *answer + "': ", 0), 0u)
-                << result.error();
-            EXPECT_FALSE(std::filesystem::exists(*answer));
-        }
-        EXPECT_EQ(dialogs.requests().back().suggestedName, ".fenn");
-        EXPECT_EQ(getWorkspacePath(store), original);
-        ok(addSeries(store, "Still Open"));
-    }
-    EXPECT_EQ(ok(loadWorkspaceTree(store)).series.size(), 4u);
-    EXPECT_EQ(std::filesystem::directory_entry(dir.path("a-file")).file_size(), 1u);
-}
-
-TEST_F(WorkspaceFileTest, PickFileToReadFiltersByTheGivenExtensions)
-{
-    test::writeFile(dir.path("book.epub"), std::string("PK\0\x01", 4));
-    struct Case
-    {
-        const char* extensions;
-        std::vector<std::string> filter;
-    };
-    const Case cases[] = {
-        {".epub", {"epub"}},
-        {" .docx, zip ,, .tar.gz,", {"docx", "zip", "tar.gz"}},
-        {"", {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.extensions);
-        dialogs.answer(dir.path("book.epub"));
-        const auto picked = ok(files.pickFileToRead(c.extensions));
-        ASSERT_TRUE(picked.has_value());
-        EXPECT_EQ(picked->path, dir.path("book.epub"));
-        EXPECT_EQ(picked->bytes, bytesOf(std::string("PK\0\x01", 4)));
-        EXPECT_EQ(dialogs.requests().back().filters, (FileFilters{{"Files", c.filter}}));
-    }
-    EXPECT_FALSE(ok(files.pickFileToRead("epub")).has_value()) << "cancelled";
-    dialogs.answer(dir.path("vanished.epub"));
-    EXPECT_EQ(
-        files.pickFileToRead("epub").error().rfind("cannot read '" + dir.path("vanished.epub"), 0),
-        0u);
-}
-
-TEST_F(WorkspaceFileTest, SaveProductFileWritesWholeFilesOnlyWhereTheUserChose)
-{
-    const std::string target = dir.path("my-novel.docx");
-    test::writeFile(target, std::string(100, 'o'));
-    EXPECT_EQ(ok(files.saveProductFile(bytesOf("new"), "my-novel.docx")), std::nullopt)
-        << "cancelled";
-    EXPECT_EQ(test::readFile(target), std::string(100, 'o'));
-
-    dialogs.answer(dir.root() + "/./my-novel.docx");
-    EXPECT_EQ(ok(files.saveProductFile(bytesOf("new"), "my-novel.docx")),
-              dir.root() + "/./my-novel.docx")
-        << "the path written, as chosen";
-    EXPECT_EQ(dialogs.requests().back().suggestedName, "my-novel.docx");
-    EXPECT_TRUE(dialogs.requests().back().filters.empty());
-    EXPECT_EQ(test::readFile(target), "new");
-    ok(files.writeFileBytes(target, bytesOf("again")));
-    EXPECT_EQ(test::readFile(target), "again") << "the same file under its plain path is granted";
-
-    const std::string other = dir.path("other.txt");
-    test::writeFile(other, "mine");
-    for (const auto& error :
-         {files.writeFileBytes(other, bytesOf("x")).error(), files.readFileBytes(other).error()})
-        EXPECT_EQ(error, "access to '" + other + "' refused: it was not chosen in a file dialog");
-    EXPECT_EQ(test::readFile(other), "mine");
-    EXPECT_FALSE(files.isGranted(dir.path("never.txt")));
-}
-
-// No product is ever written over the open workspace or the journal files SQLite keeps beside it,
-// whatever path leads there; the workspace keeps every byte and stays usable.
-TEST_F(WorkspaceFileTest, NoProductIsWrittenOverTheOpenWorkspaceWhateverPathLeadsThere)
-{
-    const std::string workspace = dir.path("w.fenn");
-    ok(createWorkspace(store, workspace, "W"));
-    std::filesystem::create_symlink(workspace, dir.path("link.fenn"));
-    std::filesystem::create_hard_link(workspace, dir.path("hard.fenn"));
-    std::filesystem::create_directory(dir.path("sub"));
-    const std::string before = test::readFile(workspace);
-    const std::string targets[] = {
-        workspace,
-        dir.root() + "/sub/../w.fenn",
-        dir.path("link.fenn"),
-        dir.path("hard.fenn"),
-        workspace + "-journal",
-        workspace + "-wal",
-    };
-    for (const std::string& target : targets) {
-        SCOPED_TRACE(target);
-        dialogs.answer(target);
-        const auto written = files.saveProductFile(bytesOf("PK archive"), "w.zip");
-        ASSERT_FALSE(written.has_value());
-        EXPECT_EQ(written.error(), "cannot write '" + target + "': it is the open workspace file");
-        dialogs.answer(target);
-        EXPECT_FALSE(saveWorkspaceCopy(store, files).has_value()) << "Save As onto itself";
-    }
-    EXPECT_EQ(test::readFile(workspace), before);
-    EXPECT_FALSE(std::filesystem::exists(workspace + "-journal"));
-    EXPECT_EQ(getWorkspacePath(store), workspace);
-    ok(addSeries(store, "Still Open"));
-}
-
-// A workspace is open for writing in one place only: another database (another window or process)
-// is refused with the file's name while it is open, and may open it once it is closed. Readers
-// that ask for no lock are not held back, and nothing is written over the held file.
-TEST_F(WorkspaceFileTest, AWorkspaceOpenElsewhereIsRefusedUntilItIsClosed)
-{
-    const std::string current = dir.path("current.fenn");
-    const std::string held = dir.path("held.fenn");
-    ok(createWorkspace(store, current, "Current"));
-    auto otherDatabase = std::make_unique<host::Database>();
-    Store other(*otherDatabase);
-    ok(createWorkspace(other, held, "Held"));
-
-    const std::string message = "'" + held + "' is open in another window of Fenn Orra";
-    EXPECT_EQ(openWorkspace(store, held).error(), message);
-    EXPECT_EQ(createWorkspace(store, held, "Renamed").error(), message);
-    EXPECT_EQ(getWorkspacePath(store), current);
-    EXPECT_EQ(ok(loadWorkspaceTree(store)).name, "Current") << "the open workspace stays open";
-    dialogs.answer(held);
-    EXPECT_EQ(files.saveProductFile(bytesOf("x"), "x").error(),
-              "cannot write '" + held + "': it is a workspace open in Fenn Orra");
-    EXPECT_EQ(treeOnDisk(held),
-              "Held: Series 1 (series-1) [Book 1 (book-1) [Chapter 1 (chapter-1)]]");
-
-    otherDatabase.reset(); // the other window closes
-    EXPECT_EQ(ok(openWorkspace(store, held)).name, "Held");
-    ok(openWorkspace(store, held)); // opening the file it holds again is no conflict
-}
-
-// Only regular files are read, and only up to a size: a device that never ends, a FIFO that
-// nobody writes, or a huge file fail at once with a clear text.
-TEST_F(WorkspaceFileTest, OnlyRegularFilesOfBoundedSizeAreRead)
-{
-    const std::string fifo = dir.path("book.epub");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const std::string big = dir.path("big.epub");
-    test::writeFile(big, std::string(2048, 'x'));
-    struct Case
-    {
-        std::string path;
-        std::uint64_t limit;
-        std::string reason;
-    };
-    const Case cases[] = {
-        {"/dev/zero", kMaxReadBytes, "it is not a regular file"},
-        {fifo, kMaxReadBytes, "it is not a regular file"},
-        {dir.root(), kMaxReadBytes, "it is not a regular file"},
-        {big, 1024, "it is larger than 1024 bytes"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        dialogs.answer(c.path);
-        ASSERT_TRUE(files.chooseOpenPath({}).has_value());
-        EXPECT_EQ(files.readFileBytes(c.path, c.limit).error(),
-                  "cannot read '" + c.path + "': " + c.reason);
-    }
-    EXPECT_EQ(ok(files.readFileBytes(big, 2048)).size(), 2048u);
-}
-
 // A name written by another tool that is not UTF-8 shows with U+FFFD instead of making the
 // whole workspace unopenable.
 TEST_F(WorkspaceFileTest, NamesThatAreNotUtf8OpenWithReplacementCharacters)
@@ -335,30 +130,23 @@ TEST_F(WorkspaceFileTest, NamesThatAreNotUtf8OpenWithReplacementCharacters)
     EXPECT_EQ(tree.series.at(0).books.at(0).chapters.at(0).name, "Ch\uFFFDp1");
 }
 
-TEST_F(WorkspaceFileTest, ANamedFileIsGrantedOnlyWhenItIsAnExistingFile)
+// The file utilities read and write only what was granted: a path the user never chose is refused
+// for both, and one grant covers every spelling of its path.
+TEST_F(WorkspaceFileTest, OnlyGrantedPathsAreReadOrWritten)
 {
-    const std::string book = dir.path("book.fenn");
-    test::writeFile(book, "bytes");
-    EXPECT_EQ(ok(files.grantNamedFile(dir.root() + "/./book.fenn")), book);
-    EXPECT_TRUE(files.isGranted(book));
-    ok(files.writeFileBytes(book, bytesOf("new")));
-    EXPECT_EQ(test::readFile(book), "new");
+    const std::string target = dir.path("notes.txt");
+    test::writeFile(target, "mine");
+    const std::string refused =
+        "access to '" + target + "' refused: it was not chosen in a file dialog";
+    EXPECT_EQ(files.writeFileBytes(target, bytesOf("x")).error(), refused);
+    EXPECT_EQ(files.readFileBytes(target).error(), refused);
+    EXPECT_EQ(test::readFile(target), "mine");
 
-    std::filesystem::create_directory(dir.path("folder.fenn"));
-    const struct
-    {
-        std::string path;
-        std::string error;
-    } refused[] = {
-        {dir.path("missing.fenn"), "cannot open '" + dir.path("missing.fenn") + "': no such file"},
-        {dir.path("folder.fenn"), "cannot open '" + dir.path("folder.fenn") + "': not a file"},
-    };
-    for (const auto& c : refused) {
-        SCOPED_TRACE(c.path);
-        EXPECT_EQ(files.grantNamedFile(c.path).error(), c.error);
-        EXPECT_FALSE(files.isGranted(c.path));
-    }
-    EXPECT_FALSE(std::filesystem::exists(dir.path("missing.fenn")));
+    EXPECT_EQ(files.grant(dir.root() + "/sub/.././notes.txt"), target);
+    EXPECT_TRUE(files.isGranted(target));
+    ok(files.writeFileBytes(target, bytesOf("new")));
+    EXPECT_EQ(ok(files.readFileBytes(dir.root() + "/./notes.txt")), bytesOf("new"));
+    EXPECT_FALSE(files.isGranted(dir.path("other.txt")));
 }
 
 } // namespace

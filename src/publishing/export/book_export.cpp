@@ -1,98 +1,89 @@
 #include "publishing/export/book_export.h"
 
-#include "host/logging.h"
 #include "publishing/export/docx_writer.h"
 #include "publishing/export/epub_writer.h"
 #include "publishing/export/pdf_writer.h"
 #include "publishing/export/workspace_archive.h"
 #include "publishing/formats/book_chapter.h"
-#include "publishing/formats/export_metadata_store.h"
 #include "store/chapter_content.h"
 #include "store/export_file_stem.h"
 #include "store/workspace_tree_ops.h"
 
-#include <fmt/format.h>
 #include <map>
 #include <tuple>
 
 namespace fenn::publishing {
 namespace {
 
-Result<store::WrittenFile> offer(ExportServices services, const Result<std::string>& built,
-                                 const std::string& title, std::string_view extension)
+Result<ExportProduct> product(Result<std::string> built, const std::string& title,
+                              std::string_view extension)
 {
     if (!built)
         return fail(built.error());
-    const std::span bytes(reinterpret_cast<const std::uint8_t*>(built->data()), built->size());
-    return services.files.saveProductFile(bytes,
-                                          store::exportFileStem(title) + std::string(extension));
+    return ExportProduct{std::move(*built), store::exportFileStem(title) + std::string(extension)};
 }
 
-// Reads the book's chapters in order, builds the file from them and offers it.
+// Reads the book's chapters in order and builds the file from them.
 template <typename Build>
-Result<store::WrittenFile> exportBook(ExportServices services, const std::string& seriesSlug,
-                                      const std::string& bookSlug, const std::string& bookName,
-                                      std::string_view extension, Build build)
+Result<ExportProduct> exportBook(store::Store& store, const std::string& seriesSlug,
+                                 const std::string& bookSlug, const std::string& bookName,
+                                 std::string_view extension, Build build)
 {
-    auto records = store::loadBookChapters(services.store, seriesSlug, bookSlug);
+    auto records = store::loadBookChapters(store, seriesSlug, bookSlug);
     if (!records)
         return fail(records.error());
     const auto chapters = readBookChapters(std::move(*records), bookName);
     if (!chapters)
         return fail(chapters.error());
-    return offer(services, build(*chapters), bookName, extension);
+    return product(build(*chapters), bookName, extension);
 }
 
 } // namespace
 
-Result<store::WrittenFile> exportBookAsDocx(ExportServices services, const std::string& seriesSlug,
-                                            const std::string& bookSlug,
-                                            const ExportMetadata& metadata,
-                                            const std::string& bookName)
+Result<ExportProduct> exportBookAsDocx(store::Store& store, const std::string& seriesSlug,
+                                       const std::string& bookSlug, const ExportMetadata& metadata,
+                                       const std::string& bookName)
 {
-    return exportBook(services, seriesSlug, bookSlug, bookName, ".docx", [&](const auto& chapters) {
+    return exportBook(store, seriesSlug, bookSlug, bookName, ".docx", [&](const auto& chapters) {
         return buildManuscriptDocx(bookName, metadata, chapters, std::chrono::system_clock::now());
     });
 }
 
-Result<store::WrittenFile> exportBookAsEpub(ExportServices services, const std::string& seriesSlug,
-                                            const std::string& bookSlug,
-                                            const ExportMetadata& metadata,
-                                            const std::string& bookName)
+Result<ExportProduct> exportBookAsEpub(store::Store& store, const std::string& seriesSlug,
+                                       const std::string& bookSlug, const ExportMetadata& metadata,
+                                       const std::string& bookName)
 {
-    return exportBook(services, seriesSlug, bookSlug, bookName, ".epub", [&](const auto& chapters) {
+    return exportBook(store, seriesSlug, bookSlug, bookName, ".epub", [&](const auto& chapters) {
         return buildEpub(EpubBook{bookName, metadata, chapters, std::nullopt},
                          std::chrono::system_clock::now());
     });
 }
 
-Result<store::WrittenFile> exportBookAsPdf(ExportServices services, const std::string& seriesSlug,
-                                           const std::string& bookSlug,
-                                           const ExportMetadata& metadata,
-                                           const std::string& bookName)
+Result<ExportProduct> exportBookAsPdf(store::Store& store, const std::string& seriesSlug,
+                                      const std::string& bookSlug, const ExportMetadata& metadata,
+                                      const std::string& bookName)
 {
-    return exportBook(services, seriesSlug, bookSlug, bookName, ".pdf", [&](const auto& chapters) {
+    return exportBook(store, seriesSlug, bookSlug, bookName, ".pdf", [&](const auto& chapters) {
         return buildManuscriptPdf(bookName, metadata, chapters);
     });
 }
 
-Result<store::WrittenFile> exportWorkspaceArchive(ExportServices services)
+Result<ExportProduct> exportWorkspaceArchive(store::Store& store)
 {
-    const auto tree = store::loadWorkspaceTree(services.store);
+    const auto tree = store::loadWorkspaceTree(store);
     if (!tree)
         return fail(tree.error());
-    return exportWorkspaceArchive(services, *tree);
+    return exportWorkspaceArchive(store, *tree);
 }
 
-Result<store::WrittenFile> exportWorkspaceArchive(ExportServices services,
-                                                  const store::WorkspaceTree& tree)
+Result<ExportProduct> exportWorkspaceArchive(store::Store& store, const store::WorkspaceTree& tree)
 {
     // Each chapter is read, parsed and let go in turn; only its plain text is kept for the
     // archive, which takes it over.
     using Slugs = std::tuple<std::string, std::string, std::string>;
     std::map<Slugs, std::string> texts;
     auto read = store::forEachChapter(
-        services.store, {}, {}, [&](store::WorkspaceChapterRecord& record) -> VoidResult {
+        store, {}, {}, [&](store::WorkspaceChapterRecord& record) -> VoidResult {
             auto content =
                 readChapterForExport(record.content, record.chapterName, record.bookName);
             if (!content)
@@ -112,8 +103,8 @@ Result<store::WrittenFile> exportWorkspaceArchive(ExportServices services,
             return std::nullopt;
         return std::move(found->second);
     };
-    return offer(services, buildWorkspaceArchive(tree, textOf, std::chrono::system_clock::now()),
-                 tree.name, ".zip");
+    return product(buildWorkspaceArchive(tree, textOf, std::chrono::system_clock::now()), tree.name,
+                   ".zip");
 }
 
 std::string bookDisplayName(const store::WorkspaceTree& tree, const std::string& seriesSlug,
@@ -143,47 +134,19 @@ std::string_view formatWord(BookExportFormat format)
     return {};
 }
 
-Result<store::WrittenFile> exportBookAs(BookExportFormat format, ExportServices services,
-                                        const std::string& seriesSlug, const std::string& bookSlug,
-                                        const ExportMetadata& metadata, const std::string& bookName)
+Result<ExportProduct> exportBookAs(BookExportFormat format, store::Store& store,
+                                   const std::string& seriesSlug, const std::string& bookSlug,
+                                   const ExportMetadata& metadata, const std::string& bookName)
 {
     switch (format) {
     case BookExportFormat::Docx:
-        return exportBookAsDocx(services, seriesSlug, bookSlug, metadata, bookName);
+        return exportBookAsDocx(store, seriesSlug, bookSlug, metadata, bookName);
     case BookExportFormat::Epub:
-        return exportBookAsEpub(services, seriesSlug, bookSlug, metadata, bookName);
+        return exportBookAsEpub(store, seriesSlug, bookSlug, metadata, bookName);
     case BookExportFormat::Pdf:
-        return exportBookAsPdf(services, seriesSlug, bookSlug, metadata, bookName);
+        return exportBookAsPdf(store, seriesSlug, bookSlug, metadata, bookName);
     }
     return fail("unknown export format");
-}
-
-Result<store::WrittenFile> runBookExport(BookExportFormat format, ExportServices services,
-                                         ExportMetadataStore& metadata,
-                                         const store::WorkspaceTree& tree,
-                                         const std::string& seriesSlug, const std::string& bookSlug,
-                                         const std::function<void()>& saveOpenChapter)
-{
-    if (saveOpenChapter)
-        saveOpenChapter();
-    const std::string name = bookDisplayName(tree, seriesSlug, bookSlug);
-    const ExportMetadata resolved = metadata.bookExportMetadata(seriesSlug, bookSlug);
-    auto done = exportBookAs(format, services, seriesSlug, bookSlug, resolved, name);
-    if (!done)
-        host::reportActionFailure("workspace", fmt::format("export {}", formatWord(format)),
-                                  done.error());
-    return done;
-}
-
-Result<store::WrittenFile> runWorkspaceArchiveExport(ExportServices services,
-                                                     const std::function<void()>& saveOpenChapter)
-{
-    if (saveOpenChapter)
-        saveOpenChapter();
-    auto done = exportWorkspaceArchive(services);
-    if (!done)
-        host::reportActionFailure("workspace", "export", done.error());
-    return done;
 }
 
 } // namespace fenn::publishing

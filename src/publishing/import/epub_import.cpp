@@ -144,32 +144,23 @@ VoidResult importEpubIntoWorkspace(Store& store, std::string_view epub,
     return buildImportedWorkspace(store, *content, targetPath);
 }
 
-Result<std::optional<ImportedWorkspace>> importEpubWorkspace(Store& store,
-                                                             store::FileUtilities& files)
+Result<ImportedWorkspace> importEpubWorkspace(Store& store, const std::string& epubPath,
+                                              std::string_view epub, const std::string& targetPath)
 {
-    auto epub = files.pickFileToRead("epub");
-    if (!epub)
-        return fail(std::move(epub.error()));
-    if (!*epub)
-        return std::nullopt;
-    auto path = files.chooseSavePath("Imported.fenn", store::workspaceFileFilters());
-    if (!path)
-        return std::nullopt;
-    const auto& bytes = (*epub)->bytes;
     // Each failure names the file it concerns: the book that could not be read, or the
     // workspace file that could not be written.
-    auto content = readEpub({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    auto content = readEpub(epub);
     if (!content)
-        return fail(fmt::format("cannot read '{}': {}", (*epub)->path, content.error()));
-    if (auto imported = buildImportedWorkspace(store, *content, *path); !imported)
-        return fail(fmt::format("cannot write '{}': {}", *path, imported.error()));
+        return fail(fmt::format("cannot read '{}': {}", epubPath, content.error()));
+    if (auto imported = buildImportedWorkspace(store, *content, targetPath); !imported)
+        return fail(fmt::format("cannot write '{}': {}", targetPath, imported.error()));
     auto tree = store::loadWorkspaceTree(store);
     if (!tree) {
         store::returnToCurrentWorkspace(store);
         return fail(std::move(tree.error()));
     }
-    store.setCurrentWorkspacePath(*path);
-    return ImportedWorkspace{std::move(*tree), *path};
+    store.setCurrentWorkspacePath(targetPath);
+    return ImportedWorkspace{std::move(*tree), targetPath};
 }
 
 } // namespace fenn::publishing

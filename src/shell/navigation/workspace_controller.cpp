@@ -2,17 +2,18 @@
 
 #include "document/chapter_reader.h"
 #include "editor/chapter_storage.h"
+#include "epub_import_action.h"
 #include "host/logging.h"
 #include "publishing/export/workspace_archive.h"
-#include "publishing/import/epub_import.h"
 #include "publishing/import/manuscript_import.h"
 #include "selection_after_delete.h"
 #include "store/chapter_history.h"
 #include "store/export_file_stem.h"
-#include "store/file_dialogs.h"
 #include "store/structure_ops.h"
 #include "store/workspace_file.h"
 #include "store/workspace_tree_ops.h"
+#include "workspace/file_dialogs.h"
+#include "workspace/workspace_copy.h"
 
 #include <QString>
 
@@ -42,7 +43,8 @@ std::string workspaceNameFromPath(const std::string& path)
     return name.toStdString();
 }
 
-WorkspaceController::WorkspaceController(store::Store& store, store::FileUtilities& files, QObject* parent)
+WorkspaceController::WorkspaceController(store::Store& store, workspace::FileChooser& files,
+                                         QObject* parent)
     : QObject(parent), m_store(store), m_files(files)
 {
 }
@@ -230,7 +232,8 @@ void WorkspaceController::saveOpenChapter(const char* action)
 
 bool WorkspaceController::newWorkspace()
 {
-    const auto path = m_files.chooseSavePath("New Workspace.fenn", store::workspaceFileFilters());
+    const auto path =
+        m_files.chooseSavePath("New Workspace.fenn", workspace::workspaceFileFilters());
     if (!path)
         return false;
     if (m_state.workspaceLoaded) {
@@ -250,7 +253,7 @@ bool WorkspaceController::newWorkspace()
 
 bool WorkspaceController::openWorkspace()
 {
-    const auto path = m_files.chooseOpenPath(store::workspaceFileFilters());
+    const auto path = m_files.chooseOpenPath(workspace::workspaceFileFilters());
     return path && openGrantedWorkspace(*path);
 }
 
@@ -289,7 +292,7 @@ void WorkspaceController::importEpub()
     if (!settleUnsavedText("Import Anyway"))
         return;
     emit aboutToSwitchWorkspace();
-    auto imported = publishing::importEpubWorkspace(m_store, m_files);
+    auto imported = importEpubWorkspace(m_store, m_files);
     if (!imported) {
         reportFailure("import epub", FileAction::Import, {}, imported.error());
         return;
@@ -302,7 +305,7 @@ void WorkspaceController::importEpub()
 
 void WorkspaceController::importManuscript()
 {
-    const auto path = m_files.chooseOpenPath(publishing::manuscriptFileFilters());
+    const auto path = m_files.chooseOpenPath({{"Manuscripts", publishing::manuscriptExtensions()}});
     if (!path)
         return;
     const auto format = publishing::manuscriptFormatOf(*path);
@@ -311,7 +314,7 @@ void WorkspaceController::importManuscript()
                       "cannot read '" + *path + "': it is not a DOCX, Markdown or text file");
         return;
     }
-    auto bytes = m_files.readFileBytes(*path);
+    auto bytes = m_files.files().readFileBytes(*path);
     auto manuscript =
         bytes ? publishing::readManuscript(
                     *format, {reinterpret_cast<const char*>(bytes->data()), bytes->size()})
@@ -390,7 +393,7 @@ void WorkspaceController::save()
 void WorkspaceController::saveAs()
 {
     saveOpenChapter("saveAs");
-    if (auto copied = store::saveWorkspaceCopy(m_store, m_files); !copied)
+    if (auto copied = workspace::saveWorkspaceCopy(m_store, m_files); !copied)
         reportFailure("saveAs", FileAction::SaveAs, fileNameOf(m_state.workspacePath),
                       copied.error());
     m_state.workspacePath = store::getWorkspacePath(m_store);
@@ -447,7 +450,7 @@ bool WorkspaceController::saveUnsavedCopy()
         m_files.chooseSavePath(store::exportFileStem(m_state.workspaceTree.name) + "-unsaved.txt");
     if (!path)
         return false;
-    const auto written = m_files.writeFileBytes(
+    const auto written = m_files.files().writeFileBytes(
         *path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     if (!written) {
         logFailure("save copy", written.error());

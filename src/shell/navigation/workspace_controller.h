@@ -5,10 +5,10 @@
 #include "navigation.h"
 #include "shell/dialogs/manuscript_preview.h"
 #include "shell/window/outcome_text.h"
-#include "store/file_utils.h"
 #include "store/store_access.h"
 #include "store/workspace_tree.h"
 #include "unsaved_text_prompt.h"
+#include "workspace/file_chooser.h"
 
 #include <QObject>
 #include <optional>
@@ -38,7 +38,8 @@ class WorkspaceController : public QObject
 {
     Q_OBJECT
 public:
-    WorkspaceController(store::Store& store, store::FileUtilities& files, QObject* parent = nullptr);
+    WorkspaceController(store::Store& store, workspace::FileChooser& files,
+                        QObject* parent = nullptr);
 
     const ShellState& state() const { return m_state; }
     std::string chapterKey() const { return shell::chapterKey(m_state.selection); }
@@ -130,7 +131,7 @@ private:
                        const std::string& error);
 
     store::Store& m_store;
-    store::FileUtilities& m_files;
+    workspace::FileChooser& m_files;
     EditorPort* m_editor = nullptr;
     UnsavedTextPrompt* m_prompt = nullptr;
     ShellState m_state;

@@ -6,6 +6,7 @@
 #include "editor/chapter_editor.h"
 #include "editor/chapter_find.h"
 #include "editor/document_mapping.h"
+#include "export_actions.h"
 #include "host/app_identity.h"
 #include "host/logging.h"
 #include "layout_rules.h"
@@ -95,7 +96,7 @@ template <typename Nodes> std::vector<SidebarGroup::Item> itemsOf(const Nodes& n
 
 } // namespace
 
-MainWindow::MainWindow(host::Database& database, store::FileDialogs* dialogs, QWidget* parent)
+MainWindow::MainWindow(host::Database& database, workspace::FileDialogs* dialogs, QWidget* parent)
     : QMainWindow(parent), m_store(std::make_unique<store::Store>(database)),
       m_settings(std::make_unique<editor::SettingsModel>()),
       m_settingsStore(std::make_unique<SettingsStore>(*m_store, *m_settings)),
@@ -109,8 +110,9 @@ MainWindow::MainWindow(host::Database& database, store::FileDialogs* dialogs, QW
         m_ownDialogs = std::make_unique<QtFileDialogs>(this);
         dialogs = m_ownDialogs.get();
     }
-    m_files = std::make_unique<store::FileUtilities>(*dialogs, *m_store);
-    m_controller = new WorkspaceController(*m_store, *m_files, this);
+    m_files = std::make_unique<store::FileUtilities>(*m_store);
+    m_chooser = std::make_unique<workspace::FileChooser>(*dialogs, *m_files);
+    m_controller = new WorkspaceController(*m_store, *m_chooser, this);
     m_progress = new WritingProgress(*m_store, this);
     m_storage->setOnWritten([this](const editor::ChapterAddress& address,
                                    const editor::ChapterWrite& write,
@@ -450,11 +452,10 @@ void MainWindow::exportBook(publishing::BookExportFormat format, const std::stri
 {
     const std::string action = fmt::format("export {}", publishing::formatWord(format));
     const auto& tree = m_controller->state().workspaceTree;
-    showExportOutcome(publishing::runBookExport(
-                          format, {*m_store, *m_files}, *m_exportMetadata, tree, seriesSlug,
-                          bookSlug,
-                          [this, action] { m_controller->saveOpenChapter(action.c_str()); }),
-                      publishing::bookDisplayName(tree, seriesSlug, bookSlug));
+    showExportOutcome(
+        runBookExport(format, {*m_store, *m_chooser}, *m_exportMetadata, tree, seriesSlug, bookSlug,
+                      [this, action] { m_controller->saveOpenChapter(action.c_str()); }),
+        publishing::bookDisplayName(tree, seriesSlug, bookSlug));
 }
 
 void MainWindow::exportSelectedBook(publishing::BookExportFormat format)
@@ -466,12 +467,12 @@ void MainWindow::exportSelectedBook(publishing::BookExportFormat format)
 void MainWindow::exportWorkspace()
 {
     showExportOutcome(
-        publishing::runWorkspaceArchiveExport({*m_store, *m_files},
-                                              [this] { m_controller->saveOpenChapter("export"); }),
+        runWorkspaceArchiveExport({*m_store, *m_chooser},
+                                  [this] { m_controller->saveOpenChapter("export"); }),
         m_controller->state().workspaceTree.name);
 }
 
-void MainWindow::showExportOutcome(const Result<store::WrittenFile>& done,
+void MainWindow::showExportOutcome(const Result<workspace::WrittenFile>& done,
                                    const std::string& exported)
 {
     if (!done)

@@ -2,8 +2,8 @@
 
 #include "host/result.h"
 #include "shell/navigation/item_requests.h"
-#include "store/file_utils.h"
 #include "window_shortcuts.h"
+#include "workspace/file_chooser.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -15,7 +15,6 @@ namespace fenn::host {
 class Database;
 }
 namespace fenn::store {
-class FileDialogs;
 class FileUtilities;
 class Store;
 struct HistoryEntry;
@@ -64,7 +63,7 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 public:
     // `dialogs` replaces the native file dialogs (tests); null means the platform's.
-    explicit MainWindow(host::Database& database, store::FileDialogs* dialogs = nullptr,
+    explicit MainWindow(host::Database& database, workspace::FileDialogs* dialogs = nullptr,
                         QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -72,6 +71,7 @@ public:
     editor::SettingsModel& settings() const { return *m_settings; }
     store::Store& store() const { return *m_store; }
     store::FileUtilities& files() const { return *m_files; }
+    workspace::FileChooser& fileChooser() const { return *m_chooser; }
     SettingsStore& settingsStore() const { return *m_settingsStore; }
     publishing::ExportMetadataStore& exportMetadata() const { return *m_exportMetadata; }
     WritingProgress& progress() const { return *m_progress; }
@@ -170,7 +170,7 @@ private:
     void exportWorkspace();
     // A notice naming the file written, or why `exported` (a book's or the workspace's name)
     // could not be exported; nothing after a cancel.
-    void showExportOutcome(const Result<store::WrittenFile>& done, const std::string& exported);
+    void showExportOutcome(const Result<workspace::WrittenFile>& done, const std::string& exported);
     // Pending settings and metadata saves are written into the workspace they were made in.
     void flushPendingSaves();
     // Command+comma, Command+K, Command+S, Command+Shift+S and the sidebar toggle, wherever the
@@ -180,9 +180,10 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::unique_ptr<store::Store> m_store;
-    std::unique_ptr<store::FileDialogs> m_ownDialogs;
+    std::unique_ptr<workspace::FileDialogs> m_ownDialogs;
     std::unique_ptr<UnsavedTextPrompt> m_unsavedPrompt;
     std::unique_ptr<store::FileUtilities> m_files;
+    std::unique_ptr<workspace::FileChooser> m_chooser;
     std::unique_ptr<editor::SettingsModel> m_settings;
     std::unique_ptr<SettingsStore> m_settingsStore;
     std::unique_ptr<publishing::ExportMetadataStore> m_exportMetadata;
