@@ -97,7 +97,8 @@ Result<store::AddedBook> importManuscriptIntoWorkspace(store::Store& store,
     const auto manuscript = publishing::readManuscript(
         format, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     if (!manuscript)
-        return fail(fmt::format("cannot read '{}': {}", manuscriptPath, manuscript.error()));
+        return fail(
+            fmt::format("cannot read '{}': {}", manuscriptPath, manuscript.error().message));
     const publishing::ManuscriptBook book = publishing::splitManuscript(
         *manuscript, options.rule.value_or(publishing::detectedChapterRule(*manuscript)));
     const std::string bookName =

@@ -56,7 +56,7 @@ Result<PastedContent> fragmentContent(const QByteArray& fragment)
     const auto parsed =
         host::parseJsonText(std::string_view(fragment.constData(), std::size_t(fragment.size())));
     if (!parsed)
-        return fail("clipboard fragment is not valid JSON: " + parsed.error());
+        return fail("clipboard fragment is not valid JSON: " + parsed.error().message);
     const nlohmann::ordered_json& json = *parsed;
     if (!json.is_object() ||
         json.value("namespace", nlohmann::ordered_json()) != kFragmentNamespace)
@@ -74,7 +74,7 @@ Result<PastedContent> fragmentContent(const QByteArray& fragment)
         {"root", nlohmann::ordered_json{{"type", "root"}, {"children", std::move(children)}}}};
     Result<ChapterDocument> document = parseChapterDocument(stored.dump());
     if (!document)
-        return fail("clipboard fragment: " + document.error());
+        return fail("clipboard fragment: " + document.error().message);
     return PastedContent{std::move(document->blocks), !blocks};
 }
 
@@ -85,7 +85,7 @@ std::optional<PasteSource> pasteSource(const QMimeData& data)
         Result<PastedContent> content = fragmentContent(data.data(fragmentType));
         if (content)
             return PasteSource{std::move(*content), {}};
-        host::moduleLogger("editor")->warn(content.error());
+        host::moduleLogger("editor")->warn(content.error().message);
     }
     if (data.hasHtml() && data.html() != data.text())
         return PasteSource{PastedContent{htmlBlocks(data.html()), false}, {}};

@@ -26,7 +26,7 @@ public:
     // when `needs` asks for a connection and there is none. An exception escaping `command`
     // poisons the lock and fails this call with the exception's text.
     template <typename T, typename Command>
-    Result<T> exclusive(Needs needs, Command&& command)
+    [[nodiscard]] Result<T> exclusive(Needs needs, Command&& command)
     {
         std::lock_guard lock(m_mutex);
         if (m_poisoned)

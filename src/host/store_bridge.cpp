@@ -287,7 +287,8 @@ VoidResult db_run_batch(AppState& state, const std::vector<std::string>& stateme
             for (const auto& entry : statements) {
                 if (auto done = connection.executeBatch(entry); !done) {
                     static_cast<void>(connection.executeBatch("ROLLBACK"));
-                    return fail(done.error() + " in: " + entry);
+                    done.error().message += " in: " + entry;
+                    return done;
                 }
             }
             if (auto committed = connection.executeBatch("COMMIT"); !committed) {

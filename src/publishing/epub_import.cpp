@@ -160,9 +160,9 @@ Result<std::optional<ImportedWorkspace>> importEpubWorkspace(Store& store,
     // workspace file that could not be written.
     auto content = readEpub({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     if (!content)
-        return fail(fmt::format("cannot read '{}': {}", (*epub)->path, content.error()));
+        return fail(fmt::format("cannot read '{}': {}", (*epub)->path, content.error().message));
     if (auto imported = buildImportedWorkspace(store, *content, *path); !imported)
-        return fail(fmt::format("cannot write '{}': {}", *path, imported.error()));
+        return fail(fmt::format("cannot write '{}': {}", *path, imported.error().message));
     auto tree = store::loadWorkspaceTree(store);
     if (!tree) {
         store::returnToCurrentWorkspace(store);

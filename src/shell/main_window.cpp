@@ -475,7 +475,8 @@ void MainWindow::showExportOutcome(const Result<store::WrittenFile>& done,
                                    const std::string& exported)
 {
     if (!done)
-        m_notices->showFailure(failureText(FileAction::Export, text(exported), done.error()));
+        m_notices->showFailure(
+            failureText(FileAction::Export, text(exported), done.error().message));
     else if (*done)
         m_notices->show(exportedText(**done));
 }

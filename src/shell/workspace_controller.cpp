@@ -20,7 +20,7 @@ namespace fenn::shell {
 
 namespace {
 
-void logFailure(const char* action, const std::string& error)
+void logFailure(const char* action, const Error& error)
 {
     host::reportActionFailure("workspace", action, error);
 }
@@ -50,10 +50,10 @@ WorkspaceController::WorkspaceController(store::Store& store, store::FileUtiliti
 void WorkspaceController::setEditor(EditorPort* editor) { m_editor = editor; }
 
 void WorkspaceController::reportFailure(const char* logAction, FileAction action,
-                                        const QString& subject, const std::string& error)
+                                        const QString& subject, const Error& error)
 {
     logFailure(logAction, error);
-    emit failureReported(failureText(action, subject, error));
+    emit failureReported(failureText(action, subject, error.message));
 }
 
 void WorkspaceController::start()
@@ -308,7 +308,8 @@ void WorkspaceController::importManuscript()
     const auto format = publishing::manuscriptFormatOf(*path);
     if (!format) {
         reportFailure("import manuscript", FileAction::Import, {},
-                      "cannot read '" + *path + "': it is not a DOCX, Markdown or text file");
+                      Error{.message = "cannot read '" + *path +
+                                       "': it is not a DOCX, Markdown or text file"});
         return;
     }
     auto bytes = m_files.readFileBytes(*path);
@@ -317,8 +318,9 @@ void WorkspaceController::importManuscript()
                     *format, {reinterpret_cast<const char*>(bytes->data()), bytes->size()})
               : fail(std::move(bytes.error()));
     if (!manuscript) {
-        reportFailure("import manuscript", FileAction::Import, {},
-                      "cannot read '" + *path + "': " + manuscript.error());
+        reportFailure(
+            "import manuscript", FileAction::Import, {},
+            Error{.message = "cannot read '" + *path + "': " + manuscript.error().message});
         return;
     }
     m_state.manuscriptImport = ManuscriptImportRequest{
@@ -412,7 +414,7 @@ bool WorkspaceController::settleUnsavedText(const QString& discardLabel)
             logFailure("save", saved.error());
         if (!m_prompt)
             return false; // nobody to ask: the text is not let go
-        const QString error = saved ? QString() : QString::fromStdString(saved.error());
+        const QString error = saved ? QString() : QString::fromStdString(saved.error().message);
         switch (m_prompt->ask(error, discardLabel)) {
         case UnsavedChoice::TryAgain:
             saved = m_editor->saveAllNow();

@@ -70,8 +70,8 @@ public:
 
 private:
     std::optional<std::string> grant(std::optional<std::string> chosen);
-    VoidResult refuseUngranted(const std::string& path) const;
-    VoidResult refuseWorkspaceTarget(const std::string& path) const;
+    [[nodiscard]] VoidResult refuseUngranted(const std::string& path) const;
+    [[nodiscard]] VoidResult refuseWorkspaceTarget(const std::string& path) const;
 
     FileDialogs& m_dialogs;
     const Store& m_store;

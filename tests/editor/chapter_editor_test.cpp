@@ -255,7 +255,7 @@ TEST_F(ChapterEditorTest, AFailedWriteKeepsTheTextUntilARetrySucceeds)
                   "[editor] auto-save failed: database is locked"),
               std::string::npos);
     EXPECT_EQ(*editor->session().saveError(), "database is locked");
-    EXPECT_EQ(editor->saveAllNow().error(), "database is locked");
+    EXPECT_EQ(editor->saveAllNow().error().message, "database is locked");
 
     editor->setChapterKey("s/b/b");
     EXPECT_TRUE(editor->session().hasUnsavedText());

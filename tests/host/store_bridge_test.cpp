@@ -22,13 +22,13 @@ protected:
     SqlRows query(const std::string& sql, const SqlParams& params = {})
     {
         auto rows = db_query(state, sql, params);
-        EXPECT_TRUE(rows.has_value()) << rows.error();
+        EXPECT_TRUE(rows.has_value()) << rows.error().message;
         return rows.value_or(SqlRows{});
     }
     void run(const std::string& sql, const SqlParams& params = {})
     {
         auto done = db_run(state, sql, params);
-        ASSERT_TRUE(done.has_value()) << done.error();
+        ASSERT_TRUE(done.has_value()) << done.error().message;
     }
 
     test::TempDir dir;
@@ -37,11 +37,11 @@ protected:
 
 TEST_F(StoreBridgeTest, EveryCommandButOpenNeedsAnOpenDatabase)
 {
-    EXPECT_EQ(db_query(state, "PRAGMA user_version", {}).error(), "no database open");
-    EXPECT_EQ(db_run(state, "SELECT 1", {}).error(), "no database open");
-    EXPECT_EQ(db_run_batch(state, {}).error(), "no database open");
-    EXPECT_EQ(db_last_insert_rowid(state).error(), "no database open");
-    EXPECT_EQ(db_export(state).error(), "no database open");
+    EXPECT_EQ(db_query(state, "PRAGMA user_version", {}).error().message, "no database open");
+    EXPECT_EQ(db_run(state, "SELECT 1", {}).error().message, "no database open");
+    EXPECT_EQ(db_run_batch(state, {}).error().message, "no database open");
+    EXPECT_EQ(db_last_insert_rowid(state).error().message, "no database open");
+    EXPECT_EQ(db_export(state).error().message, "no database open");
 }
 
 TEST_F(StoreBridgeTest, OpenCreatesTheFileAndAFailedOpenLeavesNothingOpen)
@@ -52,8 +52,9 @@ TEST_F(StoreBridgeTest, OpenCreatesTheFileAndAFailedOpenLeavesNothingOpen)
     EXPECT_EQ(query("PRAGMA foreign_keys"), (SqlRows{{json(1)}}));
     EXPECT_EQ(query("PRAGMA journal_mode"), (SqlRows{{json("delete")}}));
 
-    EXPECT_EQ(db_open(state, dir.path("missing/w.fenn")).error(), "unable to open database file");
-    EXPECT_EQ(db_query(state, "PRAGMA user_version", {}).error(), "no database open");
+    EXPECT_EQ(db_open(state, dir.path("missing/w.fenn")).error().message,
+              "unable to open database file");
+    EXPECT_EQ(db_query(state, "PRAGMA user_version", {}).error().message, "no database open");
 }
 
 TEST_F(StoreBridgeTest, CloseLeavesNothingOpenAndTheFileIntact)
@@ -61,7 +62,7 @@ TEST_F(StoreBridgeTest, CloseLeavesNothingOpenAndTheFileIntact)
     open();
     run("CREATE TABLE t (v TEXT)");
     ASSERT_TRUE(db_close(state).has_value());
-    EXPECT_EQ(db_query(state, "SELECT 1", {}).error(), "no database open");
+    EXPECT_EQ(db_query(state, "SELECT 1", {}).error().message, "no database open");
     ASSERT_TRUE(db_close(state).has_value()) << "closing with nothing open is harmless";
     open();
     EXPECT_EQ(query("SELECT count(*) FROM t"), (SqlRows{{json(0)}}));
@@ -71,8 +72,8 @@ TEST_F(StoreBridgeTest, OpeningAFileThatIsNotADatabaseFailsAndLeavesItUnchanged)
 {
     const std::string junk(4096, 'x');
     test::writeFile(dir.path("junk.fenn"), junk);
-    EXPECT_EQ(db_open(state, dir.path("junk.fenn")).error(), "file is not a database");
-    EXPECT_EQ(db_query(state, "SELECT 1", {}).error(), "no database open");
+    EXPECT_EQ(db_open(state, dir.path("junk.fenn")).error().message, "file is not a database");
+    EXPECT_EQ(db_query(state, "SELECT 1", {}).error().message, "no database open");
     EXPECT_EQ(test::readFile(dir.path("junk.fenn")), junk);
 }
 
@@ -92,7 +93,7 @@ TEST_F(StoreBridgeTest, InvalidUtf8TextFailsTheWholeQueryWithTheDecoderMessage)
     open();
     run("CREATE TABLE t (v TEXT)");
     run("INSERT INTO t VALUES ('fine'), (CAST(x'61ff62' AS TEXT))");
-    EXPECT_EQ(db_query(state, "SELECT v FROM t", {}).error(),
+    EXPECT_EQ(db_query(state, "SELECT v FROM t", {}).error().message,
               "invalid utf-8 sequence of 1 bytes from index 1");
 }
 
@@ -127,9 +128,11 @@ TEST_F(StoreBridgeTest, ParametersBindByTheirJsonType)
 TEST_F(StoreBridgeTest, ParameterErrors)
 {
     open();
-    EXPECT_EQ(db_run(state, "SELECT ?, ?, ?", {1, 2, json::array()}).error(), "unsupported param type at index 2");
-    EXPECT_EQ(db_query(state, "SELECT ?", {json::object()}).error(), "unsupported param type at index 0");
-    EXPECT_EQ(db_query(state, "SELECT ?", {1, 2}).error(), "column index out of range");
+    EXPECT_EQ(db_run(state, "SELECT ?, ?, ?", {1, 2, json::array()}).error().message,
+              "unsupported param type at index 2");
+    EXPECT_EQ(db_query(state, "SELECT ?", {json::object()}).error().message,
+              "unsupported param type at index 0");
+    EXPECT_EQ(db_query(state, "SELECT ?", {1, 2}).error().message, "column index out of range");
     // Placeholders without a parameter stay NULL.
     EXPECT_EQ(query("SELECT ?, ?", {1}), (SqlRows{{json(1), json(nullptr)}}));
 }
@@ -137,12 +140,16 @@ TEST_F(StoreBridgeTest, ParameterErrors)
 TEST_F(StoreBridgeTest, StatementRules)
 {
     open();
-    EXPECT_EQ(db_run(state, "SELECT 1", {}).error(), "Execute returned results - did you mean to call query?");
-    EXPECT_EQ(db_run(state, "CREATE TABLE a (x); CREATE TABLE b (x)", {}).error(), "Multiple statements provided");
-    EXPECT_EQ(db_query(state, "SELECT 1; SELECT 2", {}).error(), "Multiple statements provided");
+    EXPECT_EQ(db_run(state, "SELECT 1", {}).error().message,
+              "Execute returned results - did you mean to call query?");
+    EXPECT_EQ(db_run(state, "CREATE TABLE a (x); CREATE TABLE b (x)", {}).error().message,
+              "Multiple statements provided");
+    EXPECT_EQ(db_query(state, "SELECT 1; SELECT 2", {}).error().message,
+              "Multiple statements provided");
     EXPECT_EQ(query("SELECT 1; -- trailing comment\n /* and another */ ;"), (SqlRows{{json(1)}}));
-    EXPECT_EQ(db_query(state, "SELECT * FROM missing_table", {}).error(), "no such table: missing_table");
-    EXPECT_EQ(db_query(state, "SELEC 1", {}).error(), "near \"SELEC\": syntax error");
+    EXPECT_EQ(db_query(state, "SELECT * FROM missing_table", {}).error().message,
+              "no such table: missing_table");
+    EXPECT_EQ(db_query(state, "SELEC 1", {}).error().message, "near \"SELEC\": syntax error");
 
     ASSERT_TRUE(db_run_batch(state, {"CREATE TABLE a (x); CREATE TABLE b (x)"}).has_value());
     EXPECT_EQ(query("SELECT count(*) FROM sqlite_master"), (SqlRows{{json(2)}}));
@@ -153,8 +160,10 @@ TEST_F(StoreBridgeTest, ConstraintFailuresCarrySqliteMessages)
     open();
     run("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT NOT NULL UNIQUE)");
     run("INSERT INTO t (v) VALUES (?)", {"a"});
-    EXPECT_EQ(db_run(state, "INSERT INTO t (v) VALUES (?)", {"a"}).error(), "UNIQUE constraint failed: t.v");
-    EXPECT_EQ(db_run(state, "INSERT INTO t (v) VALUES (?)", {nullptr}).error(), "NOT NULL constraint failed: t.v");
+    EXPECT_EQ(db_run(state, "INSERT INTO t (v) VALUES (?)", {"a"}).error().message,
+              "UNIQUE constraint failed: t.v");
+    EXPECT_EQ(db_run(state, "INSERT INTO t (v) VALUES (?)", {nullptr}).error().message,
+              "NOT NULL constraint failed: t.v");
     // A failed command leaves its cached statement usable.
     run("INSERT INTO t (v) VALUES (?)", {"b"});
     EXPECT_EQ(query("SELECT count(*) FROM t"), (SqlRows{{json(2)}}));
@@ -165,8 +174,10 @@ TEST_F(StoreBridgeTest, BatchIsOneTransaction)
     open();
     run("CREATE TABLE t (v TEXT UNIQUE)");
     const std::string bad = "INSERT INTO t VALUES ('x')";
-    EXPECT_EQ(db_run_batch(state, {"INSERT INTO t VALUES ('x'); INSERT INTO t VALUES ('y')", bad, "INSERT INTO t VALUES ('z')"})
-                  .error(),
+    EXPECT_EQ(db_run_batch(state, {"INSERT INTO t VALUES ('x'); INSERT INTO t VALUES ('y')", bad,
+                                   "INSERT INTO t VALUES ('z')"})
+                  .error()
+                  .message,
               "UNIQUE constraint failed: t.v in: " + bad);
     EXPECT_EQ(query("SELECT count(*) FROM t"), (SqlRows{{json(0)}}));
 
@@ -191,7 +202,7 @@ TEST_F(StoreBridgeTest, ExportReturnsTheCommittedFile)
     run("CREATE TABLE t (v TEXT)");
     run("INSERT INTO t VALUES (?)", {"kept"});
     auto bytes = db_export(state);
-    ASSERT_TRUE(bytes.has_value()) << bytes.error();
+    ASSERT_TRUE(bytes.has_value()) << bytes.error().message;
     test::writeFile(dir.path("copy.fenn"), std::string(bytes->begin(), bytes->end()));
 
     AppState other;
@@ -202,11 +213,11 @@ TEST_F(StoreBridgeTest, ExportReturnsTheCommittedFile)
 TEST_F(StoreBridgeTest, ExportErrors)
 {
     ASSERT_TRUE(db_open(state, ":memory:").has_value());
-    EXPECT_EQ(db_export(state).error(), "no database path");
+    EXPECT_EQ(db_export(state).error().message, "no database path");
 
     open("gone.fenn");
     std::filesystem::remove(dir.path("gone.fenn"));
-    EXPECT_EQ(db_export(state).error(), "No such file or directory (os error 2)");
+    EXPECT_EQ(db_export(state).error().message, "No such file or directory (os error 2)");
 }
 
 TEST_F(StoreBridgeTest, AnInternalFaultPoisonsTheLockForGood)
@@ -215,10 +226,10 @@ TEST_F(StoreBridgeTest, AnInternalFaultPoisonsTheLockForGood)
     auto failed = state.exclusive<void>(AppState::Needs::OpenDatabase, [](auto&) -> VoidResult {
         throw std::runtime_error("boom");
     });
-    EXPECT_EQ(failed.error(), "boom");
+    EXPECT_EQ(failed.error().message, "boom");
     const std::string poisoned = "poisoned lock: another task failed inside";
-    EXPECT_EQ(db_query(state, "SELECT 1", {}).error(), poisoned);
-    EXPECT_EQ(db_open(state, dir.path("other.fenn")).error(), poisoned);
+    EXPECT_EQ(db_query(state, "SELECT 1", {}).error().message, poisoned);
+    EXPECT_EQ(db_open(state, dir.path("other.fenn")).error().message, poisoned);
 }
 
 TEST(SqliteConnectionTest, StatementCacheKeepsTheSixteenMostRecent)

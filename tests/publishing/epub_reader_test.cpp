@@ -14,7 +14,7 @@ using Lines = std::vector<std::string>;
 EpubContent readOk(const std::string& epub)
 {
     auto content = readEpub(epub);
-    EXPECT_TRUE(content.has_value()) << content.error();
+    EXPECT_TRUE(content.has_value()) << content.error().message;
     return content.value_or(EpubContent{});
 }
 
@@ -330,7 +330,7 @@ TEST(EpubReaderTest, FailsWithAClearText)
         SCOPED_TRACE(c.name);
         const auto content = readEpub(c.epub);
         ASSERT_FALSE(content.has_value());
-        EXPECT_EQ(content.error(), c.error);
+        EXPECT_EQ(content.error().message, c.error);
     }
 }
 
@@ -378,7 +378,7 @@ TEST(EpubReaderTest, BooksBeyondTheImportBoundsFailBeforeTheyTakeTheMemory)
         SCOPED_TRACE(c.name);
         const auto content = readEpub(bookOf(c.bodies));
         ASSERT_FALSE(content.has_value());
-        EXPECT_EQ(content.error(), c.error);
+        EXPECT_EQ(content.error().message, c.error);
     }
 }
 
@@ -386,14 +386,14 @@ TEST(ZipReaderTest, RefusesEntriesBeyondTheLimitBeforeReadingThem)
 {
     const std::string archive = zipOf({{"a", std::string(600, 'a')}, {"b", std::string(500, 'b')}});
     auto zip = ZipReader::open(archive, 1000);
-    ASSERT_TRUE(zip.has_value()) << zip.error();
+    ASSERT_TRUE(zip.has_value()) << zip.error().message;
     EXPECT_EQ(zip->read("a").value(), std::string(600, 'a'));
-    EXPECT_EQ(zip->read("b").error(),
+    EXPECT_EQ(zip->read("b").error().message,
               "EPUB entries unzip to more than 1000 bytes together (at 'b')");
     EXPECT_EQ(zip->read("missing").value(), std::nullopt);
 
     auto small = ZipReader::open(archive, 550);
-    EXPECT_EQ(small->read("a").error(), "'a' in EPUB unzips to more than 550 bytes");
+    EXPECT_EQ(small->read("a").error().message, "'a' in EPUB unzips to more than 550 bytes");
     EXPECT_EQ(small->read("b").value(), std::string(500, 'b'));
 }
 
@@ -404,12 +404,13 @@ TEST(ZipReaderTest, ReportsDataThatDisagreesWithTheArchive)
     // Flip the stored checksum of the one entry in its central directory record.
     corrupted[corrupted.find("PK\x01\x02") + 16] ^= 0x01;
     auto zip = ZipReader::open(corrupted);
-    ASSERT_TRUE(zip.has_value()) << zip.error();
-    EXPECT_EQ(zip->read("a").error(), "cannot read 'a' in EPUB: CRC error");
+    ASSERT_TRUE(zip.has_value()) << zip.error().message;
+    EXPECT_EQ(zip->read("a").error().message, "cannot read 'a' in EPUB: CRC error");
 
     const std::string lying = withRecordedSize(archive, "a", 5);
     auto shorter = ZipReader::open(lying);
-    EXPECT_THAT(shorter->read("a").error(), testing::StartsWith("cannot read 'a' in EPUB: "));
+    EXPECT_THAT(shorter->read("a").error().message,
+                testing::StartsWith("cannot read 'a' in EPUB: "));
 }
 
 } // namespace

@@ -71,18 +71,18 @@ int main(int argc, char* argv[])
         std::printf("saved too early\n");
         return 0;
     } else {
-        std::printf("failed: %s\n", saved.error().c_str());
+        std::printf("failed: %s\n", saved.error().message.c_str());
     }
     PathDialogs dialogs(std::string(argv[1]) + ".zip");
     store::FileUtilities files(dialogs, store);
     const std::vector<std::uint8_t> product(size + 4096, 'x');
     const auto written = files.saveProductFile(product, "product.zip");
-    std::printf("product: %s\n", written ? "written" : written.error().c_str());
+    std::printf("product: %s\n", written ? "written" : written.error().message.c_str());
     if (!setFileSizeLimit(RLIM_INFINITY))
         return 1;
     if (auto saved = store::saveChapterContent(store, "series-1", "book-1", "chapter-1", pending);
         !saved) {
-        std::printf("failed again: %s\n", saved.error().c_str());
+        std::printf("failed again: %s\n", saved.error().message.c_str());
         return 0;
     }
     std::printf("saved\n");

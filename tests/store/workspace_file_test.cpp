@@ -40,7 +40,7 @@ TEST_F(WorkspaceFileTest, NothingIsOpenAtStart)
 {
     EXPECT_EQ(getAppVersion(), "0.1.0");
     EXPECT_EQ(getWorkspacePath(store), "");
-    EXPECT_EQ(loadWorkspaceTree(store).error(), "no database open");
+    EXPECT_EQ(loadWorkspaceTree(store).error().message, "no database open");
 }
 
 TEST_F(WorkspaceFileTest, CreateSeedsANewFileAndOnlyRenamesAnExistingOne)
@@ -116,13 +116,13 @@ TEST_F(WorkspaceFileTest, AFailedCreateOrOpenReturnsToTheCurrentWorkspace)
                          (withWorkspace ? " with a workspace" : " with none"));
             auto result = c.op();
             ASSERT_FALSE(result.has_value());
-            EXPECT_EQ(result.error().rfind(c.errorStart, 0), 0u) << result.error();
+            EXPECT_EQ(result.error().message.rfind(c.errorStart, 0), 0u) << result.error().message;
             EXPECT_EQ(getWorkspacePath(store), withWorkspace ? current : "");
             auto tree = loadWorkspaceTree(store);
             if (withWorkspace)
                 EXPECT_EQ(ok(std::move(tree)).name, "Current");
             else
-                EXPECT_EQ(tree.error(), "no database open");
+                EXPECT_EQ(tree.error().message, "no database open");
         }
     }
     EXPECT_EQ(test::readFile(dir.path("junk.fenn")), junk);
@@ -163,8 +163,8 @@ TEST_F(WorkspaceFileTest, ACancelledOrFailedCopyLeavesTheWorkspaceAsItWas)
         auto result = saveWorkspaceCopy(store, files);
         EXPECT_EQ(result.has_value(), !answer.has_value());
         if (answer) {
-            EXPECT_EQ(result.error().rfind("cannot write '" + *answer + "': ", 0), 0u)
-                << result.error();
+            EXPECT_EQ(result.error().message.rfind("cannot write '" + *answer + "': ", 0), 0u)
+                << result.error().message;
             EXPECT_FALSE(std::filesystem::exists(*answer));
         }
         EXPECT_EQ(dialogs.requests().back().suggestedName, ".fenn");
@@ -199,9 +199,9 @@ TEST_F(WorkspaceFileTest, PickFileToReadFiltersByTheGivenExtensions)
     }
     EXPECT_FALSE(ok(files.pickFileToRead("epub")).has_value()) << "cancelled";
     dialogs.answer(dir.path("vanished.epub"));
-    EXPECT_EQ(
-        files.pickFileToRead("epub").error().rfind("cannot read '" + dir.path("vanished.epub"), 0),
-        0u);
+    EXPECT_EQ(files.pickFileToRead("epub").error().message.rfind(
+                  "cannot read '" + dir.path("vanished.epub"), 0),
+              0u);
 }
 
 TEST_F(WorkspaceFileTest, SaveProductFileWritesWholeFilesOnlyWhereTheUserChose)
@@ -224,8 +224,8 @@ TEST_F(WorkspaceFileTest, SaveProductFileWritesWholeFilesOnlyWhereTheUserChose)
 
     const std::string other = dir.path("other.txt");
     test::writeFile(other, "mine");
-    for (const auto& error :
-         {files.writeFileBytes(other, bytesOf("x")).error(), files.readFileBytes(other).error()})
+    for (const auto& error : {files.writeFileBytes(other, bytesOf("x")).error().message,
+                              files.readFileBytes(other).error().message})
         EXPECT_EQ(error, "access to '" + other + "' refused: it was not chosen in a file dialog");
     EXPECT_EQ(test::readFile(other), "mine");
     EXPECT_FALSE(files.isGranted(dir.path("never.txt")));
@@ -254,7 +254,8 @@ TEST_F(WorkspaceFileTest, NoProductIsWrittenOverTheOpenWorkspaceWhateverPathLead
         dialogs.answer(target);
         const auto written = files.saveProductFile(bytesOf("PK archive"), "w.zip");
         ASSERT_FALSE(written.has_value());
-        EXPECT_EQ(written.error(), "cannot write '" + target + "': it is the open workspace file");
+        EXPECT_EQ(written.error().message,
+                  "cannot write '" + target + "': it is the open workspace file");
         dialogs.answer(target);
         EXPECT_FALSE(saveWorkspaceCopy(store, files).has_value()) << "Save As onto itself";
     }
@@ -277,12 +278,12 @@ TEST_F(WorkspaceFileTest, AWorkspaceOpenElsewhereIsRefusedUntilItIsClosed)
     ok(createWorkspace(other, held, "Held"));
 
     const std::string message = "'" + held + "' is open in another window of Fenn Orra";
-    EXPECT_EQ(openWorkspace(store, held).error(), message);
-    EXPECT_EQ(createWorkspace(store, held, "Renamed").error(), message);
+    EXPECT_EQ(openWorkspace(store, held).error().message, message);
+    EXPECT_EQ(createWorkspace(store, held, "Renamed").error().message, message);
     EXPECT_EQ(getWorkspacePath(store), current);
     EXPECT_EQ(ok(loadWorkspaceTree(store)).name, "Current") << "the open workspace stays open";
     dialogs.answer(held);
-    EXPECT_EQ(files.saveProductFile(bytesOf("x"), "x").error(),
+    EXPECT_EQ(files.saveProductFile(bytesOf("x"), "x").error().message,
               "cannot write '" + held + "': it is a workspace open in Fenn Orra");
     EXPECT_EQ(treeOnDisk(held),
               "Held: Series 1 (series-1) [Book 1 (book-1) [Chapter 1 (chapter-1)]]");
@@ -316,7 +317,7 @@ TEST_F(WorkspaceFileTest, OnlyRegularFilesOfBoundedSizeAreRead)
         SCOPED_TRACE(c.path);
         dialogs.answer(c.path);
         ASSERT_TRUE(files.chooseOpenPath({}).has_value());
-        EXPECT_EQ(files.readFileBytes(c.path, c.limit).error(),
+        EXPECT_EQ(files.readFileBytes(c.path, c.limit).error().message,
                   "cannot read '" + c.path + "': " + c.reason);
     }
     EXPECT_EQ(ok(files.readFileBytes(big, 2048)).size(), 2048u);
@@ -355,7 +356,7 @@ TEST_F(WorkspaceFileTest, ANamedFileIsGrantedOnlyWhenItIsAnExistingFile)
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(files.grantNamedFile(c.path).error(), c.error);
+        EXPECT_EQ(files.grantNamedFile(c.path).error().message, c.error);
         EXPECT_FALSE(files.isGranted(c.path));
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path("missing.fenn")));
