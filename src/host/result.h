@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <expected>
 #include <string>
 #include <utility>
@@ -75,6 +76,38 @@ inline std::unexpected<Error> fail(ErrorKind kind, std::string path, std::string
 {
     return std::unexpected<Error>(
         Error{.kind = kind, .path = std::move(path), .message = std::move(message)});
+}
+
+// The kind of a failed system call's `errno` while reading (`access` CannotRead) or writing
+// (`access` CannotWrite) a file. A missing file is NotFound only when it was to be read: a write
+// fails that way when a folder on the path is missing, which is no file the writer asked for.
+inline ErrorKind systemErrorKind(int code, ErrorKind access)
+{
+    switch (code) {
+    case ENOSPC:
+    case EDQUOT:
+        return ErrorKind::NoSpace;
+    case ENOENT:
+        return access == ErrorKind::CannotRead ? ErrorKind::NotFound : access;
+    default:
+        return access;
+    }
+}
+
+// `cause` as the failure to read (`access` CannotRead) or write (`access` CannotWrite) the file
+// at `path`: "cannot read '<path>': <cause's message>". A kind of the cause that says why (no
+// space, open elsewhere, damaged, ...) is kept, with its format; Other becomes `access`, and so
+// does NotFound of an item rather than of a file (the book read has no chapter it names).
+inline Error fileError(ErrorKind access, std::string path, Error cause)
+{
+    const char* verb = access == ErrorKind::CannotWrite ? "cannot write '" : "cannot read '";
+    const bool kindSaysWhy = cause.kind != ErrorKind::Other &&
+                             (cause.kind != ErrorKind::NotFound || !cause.path.empty());
+    Error error{.kind = kindSaysWhy ? cause.kind : access, .path = std::move(path)};
+    error.message = verb + error.path + "': " + cause.message;
+    error.reason = cause.reason.empty() ? std::move(cause.message) : std::move(cause.reason);
+    error.format = cause.format;
+    return error;
 }
 
 } // namespace fenn

@@ -65,6 +65,10 @@ public:
 
     sqlite3* handle() const { return m_db; }
     std::string lastErrorMessage() const;
+    // The connection's most recent failure: SQLite's message, the kind its result code gives
+    // (not a database, corrupt, busy or locked, full, read-only, an I/O error with the system's
+    // reason, ...) and, for a failure about the file, the database's file.
+    Error lastError() const;
 
     // Exactly one statement: anything but white space, comments and empty statements after the
     // first fails with "Multiple statements provided".

@@ -44,10 +44,11 @@ VoidResult bindParams(SqliteConnection& connection, sqlite3_stmt* statement,
             rc = sqlite3_bind_text64(statement, position, text.data(), text.size(),
                                      SQLITE_TRANSIENT, SQLITE_UTF8);
         } else {
-            return fail(fmt::format("unsupported param type at index {}", i));
+            return fail(ErrorKind::InvalidInput,
+                        fmt::format("unsupported param type at index {}", i));
         }
         if (rc != SQLITE_OK)
-            return fail(connection.lastErrorMessage());
+            return fail(connection.lastError());
     }
     return {};
 }
@@ -130,9 +131,12 @@ std::string debugQuoted(std::string_view text)
 
 Result<Bytes> readWholeFile(const char* path)
 {
-    const auto osError = [] {
+    const auto osError = [path] {
         const int code = errno;
-        return fail(fmt::format("{} (os error {})", std::strerror(code), code));
+        return fail(Error{.kind = systemErrorKind(code, ErrorKind::CannotRead),
+                          .path = path,
+                          .message = fmt::format("{} (os error {})", std::strerror(code), code),
+                          .reason = std::strerror(code)});
     };
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -188,11 +192,11 @@ VoidResult db_copy_to_memory(AppState& state)
             sqlite3_backup* backup =
                 sqlite3_backup_init((*copy)->handle(), "main", slot->handle(), "main");
             if (!backup)
-                return fail((*copy)->lastErrorMessage());
+                return fail((*copy)->lastError());
             const int stepped = sqlite3_backup_step(backup, -1);
             const int finished = sqlite3_backup_finish(backup);
             if (stepped != SQLITE_DONE || finished != SQLITE_OK)
-                return fail((*copy)->lastErrorMessage());
+                return fail((*copy)->lastError());
             if (auto done = (*copy)->executeBatch("PRAGMA foreign_keys = ON;"); !done)
                 return done;
             slot = std::move(*copy);
@@ -225,7 +229,7 @@ VoidResult db_query_each(AppState& state, const std::string& sql, const SqlParam
                                          if (rc == SQLITE_DONE)
                                              return {};
                                          if (rc != SQLITE_ROW)
-                                             return fail(slot->lastErrorMessage());
+                                             return fail(slot->lastError());
                                          SqlRow row;
                                          row.reserve(static_cast<std::size_t>(columns));
                                          for (int column = 0; column < columns; ++column) {
@@ -270,9 +274,9 @@ VoidResult db_run(AppState& state, const std::string& sql, const SqlParams& para
             if (rc == SQLITE_ROW)
                 return fail("Execute returned results - did you mean to call query?");
             if (rc != SQLITE_DONE)
-                return fail(slot->lastErrorMessage());
+                return fail(slot->lastError());
             if (sqlite3_reset(statement) != SQLITE_OK)
-                return fail(slot->lastErrorMessage());
+                return fail(slot->lastError());
             return {};
         });
 }
