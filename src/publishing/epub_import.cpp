@@ -14,7 +14,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fmt/format.h>
 
 namespace fenn::publishing {
 
@@ -160,9 +159,9 @@ Result<std::optional<ImportedWorkspace>> importEpubWorkspace(Store& store,
     // workspace file that could not be written.
     auto content = readEpub({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     if (!content)
-        return fail(fmt::format("cannot read '{}': {}", (*epub)->path, content.error().message));
+        return fail(fileError(ErrorKind::CannotRead, (*epub)->path, std::move(content.error())));
     if (auto imported = buildImportedWorkspace(store, *content, *path); !imported)
-        return fail(fmt::format("cannot write '{}': {}", *path, imported.error().message));
+        return fail(fileError(ErrorKind::CannotWrite, *path, std::move(imported.error())));
     auto tree = store::loadWorkspaceTree(store);
     if (!tree) {
         store::returnToCurrentWorkspace(store);

@@ -188,8 +188,13 @@ TEST_F(EpubImportTest, ActionAsksForBothFilesAndAdoptsTheTarget)
     writeFile(epubPath, zipOf({{"META-INF/container.xml", containerXml("gone.opf")}}));
     dialogs.answer(epubPath);
     dialogs.answer(dir.path("other.fenn"));
-    EXPECT_EQ(importEpubWorkspace(store, files).error().message,
+    const auto failed = importEpubWorkspace(store, files);
+    EXPECT_EQ(failed.error().message,
               "cannot read '" + epubPath + "': OPF file 'gone.opf' not found in EPUB");
+    // The book's own kind survives the naming of the file, so the window can say what is wrong.
+    EXPECT_EQ(failed.error().kind, ErrorKind::Damaged);
+    EXPECT_EQ(failed.error().format, FileFormat::Epub);
+    EXPECT_EQ(failed.error().path, epubPath);
     EXPECT_EQ(store::getWorkspacePath(store), target);
 }
 

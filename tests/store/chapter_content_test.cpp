@@ -118,6 +118,13 @@ TEST_F(ChapterContentTest, LookupsFailWithTheirTexts)
     EXPECT_EQ(restoreSnapshot(store, "series-1", "book-1", "chapter-1", 99).error().message,
               "snapshot 99 not found");
     EXPECT_EQ(count("chapter_history"), 0);
+    // The editor tells a missing chapter from an unreadable one by this kind alone.
+    for (const ErrorKind kind :
+         {loadChapter(store, "series-1", "book-1", "gone").error().kind,
+          loadChapter(store, "gone", "book-1", "chapter-1").error().kind,
+          loadSnapshot(store, 99).error().kind,
+          restoreSnapshot(store, "series-1", "book-1", "chapter-1", 99).error().kind})
+        EXPECT_EQ(kind, ErrorKind::NotFound);
 }
 
 TEST_F(ChapterContentTest, HistoryKeepsTheNewestFifteenSnapshotsWithWordCounts)

@@ -306,19 +306,26 @@ TEST_F(WorkspaceFileTest, OnlyRegularFilesOfBoundedSizeAreRead)
         std::string path;
         std::uint64_t limit;
         std::string reason;
+        ErrorKind kind;
     };
     const Case cases[] = {
-        {"/dev/zero", kMaxReadBytes, "it is not a regular file"},
-        {fifo, kMaxReadBytes, "it is not a regular file"},
-        {dir.root(), kMaxReadBytes, "it is not a regular file"},
-        {big, 1024, "it is larger than 1024 bytes"},
+        {"/dev/zero", kMaxReadBytes, "it is not a regular file", ErrorKind::Unsupported},
+        {fifo, kMaxReadBytes, "it is not a regular file", ErrorKind::Unsupported},
+        {dir.root(), kMaxReadBytes, "it is not a regular file", ErrorKind::Unsupported},
+        {big, 1024, "it is larger than 1024 bytes", ErrorKind::TooLarge},
+        {dir.path("vanished.epub"), kMaxReadBytes, "No such file or directory",
+         ErrorKind::NotFound},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         dialogs.answer(c.path);
         ASSERT_TRUE(files.chooseOpenPath({}).has_value());
-        EXPECT_EQ(files.readFileBytes(c.path, c.limit).error().message,
-                  "cannot read '" + c.path + "': " + c.reason);
+        const auto read = files.readFileBytes(c.path, c.limit);
+        EXPECT_EQ(read.error().message, "cannot read '" + c.path + "': " + c.reason);
+        // The reason apart from the path, for the window to show without taking the text apart.
+        EXPECT_EQ(read.error().reason, c.reason);
+        EXPECT_EQ(read.error().path, c.path);
+        EXPECT_EQ(read.error().kind, c.kind);
     }
     EXPECT_EQ(ok(files.readFileBytes(big, 2048)).size(), 2048u);
 }
@@ -356,7 +363,9 @@ TEST_F(WorkspaceFileTest, ANamedFileIsGrantedOnlyWhenItIsAnExistingFile)
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(files.grantNamedFile(c.path).error().message, c.error);
+        const auto granted = files.grantNamedFile(c.path);
+        EXPECT_EQ(granted.error().message, c.error);
+        EXPECT_EQ(granted.error().path, c.path);
         EXPECT_FALSE(files.isGranted(c.path));
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path("missing.fenn")));
