@@ -122,7 +122,7 @@ void ChapterSession::load(const std::string& key, int generation)
     if (!chapter) {
         host::reportActionFailure("editor", "loadState",
                                   fmt::format("{} {}", key, chapter.error().message));
-        named = !isChapterNotFound(chapter.error().message, address);
+        named = !isChapterNotFound(chapter.error());
         // What cannot be read is never written over: the page stays empty and takes no text.
         if (named)
             m_unreadable = chapter.error().message;

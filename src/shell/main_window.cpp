@@ -475,8 +475,7 @@ void MainWindow::showExportOutcome(const Result<store::WrittenFile>& done,
                                    const std::string& exported)
 {
     if (!done)
-        m_notices->showFailure(
-            failureText(FileAction::Export, text(exported), done.error().message));
+        m_notices->showFailure(failureText(FileAction::Export, text(exported), done.error()));
     else if (*done)
         m_notices->show(exportedText(**done));
 }

@@ -53,7 +53,7 @@ void WorkspaceController::reportFailure(const char* logAction, FileAction action
                                         const QString& subject, const Error& error)
 {
     logFailure(logAction, error);
-    emit failureReported(failureText(action, subject, error.message));
+    emit failureReported(failureText(action, subject, error));
 }
 
 void WorkspaceController::start()
@@ -307,9 +307,12 @@ void WorkspaceController::importManuscript()
         return;
     const auto format = publishing::manuscriptFormatOf(*path);
     if (!format) {
+        constexpr const char* kUnknownFormat = "it is not a DOCX, Markdown or text file";
         reportFailure("import manuscript", FileAction::Import, {},
-                      Error{.message = "cannot read '" + *path +
-                                       "': it is not a DOCX, Markdown or text file"});
+                      Error{.kind = ErrorKind::Unsupported,
+                            .path = *path,
+                            .message = "cannot read '" + *path + "': " + kUnknownFormat,
+                            .reason = kUnknownFormat});
         return;
     }
     auto bytes = m_files.readFileBytes(*path);
@@ -318,9 +321,8 @@ void WorkspaceController::importManuscript()
                     *format, {reinterpret_cast<const char*>(bytes->data()), bytes->size()})
               : fail(std::move(bytes.error()));
     if (!manuscript) {
-        reportFailure(
-            "import manuscript", FileAction::Import, {},
-            Error{.message = "cannot read '" + *path + "': " + manuscript.error().message});
+        reportFailure("import manuscript", FileAction::Import, {},
+                      fileError(ErrorKind::CannotRead, *path, std::move(manuscript.error())));
         return;
     }
     m_state.manuscriptImport = ManuscriptImportRequest{
