@@ -32,10 +32,10 @@ int main(int argc, char* argv[])
 
     host::Database database;
     if (auto logging = host::setupLogging(host::defaultLogDirectory()); !logging)
-        host::failStartup("logging could not be set up", logging.error().c_str());
+        host::failStartup("logging could not be set up", logging.error().message.c_str());
     if (!handedOver)
         host::moduleLogger("shell")->warn("later launches cannot reach this one: {}",
-                                          handedOver.error());
+                                          handedOver.error().message);
 
     shell::MainWindow window(database);
     QObject::connect(&instance, &shell::SingleInstance::requestReceived, &window,

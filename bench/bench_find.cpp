@@ -40,14 +40,14 @@ constexpr int kNamesPerChapter = 5;
 template <typename T> T ok(Result<T> result)
 {
     if (!result)
-        die(result.error());
+        die(result.error().message);
     return std::move(*result);
 }
 
 void ok(VoidResult result)
 {
     if (!result)
-        die(result.error());
+        die(result.error().message);
 }
 
 // A chapter of 1,000 words whose paragraphs open with the name "Mara", five of them.

@@ -41,14 +41,14 @@ constexpr int kYear = 365;
 template <typename T> T must(Result<T> result)
 {
     if (!result)
-        die(result.error());
+        die(result.error().message);
     return std::move(*result);
 }
 
 void must(VoidResult result)
 {
     if (!result)
-        die(result.error());
+        die(result.error().message);
 }
 
 // The same save without the record: the chapter's text alone, as before any record was kept.
@@ -117,7 +117,7 @@ struct Saver
     void save()
     {
         if (auto saved = session.saveCurrentState(); !saved)
-            die(saved.error());
+            die(saved.error().message);
     }
 };
 

@@ -152,7 +152,7 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     const auto large = bench::makeLargeWorkspace(folder.path());
     if (!large)
-        die(large.error());
+        die(large.error().message);
 
     const bench::Pair startUp = bench::interleavedMedians(
         kRuns, nullptr, [&] { runStartUp(self, "--start-ours"); }, nullptr,

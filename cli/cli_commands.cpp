@@ -193,6 +193,7 @@ private:
         m_err << "fenn: " << reason << '\n';
         return kExitFailure;
     }
+    int failure(const Error& error) { return failure(error.message); }
 
     int tree(const std::vector<std::string>& args)
     {
@@ -331,7 +332,7 @@ private:
                                            .wholeWords = line.flags.contains("--words"),
                                            .regularExpression = line.flags.contains("--regex")});
         if (!matcher)
-            return usage("TEXT is not a regular expression: " + matcher.error());
+            return usage("TEXT is not a regular expression: " + matcher.error().message);
         const auto opened = openExistingWorkspace(m_store, line.words[0]);
         if (!opened)
             return failure(opened.error());

@@ -19,6 +19,16 @@
 namespace fenn::cli {
 namespace {
 
+// A system call's failure to write the target, as the other writers of files say it.
+std::unexpected<Error> cannotWrite(const std::string& targetPath, int code)
+{
+    return fail(
+        Error{.kind = systemErrorKind(code, ErrorKind::CannotWrite),
+              .path = targetPath,
+              .message = fmt::format("cannot write '{}': {}", targetPath, std::strerror(code)),
+              .reason = std::strerror(code)});
+}
+
 // The file the workspace is built in: created here (never an existing one) and removed again,
 // with any journal SQLite left beside it, unless the build was kept under its final name. Paths
 // are used as the bytes given, the same bytes SQLite opens.
@@ -46,7 +56,7 @@ public:
     {
         const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0)
-            return fail(fmt::format("cannot write '{}': {}", targetPath, std::strerror(errno)));
+            return cannotWrite(targetPath, errno);
         ::close(fd);
         m_created = true;
         return {};
@@ -67,9 +77,9 @@ public:
         const bool noLinks = code == EPERM || code == EOPNOTSUPP || code == EMLINK;
         if (!noLinks ||
             std::filesystem::exists(std::filesystem::symlink_status(targetPath, ignored)))
-            return fail(fmt::format("cannot write '{}': {}", targetPath, std::strerror(code)));
+            return cannotWrite(targetPath, code);
         if (::rename(m_path.c_str(), targetPath.c_str()) != 0)
-            return fail(fmt::format("cannot write '{}': {}", targetPath, std::strerror(errno)));
+            return cannotWrite(targetPath, errno);
         m_kept = true;
         return {};
     }
@@ -99,7 +109,7 @@ Result<store::AddedBook> importManuscriptIntoWorkspace(store::Store& store,
     const auto manuscript = publishing::readManuscript(
         format, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     if (!manuscript)
-        return fail(fmt::format("cannot read '{}': {}", manuscriptPath, manuscript.error()));
+        return fail(fileError(ErrorKind::CannotRead, manuscriptPath, manuscript.error()));
     const publishing::ManuscriptBook book = publishing::splitManuscript(
         *manuscript, options.rule.value_or(publishing::detectedChapterRule(*manuscript)));
     const std::string bookName =
@@ -107,9 +117,11 @@ Result<store::AddedBook> importManuscriptIntoWorkspace(store::Store& store,
 
     const QFileInfo workspace(QString::fromStdString(workspacePath));
     if (!workspace.exists())
-        return fail(fmt::format("no workspace file at '{}'", workspacePath));
+        return fail(ErrorKind::NotFound, workspacePath,
+                    fmt::format("no workspace file at '{}'", workspacePath));
     if (!workspace.isFile())
-        return fail(fmt::format("'{}' is not a file", workspacePath));
+        return fail(ErrorKind::Unsupported, workspacePath,
+                    fmt::format("'{}' is not a file", workspacePath));
     if (auto opened = store::openWorkspace(store, workspacePath); !opened)
         return fail(std::move(opened.error()));
     return publishing::addManuscriptBook(store, {options.seriesSlug, bookName}, bookName, book);
@@ -120,8 +132,10 @@ VoidResult importEpubAsNewWorkspace(store::Store& store, const std::string& epub
 {
     std::error_code ignored;
     if (std::filesystem::exists(std::filesystem::symlink_status(targetPath, ignored)))
-        return fail(fmt::format(
-            "'{}' already exists; import epub only creates a new workspace file", targetPath));
+        return fail(ErrorKind::InvalidInput, targetPath,
+                    fmt::format("'{}' already exists; import epub only creates a new workspace "
+                                "file",
+                                targetPath));
     BuildFile build(targetPath);
     if (auto created = build.create(targetPath); !created)
         return created;

@@ -27,9 +27,9 @@ Result<store::WorkspaceTree> openExistingWorkspace(store::Store& store, const st
 {
     const QFileInfo info(QString::fromStdString(path));
     if (!info.exists())
-        return fail(fmt::format("no workspace file at '{}'", path));
+        return fail(ErrorKind::NotFound, path, fmt::format("no workspace file at '{}'", path));
     if (!info.isFile())
-        return fail(fmt::format("'{}' is not a file", path));
+        return fail(ErrorKind::Unsupported, path, fmt::format("'{}' is not a file", path));
     // Reading never writes: the file is opened read-only, an older one brought up to date in a
     // copy in memory, and the app may have it open meanwhile.
     auto tree = store::openWorkspaceReadOnly(store, path);
@@ -49,10 +49,11 @@ VoidResult requireBook(const store::WorkspaceTree& tree, const std::string& seri
 {
     const auto series = std::ranges::find(tree.series, seriesSlug, &store::SeriesNode::slug);
     if (series == tree.series.end())
-        return fail(
-            fmt::format("series '{}' not found; series: {}", seriesSlug, slugList(tree.series)));
+        return fail(ErrorKind::NotFound, fmt::format("series '{}' not found; series: {}",
+                                                     seriesSlug, slugList(tree.series)));
     if (std::ranges::find(series->books, bookSlug, &store::BookNode::slug) == series->books.end())
-        return fail(fmt::format("book '{}' not found in series '{}'; books: {}", bookSlug,
+        return fail(ErrorKind::NotFound,
+                    fmt::format("book '{}' not found in series '{}'; books: {}", bookSlug,
                                 seriesSlug, slugList(series->books)));
     return {};
 }

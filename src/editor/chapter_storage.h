@@ -37,7 +37,7 @@ class ChapterStorage
 {
 public:
     virtual ~ChapterStorage() = default;
-    // Fails with "chapter '<slug>' not found" when the slugs name no chapter.
+    // Fails with NotFound when the slugs name no chapter.
     [[nodiscard]] virtual Result<store::ChapterRecord>
     loadChapter(const ChapterAddress& address) = 0;
     // Stores a document's text as the document library writes it, and its words in the
@@ -46,7 +46,8 @@ public:
                                                         const ChapterWrite& write) = 0;
 };
 
-// Whether a load failed because the address names no chapter (rather than for unreadable content).
-bool isChapterNotFound(const std::string& error, const ChapterAddress& address);
+// Whether a load failed because the address names no chapter (rather than for unreadable content
+// or a workspace that cannot be read): decided by the failure's kind, never by its text.
+bool isChapterNotFound(const Error& error);
 
 } // namespace fenn::editor

@@ -43,10 +43,11 @@ VoidResult bindParams(SqliteConnection& connection, sqlite3_stmt* statement,
             rc = sqlite3_bind_text64(statement, position, text.data(), text.size(),
                                      SQLITE_TRANSIENT, SQLITE_UTF8);
         } else {
-            return fail(fmt::format("unsupported param type at index {}", i));
+            return fail(ErrorKind::InvalidInput,
+                        fmt::format("unsupported param type at index {}", i));
         }
         if (rc != SQLITE_OK)
-            return fail(connection.lastErrorMessage());
+            return fail(connection.lastError());
     }
     return {};
 }
@@ -130,9 +131,12 @@ std::string debugQuoted(std::string_view text)
 
 Result<Bytes> readWholeFile(const char* path)
 {
-    const auto osError = [] {
+    const auto osError = [path] {
         const int code = errno;
-        return fail(fmt::format("{} (os error {})", std::strerror(code), code));
+        return fail(Error{.kind = systemErrorKind(code, ErrorKind::CannotRead),
+                          .path = path,
+                          .message = fmt::format("{} (os error {})", std::strerror(code), code),
+                          .reason = std::strerror(code)});
     };
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -199,11 +203,11 @@ VoidResult Database::copyToMemory()
     sqlite3_backup* backup =
         sqlite3_backup_init((*copy)->handle(), "main", m_connection->handle(), "main");
     if (!backup)
-        return fail((*copy)->lastErrorMessage());
+        return fail((*copy)->lastError());
     const int stepped = sqlite3_backup_step(backup, -1);
     const int finished = sqlite3_backup_finish(backup);
     if (stepped != SQLITE_DONE || finished != SQLITE_OK)
-        return fail((*copy)->lastErrorMessage());
+        return fail((*copy)->lastError());
     if (auto done = (*copy)->executeBatch("PRAGMA foreign_keys = ON;"); !done)
         return done;
     m_connection = std::move(*copy);
@@ -234,7 +238,7 @@ VoidResult Database::queryEach(const std::string& sql, const SqlParams& params,
         if (rc == SQLITE_DONE)
             return {};
         if (rc != SQLITE_ROW)
-            return fail(m_connection->lastErrorMessage());
+            return fail(m_connection->lastError());
         SqlRow row;
         row.reserve(static_cast<std::size_t>(columns));
         for (int column = 0; column < columns; ++column) {
@@ -278,9 +282,9 @@ VoidResult Database::run(const std::string& sql, const SqlParams& params)
     if (rc == SQLITE_ROW)
         return fail("Execute returned results - did you mean to call query?");
     if (rc != SQLITE_DONE)
-        return fail(m_connection->lastErrorMessage());
+        return fail(m_connection->lastError());
     if (sqlite3_reset(statement) != SQLITE_OK)
-        return fail(m_connection->lastErrorMessage());
+        return fail(m_connection->lastError());
     return {};
 }
 
@@ -294,7 +298,8 @@ VoidResult Database::runBatch(const std::vector<std::string>& statements)
     for (const auto& entry : statements) {
         if (auto done = connection.executeBatch(entry); !done) {
             static_cast<void>(connection.executeBatch("ROLLBACK"));
-            return fail(done.error() + " in: " + entry);
+            done.error().message += " in: " + entry;
+            return done;
         }
     }
     if (auto committed = connection.executeBatch("COMMIT"); !committed) {

@@ -12,8 +12,8 @@ namespace fenn::host {
 class ExclusiveFileLock
 {
 public:
-    // Fails with "'<path>' is open in another window of Fenn Orra" when another holder has the
-    // lock, and with the system's message when the file cannot be opened.
+    // Fails with "'<path>' is open in another window of Fenn Orra" (OpenElsewhere) when another
+    // holder has the lock, and with the system's message when the file cannot be opened.
     [[nodiscard]] static Result<ExclusiveFileLock> acquire(const std::string& path);
 
     ExclusiveFileLock(ExclusiveFileLock&& other) noexcept;

@@ -55,29 +55,34 @@ public:
 
     // Opens the file at `path`, always as a plain path: a name that looks like a "file:" URI
     // names the file of that name, as it does for every other program.
-    static Result<std::unique_ptr<SqliteConnection>> open(const std::string& path, DbAccess access);
+    [[nodiscard]] static Result<std::unique_ptr<SqliteConnection>> open(const std::string& path,
+                                                                        DbAccess access);
     // A new, empty database in memory.
-    static Result<std::unique_ptr<SqliteConnection>> openInMemory();
+    [[nodiscard]] static Result<std::unique_ptr<SqliteConnection>> openInMemory();
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
     sqlite3* handle() const { return m_db; }
     std::string lastErrorMessage() const;
+    // The connection's most recent failure: SQLite's message, the kind its result code gives
+    // (not a database, corrupt, busy or locked, full, read-only, an I/O error with the system's
+    // reason, ...) and, for a failure about the file, the database's file.
+    Error lastError() const;
 
     // Exactly one statement: anything but white space, comments and empty statements after the
     // first fails with "Multiple statements provided".
-    Result<CachedStatement> prepareCached(const std::string& sql);
+    [[nodiscard]] Result<CachedStatement> prepareCached(const std::string& sql);
 
     // Runs every statement of `sql` in order, stepping each once and ignoring its rows.
-    VoidResult executeBatch(const std::string& sql);
+    [[nodiscard]] VoidResult executeBatch(const std::string& sql);
 
     std::size_t cachedStatementCount() const { return m_cache.size(); }
 
 private:
     explicit SqliteConnection(sqlite3* db) : m_db(db) {}
-    static Result<std::unique_ptr<SqliteConnection>> openWithFlags(const std::string& name,
-                                                                   int flags);
+    [[nodiscard]] static Result<std::unique_ptr<SqliteConnection>>
+    openWithFlags(const std::string& name, int flags);
 
     struct Entry
     {

@@ -32,7 +32,7 @@ Result<SqlRows> queryChapter(Store& store, const char* columns, const std::strin
     auto rows = storeQuery(store, chapterSql(columns, kChapterBySlugs),
                            {seriesSlug, bookSlug, chapterSlug});
     if (rows && rows->empty())
-        return fail("chapter '" + chapterSlug + "' not found");
+        return fail(ErrorKind::NotFound, "chapter '" + chapterSlug + "' not found");
     return rows;
 }
 

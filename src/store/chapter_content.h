@@ -16,12 +16,13 @@ namespace fenn::store {
 // words; text that is not JSON fails with the JSON parser's message.
 [[nodiscard]] Result<ChapterContent> parseChapterContent(const SqlValue& stored);
 
-// The chapter's row id; fails with "chapter '<chapterSlug>' not found".
+// The chapter's row id; fails with "chapter '<chapterSlug>' not found" (NotFound).
 [[nodiscard]] Result<std::int64_t> chapterIdBySlugs(Store& store, const std::string& seriesSlug,
                                                     const std::string& bookSlug,
                                                     const std::string& chapterSlug);
 
-// Name, slug and stored content text; fails with "chapter '<chapterSlug>' not found".
+// Name, slug and stored content text; fails with "chapter '<chapterSlug>' not found"
+// (NotFound).
 [[nodiscard]] Result<ChapterRecord> loadChapter(Store& store, const std::string& seriesSlug,
                                                 const std::string& bookSlug,
                                                 const std::string& chapterSlug);

@@ -121,7 +121,7 @@ Result<std::string> loadSnapshot(Store& store, std::int64_t snapshotId)
     if (!rows)
         return fail(std::move(rows.error()));
     if (rows->empty())
-        return fail("snapshot " + std::to_string(snapshotId) + " not found");
+        return fail(ErrorKind::NotFound, "snapshot " + std::to_string(snapshotId) + " not found");
     SqlValue& stored = rows->front().front();
     if (auto content = parseChapterContent(stored); !content)
         return fail(std::move(content.error()));

@@ -31,8 +31,8 @@ inline constexpr int kHistoryLimit = 15;
 // none. A null document, or one without a root, counts 0.
 [[nodiscard]] std::int64_t countSnapshotWords(const ChapterContent& document);
 
-// The snapshot's stored text; fails with "snapshot <id> not found", and with the JSON parser's
-// message when the text is not JSON.
+// The snapshot's stored text; fails with "snapshot <id> not found" (NotFound), and with the JSON
+// parser's message when the text is not JSON.
 [[nodiscard]] Result<std::string> loadSnapshot(Store& store, std::int64_t snapshotId);
 
 // Writes the snapshot's stored text as the chapter's content, after keeping the current content as

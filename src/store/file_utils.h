@@ -42,8 +42,8 @@ public:
     bool isGranted(const std::string& path) const;
 
 private:
-    VoidResult refuseUngranted(const std::string& path) const;
-    VoidResult refuseWorkspaceTarget(const std::string& path) const;
+    [[nodiscard]] VoidResult refuseUngranted(const std::string& path) const;
+    [[nodiscard]] VoidResult refuseWorkspaceTarget(const std::string& path) const;
 
     const Store& m_store;
     std::unordered_set<std::string> m_granted; // absolute, cleaned paths

@@ -42,7 +42,7 @@ VoidResult refuseHeldElsewhere(const Store& store, const std::string& path)
     if (held && isSameFile(path, *held))
         return {};
     if (host::isFileLocked(path))
-        return fail(host::heldElsewhereMessage(path));
+        return fail(ErrorKind::OpenElsewhere, path, host::heldElsewhereMessage(path));
     return {};
 }
 

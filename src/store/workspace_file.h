@@ -41,9 +41,9 @@ namespace fenn::store {
 // The bytes of the open workspace file as committed.
 [[nodiscard]] Result<Bytes> exportWorkspaceBytes(Store& store);
 
-// Fails with "'<path>' is open in another window of Fenn Orra" when another holder has the file
-// at `path` open for writing; the file the store has open itself is never refused. Checked before
-// anything is closed, so a refused switch leaves the open workspace open.
+// Fails with "'<path>' is open in another window of Fenn Orra" (OpenElsewhere) when another holder
+// has the file at `path` open for writing; the file the store has open itself is never refused.
+// Checked before anything is closed, so a refused switch leaves the open workspace open.
 [[nodiscard]] VoidResult refuseHeldElsewhere(const Store& store, const std::string& path);
 
 // Points the database back at the current workspace file, or at nothing when there is none. For

@@ -138,7 +138,7 @@ Result<std::int64_t> seriesIdBySlug(Store& store, const std::string& seriesSlug)
     if (!id)
         return fail(std::move(id.error()));
     if (!*id)
-        return fail("series '" + seriesSlug + "' not found");
+        return fail(ErrorKind::NotFound, "series '" + seriesSlug + "' not found");
     return **id;
 }
 
@@ -149,7 +149,7 @@ Result<std::int64_t> bookIdBySlug(Store& store, std::int64_t seriesId, const std
     if (!id)
         return fail(std::move(id.error()));
     if (!*id)
-        return fail("book '" + bookSlug + "' not found");
+        return fail(ErrorKind::NotFound, "book '" + bookSlug + "' not found");
     return **id;
 }
 

@@ -25,7 +25,7 @@ namespace fenn::store {
 [[nodiscard]] Result<WorkspaceTree> renameWorkspace(Store& store, const std::string& name);
 
 // Row ids of the items named by slugs; they stay inside the store.
-// Fail with "series '<slug>' not found" / "book '<slug>' not found".
+// Fail with "series '<slug>' not found" / "book '<slug>' not found" (NotFound).
 [[nodiscard]] Result<std::int64_t> seriesIdBySlug(Store& store, const std::string& seriesSlug);
 [[nodiscard]] Result<std::int64_t> bookIdBySlug(Store& store, std::int64_t seriesId,
                                                 const std::string& bookSlug);

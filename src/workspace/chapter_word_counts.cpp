@@ -20,7 +20,8 @@ Result<store::ChapterWordCounts> countChapters(store::Store& store,
         const auto words = document::countStoredChapterWords(record->content);
         if (!words)
             host::moduleLogger("fenn_workspace::chapter_word_counts")
-                ->warn("chapter {} cannot be read, counted as no words: {}", path, words.error());
+                ->warn("chapter {} cannot be read, counted as no words: {}", path,
+                       words.error().message);
         counts.emplace(path, words.value_or(0));
     }
     return counts;

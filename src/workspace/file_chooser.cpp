@@ -47,9 +47,15 @@ Result<std::string> FileChooser::grantNamedFile(const std::string& path)
 {
     const QFileInfo file(QString::fromStdString(path));
     if (!file.exists())
-        return fail(fmt::format("cannot open '{}': no such file", path));
+        return fail(Error{.kind = ErrorKind::NotFound,
+                          .path = path,
+                          .message = fmt::format("cannot open '{}': no such file", path),
+                          .reason = "no such file"});
     if (!file.isFile())
-        return fail(fmt::format("cannot open '{}': not a file", path));
+        return fail(Error{.kind = ErrorKind::Unsupported,
+                          .path = path,
+                          .message = fmt::format("cannot open '{}': not a file", path),
+                          .reason = "not a file"});
     return m_files.grant(path);
 }
 

@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         const auto created = store::createWorkspace(store, workspace, "My Novel");
-        ASSERT_TRUE(created.has_value()) << created.error();
+        ASSERT_TRUE(created.has_value()) << created.error().message;
         tree = *created;
         ASSERT_TRUE(database.close().has_value());
     }
@@ -210,7 +210,7 @@ TEST_F(CliTest, ImportManuscriptAddsOneBookAndPrintsItsSlug)
               "(draft-two) [Chapter 1 (chapter-1)]], Harbour Lights (harbour-lights) [Harbour "
               "Lights (harbour-lights) [Chapter 1 (chapter-1), Chapter 2 (chapter-2)]]");
     const auto chapter = store::loadChapter(store, "harbour-lights", "harbour-lights", "chapter-2");
-    ASSERT_TRUE(chapter) << chapter.error();
+    ASSERT_TRUE(chapter) << chapter.error().message;
     EXPECT_NE(chapter->content.find("The nets were dry."), std::string::npos);
 }
 
@@ -464,7 +464,7 @@ TEST_F(CliTest, FindPrintsEveryMatchWithItsPlace)
 {
     {
         const auto opened = store::openWorkspace(store, workspace);
-        ASSERT_TRUE(opened.has_value()) << opened.error();
+        ASSERT_TRUE(opened.has_value()) << opened.error().message;
         ASSERT_TRUE(store::addChapter(store, "series-1", "book-1", "The Ferry").has_value());
         const auto text = [](const char* words, int format = 0) {
             return nlohmann::json{{"type", "text"}, {"text", words}, {"format", format}};

@@ -23,7 +23,7 @@ ChapterDocument throughEditor(const ChapterDocument& chapter)
 ChapterDocument stored(std::string_view text)
 {
     auto document = parseChapterDocument(text);
-    EXPECT_TRUE(document.has_value()) << document.error();
+    EXPECT_TRUE(document.has_value()) << document.error().message;
     return document.value_or(ChapterDocument{});
 }
 

@@ -22,13 +22,13 @@ protected:
     SqlRows query(const std::string& sql, const SqlParams& params = {})
     {
         auto rows = database.query(sql, params);
-        EXPECT_TRUE(rows.has_value()) << rows.error();
+        EXPECT_TRUE(rows.has_value()) << rows.error().message;
         return rows.value_or(SqlRows{});
     }
     void run(const std::string& sql, const SqlParams& params = {})
     {
         auto done = database.run(sql, params);
-        ASSERT_TRUE(done.has_value()) << done.error();
+        ASSERT_TRUE(done.has_value()) << done.error().message;
     }
 
     test::TempDir dir;
@@ -37,13 +37,13 @@ protected:
 
 TEST_F(DatabaseTest, EveryOperationButOpenNeedsAnOpenDatabase)
 {
-    EXPECT_EQ(database.query("PRAGMA user_version", {}).error(), "no database open");
-    EXPECT_EQ(database.run("SELECT 1", {}).error(), "no database open");
-    EXPECT_EQ(database.runBatch({}).error(), "no database open");
-    EXPECT_EQ(database.lastInsertRowId().error(), "no database open");
-    EXPECT_EQ(database.exportBytes().error(), "no database open");
-    EXPECT_EQ(database.copyToMemory().error(), "no database open");
-    EXPECT_EQ(database.queryEach("SELECT 1", {}, [](SqlRow&) -> VoidResult { return {}; }).error(),
+    EXPECT_EQ(database.query("PRAGMA user_version", {}).error().message, "no database open");
+    EXPECT_EQ(database.run("SELECT 1", {}).error().message, "no database open");
+    EXPECT_EQ(database.runBatch({}).error().message, "no database open");
+    EXPECT_EQ(database.lastInsertRowId().error().message, "no database open");
+    EXPECT_EQ(database.exportBytes().error().message, "no database open");
+    EXPECT_EQ(database.copyToMemory().error().message, "no database open");
+    EXPECT_EQ(database.queryEach("SELECT 1", {}, [](SqlRow&) -> VoidResult { return {}; }).error().message,
               "no database open");
     EXPECT_EQ(database.filePath(), std::nullopt);
 }
@@ -56,8 +56,8 @@ TEST_F(DatabaseTest, OpenCreatesTheFileAndAFailedOpenLeavesNothingOpen)
     EXPECT_EQ(query("PRAGMA foreign_keys"), (SqlRows{{json(1)}}));
     EXPECT_EQ(query("PRAGMA journal_mode"), (SqlRows{{json("delete")}}));
 
-    EXPECT_EQ(database.open(dir.path("missing/w.fenn")).error(), "unable to open database file");
-    EXPECT_EQ(database.query("PRAGMA user_version", {}).error(), "no database open");
+    EXPECT_EQ(database.open(dir.path("missing/w.fenn")).error().message, "unable to open database file");
+    EXPECT_EQ(database.query("PRAGMA user_version", {}).error().message, "no database open");
 }
 
 TEST_F(DatabaseTest, CloseLeavesNothingOpenAndTheFileIntact)
@@ -65,7 +65,7 @@ TEST_F(DatabaseTest, CloseLeavesNothingOpenAndTheFileIntact)
     open();
     run("CREATE TABLE t (v TEXT)");
     ASSERT_TRUE(database.close().has_value());
-    EXPECT_EQ(database.query("SELECT 1", {}).error(), "no database open");
+    EXPECT_EQ(database.query("SELECT 1", {}).error().message, "no database open");
     ASSERT_TRUE(database.close().has_value()) << "closing with nothing open is harmless";
     open();
     EXPECT_EQ(query("SELECT count(*) FROM t"), (SqlRows{{json(0)}}));
@@ -75,8 +75,8 @@ TEST_F(DatabaseTest, OpeningAFileThatIsNotADatabaseFailsAndLeavesItUnchanged)
 {
     const std::string junk(4096, 'x');
     test::writeFile(dir.path("junk.fenn"), junk);
-    EXPECT_EQ(database.open(dir.path("junk.fenn")).error(), "file is not a database");
-    EXPECT_EQ(database.query("SELECT 1", {}).error(), "no database open");
+    EXPECT_EQ(database.open(dir.path("junk.fenn")).error().message, "file is not a database");
+    EXPECT_EQ(database.query("SELECT 1", {}).error().message, "no database open");
     EXPECT_EQ(test::readFile(dir.path("junk.fenn")), junk);
 }
 
@@ -103,7 +103,7 @@ TEST_F(DatabaseTest, QueryEachHandsOverRowsInOrderAndStopsAtTheFirstFailure)
             return fail("enough");
         return {};
     });
-    EXPECT_EQ(stopped.error(), "enough");
+    EXPECT_EQ(stopped.error().message, "enough");
     EXPECT_EQ(seen, (SqlRows{{json(1)}, {json(2)}}));
     // The statement left half read is usable again at once.
     EXPECT_EQ(query("SELECT v FROM t ORDER BY v"), (SqlRows{{json(1)}, {json(2)}, {json(3)}}));
@@ -130,7 +130,7 @@ TEST_F(DatabaseTest, InvalidUtf8TextFailsTheWholeQueryWithTheDecoderMessage)
     open();
     run("CREATE TABLE t (v TEXT)");
     run("INSERT INTO t VALUES ('fine'), (CAST(x'61ff62' AS TEXT))");
-    EXPECT_EQ(database.query("SELECT v FROM t", {}).error(),
+    EXPECT_EQ(database.query("SELECT v FROM t", {}).error().message,
               "invalid utf-8 sequence of 1 bytes from index 1");
 }
 
@@ -165,9 +165,9 @@ TEST_F(DatabaseTest, ParametersBindByTheirJsonType)
 TEST_F(DatabaseTest, ParameterErrors)
 {
     open();
-    EXPECT_EQ(database.run("SELECT ?, ?, ?", {1, 2, json::array()}).error(), "unsupported param type at index 2");
-    EXPECT_EQ(database.query("SELECT ?", {json::object()}).error(), "unsupported param type at index 0");
-    EXPECT_EQ(database.query("SELECT ?", {1, 2}).error(), "column index out of range");
+    EXPECT_EQ(database.run("SELECT ?, ?, ?", {1, 2, json::array()}).error().message, "unsupported param type at index 2");
+    EXPECT_EQ(database.query("SELECT ?", {json::object()}).error().message, "unsupported param type at index 0");
+    EXPECT_EQ(database.query("SELECT ?", {1, 2}).error().message, "column index out of range");
     // Placeholders without a parameter stay NULL.
     EXPECT_EQ(query("SELECT ?, ?", {1}), (SqlRows{{json(1), json(nullptr)}}));
 }
@@ -175,12 +175,12 @@ TEST_F(DatabaseTest, ParameterErrors)
 TEST_F(DatabaseTest, StatementRules)
 {
     open();
-    EXPECT_EQ(database.run("SELECT 1", {}).error(), "Execute returned results - did you mean to call query?");
-    EXPECT_EQ(database.run("CREATE TABLE a (x); CREATE TABLE b (x)", {}).error(), "Multiple statements provided");
-    EXPECT_EQ(database.query("SELECT 1; SELECT 2", {}).error(), "Multiple statements provided");
+    EXPECT_EQ(database.run("SELECT 1", {}).error().message, "Execute returned results - did you mean to call query?");
+    EXPECT_EQ(database.run("CREATE TABLE a (x); CREATE TABLE b (x)", {}).error().message, "Multiple statements provided");
+    EXPECT_EQ(database.query("SELECT 1; SELECT 2", {}).error().message, "Multiple statements provided");
     EXPECT_EQ(query("SELECT 1; -- trailing comment\n /* and another */ ;"), (SqlRows{{json(1)}}));
-    EXPECT_EQ(database.query("SELECT * FROM missing_table", {}).error(), "no such table: missing_table");
-    EXPECT_EQ(database.query("SELEC 1", {}).error(), "near \"SELEC\": syntax error");
+    EXPECT_EQ(database.query("SELECT * FROM missing_table", {}).error().message, "no such table: missing_table");
+    EXPECT_EQ(database.query("SELEC 1", {}).error().message, "near \"SELEC\": syntax error");
 
     ASSERT_TRUE(database.runBatch({"CREATE TABLE a (x); CREATE TABLE b (x)"}).has_value());
     EXPECT_EQ(query("SELECT count(*) FROM sqlite_master"), (SqlRows{{json(2)}}));
@@ -191,8 +191,8 @@ TEST_F(DatabaseTest, ConstraintFailuresCarrySqliteMessages)
     open();
     run("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT NOT NULL UNIQUE)");
     run("INSERT INTO t (v) VALUES (?)", {"a"});
-    EXPECT_EQ(database.run("INSERT INTO t (v) VALUES (?)", {"a"}).error(), "UNIQUE constraint failed: t.v");
-    EXPECT_EQ(database.run("INSERT INTO t (v) VALUES (?)", {nullptr}).error(), "NOT NULL constraint failed: t.v");
+    EXPECT_EQ(database.run("INSERT INTO t (v) VALUES (?)", {"a"}).error().message, "UNIQUE constraint failed: t.v");
+    EXPECT_EQ(database.run("INSERT INTO t (v) VALUES (?)", {nullptr}).error().message, "NOT NULL constraint failed: t.v");
     // A failed statement leaves its cached statement usable.
     run("INSERT INTO t (v) VALUES (?)", {"b"});
     EXPECT_EQ(query("SELECT count(*) FROM t"), (SqlRows{{json(2)}}));
@@ -204,7 +204,7 @@ TEST_F(DatabaseTest, BatchIsOneTransaction)
     run("CREATE TABLE t (v TEXT UNIQUE)");
     const std::string bad = "INSERT INTO t VALUES ('x')";
     EXPECT_EQ(database.runBatch({"INSERT INTO t VALUES ('x'); INSERT INTO t VALUES ('y')", bad, "INSERT INTO t VALUES ('z')"})
-                  .error(),
+                  .error().message,
               "UNIQUE constraint failed: t.v in: " + bad);
     EXPECT_EQ(query("SELECT count(*) FROM t"), (SqlRows{{json(0)}}));
 
@@ -229,7 +229,7 @@ TEST_F(DatabaseTest, ExportReturnsTheCommittedFile)
     run("CREATE TABLE t (v TEXT)");
     run("INSERT INTO t VALUES (?)", {"kept"});
     auto bytes = database.exportBytes();
-    ASSERT_TRUE(bytes.has_value()) << bytes.error();
+    ASSERT_TRUE(bytes.has_value()) << bytes.error().message;
     test::writeFile(dir.path("copy.fenn"), std::string(bytes->begin(), bytes->end()));
 
     Database other;
@@ -240,11 +240,11 @@ TEST_F(DatabaseTest, ExportReturnsTheCommittedFile)
 TEST_F(DatabaseTest, ExportErrors)
 {
     ASSERT_TRUE(database.open(":memory:").has_value());
-    EXPECT_EQ(database.exportBytes().error(), "no database path");
+    EXPECT_EQ(database.exportBytes().error().message, "no database path");
 
     open("gone.fenn");
     std::filesystem::remove(dir.path("gone.fenn"));
-    EXPECT_EQ(database.exportBytes().error(), "No such file or directory (os error 2)");
+    EXPECT_EQ(database.exportBytes().error().message, "No such file or directory (os error 2)");
 }
 
 TEST(SqliteConnectionTest, StatementCacheKeepsTheSixteenMostRecent)

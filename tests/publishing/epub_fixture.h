@@ -20,7 +20,7 @@ inline std::string zipOf(const ZipFiles& files)
     for (const auto& [name, bytes] : files)
         writer.addDeflated(name, bytes);
     auto archive = writer.finish();
-    EXPECT_TRUE(archive.has_value()) << archive.error();
+    EXPECT_TRUE(archive.has_value()) << archive.error().message;
     return archive.value_or(std::string());
 }
 

@@ -66,7 +66,7 @@ TEST_F(EpubImportTest, BuildsANewWorkspaceFile)
     // The editor reads what the import writes.
     for (const auto& row : query("SELECT content FROM chapters")) {
         const auto document = document::parseChapterDocument(row.front().get<std::string>());
-        EXPECT_TRUE(document.has_value()) << document.error();
+        EXPECT_TRUE(document.has_value()) << document.error().message;
     }
     // Not adopted by itself: the action does that once the tree is read.
     EXPECT_EQ(store::getWorkspacePath(store), "");
@@ -114,11 +114,12 @@ TEST_F(EpubImportTest, AFailureReopensThePreviousWorkspace)
 {
     openPrevious();
     // Unreadable EPUB: the target is never touched.
-    EXPECT_EQ(importEpubIntoWorkspace(store, "not a zip", target).error(), "Not a zip archive");
+    EXPECT_EQ(importEpubIntoWorkspace(store, "not a zip", target).error().message,
+              "Not a zip archive");
     EXPECT_FALSE(std::filesystem::exists(target));
     const std::string unreadable = zipOf({{"META-INF/container.xml", containerXml("p.opf")},
                                           {"p.opf", packageXml("", {{"c", "gone.xhtml"}})}});
-    EXPECT_EQ(importEpubIntoWorkspace(store, unreadable, target).error(),
+    EXPECT_EQ(importEpubIntoWorkspace(store, unreadable, target).error().message,
               "no readable document in the EPUB's spine");
     EXPECT_FALSE(std::filesystem::exists(target));
     EXPECT_EQ(ok(store::loadWorkspaceTree(store)).name, "Previous");
@@ -135,7 +136,7 @@ TEST_F(EpubImportTest, AFailureReopensThePreviousWorkspace)
                                          "DROP TABLE workspace", "PRAGMA user_version = 99"})
                 .has_value());
     }
-    EXPECT_EQ(importEpubIntoWorkspace(store, kSeaBook, target).error(), "no such table: workspace");
+    EXPECT_EQ(importEpubIntoWorkspace(store, kSeaBook, target).error().message, "no such table: workspace");
     EXPECT_EQ(ok(store::loadWorkspaceTree(store)).name, "Previous");
     EXPECT_EQ(store::getWorkspacePath(store), previous);
     EXPECT_EQ(count("metadata"), 0);
@@ -165,7 +166,7 @@ TEST_F(EpubImportTest, ImportOfChosenFilesAdoptsTheTargetOrNamesTheFileThatFaile
     };
     for (const auto& c : failures) {
         SCOPED_TRACE(c.error);
-        EXPECT_EQ(importEpubWorkspace(store, epubPath, c.epub, c.target).error(), c.error);
+        EXPECT_EQ(importEpubWorkspace(store, epubPath, c.epub, c.target).error().message, c.error);
         EXPECT_EQ(store::getWorkspacePath(store), target);
         EXPECT_FALSE(std::filesystem::exists(c.target));
     }
@@ -187,7 +188,7 @@ TEST_F(EpubImportTest, RoundTripsABookExportedByTheWriter)
     ExportMetadata metadata;
     const auto epub = buildEpub(EpubBook{"The Sea", metadata, bookChapters(chapters), std::nullopt},
                                 std::chrono::system_clock::now());
-    ASSERT_TRUE(epub.has_value()) << epub.error();
+    ASSERT_TRUE(epub.has_value()) << epub.error().message;
     ok(importEpubIntoWorkspace(store, *epub, target));
     EXPECT_EQ(outline(ok(store::loadWorkspaceTree(store))),
               "The Sea: Unknown (unknown) [The Sea (book-1) [Storm & Calm (storm-calm), "

@@ -23,7 +23,7 @@ ManuscriptBook readAndSplit(const std::string& name, std::optional<ChapterRule> 
     const auto format = manuscriptFormatOf(name);
     EXPECT_TRUE(format.has_value()) << name;
     auto manuscript = readManuscript(*format, manuscriptFile(name));
-    EXPECT_TRUE(manuscript.has_value()) << manuscript.error();
+    EXPECT_TRUE(manuscript.has_value()) << manuscript.error().message;
     if (!manuscript)
         return {};
     return splitManuscript(*manuscript, rule.value_or(detectedChapterRule(*manuscript)));
@@ -144,7 +144,7 @@ TEST(ManuscriptReaders, DocxWithWordStylesCountsStylesThroughTheirBase)
 {
     const std::string docx = wordStyleDocx();
     const auto manuscript = readDocx(docx);
-    ASSERT_TRUE(manuscript) << manuscript.error();
+    ASSERT_TRUE(manuscript) << manuscript.error().message;
     EXPECT_EQ(detectedChapterRule(*manuscript), ChapterRule::Headings1);
     const ManuscriptBook book = splitManuscript(*manuscript, ChapterRule::Headings1);
     EXPECT_EQ(chapterOutline(book),
@@ -265,7 +265,8 @@ TEST(ManuscriptReaders, DocxFailuresSayWhy)
     EXPECT_FALSE(readDocx("not a zip").has_value());
     const auto empty = readDocx(zipOf({{"readme.txt", "hello"}}));
     ASSERT_FALSE(empty.has_value());
-    EXPECT_EQ(empty.error(), "the file is not a Word document (it has no word/document.xml)");
+    EXPECT_EQ(empty.error().message,
+              "the file is not a Word document (it has no word/document.xml)");
     EXPECT_FALSE(readDocx(manuscriptFile("pandoc.docx").substr(0, 3000)).has_value())
         << "a file cut off is refused, not read in part";
     EXPECT_EQ(manuscriptFormatOf("/a/Novel.DOCX"), ManuscriptFormat::Docx);

@@ -76,19 +76,19 @@ TEST_F(DamagedWorkspaceTest, FilesThatAreCutOrOverwrittenFailOrReadWhatIsThere)
         damageBytes(row.damage);
         const auto opened = openWorkspace(store, damaged);
         if (!opened) {
-            EXPECT_FALSE(opened.error().empty());
+            EXPECT_FALSE(opened.error().message.empty());
             EXPECT_EQ(store.currentWorkspacePath(), good);
             const auto tree = loadWorkspaceTree(store);
-            ASSERT_TRUE(tree.has_value()) << tree.error();
+            ASSERT_TRUE(tree.has_value()) << tree.error().message;
             EXPECT_EQ(tree->name, "Good");
             continue;
         }
         // What opens is read chapter by chapter; each either parses or fails with a message.
         const auto chapter = loadChapter(store, "series-1", "book-1", "chapter-1");
         if (!chapter) {
-            EXPECT_FALSE(chapter.error().empty());
+            EXPECT_FALSE(chapter.error().message.empty());
         } else if (const auto text = test::storedChapterText(chapter->content); !text) {
-            EXPECT_FALSE(text.error().empty());
+            EXPECT_FALSE(text.error().message.empty());
         }
         ASSERT_TRUE(openWorkspace(store, good).has_value());
     }
@@ -117,7 +117,8 @@ TEST_F(DamagedWorkspaceTest, ChapterContentThatIsNotADocumentFailsToLoadWithTheR
         const auto text = chapter ? test::storedChapterText(chapter->content)
                                   : Result<std::string>(fail(chapter.error()));
         ASSERT_FALSE(text.has_value());
-        EXPECT_NE(text.error().find(row.reasonPart), std::string::npos) << text.error();
+        EXPECT_NE(text.error().message.find(row.reasonPart), std::string::npos)
+            << text.error().message;
         ASSERT_TRUE(openWorkspace(store, good).has_value());
     }
 }
@@ -126,10 +127,10 @@ TEST_F(DamagedWorkspaceTest, AFileFromANewerVersionOpensUnchangedAndReadsWhatItC
 {
     damageRows("PRAGMA user_version = 99");
     const auto opened = openWorkspace(store, damaged);
-    ASSERT_TRUE(opened.has_value()) << opened.error();
+    ASSERT_TRUE(opened.has_value()) << opened.error().message;
     EXPECT_EQ(opened->name, "Damaged");
     const auto chapter = loadChapter(store, "series-1", "book-1", "chapter-1");
-    ASSERT_TRUE(chapter.has_value()) << chapter.error();
+    ASSERT_TRUE(chapter.has_value()) << chapter.error().message;
     EXPECT_EQ(test::storedChapterText(chapter->content).value_or(""), test::killTestText(400));
     const auto version = storeQuery(store, "PRAGMA user_version");
     ASSERT_TRUE(version.has_value());

@@ -44,7 +44,7 @@ TEST(FullDiskTest, AFailedSaveKeepsTheFileAndTheNextSaveWritesTheText)
     ASSERT_TRUE(check.has_value());
     EXPECT_EQ(*check, (SqlRows{{nlohmann::json("ok")}}));
     const auto chapter = loadChapter(store, "series-1", "book-1", "chapter-1");
-    ASSERT_TRUE(chapter.has_value()) << chapter.error();
+    ASSERT_TRUE(chapter.has_value()) << chapter.error().message;
     EXPECT_EQ(test::storedChapterText(chapter->content).value_or(""), test::killTestText(2000));
 }
 

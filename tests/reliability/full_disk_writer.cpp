@@ -53,7 +53,7 @@ int main(int argc, char* argv[])
         std::printf("saved too early\n");
         return 0;
     } else {
-        std::printf("failed: %s\n", saved.error().c_str());
+        std::printf("failed: %s\n", saved.error().message.c_str());
     }
     // The product's path stands for one the writer chose in the save dialog.
     store::FileUtilities files(store);
@@ -61,12 +61,12 @@ int main(int argc, char* argv[])
     files.grant(productPath);
     const std::vector<std::uint8_t> product(size + 4096, 'x');
     const auto written = files.writeFileBytes(productPath, product);
-    std::printf("product: %s\n", written ? "written" : written.error().c_str());
+    std::printf("product: %s\n", written ? "written" : written.error().message.c_str());
     if (!setFileSizeLimit(RLIM_INFINITY))
         return 1;
     if (auto saved = store::saveChapterContent(store, "series-1", "book-1", "chapter-1", pending);
         !saved) {
-        std::printf("failed again: %s\n", saved.error().c_str());
+        std::printf("failed again: %s\n", saved.error().message.c_str());
         return 0;
     }
     std::printf("saved\n");

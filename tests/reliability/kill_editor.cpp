@@ -51,7 +51,7 @@ int main(int argc, char* argv[])
     host::Database database;
     store::Store store(database);
     if (const auto opened = store::createWorkspace(store, argv[1], "Kill Test"); !opened) {
-        std::fprintf(stderr, "open failed: %s\n", opened.error().c_str());
+        std::fprintf(stderr, "open failed: %s\n", opened.error().message.c_str());
         return 1;
     }
     // The editor's storage as the window gives it: each save also counts its words.

@@ -67,13 +67,13 @@ void checkKilledFile(const std::string& path, const Killed& killed, int& stored)
     Store store(database);
     ASSERT_TRUE(openWorkspace(store, path).has_value());
     const auto check = storeQuery(store, "PRAGMA integrity_check");
-    ASSERT_TRUE(check.has_value()) << check.error();
+    ASSERT_TRUE(check.has_value()) << check.error().message;
     ASSERT_EQ(*check, (SqlRows{{nlohmann::json("ok")}}));
 
     const auto chapter = loadChapter(store, "series-1", "book-1", "chapter-1");
-    ASSERT_TRUE(chapter.has_value()) << chapter.error();
+    ASSERT_TRUE(chapter.has_value()) << chapter.error().message;
     const auto text = test::storedChapterText(chapter->content);
-    ASSERT_TRUE(text.has_value()) << text.error();
+    ASSERT_TRUE(text.has_value()) << text.error().message;
     if (*text == test::killTestText(killed.lastReported + 1))
         stored = killed.lastReported + 1;
     else if (*text == test::killTestText(killed.lastReported))
@@ -82,11 +82,11 @@ void checkKilledFile(const std::string& path, const Killed& killed, int& stored)
         FAIL() << "the chapter holds neither write " << killed.lastReported << " nor the next";
 
     const auto history = listChapterHistory(store, "series-1", "book-1", "chapter-1");
-    ASSERT_TRUE(history.has_value()) << history.error();
+    ASSERT_TRUE(history.has_value()) << history.error().message;
     EXPECT_LE(history->size(), static_cast<std::size_t>(kHistoryLimit));
     for (const HistoryEntry& entry : *history) {
         const auto snapshot = loadSnapshot(store, entry.id);
-        ASSERT_TRUE(snapshot.has_value()) << snapshot.error();
+        ASSERT_TRUE(snapshot.has_value()) << snapshot.error().message;
         EXPECT_TRUE(test::storedChapterText(*snapshot).has_value()) << entry.id;
     }
 }

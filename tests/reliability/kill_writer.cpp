@@ -22,21 +22,21 @@ int main(int argc, char* argv[])
     host::Database database;
     store::Store store(database);
     if (const auto opened = store::createWorkspace(store, argv[1], "Kill Test"); !opened) {
-        std::fprintf(stderr, "open failed: %s\n", opened.error().c_str());
+        std::fprintf(stderr, "open failed: %s\n", opened.error().message.c_str());
         return 1;
     }
     for (int number = std::atoi(argv[2]);; ++number) {
         const auto saved = store::saveChapterContent(store, "series-1", "book-1", "chapter-1",
                                                      test::killTestDocument(number));
         if (!saved) {
-            std::fprintf(stderr, "save failed: %s\n", saved.error().c_str());
+            std::fprintf(stderr, "save failed: %s\n", saved.error().message.c_str());
             return 1;
         }
         if (number % 10 == 0) {
             if (const auto snapshot =
                     store::snapshotChapter(store, "series-1", "book-1", "chapter-1");
                 !snapshot) {
-                std::fprintf(stderr, "snapshot failed: %s\n", snapshot.error().c_str());
+                std::fprintf(stderr, "snapshot failed: %s\n", snapshot.error().message.c_str());
                 return 1;
             }
         }

@@ -77,7 +77,7 @@ protected:
     std::string storedText()
     {
         const auto rows = store::storeQuery(window.store(), "SELECT content FROM chapters");
-        return rows ? rows->at(0).at(0).get<std::string>() : "error: " + rows.error();
+        return rows ? rows->at(0).at(0).get<std::string>() : "error: " + rows.error().message;
     }
 
     ScriptedPrompt prompt;
@@ -103,7 +103,7 @@ TEST_F(DataSafetyTest, SwitchingWorkspaceWritesTheTextWithAutoSaveOff)
     store::Store first(other);
     ASSERT_TRUE(store::openWorkspaceForReading(first, path("first.fenn")).has_value());
     const auto chapter = store::loadChapter(first, "series-1", "book-1", "chapter-1");
-    ASSERT_TRUE(chapter.has_value()) << chapter.error();
+    ASSERT_TRUE(chapter.has_value()) << chapter.error().message;
     EXPECT_NE(chapter->content.find("Left behind safely"), std::string::npos);
 }
 

@@ -63,7 +63,7 @@ TEST_F(EpubImportActionTest, ActionAsksForBothFilesAndAdoptsTheTarget)
     writeFile(epubPath, zipOf({{"META-INF/container.xml", containerXml("gone.opf")}}));
     dialogs.answer(epubPath);
     dialogs.answer(dir.path("other.fenn"));
-    EXPECT_EQ(importEpubWorkspace(store, files).error(),
+    EXPECT_EQ(importEpubWorkspace(store, files).error().message,
               "cannot read '" + epubPath + "': OPF file 'gone.opf' not found in EPUB");
     EXPECT_EQ(store::getWorkspacePath(store), target);
 }

@@ -92,8 +92,8 @@ TEST_F(ExportActionTest, FailuresAreWrittenToTheConsoleAndNothingIsOffered)
                                     "book-1", nullptr);
     const auto archive = runWorkspaceArchiveExport(services(), nullptr);
     const std::string console = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(console.find("[workspace] export epub failed: " + book.error()), std::string::npos);
-    EXPECT_NE(console.find("[workspace] export failed: " + archive.error()), std::string::npos);
+    EXPECT_NE(console.find("[workspace] export epub failed: " + book.error().message), std::string::npos);
+    EXPECT_NE(console.find("[workspace] export failed: " + archive.error().message), std::string::npos);
     EXPECT_NE(console.find("[workspace] export epub failed: "), std::string::npos) << console;
     EXPECT_NE(console.find("[workspace] export failed: "), std::string::npos) << console;
     EXPECT_TRUE(dialogs.requests().empty());

@@ -56,7 +56,7 @@ protected:
                        const std::string& chapter = "chapter-1")
     {
         auto record = store::loadChapter(window.store(), series, book, chapter);
-        return record ? record->content : "error: " + record.error();
+        return record ? record->content : "error: " + record.error().message;
     }
     // Chooses `entry` in the workspace menu as a user would with the keyboard.
     void chooseInWorkspaceMenu(const QString& entry)

@@ -92,10 +92,11 @@ TEST_F(ChapterContentTest, StoredTextThatIsNotJsonIsKeptAndCannotBeRestored)
 
     EXPECT_EQ(ok(loadChapter(store, "series-1", "book-1", "chapter-1")).content, "not json{");
     EXPECT_EQ(ok(loadBookChapters(store, "series-1", "book-1")).at(0).content, "not json{");
-    EXPECT_EQ(restoreSnapshot(store, "series-1", "book-1", "chapter-1", 1)
-                  .error()
-                  .rfind("[json.exception.parse_error.101] parse error at line 1, column 2", 0),
-              0u);
+    EXPECT_EQ(
+        restoreSnapshot(store, "series-1", "book-1", "chapter-1", 1)
+            .error()
+            .message.rfind("[json.exception.parse_error.101] parse error at line 1, column 2", 0),
+        0u);
     const auto history = ok(listChapterHistory(store, "series-1", "book-1", "chapter-1"));
     ASSERT_EQ(history.size(), 1u);
     EXPECT_FALSE(history[0].readable);
@@ -105,17 +106,25 @@ TEST_F(ChapterContentTest, StoredTextThatIsNotJsonIsKeptAndCannotBeRestored)
 
 TEST_F(ChapterContentTest, LookupsFailWithTheirTexts)
 {
-    EXPECT_EQ(loadChapter(store, "series-1", "book-1", "gone").error(), "chapter 'gone' not found");
-    EXPECT_EQ(loadChapter(store, "gone", "book-1", "chapter-1").error(),
-              "chapter 'chapter-1' not found");
-    EXPECT_EQ(snapshotChapter(store, "series-1", "book-1", "gone").error(),
+    EXPECT_EQ(loadChapter(store, "series-1", "book-1", "gone").error().message,
               "chapter 'gone' not found");
-    EXPECT_EQ(listChapterHistory(store, "series-1", "gone", "chapter-1").error(),
+    EXPECT_EQ(loadChapter(store, "gone", "book-1", "chapter-1").error().message,
               "chapter 'chapter-1' not found");
-    EXPECT_EQ(loadSnapshot(store, 99).error(), "snapshot 99 not found");
-    EXPECT_EQ(restoreSnapshot(store, "series-1", "book-1", "chapter-1", 99).error(),
+    EXPECT_EQ(snapshotChapter(store, "series-1", "book-1", "gone").error().message,
+              "chapter 'gone' not found");
+    EXPECT_EQ(listChapterHistory(store, "series-1", "gone", "chapter-1").error().message,
+              "chapter 'chapter-1' not found");
+    EXPECT_EQ(loadSnapshot(store, 99).error().message, "snapshot 99 not found");
+    EXPECT_EQ(restoreSnapshot(store, "series-1", "book-1", "chapter-1", 99).error().message,
               "snapshot 99 not found");
     EXPECT_EQ(count("chapter_history"), 0);
+    // The editor tells a missing chapter from an unreadable one by this kind alone.
+    for (const ErrorKind kind :
+         {loadChapter(store, "series-1", "book-1", "gone").error().kind,
+          loadChapter(store, "gone", "book-1", "chapter-1").error().kind,
+          loadSnapshot(store, 99).error().kind,
+          restoreSnapshot(store, "series-1", "book-1", "chapter-1", 99).error().kind})
+        EXPECT_EQ(kind, ErrorKind::NotFound);
 }
 
 TEST_F(ChapterContentTest, HistoryKeepsTheNewestFifteenSnapshotsWithWordCounts)
@@ -326,11 +335,11 @@ TEST_F(ChapterContentTest, ChangingManyChaptersKeepsEachOneFirstAndIsAllOrNothin
     const auto failed = changeChapterTexts(
         store, {change("chapter-1", first), change("two", second)}, "Before replace");
     ASSERT_FALSE(failed.has_value());
-    EXPECT_EQ(failed.error(), "database or disk is full");
+    EXPECT_EQ(failed.error().message, "database or disk is full");
     EXPECT_EQ(storedContent(), nell.dump());
     EXPECT_EQ(storedContent("two"), andNell.dump());
     EXPECT_EQ(count("chapter_history"), 2);
-    EXPECT_EQ(changeChapterTexts(store, {change("gone", first)}, "Before replace").error(),
+    EXPECT_EQ(changeChapterTexts(store, {change("gone", first)}, "Before replace").error().message,
               "chapter 'gone' not found");
 }
 

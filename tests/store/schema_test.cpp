@@ -17,13 +17,13 @@ protected:
     SqlRows query(const std::string& sql, const SqlParams& params = {})
     {
         auto rows = storeQuery(store, sql, params);
-        EXPECT_TRUE(rows.has_value()) << rows.error();
+        EXPECT_TRUE(rows.has_value()) << rows.error().message;
         return rows.value_or(SqlRows{});
     }
     void run(const std::string& sql, const SqlParams& params = {})
     {
         auto done = storeRun(store, sql, params);
-        ASSERT_TRUE(done.has_value()) << done.error();
+        ASSERT_TRUE(done.has_value()) << done.error().message;
     }
     SqlRows tableNames()
     {
@@ -101,7 +101,7 @@ TEST_F(SchemaTest, CurrentAndNewerFilesOpenUnchanged)
 
 TEST_F(SchemaTest, AFailedOpenOrMigrationReportsTheDatabaseText)
 {
-    EXPECT_EQ(openWorkspaceDatabase(store, dir.path("nowhere/w.fenn")).error(),
+    EXPECT_EQ(openWorkspaceDatabase(store, dir.path("nowhere/w.fenn")).error().message,
               "unable to open database file");
 
     // A file at version 0 whose first migration cannot run (an index holds the name of the
@@ -110,8 +110,8 @@ TEST_F(SchemaTest, AFailedOpenOrMigrationReportsTheDatabaseText)
     ASSERT_TRUE(storeRunBatch(store, {"CREATE TABLE t (a); CREATE INDEX workspace ON t (a)"}));
     auto opened = openWorkspaceDatabase(store, dir.path("clash.fenn"));
     ASSERT_FALSE(opened.has_value());
-    EXPECT_EQ(opened.error(), "there is already an index named workspace in: " +
-                                  workspaceMigrations()[0].statements[0]);
+    EXPECT_EQ(opened.error().message, "there is already an index named workspace in: " +
+                                          workspaceMigrations()[0].statements[0]);
     EXPECT_EQ(readSchemaVersion(store).value(), 0);
     EXPECT_EQ(tableNames(), SqlRows{{json("t")}});
 }
@@ -128,7 +128,8 @@ TEST_F(SchemaTest, ForeignKeysAndHistoryDefaults)
     const auto savedAt = query("SELECT saved_at FROM chapter_history").at(0).at(0).get<std::string>();
     EXPECT_TRUE(std::regex_match(savedAt, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)"))) << savedAt;
 
-    EXPECT_EQ(storeRun(store, "DELETE FROM books WHERE id = 1").error(), "FOREIGN KEY constraint failed");
+    EXPECT_EQ(storeRun(store, "DELETE FROM books WHERE id = 1").error().message,
+              "FOREIGN KEY constraint failed");
     run("DELETE FROM chapters WHERE id = 1");
     EXPECT_EQ(query("SELECT count(*) FROM chapter_history"), (SqlRows{{json(0)}}));
 }

@@ -156,11 +156,11 @@ TEST_F(StructureOpsTest, AMissingParentFailsBeforeAnythingChanges)
         SCOPED_TRACE(c.name);
         auto result = c.op();
         ASSERT_FALSE(result.has_value());
-        EXPECT_EQ(result.error(), c.error);
+        EXPECT_EQ(result.error().message, c.error);
         EXPECT_EQ(tree(), kSeeded);
     }
-    EXPECT_EQ(seriesIdBySlug(store, "x").error(), "series 'x' not found");
-    EXPECT_EQ(bookIdBySlug(store, ok(seriesIdBySlug(store, "series-1")), "x").error(),
+    EXPECT_EQ(seriesIdBySlug(store, "x").error().message, "series 'x' not found");
+    EXPECT_EQ(bookIdBySlug(store, ok(seriesIdBySlug(store, "series-1")), "x").error().message,
               "book 'x' not found");
 }
 
@@ -268,7 +268,7 @@ TEST_F(StructureOpsTest, AFailedStatementUndoesTheWholeOperation)
         run(std::string("CREATE TRIGGER injected ") + c.trigger);
         auto result = c.op();
         ASSERT_FALSE(result.has_value());
-        EXPECT_EQ(result.error(), "injected");
+        EXPECT_EQ(result.error().message, "injected");
         run("DROP TRIGGER injected");
         EXPECT_EQ(tree(), before);
         EXPECT_EQ(query("SELECT group_concat(position) FROM (SELECT position FROM chapters "

@@ -28,7 +28,7 @@ TEST_F(WorkspaceFileTest, NothingIsOpenAtStart)
 {
     EXPECT_EQ(getAppVersion(), "0.1.0");
     EXPECT_EQ(getWorkspacePath(store), "");
-    EXPECT_EQ(loadWorkspaceTree(store).error(), "no database open");
+    EXPECT_EQ(loadWorkspaceTree(store).error().message, "no database open");
 }
 
 TEST_F(WorkspaceFileTest, CreateSeedsANewFileAndOnlyRenamesAnExistingOne)
@@ -104,13 +104,13 @@ TEST_F(WorkspaceFileTest, AFailedCreateOrOpenReturnsToTheCurrentWorkspace)
                          (withWorkspace ? " with a workspace" : " with none"));
             auto result = c.op();
             ASSERT_FALSE(result.has_value());
-            EXPECT_EQ(result.error().rfind(c.errorStart, 0), 0u) << result.error();
+            EXPECT_EQ(result.error().message.rfind(c.errorStart, 0), 0u) << result.error().message;
             EXPECT_EQ(getWorkspacePath(store), withWorkspace ? current : "");
             auto tree = loadWorkspaceTree(store);
             if (withWorkspace)
                 EXPECT_EQ(ok(std::move(tree)).name, "Current");
             else
-                EXPECT_EQ(tree.error(), "no database open");
+                EXPECT_EQ(tree.error().message, "no database open");
         }
     }
     EXPECT_EQ(test::readFile(dir.path("junk.fenn")), junk);
@@ -138,8 +138,8 @@ TEST_F(WorkspaceFileTest, OnlyGrantedPathsAreReadOrWritten)
     test::writeFile(target, "mine");
     const std::string refused =
         "access to '" + target + "' refused: it was not chosen in a file dialog";
-    EXPECT_EQ(files.writeFileBytes(target, bytesOf("x")).error(), refused);
-    EXPECT_EQ(files.readFileBytes(target).error(), refused);
+    EXPECT_EQ(files.writeFileBytes(target, bytesOf("x")).error().message, refused);
+    EXPECT_EQ(files.readFileBytes(target).error().message, refused);
     EXPECT_EQ(test::readFile(target), "mine");
 
     EXPECT_EQ(files.grant(dir.root() + "/sub/.././notes.txt"), target);

@@ -71,7 +71,8 @@ TEST_F(WritingRecordTest, TextAndRecordAreWrittenTogetherOrNotAtAll)
     const auto failed = saveWrittenChapter(store, "series-1", "book-1", "chapter-1",
                                            chapterText("after more"), {2, 1, kMonday});
     ASSERT_FALSE(failed);
-    EXPECT_NE(failed.error().find("disk is full"), std::string::npos) << failed.error();
+    EXPECT_NE(failed.error().message.find("disk is full"), std::string::npos)
+        << failed.error().message;
     EXPECT_EQ(content(), chapterText("before"));
     EXPECT_EQ(keptCount("series-1/book-1/chapter-1"), 1);
 }

@@ -75,8 +75,8 @@ TEST_F(FileChooserTest, ACancelledOrFailedCopyLeavesTheWorkspaceAsItWas)
         auto result = saveWorkspaceCopy(store, chooser);
         EXPECT_EQ(result.has_value(), !answer.has_value());
         if (answer) {
-            EXPECT_EQ(result.error().rfind("cannot write '" + *answer + "': ", 0), 0u)
-                << result.error();
+            EXPECT_EQ(result.error().message.rfind("cannot write '" + *answer + "': ", 0), 0u)
+                << result.error().message;
             EXPECT_FALSE(std::filesystem::exists(*answer));
         }
         EXPECT_EQ(dialogs.requests().back().suggestedName, ".fenn");
@@ -111,7 +111,7 @@ TEST_F(FileChooserTest, PickFileToReadFiltersByTheGivenExtensions)
     }
     EXPECT_FALSE(ok(chooser.pickFileToRead("epub")).has_value()) << "cancelled";
     dialogs.answer(dir.path("vanished.epub"));
-    EXPECT_EQ(chooser.pickFileToRead("epub").error().rfind(
+    EXPECT_EQ(chooser.pickFileToRead("epub").error().message.rfind(
                   "cannot read '" + dir.path("vanished.epub"), 0),
               0u);
 }
@@ -137,7 +137,8 @@ TEST_F(FileChooserTest, SaveProductFileWritesWholeFilesOnlyWhereTheUserChose)
     const std::string other = dir.path("other.txt");
     test::writeFile(other, "mine");
     for (const auto& error :
-         {files.writeFileBytes(other, bytesOf("x")).error(), files.readFileBytes(other).error()})
+         {files.writeFileBytes(other, bytesOf("x")).error().message,
+          files.readFileBytes(other).error().message})
         EXPECT_EQ(error, "access to '" + other + "' refused: it was not chosen in a file dialog");
     EXPECT_EQ(test::readFile(other), "mine");
     EXPECT_FALSE(files.isGranted(dir.path("never.txt")));
@@ -166,7 +167,7 @@ TEST_F(FileChooserTest, NoProductIsWrittenOverTheOpenWorkspaceWhateverPathLeadsT
         dialogs.answer(target);
         const auto written = chooser.saveProductFile(bytesOf("PK archive"), "w.zip");
         ASSERT_FALSE(written.has_value());
-        EXPECT_EQ(written.error(), "cannot write '" + target + "': it is the open workspace file");
+        EXPECT_EQ(written.error().message, "cannot write '" + target + "': it is the open workspace file");
         dialogs.answer(target);
         EXPECT_FALSE(saveWorkspaceCopy(store, chooser).has_value()) << "Save As onto itself";
     }
@@ -189,12 +190,12 @@ TEST_F(FileChooserTest, AWorkspaceOpenElsewhereIsRefusedUntilItIsClosed)
     ok(createWorkspace(other, held, "Held"));
 
     const std::string message = "'" + held + "' is open in another window of Fenn Orra";
-    EXPECT_EQ(openWorkspace(store, held).error(), message);
-    EXPECT_EQ(createWorkspace(store, held, "Renamed").error(), message);
+    EXPECT_EQ(openWorkspace(store, held).error().message, message);
+    EXPECT_EQ(createWorkspace(store, held, "Renamed").error().message, message);
     EXPECT_EQ(getWorkspacePath(store), current);
     EXPECT_EQ(ok(loadWorkspaceTree(store)).name, "Current") << "the open workspace stays open";
     dialogs.answer(held);
-    EXPECT_EQ(chooser.saveProductFile(bytesOf("x"), "x").error(),
+    EXPECT_EQ(chooser.saveProductFile(bytesOf("x"), "x").error().message,
               "cannot write '" + held + "': it is a workspace open in Fenn Orra");
     EXPECT_EQ(treeOnDisk(held),
               "Held: Series 1 (series-1) [Book 1 (book-1) [Chapter 1 (chapter-1)]]");
@@ -228,7 +229,7 @@ TEST_F(FileChooserTest, OnlyRegularFilesOfBoundedSizeAreRead)
         SCOPED_TRACE(c.path);
         dialogs.answer(c.path);
         ASSERT_TRUE(chooser.chooseOpenPath({}).has_value());
-        EXPECT_EQ(files.readFileBytes(c.path, c.limit).error(),
+        EXPECT_EQ(files.readFileBytes(c.path, c.limit).error().message,
                   "cannot read '" + c.path + "': " + c.reason);
     }
     EXPECT_EQ(ok(files.readFileBytes(big, 2048)).size(), 2048u);
@@ -254,7 +255,7 @@ TEST_F(FileChooserTest, ANamedFileIsGrantedOnlyWhenItIsAnExistingFile)
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(chooser.grantNamedFile(c.path).error(), c.error);
+        EXPECT_EQ(chooser.grantNamedFile(c.path).error().message, c.error);
         EXPECT_FALSE(files.isGranted(c.path));
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path("missing.fenn")));

@@ -86,7 +86,7 @@ TEST_F(WritingFiguresTest, TheStoredRecordWithEveryChapterCountedAndNothingWritt
 {
     const store::ChapterWordCounts before = keptCounts();
     const auto figures = readWritingFigures(store, tree, kToday);
-    ASSERT_TRUE(figures.has_value()) << figures.error();
+    ASSERT_TRUE(figures.has_value()) << figures.error().message;
 
     EXPECT_EQ(figures->totals.words, 9);
     EXPECT_EQ(bookLines(figures->totals),
@@ -106,11 +106,11 @@ TEST_F(WritingFiguresTest, TheStoredRecordWithEveryChapterCountedAndNothingWritt
 TEST_F(WritingFiguresTest, CountingOneBookCountsOnlyItsChaptersWithoutACount)
 {
     const auto counted = countUncounted(store, tree, keptCounts(), "series-1/book-2");
-    ASSERT_TRUE(counted.has_value()) << counted.error();
+    ASSERT_TRUE(counted.has_value()) << counted.error().message;
     EXPECT_EQ(*counted, (store::ChapterWordCounts{{"series-1/book-2/chapter-1", 4}}));
 
     const auto all = countUncounted(store, tree, keptCounts());
-    ASSERT_TRUE(all.has_value()) << all.error();
+    ASSERT_TRUE(all.has_value()) << all.error().message;
     EXPECT_EQ(*all, (store::ChapterWordCounts{{"series-1/book-1/chapter-2", 2},
                                               {"series-1/book-1/chapter-3", 0},
                                               {"series-1/book-2/chapter-1", 4}}));

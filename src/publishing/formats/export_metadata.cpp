@@ -57,7 +57,7 @@ Result<ExportMetadata> parseExportMetadata(std::string_view storedText)
 {
     auto parsed = host::parseJsonText(storedText);
     if (!parsed)
-        return fail(fmt::format("export metadata is not JSON: {}", parsed.error()));
+        return fail(fmt::format("export metadata is not JSON: {}", parsed.error().message));
     Json& stored = *parsed;
     if (!stored.is_object())
         return fail("export metadata is not a JSON object");

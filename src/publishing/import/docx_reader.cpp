@@ -451,7 +451,8 @@ Result<Manuscript> readDocx(std::string_view docx)
         return node.type() == pugi::node_element && localName(node) == "body";
     });
     if (!*loaded || !body)
-        return fail("the file is not a Word document (it has no " + documentPath + ")");
+        return fail(ErrorKind::Unsupported,
+                    "the file is not a Word document (it has no " + documentPath + ")");
     for (auto [part, kind] : {std::pair{&styles, "styles"}, std::pair{&footnotes, "footnotes"},
                               std::pair{&endnotes, "endnotes"}}) {
         if (auto read = loadPart(*zip, targetOr(parts, kind, folder + kind + ".xml"), *part); !read)

@@ -14,7 +14,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fmt/format.h>
 
 namespace fenn::publishing {
 
@@ -151,9 +150,9 @@ Result<ImportedWorkspace> importEpubWorkspace(Store& store, const std::string& e
     // workspace file that could not be written.
     auto content = readEpub(epub);
     if (!content)
-        return fail(fmt::format("cannot read '{}': {}", epubPath, content.error()));
+        return fail(fileError(ErrorKind::CannotRead, epubPath, std::move(content.error())));
     if (auto imported = buildImportedWorkspace(store, *content, targetPath); !imported)
-        return fail(fmt::format("cannot write '{}': {}", targetPath, imported.error()));
+        return fail(fileError(ErrorKind::CannotWrite, targetPath, std::move(imported.error())));
     auto tree = store::loadWorkspaceTree(store);
     if (!tree) {
         store::returnToCurrentWorkspace(store);

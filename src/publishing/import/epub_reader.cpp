@@ -42,8 +42,8 @@ Result<std::optional<std::string>> readEntry(ZipReader& zip, const std::string& 
         return std::nullopt;
     if (bytes && *bytes &&
         std::ranges::count(**bytes, '<') > std::ptrdiff_t(kMaxEpubDocumentMarkup))
-        return fail(
-            fmt::format("'{}' in EPUB holds more than {} tags", name, kMaxEpubDocumentMarkup));
+        return fail(ErrorKind::TooLarge, fmt::format("'{}' in EPUB holds more than {} tags", name,
+                                                     kMaxEpubDocumentMarkup));
     return bytes;
 }
 
@@ -59,10 +59,12 @@ public:
                 if (const auto* text = std::get_if<document::TextLeaf>(&leaf))
                     m_textBytes += text->text.size();
         if (m_paragraphs > kMaxEpubParagraphs)
-            return fail(fmt::format("the EPUB is too large to import: more than {} paragraphs",
+            return fail(ErrorKind::TooLarge,
+                        fmt::format("the EPUB is too large to import: more than {} paragraphs",
                                     kMaxEpubParagraphs));
         if (m_textBytes > kMaxEpubTextBytes)
-            return fail(fmt::format("the EPUB is too large to import: more than {} MiB of text",
+            return fail(ErrorKind::TooLarge,
+                        fmt::format("the EPUB is too large to import: more than {} MiB of text",
                                     kMaxEpubTextBytes >> 20));
         return {};
     }
@@ -71,6 +73,14 @@ private:
     std::size_t m_paragraphs = 0;
     std::uint64_t m_textBytes = 0;
 };
+
+// The book is a ZIP archive but broken as an EPUB: it names no contents, or what it names is
+// missing.
+Error damagedBook(std::string message)
+{
+    return Error{
+        .kind = ErrorKind::Damaged, .message = std::move(message), .format = FileFormat::Epub};
+}
 
 // Where the container document is: at the top, or, for books zipped with their folder
 // ("Book/META-INF/container.xml"), one folder down, whose name then prefixes every path the
@@ -101,15 +111,17 @@ Result<std::string> packagePath(ZipReader& zip)
         }
     }
     if (!*container)
-        return fail("META-INF/container.xml not found in EPUB");
+        return fail(Error{.kind = ErrorKind::Unsupported,
+                          .message = "META-INF/container.xml not found in EPUB",
+                          .format = FileFormat::Epub});
     pugi::xml_document document;
     parseXml(document, **container);
     const auto rootfile = firstElement(document, [](auto node) { return named(node, "rootfile"); });
     if (!rootfile)
-        return fail("rootfile not found in container.xml");
+        return fail(damagedBook("rootfile not found in container.xml"));
     std::string path = rootfile.attribute("full-path").value();
     if (path.empty())
-        return fail("full-path attribute missing on rootfile");
+        return fail(damagedBook("full-path attribute missing on rootfile"));
     return folder + path;
 }
 
@@ -171,7 +183,7 @@ Result<EpubContent> readEpub(std::string_view epub)
     if (!packageText)
         return fail(std::move(packageText.error()));
     if (!*packageText)
-        return fail("OPF file '" + *path + "' not found in EPUB");
+        return fail(damagedBook("OPF file '" + *path + "' not found in EPUB"));
     Package package = readPackage(**packageText);
 
     const auto slash = path->rfind('/');
@@ -201,7 +213,7 @@ Result<EpubContent> readEpub(std::string_view epub)
     }
     // An empty book would look like a successful import of a book that was not read.
     if (content.chapters.empty())
-        return fail(kNoReadableSpine);
+        return fail(damagedBook(kNoReadableSpine));
     return content;
 }
 

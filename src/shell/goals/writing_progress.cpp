@@ -22,7 +22,7 @@ QString quoted(const std::string& name)
     return QStringLiteral("\u201C%1\u201D").arg(QString::fromStdString(name));
 }
 
-void logFailure(const char* action, const std::string& error)
+void logFailure(const char* action, const Error& error)
 {
     host::reportActionFailure("progress", action, error);
 }

@@ -23,9 +23,10 @@ public:
 
     void setOnWritten(Written onWritten) { m_onWritten = std::move(onWritten); }
 
-    Result<store::ChapterRecord> loadChapter(const editor::ChapterAddress& address) override;
-    VoidResult saveChapterContent(const editor::ChapterAddress& address,
-                                  const editor::ChapterWrite& write) override;
+    [[nodiscard]] Result<store::ChapterRecord>
+    loadChapter(const editor::ChapterAddress& address) override;
+    [[nodiscard]] VoidResult saveChapterContent(const editor::ChapterAddress& address,
+                                                const editor::ChapterWrite& write) override;
 
 private:
     store::Store& m_store;

@@ -21,7 +21,7 @@ namespace fenn::shell {
 
 namespace {
 
-void logFailure(const char* action, const std::string& error)
+void logFailure(const char* action, const Error& error)
 {
     host::reportActionFailure("workspace", action, error);
 }
@@ -52,7 +52,7 @@ WorkspaceController::WorkspaceController(store::Store& store, workspace::FileCho
 void WorkspaceController::setEditor(EditorPort* editor) { m_editor = editor; }
 
 void WorkspaceController::reportFailure(const char* logAction, FileAction action,
-                                        const QString& subject, const std::string& error)
+                                        const QString& subject, const Error& error)
 {
     logFailure(logAction, error);
     emit failureReported(failureText(action, subject, error));
@@ -310,8 +310,12 @@ void WorkspaceController::importManuscript()
         return;
     const auto format = publishing::manuscriptFormatOf(*path);
     if (!format) {
+        constexpr const char* kUnknownFormat = "it is not a DOCX, Markdown or text file";
         reportFailure("import manuscript", FileAction::Import, {},
-                      "cannot read '" + *path + "': it is not a DOCX, Markdown or text file");
+                      Error{.kind = ErrorKind::Unsupported,
+                            .path = *path,
+                            .message = "cannot read '" + *path + "': " + kUnknownFormat,
+                            .reason = kUnknownFormat});
         return;
     }
     auto bytes = m_files.files().readFileBytes(*path);
@@ -321,7 +325,7 @@ void WorkspaceController::importManuscript()
               : fail(std::move(bytes.error()));
     if (!manuscript) {
         reportFailure("import manuscript", FileAction::Import, {},
-                      "cannot read '" + *path + "': " + manuscript.error());
+                      fileError(ErrorKind::CannotRead, *path, std::move(manuscript.error())));
         return;
     }
     m_state.manuscriptImport = ManuscriptImportRequest{
@@ -415,7 +419,7 @@ bool WorkspaceController::settleUnsavedText(const QString& discardLabel)
             logFailure("save", saved.error());
         if (!m_prompt)
             return false; // nobody to ask: the text is not let go
-        const QString error = saved ? QString() : QString::fromStdString(saved.error());
+        const QString error = saved ? QString() : QString::fromStdString(saved.error().message);
         switch (m_prompt->ask(error, discardLabel)) {
         case UnsavedChoice::TryAgain:
             saved = m_editor->saveAllNow();

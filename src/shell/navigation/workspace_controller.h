@@ -128,7 +128,7 @@ private:
     bool openGrantedWorkspace(const std::string& path);
     // Logs the failure as "[workspace] <logAction> failed:" and reports it in plain words.
     void reportFailure(const char* logAction, FileAction action, const QString& subject,
-                       const std::string& error);
+                       const Error& error);
 
     store::Store& m_store;
     workspace::FileChooser& m_files;
