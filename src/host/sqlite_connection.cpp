@@ -60,6 +60,7 @@ Error sqliteError(sqlite3* db, int code, std::string message, ErrorKind access,
     case SQLITE_READONLY:
     case SQLITE_PERM:
         error.kind = ErrorKind::CannotWrite;
+        error.reason = "the file is read-only";
         break;
     case SQLITE_IOERR:
         if (code == SQLITE_IOERR_READ || code == SQLITE_IOERR_SHORT_READ)

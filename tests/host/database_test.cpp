@@ -262,5 +262,102 @@ TEST(SqliteConnectionTest, StatementCacheKeepsTheSixteenMostRecent)
     EXPECT_EQ((*connection)->cachedStatementCount(), 16u);
 }
 
+
+// Page 2 of a one-table database (the table's own page) overwritten: the header and the schema
+// still read, the table does not.
+void corruptTablePage(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE t (v TEXT); INSERT INTO t VALUES ('a'), ('b');", nullptr,
+                 nullptr, nullptr);
+    sqlite3_close(db);
+    std::string bytes = test::readFile(path);
+    ASSERT_EQ(bytes.size(), 8192u);
+    std::fill(bytes.begin() + 4096, bytes.end(), '\xff');
+    test::writeFile(path, bytes);
+}
+
+// What SQLite's result code (and the system's errno) says travels with the message: the window
+// words a failure from its kind, and a failure about the file names the file.
+TEST_F(DatabaseTest, FailuresCarryTheKindTheirCodeGivesAndTheFileTheyConcern)
+{
+    struct Expected
+    {
+        ErrorKind kind;
+        std::string message;
+        std::string path;
+        std::string reason = {};
+    };
+    const auto expect = [](const auto& result, const Expected& expected) {
+        ASSERT_FALSE(result.has_value());
+        const Error& error = result.error();
+        EXPECT_EQ(error.kind, expected.kind) << error.message;
+        EXPECT_EQ(error.message, expected.message);
+        EXPECT_EQ(error.path, expected.path);
+        EXPECT_EQ(error.reason, expected.reason);
+    };
+
+    test::writeFile(dir.path("junk.fenn"), std::string(4096, 'x'));
+    {
+        SCOPED_TRACE("not a database");
+        expect(database.open(dir.path("junk.fenn")),
+               {ErrorKind::NotAWorkspace, "file is not a database", dir.path("junk.fenn")});
+    }
+    {
+        SCOPED_TRACE("its folder missing");
+        expect(database.open(dir.path("missing/w.fenn")),
+               {ErrorKind::CannotWrite, "unable to open database file", dir.path("missing/w.fenn"),
+                "No such file or directory"});
+    }
+    corruptTablePage(dir.path("corrupt.fenn"));
+    {
+        SCOPED_TRACE("corrupt");
+        open("corrupt.fenn");
+        expect(database.query("SELECT v FROM t", {}),
+               {ErrorKind::Damaged, "database disk image is malformed", dir.path("corrupt.fenn")});
+    }
+    open();
+    run("CREATE TABLE t (v TEXT)");
+    {
+        SCOPED_TRACE("locked by another program");
+        sqlite3* other = nullptr;
+        sqlite3_open(dir.path("w.fenn").c_str(), &other);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        // A transaction that has read cannot wait for the other writer (that could deadlock), so
+        // SQLite refuses the write at once.
+        expect(database.runBatch({"SELECT count(*) FROM t", "INSERT INTO t VALUES ('x')"}),
+               {ErrorKind::Busy, "database is locked in: INSERT INTO t VALUES ('x')",
+                dir.path("w.fenn")});
+        sqlite3_close(other);
+    }
+    {
+        SCOPED_TRACE("full");
+        query("PRAGMA max_page_count = 3");
+        expect(database.run("INSERT INTO t VALUES (?)", {std::string(20000, 'x')}),
+               {ErrorKind::NoSpace, "database or disk is full", dir.path("w.fenn")});
+    }
+    {
+        SCOPED_TRACE("read-only");
+        query("PRAGMA query_only = ON");
+        expect(database.run("INSERT INTO t VALUES ('x')", {}),
+               {ErrorKind::CannotWrite, "attempt to write a readonly database", dir.path("w.fenn"),
+                "the file is read-only"});
+        query("PRAGMA query_only = OFF");
+    }
+    {
+        SCOPED_TRACE("the statement's own failure");
+        expect(database.run("INSERT INTO nowhere VALUES (1)", {}),
+               {ErrorKind::Other, "no such table: nowhere", ""});
+    }
+    {
+        SCOPED_TRACE("exported file gone");
+        open("gone.fenn");
+        std::filesystem::remove(dir.path("gone.fenn"));
+        expect(database.exportBytes(), {ErrorKind::NotFound, "No such file or directory (os error 2)",
+                                  dir.path("gone.fenn"), "No such file or directory"});
+    }
+}
+
 } // namespace
 } // namespace fenn::host

@@ -153,20 +153,29 @@ TEST_F(EpubImportTest, ImportOfChosenFilesAdoptsTheTargetOrNamesTheFileThatFaile
     EXPECT_EQ(imported.tree.name, "Sea  Book");
     EXPECT_EQ(store::getWorkspacePath(store), target);
 
+    // A failure names the file it concerns and keeps the kind the reader or the database gave,
+    // so the window can say what is wrong without reading the text.
     const std::string missingFolder = dir.path("missing/other.fenn");
     const struct
     {
         std::string epub;
         std::string target;
         std::string error;
+        ErrorKind kind;
+        std::string path;
     } failures[] = {
-        {"not a zip", dir.path("other.fenn"), "cannot read '" + epubPath + "': Not a zip archive"},
+        {"not a zip", dir.path("other.fenn"), "cannot read '" + epubPath + "': Not a zip archive",
+         ErrorKind::Unsupported, epubPath},
         {kSeaBook, missingFolder,
-         "cannot write '" + missingFolder + "': unable to open database file"},
+         "cannot write '" + missingFolder + "': unable to open database file",
+         ErrorKind::CannotWrite, missingFolder},
     };
     for (const auto& c : failures) {
         SCOPED_TRACE(c.error);
-        EXPECT_EQ(importEpubWorkspace(store, epubPath, c.epub, c.target).error().message, c.error);
+        const auto failed = importEpubWorkspace(store, epubPath, c.epub, c.target);
+        EXPECT_EQ(failed.error().message, c.error);
+        EXPECT_EQ(failed.error().kind, c.kind);
+        EXPECT_EQ(failed.error().path, c.path);
         EXPECT_EQ(store::getWorkspacePath(store), target);
         EXPECT_FALSE(std::filesystem::exists(c.target));
     }
