@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -101,6 +102,52 @@ void Notices::show(const QString& text, Fill fill)
 void Notices::showFailure(const QString& text)
 {
     add(makeNotice(text, theme::popover, Look::Warning, "failureText"), kFailureDurationMs);
+}
+
+void Notices::showUndoable(const QString& text)
+{
+    dismissUndoable();
+    QWidget* notice = makeNotice(text, theme::popover, Look::Success, "noticeText");
+    auto* undo = new QPushButton("Undo");
+    undo->setObjectName("noticeAction");
+    undo->setCursor(Qt::PointingHandCursor);
+    undo->setStyleSheet(QStringLiteral("QPushButton#noticeAction { background: transparent; "
+                                       "color: %1; border: none; font-size: 13px; "
+                                       "font-weight: 500; padding: 0 0 0 8px; }")
+                            .arg(theme::css(theme::primary)));
+    static_cast<QHBoxLayout*>(notice->layout())->addWidget(undo);
+    connect(undo, &QPushButton::clicked, this, [this] {
+        dismissUndoable();
+        emit undoRequested();
+    });
+    m_undoable = notice;
+    // A widget tells of its end before its guards are cleared: the pointer is let go here.
+    connect(notice, &QObject::destroyed, this, [this, notice] {
+        if (m_undoable == notice)
+            m_undoable.clear();
+        passClicksThrough();
+    });
+    add(notice, kUndoableDurationMs);
+    passClicksThrough();
+}
+
+void Notices::dismissUndoable()
+{
+    if (!m_undoable)
+        return;
+    delete m_undoable.data();
+    passClicksThrough();
+    place();
+}
+
+QPushButton* Notices::undoButton() const
+{
+    return m_undoable ? m_undoable->findChild<QPushButton*>("noticeAction") : nullptr;
+}
+
+void Notices::passClicksThrough()
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents, !undoableShown());
 }
 
 void Notices::add(QWidget* notice, int durationMs)
