@@ -175,6 +175,30 @@ TEST_F(TrashTest, TheTrashListRestoresDeletesForGoodAndEmptiesAfterAsking)
     EXPECT_FALSE(trash.isVisible());
 }
 
+// A delete or a restore that fails says so, and changes nothing.
+TEST_F(TrashTest, AFailedDeleteOrRestoreIsShownAndChangesNothing)
+{
+    const auto run = [&](const char* sql) {
+        ASSERT_TRUE(store::storeRun(window.store(), sql).has_value());
+    };
+    run("CREATE TRIGGER refused BEFORE INSERT ON trash BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    deleteChapter("chapter-2", "Chapter 2");
+    EXPECT_EQ(chapterSlugs().size(), 3u);
+    EXPECT_EQ(selection().chapterSlug, "chapter-2");
+    EXPECT_EQ(window.notices()->shownFailures(),
+              QStringList{"Could not delete 'Chapter 2': refused"});
+    EXPECT_FALSE(window.controller().canUndoDelete());
+    run("DROP TRIGGER refused");
+
+    deleteChapter("chapter-2", "Chapter 2");
+    run("CREATE TRIGGER refused BEFORE DELETE ON trash BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    window.controller().undoDelete();
+    EXPECT_EQ(chapterSlugs().size(), 2u);
+    EXPECT_TRUE(
+        window.notices()->shownFailures().contains("Could not restore 'Chapter 2': refused"));
+    EXPECT_EQ(trashed(), 1) << "still in the Trash, to be restored from its list";
+}
+
 // What the Trash holds stays in the file: a workspace opened again shows its count, and what
 // the sidebar counts is what the list shows.
 TEST_F(TrashTest, TheTrashTravelsWithTheWorkspace)

@@ -222,8 +222,8 @@ void WorkspaceController::confirmDelete()
     const Selection before = m_state.selection;
     m_state.workspaceTree = std::move(moved->tree);
     if (moved->trashId) {
-        m_undoable = Undoable{*moved->trashId, before};
-        emit movedToTrash(movedToTrashText(QString::fromStdString(request.name)));
+        m_undoable = Undoable{*moved->trashId, before, QString::fromStdString(request.name)};
+        emit movedToTrash(movedToTrashText(m_undoable->name));
     }
     setSelection(selectionAfterDelete(m_state.workspaceTree, before, request, index));
 }

@@ -163,6 +163,7 @@ private:
     {
         std::int64_t trashId = 0;
         Selection selection; // before the delete
+        QString name;
     };
 
     store::Store& m_store;

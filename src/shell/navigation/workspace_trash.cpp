@@ -60,7 +60,7 @@ void WorkspaceController::undoDelete()
     expireUndo();
     auto restored = store::restoreFromTrash(m_store, undoable.trashId);
     if (!restored) {
-        reportFailure("undo delete", FileAction::Restore, {}, restored.error());
+        reportFailure("undo delete", FileAction::Restore, undoable.name, restored.error());
         emit changed();
         return;
     }
