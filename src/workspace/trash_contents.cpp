@@ -18,13 +18,14 @@ public:
 
     Result<std::int64_t> wordsOf(const store::StoredChapter& chapter)
     {
-        if (!m_kept) {
+        if (!m_loaded) {
             auto kept = store::loadChapterWordCounts(m_store);
             if (!kept)
                 return fail(std::move(kept.error()));
-            m_kept = std::move(*kept);
+            m_kept.swap(*kept);
+            m_loaded = true;
         }
-        if (const auto found = m_kept->find(chapter.path); found != m_kept->end())
+        if (const auto found = m_kept.find(chapter.path); found != m_kept.end())
             return found->second;
         auto text = store::storedChapterText(m_store, chapter.id);
         if (!text)
@@ -39,7 +40,8 @@ public:
 
 private:
     store::Store& m_store;
-    std::optional<store::ChapterWordCounts> m_kept;
+    store::ChapterWordCounts m_kept;
+    bool m_loaded = false;
 };
 
 } // namespace
