@@ -1,4 +1,5 @@
 #include "host/store_bridge.h"
+#include "store/book_import.h"
 #include "store/chapter_content.h"
 #include "store/chapter_history.h"
 #include "store/metadata.h"
@@ -181,6 +182,22 @@ TEST_F(TrashTest, SlugsWaitWithTheirItemsAndPositionsHoldAsFarAsTheyCan)
     EXPECT_EQ(chapterNames("series-1", "book-1"), "Two, Three") << "last, of fewer";
     ok(restoreFromTrash(store, first));
     EXPECT_EQ(tree(), kSample);
+}
+
+// A new item goes last among the siblings in the tree, those in the Trash not counted, whichever
+// way it is made (added, or imported with its chapters).
+TEST_F(TrashTest, NewItemsTakeTheirPlaceAmongTheSiblingsInTheTree)
+{
+    const auto first = trash(ItemKind::Series, "series-1");
+    ok(addSeries(store, "Third"));
+    ok(addFilledBook(store, {"", "Imported"}, "Draft", {{"One", "null"}}));
+    EXPECT_EQ(query("SELECT group_concat(slug) FROM (SELECT slug FROM series WHERE " +
+                    notInTrash(ItemKind::Series) + " ORDER BY position)"),
+              (SqlRows{{json("series-2,third,imported")}}));
+    ok(restoreFromTrash(store, first));
+    EXPECT_EQ(query("SELECT group_concat(slug || position) FROM (SELECT slug, position FROM "
+                    "series ORDER BY position)"),
+              (SqlRows{{json("series-10,series-21,third2,imported3")}}));
 }
 
 TEST_F(TrashTest, ATrashedParentComesBackFirstUnlessTheCallerChoosesWhere)
