@@ -276,23 +276,10 @@ void MainWindow::createWorkspaceView()
     m_editor->setChapterKey(m_controller->chapterKey());
 
     m_deleteConfirmation = new DeleteConfirmation(m_central);
-    // The keyboard goes back to the list the item was deleted from (Undo works from there).
-    const auto backToList = [this](void (WorkspaceController::*answer)()) {
-        return [this, answer] {
-            const auto request = m_controller->state().deleteTarget;
-            (m_controller->*answer)();
-            if (!request)
-                return;
-            SidebarGroup* group = request->type == ItemType::Series ? m_sidebar->seriesGroup()
-                                  : request->type == ItemType::Book ? m_sidebar->booksGroup()
-                                                                    : m_sidebar->chaptersGroup();
-            group->focusSelected();
-        };
-    };
     connect(m_deleteConfirmation, &DeleteConfirmation::confirmed, this,
-            backToList(&WorkspaceController::confirmDelete));
+            [this] { answerDelete(true); });
     connect(m_deleteConfirmation, &DeleteConfirmation::cancelled, this,
-            backToList(&WorkspaceController::cancelDelete));
+            [this] { answerDelete(false); });
     m_trash = new TrashActions(m_central, *m_controller);
     connect(m_trash, &TrashActions::closed, this, [this] { m_editor->setFocus(); });
     connect(m_controller, &WorkspaceController::aboutToSwitchWorkspace, m_trash,
@@ -893,6 +880,22 @@ void MainWindow::showItemMenu(ItemType type, int index, const QPoint& at)
     }
     ItemContextMenu menu(index, count, handlers, this);
     menu.exec(at);
+}
+
+void MainWindow::answerDelete(bool confirmed)
+{
+    const auto request = m_controller->state().deleteTarget;
+    if (confirmed)
+        m_controller->confirmDelete();
+    else
+        m_controller->cancelDelete();
+    if (!request)
+        return;
+    // The keyboard goes back to the list the item was in (Undo works from there).
+    SidebarGroup* group = request->type == ItemType::Series ? m_sidebar->seriesGroup()
+                          : request->type == ItemType::Book ? m_sidebar->booksGroup()
+                                                            : m_sidebar->chaptersGroup();
+    group->focusSelected();
 }
 
 void MainWindow::requestDeleteAt(ItemType type, int index)

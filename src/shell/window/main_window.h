@@ -157,6 +157,9 @@ private:
     void refreshProgress();
     void syncDialogs();
     void showItemMenu(ItemType type, int index, const QPoint& at);
+    // The delete confirmation answered: the controller acts, and the keyboard goes back to the
+    // sidebar's list.
+    void answerDelete(bool confirmed);
     // The Delete key on the sidebar's item at `index`: the same question as the menu's Delete.
     void requestDeleteAt(ItemType type, int index);
     // Whether Undo now puts back the item just moved to the Trash: while the sidebar has the

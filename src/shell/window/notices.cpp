@@ -121,20 +121,15 @@ void Notices::showUndoable(const QString& text)
         emit undoRequested();
     });
     m_undoable = notice;
-    // A widget tells of its end before its guards are cleared: the pointer is let go here.
-    connect(notice, &QObject::destroyed, this, [this, notice] {
-        if (m_undoable == notice)
-            m_undoable.clear();
-        passClicksThrough();
-    });
     add(notice, kUndoableDurationMs);
+    // Its time up, it goes as dismissed, so that clicks pass through again; a notice replaced
+    // before takes its timer with it.
+    QTimer::singleShot(kUndoableDurationMs, notice, [this] { dismissUndoable(); });
     passClicksThrough();
 }
 
 void Notices::dismissUndoable()
 {
-    if (!m_undoable)
-        return;
     delete m_undoable.data();
     passClicksThrough();
     place();
@@ -154,8 +149,10 @@ void Notices::add(QWidget* notice, int durationMs)
 {
     auto* list = static_cast<QVBoxLayout*>(layout());
     const int shown = list->count() - (m_warning ? 1 : 0);
-    if (shown >= kMaxShown)
+    if (shown >= kMaxShown) {
         delete list->itemAt(m_warning ? 1 : 0)->widget();
+        passClicksThrough();
+    }
     list->addWidget(notice, 0, Qt::AlignHCenter);
     QTimer::singleShot(durationMs, notice, [notice] { notice->deleteLater(); });
 
