@@ -6,13 +6,11 @@
 #include "metadata.h"
 #include "sql_rows.h"
 #include "store_transaction.h"
-#include "word_targets.h"
 
 namespace fenn::store {
 
 namespace {
 
-constexpr const char* kChapterWordsPrefix = "chapter-words:";
 constexpr const char* kDamagedDaysPrefix = "writing-days-damaged:";
 
 std::shared_ptr<spdlog::logger> recordLog()
@@ -129,17 +127,6 @@ VoidResult keepChapterWordCounts(Store& store, const ChapterWordCounts& counts)
                 return kept;
         return {};
     });
-}
-
-VoidResult forgetItemRecords(Store& store, const std::string& path)
-{
-    for (const char* prefix : {kChapterWordsPrefix, kWordTargetPrefix}) {
-        if (auto done = removeMetadata(store, prefix + path); !done)
-            return done;
-        if (auto done = removeMetadataWithPrefix(store, prefix + path + "/"); !done)
-            return done;
-    }
-    return {};
 }
 
 VoidResult forgetChapterWordCount(Store& store, const std::string& chapterPath)

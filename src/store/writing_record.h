@@ -15,6 +15,7 @@ namespace fenn::store {
 // saved ("chapter-words:" and the chapter's path), so that totals need no chapter text read.
 
 inline constexpr const char* kWritingDaysPrefix = "writing-days:";
+inline constexpr const char* kChapterWordsPrefix = "chapter-words:";
 
 // The key of the month record that holds `day` ("writing-days:2025-03").
 [[nodiscard]] std::string writingDaysKey(QDate day);
@@ -50,11 +51,6 @@ using ChapterWordCounts = std::unordered_map<std::string, std::int64_t>;
 
 // Keeps counts made from chapters' stored text, all in one transaction.
 [[nodiscard]] VoidResult keepChapterWordCounts(Store& store, const ChapterWordCounts& counts);
-
-// Inside the caller's transaction: drops the kept counts and targets of the item at `path` (a
-// series slug, a book's or a chapter's path) and of everything inside it, so that an item made
-// later under the same slug starts without them.
-[[nodiscard]] VoidResult forgetItemRecords(Store& store, const std::string& path);
 
 // Inside the caller's transaction: drops the chapter's kept count, for a change of its text
 // that no writer's save counted (a restored snapshot); it is counted afresh when next needed.

@@ -5,8 +5,10 @@
 #include "editor/chapter_editor.h"
 #include "host/database.h"
 #include "publishing/export/book_export.h"
+#include "shell/dialogs/delete_confirmation.h"
 #include "shell/dialogs/export_metadata_dialog.h"
 #include "shell/dialogs/manuscript_import_dialog.h"
+#include "shell/dialogs/trash_dialog.h"
 #include "shell/dialogs/welcome_dialog.h"
 #include "shell/find/find_bar.h"
 #include "shell/find/search_panel.h"
@@ -24,6 +26,7 @@
 #include "shell/window/main_window.h"
 #include "shell/window/notices.h"
 #include "shell/window/status_bar.h"
+#include "shell/window/trash_actions.h"
 #include "shell/window/workspace_menu.h"
 #include "store/chapter_content.h"
 #include "store/chapter_history.h"
@@ -444,6 +447,47 @@ int main(int argc, char** argv)
         return 1;
     QTest::mouseClick(window.manuscriptImportDialog()->importButton(), Qt::LeftButton);
     save(window, out + "/manuscript-imported.png");
+
+    {
+        // The Trash: the question before a delete with what goes, the notice with its Undo, the
+        // list with the sidebar's count, and the question before a delete for good. Everything
+        // is put back afterwards.
+        QTest::qWait(shell::Notices::kDurationMs + 500);
+        const shell::Selection opened = controller.state().selection;
+        for (int i = 0; i < 6; ++i)
+            if (!store::snapshotChapter(window.store(), opened.seriesSlug, opened.bookSlug,
+                                        opened.chapterSlug))
+                return 1;
+        controller.requestDelete({shell::ItemType::Chapter, opened.chapterSlug, opened.seriesSlug,
+                                  opened.bookSlug, "Prologue"});
+        save(window, out + "/trash-delete-confirmation.png");
+        controller.confirmDelete();
+        save(window, out + "/trash-moved-notice.png");
+        // Its chapter's text was written past the editor above: its words are counted afresh.
+        if (!store::forgetChapterWordCount(window.store(), "series-1/book-2/chapter-1"))
+            return 1;
+        controller.requestDelete({shell::ItemType::Book, "book-2", "series-1", "", "Book 2"});
+        controller.confirmDelete();
+        controller.selectBook("book-1");
+        controller.requestDelete(
+            {shell::ItemType::Chapter, "chapter-2", "series-1", "book-1", "Chapter 2"});
+        controller.confirmDelete();
+        window.trash()->open();
+        save(window, out + "/trash.png");
+        window.trash()->dialog()->list()->setCurrentItem(
+            window.trash()->dialog()->list()->topLevelItem(1));
+        QTest::mouseClick(window.trash()->dialog()->deleteButton(), Qt::LeftButton);
+        save(window, out + "/trash-delete-permanently.png");
+        QTest::keyClick(window.trash()->confirmation(), Qt::Key_Escape);
+        QTest::mouseClick(window.trash()->dialog()->emptyButton(), Qt::LeftButton);
+        save(window, out + "/trash-empty.png");
+        QTest::keyClick(window.trash()->confirmation(), Qt::Key_Escape);
+        window.trash()->close();
+        for (const auto& item : controller.trashItems())
+            controller.restoreFromTrash(item.entry.id);
+        controller.openChapter(opened);
+        QTest::qWait(shell::Notices::kDurationMs + 500); // the notices of the restores go
+    }
 
     // The book exported as EPUB and imported again as a new workspace, with its notice.
     const std::string epub = workDir.filePath("The Mill.epub").toStdString();

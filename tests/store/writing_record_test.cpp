@@ -3,6 +3,7 @@
 #include "store/chapter_history.h"
 #include "store/metadata.h"
 #include "store/structure_ops.h"
+#include "store/trash.h"
 #include "store/word_targets.h"
 #include "store/writing_record.h"
 #include "store_fixture.h"
@@ -117,7 +118,9 @@ TEST_F(WritingRecordTest, ARestoredSnapshotIsNoWriting)
 
 // An item made later under a deleted one's slug starts without its count or target; items whose
 // slugs merely begin alike keep theirs.
-TEST_F(WritingRecordTest, DeletedItemsTakeTheirCountsAndTargetsWithThem)
+// A delete moves the item to the Trash with its records; only a delete for good drops them, so
+// that an item made later under the same slugs starts without them.
+TEST_F(WritingRecordTest, DeletedItemsKeepTheirRecordsUntilDeletedForGood)
 {
     ok(addBook(store, "series-1", "Book 10"));
     ok(addChapter(store, "series-1", "book-1", "Chapter 2"));
@@ -127,20 +130,33 @@ TEST_F(WritingRecordTest, DeletedItemsTakeTheirCountsAndTargetsWithThem)
     ok(setWordTarget(store, "series-1/book-1", 80000));
     ok(setWordTarget(store, "series-1/book-1/chapter-2", 3000));
     ok(setWordTarget(store, "series-1/book-10", 50000));
+    ok(setMetadata(store, "export-metadata:book:series-1/book-1", "{}"));
+    ok(setMetadata(store, "export-metadata:series:series-1", "{}"));
+    const ChapterWordCounts allCounts = ok(loadChapterWordCounts(store));
+    const WordTargets allTargets = ok(loadWordTargets(store));
 
-    ok(deleteChapter(store, "series-1", "book-1", "chapter-2"));
+    const auto chapter =
+        ok(moveToTrash(store, {ItemKind::Chapter, "series-1", "book-1", "chapter-2"}));
+    EXPECT_EQ(ok(loadChapterWordCounts(store)), allCounts) << "in the Trash, not gone";
+    EXPECT_EQ(ok(loadWordTargets(store)), allTargets);
+    ok(deleteFromTrash(store, chapter.trashId.value_or(0)));
     EXPECT_EQ(keptCount("series-1/book-1/chapter-2"), -1);
     EXPECT_EQ(ok(loadWordTargets(store)),
               (WordTargets{{"series-1/book-1", 80000}, {"series-1/book-10", 50000}}));
 
     ok(deleteBook(store, "series-1", "book-1"));
+    EXPECT_EQ(ok(loadChapterWordCounts(store)).size(), 2u);
+    ok(emptyTrash(store));
     EXPECT_EQ(ok(loadChapterWordCounts(store)),
               (ChapterWordCounts{{"series-1/book-10/chapter-1", 30}}));
     EXPECT_EQ(ok(loadWordTargets(store)), (WordTargets{{"series-1/book-10", 50000}}));
+    EXPECT_EQ(ok(getMetadata(store, "export-metadata:book:series-1/book-1")), std::nullopt);
 
     ok(deleteSeries(store, "series-1"));
+    ok(emptyTrash(store));
     EXPECT_TRUE(ok(loadChapterWordCounts(store)).empty());
     EXPECT_TRUE(ok(loadWordTargets(store)).empty());
+    EXPECT_EQ(ok(getMetadata(store, "export-metadata:series:series-1")), std::nullopt);
 }
 
 TEST_F(WritingRecordTest, TargetsAndGoalsTravelInTheWorkspace)

@@ -6,7 +6,6 @@
 #include "store/metadata.h"
 #include "store/schema.h"
 #include "store/slug.h"
-#include "store/sql_rows.h"
 #include "store/store_transaction.h"
 #include "store/structure_rows.h"
 #include "store/workspace_file.h"
@@ -40,13 +39,10 @@ VoidResult nameWorkspace(Store& store, const std::string& title)
 Result<std::int64_t> addAuthorSeries(Store& store, const std::string& author,
                                      const std::string& title)
 {
-    auto rows = store::storeQuery(store, "SELECT slug FROM series");
-    if (!rows)
-        return fail(std::move(rows.error()));
-    const auto siblings = store::firstTextColumn(std::move(*rows));
-    auto seriesId =
-        store::insertSeries(store, author, store::uniqueSlug(store::slugify(author), siblings),
-                            static_cast<std::int64_t>(siblings.size()));
+    auto series = store::newItem(store, author, {store::ItemKind::Series});
+    if (!series)
+        return fail(std::move(series.error()));
+    auto seriesId = store::insertSeries(store, series->name, series->slug, series->position);
     if (!seriesId)
         return seriesId;
     auto bookId = store::insertBook(store, *seriesId, "Book 1", "book-1", 0);
@@ -58,6 +54,7 @@ Result<std::int64_t> addAuthorSeries(Store& store, const std::string& author,
             store::storeRun(store, "UPDATE books SET name = ? WHERE id = ?", {title, *bookId});
         !renamed)
         return fail(std::move(renamed.error()));
+    // The chapter was made a moment ago and holds nothing: it is removed, not put in the Trash.
     if (auto emptied = store::storeRun(store, "DELETE FROM chapters WHERE book_id = ?", {*bookId});
         !emptied)
         return fail(std::move(emptied.error()));

@@ -49,6 +49,7 @@ class Sidebar;
 class StatisticsView;
 class StatusBar;
 class StoreChapterStorage;
+class TrashActions;
 class UnsavedTextPrompt;
 class WelcomeDialog;
 class WorkspaceController;
@@ -86,6 +87,8 @@ public:
     // The preview of a manuscript import, while the writer looks at it.
     ManuscriptImportDialog* manuscriptImportDialog() const { return m_manuscriptDialog; }
     DeleteConfirmation* deleteConfirmation() const { return m_deleteConfirmation; }
+    // The Trash list and its questions; null until the first workspace is open.
+    TrashActions* trash() const { return m_trash; }
     Notices* notices() const { return m_notices; }
     // Null until the first workspace is open, like the editor.
     SettingsDialog* settingsDialog() const { return m_settingsDialog; }
@@ -154,6 +157,14 @@ private:
     void refreshProgress();
     void syncDialogs();
     void showItemMenu(ItemType type, int index, const QPoint& at);
+    // The delete confirmation answered: the controller acts, and the keyboard goes back to the
+    // sidebar's list.
+    void answerDelete(bool confirmed);
+    // The Delete key on the sidebar's item at `index`: the same question as the menu's Delete.
+    void requestDeleteAt(ItemType type, int index);
+    // Whether Undo now puts back the item just moved to the Trash: while the sidebar has the
+    // keyboard, or the notice of the move shows and the focus holds no text of its own to undo.
+    bool undoesDelete() const;
     void startWelcomeAction(bool create);
     void createPanels();
     void createSearchPanel();
@@ -202,6 +213,7 @@ private:
     StatusBar* m_statusBar = nullptr;
     editor::ChapterEditor* m_editor = nullptr;
     DeleteConfirmation* m_deleteConfirmation = nullptr;
+    TrashActions* m_trash = nullptr;
     InputDialog* m_renameDialog = nullptr;
     ManuscriptImportDialog* m_manuscriptDialog = nullptr;
     SettingsDialog* m_settingsDialog = nullptr;
