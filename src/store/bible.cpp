@@ -92,6 +92,28 @@ Result<std::vector<BibleEntry>> loadBibleEntries(Store& store)
     return entries;
 }
 
+Result<std::unordered_map<std::int64_t, std::string>> loadBibleEntryNotes(Store& store)
+{
+    std::unordered_map<std::int64_t, std::string> notes;
+    auto read = storeQueryEach(
+        store,
+        "SELECT bible_entries.id, bible_entries.notes FROM bible_entries "
+        "LEFT JOIN series ON series.id = bible_entries.series_id WHERE " +
+            notInTrash(ItemKind::Entry) +
+            " AND bible_entries.notes != 'null' AND (bible_entries.series_id IS NULL OR "
+            "(series.id IS NOT NULL AND " +
+            notInTrash(ItemKind::Series) + "))",
+        {},
+        [&](SqlRow& row) -> VoidResult {
+            notes.emplace(integerOf(row[0]), row[1].is_string() ? takeText(row[1]) : row[1].dump());
+            return {};
+        },
+        host::TextDecoding::Lossy);
+    if (!read)
+        return fail(std::move(read.error()));
+    return notes;
+}
+
 Result<BibleEntry> loadBibleEntry(Store& store, std::int64_t id)
 {
     auto rows = storeQuery(store, entriesQuery() + "AND bible_entries.id = ?", {id},

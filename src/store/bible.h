@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace fenn::store {
@@ -30,6 +31,11 @@ struct BibleEntry
 // Bytes that are not UTF-8 read as U+FFFD; aliases whose stored text cannot be read read as none
 // and the log says so.
 [[nodiscard]] Result<std::vector<BibleEntry>> loadBibleEntries(Store& store);
+
+// The notes of every entry loadBibleEntries lists that has notes, as stored text, by entry id;
+// bytes that are not UTF-8 read as U+FFFD (for searching and exporting, never writing back).
+[[nodiscard]] Result<std::unordered_map<std::int64_t, std::string>>
+loadBibleEntryNotes(Store& store);
 
 // One entry, in a bible of the tree; NotFound otherwise.
 [[nodiscard]] Result<BibleEntry> loadBibleEntry(Store& store, std::int64_t id);

@@ -1,9 +1,11 @@
 #include "notes.h"
 
+#include "item_path.h"
 #include "live_items.h"
 #include "plans.h"
 #include "sql_rows.h"
 
+#include <charconv>
 #include <fmt/format.h>
 #include <optional>
 
@@ -51,6 +53,56 @@ Result<std::optional<std::int64_t>> anyItemId(Store& store, const ItemAddress& i
 }
 
 } // namespace
+
+std::string noteKey(const NoteOwner& owner)
+{
+    if (owner.item.kind == ItemKind::Entry)
+        return fmt::format("notes/entry/{}", owner.entryId);
+    return fmt::format("notes/{}/{}", kindWord(owner.item.kind), itemPath(owner.item));
+}
+
+std::optional<NoteOwner> parseNoteKey(std::string_view key)
+{
+    constexpr std::string_view prefix = "notes/";
+    if (!key.starts_with(prefix))
+        return std::nullopt;
+    key.remove_prefix(prefix.size());
+    const auto kindEnd = key.find('/');
+    if (kindEnd == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view kind = key.substr(0, kindEnd);
+    std::string_view rest = key.substr(kindEnd + 1);
+    // The slugs in turn; the last takes the rest.
+    const auto part = [&rest](bool last) {
+        const auto end = last ? std::string_view::npos : rest.find('/');
+        std::string taken(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        return taken;
+    };
+    NoteOwner owner;
+    if (kind == "entry") {
+        std::int64_t id = 0;
+        const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), id);
+        if (error != std::errc() || end != rest.data() + rest.size() || id <= 0)
+            return std::nullopt;
+        owner.item.kind = ItemKind::Entry;
+        owner.entryId = id;
+        return owner;
+    }
+    if (kind == "series") {
+        owner.item = {ItemKind::Series, part(true), {}, {}};
+    } else if (kind == "book") {
+        std::string series = part(false);
+        owner.item = {ItemKind::Book, std::move(series), part(true), {}};
+    } else if (kind == "chapter") {
+        std::string series = part(false);
+        std::string book = part(false);
+        owner.item = {ItemKind::Chapter, std::move(series), std::move(book), part(true)};
+    } else {
+        return std::nullopt;
+    }
+    return owner;
+}
 
 Result<std::string> loadNotes(Store& store, const NoteOwner& owner)
 {

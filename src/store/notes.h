@@ -4,7 +4,9 @@
 #include "trash.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace fenn::store {
 
@@ -20,6 +22,13 @@ struct NoteOwner
     std::int64_t entryId = 0;
     bool operator==(const NoteOwner&) const = default;
 };
+
+// The key the editor opens a notes page under, beside the chapters' "series/book/chapter":
+// "notes/series/<series>", "notes/book/<series>/<book>",
+// "notes/chapter/<series>/<book>/<chapter>", "notes/entry/<id>". Read back by parseNoteKey; any
+// other text is no note's key.
+[[nodiscard]] std::string noteKey(const NoteOwner& owner);
+[[nodiscard]] std::optional<NoteOwner> parseNoteKey(std::string_view key);
 
 // The stored text of the owner's notes; "null" when none were written. Fails with NotFound when
 // the owner is not in the tree (or the entry not in a bible), and with the decoder's message when

@@ -114,6 +114,51 @@ Result<ItemPlans> loadItemPlans(Store& store, const std::string& seriesSlug,
     return plans;
 }
 
+VoidResult forEachPlanText(Store& store, const std::string& seriesSlug, const std::string& bookSlug,
+                           const std::function<VoidResult(PlanText&)>& onText)
+{
+    const std::string has = " AND (p.synopsis != '' OR p.notes != 'null')";
+    const std::string inScope = " AND (?1 = '' OR series.slug = ?1)";
+    const std::string books = " AND (?2 = '' OR books.slug = ?2)";
+    // Sort keys: series position, book position (-1 for the series' own), chapter position.
+    const std::string sql =
+        "SELECT 0, series.slug, '', '', series.name, '', '', p.synopsis, p.notes, "
+        "series.position, -1, -1 FROM series_plans p JOIN series ON series.id = p.item_id "
+        "WHERE " +
+        notInTrash(ItemKind::Series) + inScope + " AND ?2 = ''" + has +
+        " UNION ALL "
+        "SELECT 1, series.slug, books.slug, '', series.name, books.name, '', p.synopsis, "
+        "p.notes, series.position, books.position, -1 FROM book_plans p "
+        "JOIN books ON books.id = p.item_id JOIN series ON series.id = books.series_id WHERE " +
+        notInTrash(ItemKind::Book) + " AND " + notInTrash(ItemKind::Series) + inScope + books +
+        has +
+        " UNION ALL "
+        "SELECT 2, series.slug, books.slug, chapters.slug, series.name, books.name, "
+        "chapters.name, p.synopsis, p.notes, series.position, books.position, chapters.position "
+        "FROM chapter_plans p JOIN chapters ON chapters.id = p.item_id "
+        "JOIN books ON books.id = chapters.book_id JOIN series ON series.id = books.series_id "
+        "WHERE " +
+        notInTrash(ItemKind::Chapter) + " AND " + notInTrash(ItemKind::Book) + " AND " +
+        notInTrash(ItemKind::Series) + inScope + books + has + " ORDER BY 10, 11, 12";
+    return storeQueryEach(
+        store, sql, {seriesSlug, bookSlug},
+        [&](SqlRow& row) -> VoidResult {
+            const std::int64_t level = integerOf(row[0]);
+            PlanText text;
+            text.item = {level == 0   ? ItemKind::Series
+                         : level == 1 ? ItemKind::Book
+                                      : ItemKind::Chapter,
+                         takeText(row[1]), takeText(row[2]), takeText(row[3])};
+            text.seriesName = takeText(row[4]);
+            text.bookName = takeText(row[5]);
+            text.chapterName = takeText(row[6]);
+            text.synopsis = takeText(row[7]);
+            text.notes = row[8].is_string() ? takeText(row[8]) : row[8].dump();
+            return onText(text);
+        },
+        host::TextDecoding::Lossy);
+}
+
 Result<ReadPlan> loadItemPlan(Store& store, const ItemAddress& item)
 {
     auto id = treeItemId(store, item);

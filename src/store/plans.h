@@ -3,6 +3,7 @@
 #include "store_access.h"
 #include "trash.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -52,6 +53,24 @@ struct ReadPlan
 // the tree fails as the lookups do.
 [[nodiscard]] VoidResult setItemPlanField(Store& store, const ItemAddress& item, PlanField field,
                                           const std::string& value);
+
+// An item's synopsis and notes as stored, with the names of the item and of those above it.
+struct PlanText
+{
+    ItemAddress item;
+    std::string seriesName;
+    std::string bookName;    // books and chapters
+    std::string chapterName; // chapters
+    std::string synopsis;
+    std::string notes; // stored document text; "null" when never written
+};
+
+// The items within the scope (as loadItemPlans) that have a synopsis or notes, in tree order (a
+// series before its books, a book before its chapters), handed to `onText` one at a time. Bytes
+// that are not UTF-8 read as U+FFFD: this is for searching and exporting, never for writing back.
+[[nodiscard]] VoidResult forEachPlanText(Store& store, const std::string& seriesSlug,
+                                         const std::string& bookSlug,
+                                         const std::function<VoidResult(PlanText&)>& onText);
 
 // The row id of an item of the tree (a series, book or chapter), failing as the lookups do.
 [[nodiscard]] Result<std::int64_t> treeItemId(Store& store, const ItemAddress& item);

@@ -186,3 +186,27 @@ TEST(PlanListsTest, NewLabelsTakeTheFirstColourNoLabelHas)
 
 } // namespace
 } // namespace fenn::store
+
+namespace fenn::store {
+namespace {
+
+TEST(NoteKeyTest, EveryOwnerHasAKeyThatReadsBack)
+{
+    const NoteOwner owners[] = {
+        {{ItemKind::Series, "s", {}, {}}, 0},
+        {{ItemKind::Book, "s", "b", {}}, 0},
+        {{ItemKind::Chapter, "s", "b", "c"}, 0},
+        {{ItemKind::Chapter, "s", "b", "odd/slug"}, 0},
+        {{ItemKind::Entry, {}, {}, {}}, 42},
+    };
+    for (const NoteOwner& owner : owners) {
+        SCOPED_TRACE(noteKey(owner));
+        EXPECT_EQ(parseNoteKey(noteKey(owner)), owner);
+    }
+    EXPECT_EQ(noteKey(owners[2]), "notes/chapter/s/b/c");
+    for (const char* other : {"s/b/c", "notes/", "notes/entry/x", "notes/entry/0", "notes/poem/a"})
+        EXPECT_EQ(parseNoteKey(other), std::nullopt) << other;
+}
+
+} // namespace
+} // namespace fenn::store

@@ -3,6 +3,7 @@
 #include "publishing/export/docx_writer.h"
 #include "publishing/export/epub_writer.h"
 #include "publishing/export/pdf_writer.h"
+#include "publishing/export/plan_texts.h"
 #include "publishing/export/workspace_archive.h"
 #include "publishing/formats/book_chapter.h"
 #include "store/chapter_content.h"
@@ -103,8 +104,11 @@ Result<ExportProduct> exportWorkspaceArchive(store::Store& store, const store::W
             return std::nullopt;
         return std::move(found->second);
     };
-    return product(buildWorkspaceArchive(tree, textOf, std::chrono::system_clock::now()), tree.name,
-                   ".zip");
+    auto plans = readArchivePlanTexts(store);
+    if (!plans)
+        return fail(plans.error());
+    return product(buildWorkspaceArchive(tree, textOf, std::chrono::system_clock::now(), *plans),
+                   tree.name, ".zip");
 }
 
 std::string bookDisplayName(const store::WorkspaceTree& tree, const std::string& seriesSlug,
