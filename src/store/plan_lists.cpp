@@ -162,14 +162,19 @@ Result<PlanLists> loadPlanLists(Store& store)
 
 VoidResult savePlanLists(Store& store, const PlanLists& lists)
 {
+    return inTransaction(store, [&] { return writePlanLists(store, lists); });
+}
+
+VoidResult writePlanLists(Store& store, const PlanLists& lists)
+{
     Json labels = Json::array();
     for (const PlanLabel& label : cleanLabels(lists.labels))
         labels.push_back({{"name", label.name}, {"colour", label.colour}});
     const Json record{{"statuses", cleanNames(lists.statuses)},
                       {"labels", std::move(labels)},
                       {"kinds", cleanNames(lists.kinds)}};
-    return inTransaction(store, [&]() -> VoidResult {
-        // A stored text this program cannot read is kept, not written over.
+    // A stored text this program cannot read is kept, not written over.
+    {
         auto stored = getMetadata(store, kPlanListsKey);
         if (!stored)
             return fail(std::move(stored.error()));
@@ -184,8 +189,8 @@ VoidResult savePlanLists(Store& store, const PlanLists& lists)
                     return kept;
             }
         }
-        return setMetadata(store, kPlanListsKey, record.dump());
-    });
+    }
+    return setMetadata(store, kPlanListsKey, record.dump());
 }
 
 } // namespace fenn::store

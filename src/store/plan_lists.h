@@ -43,8 +43,9 @@ struct PlanLists
 [[nodiscard]] Result<PlanLists> loadPlanLists(Store& store);
 
 // Stores the lists with each name trimmed; empty names and repeats (the later of two) are left
-// out.
+// out. One transaction; writePlanLists does the same inside the caller's.
 [[nodiscard]] VoidResult savePlanLists(Store& store, const PlanLists& lists);
+[[nodiscard]] VoidResult writePlanLists(Store& store, const PlanLists& lists);
 
 // The colour for a new label: the first of the palette that no label has, or the palette's
 // colours in turn when all are taken.

@@ -1,5 +1,6 @@
 #include "store/metadata.h"
 #include "store/notes.h"
+#include "store/plan_change.h"
 #include "store/plan_lists.h"
 #include "store/plans.h"
 #include "store/structure_ops.h"
@@ -206,6 +207,36 @@ TEST(NoteKeyTest, EveryOwnerHasAKeyThatReadsBack)
     EXPECT_EQ(noteKey(owners[2]), "notes/chapter/s/b/c");
     for (const char* other : {"s/b/c", "notes/", "notes/entry/x", "notes/entry/0", "notes/poem/a"})
         EXPECT_EQ(parseNoteKey(other), std::nullopt) << other;
+}
+
+} // namespace
+} // namespace fenn::store
+
+namespace fenn::store {
+namespace {
+
+class PlanChangeTest : public StoreFixture
+{
+};
+
+TEST_F(PlanChangeTest, AChangeIsMadeWholeOrNotAtAllAndNewNamesJoinTheLists)
+{
+    const ItemAddress chapter{ItemKind::Chapter, "series-1", "book-1", "chapter-1"};
+    const PlanLists after =
+        ok(applyPlanChange(store, chapter, {" Polished ", "Mara", "Short.", 300}));
+    EXPECT_EQ(after.statuses.back(), "Polished");
+    EXPECT_EQ(after.labels, (std::vector<PlanLabel>{{"Mara", nextLabelColour({})}}));
+    EXPECT_EQ(ok(loadItemPlan(store, chapter)).plan, (ItemPlan{"Polished", "Mara", "Short."}));
+
+    // A missing item: neither the lists nor anything else change.
+    const ItemAddress missing{ItemKind::Chapter, "series-1", "book-1", "none"};
+    EXPECT_EQ(applyPlanChange(store, missing, {"Brand New", "Other", {}, 5}).error().kind,
+              ErrorKind::NotFound);
+    EXPECT_EQ(ok(loadPlanLists(store)), after);
+    EXPECT_EQ(applyPlanChange(store, {ItemKind::Series, "series-1", {}, {}}, {{}, {}, {}, 10})
+                  .error()
+                  .kind,
+              ErrorKind::InvalidInput);
 }
 
 } // namespace
