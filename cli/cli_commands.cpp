@@ -309,9 +309,11 @@ private:
         const auto& line = std::get<ParsedLine>(parsed);
         if (line.words.size() != 2)
             return usage("import epub takes BOOK.epub and NEW workspace file");
-        if (const VoidResult done = importEpubAsNewWorkspace(m_store, line.words[0], line.words[1]);
-            !done)
+        const auto done = importEpubAsNewWorkspace(m_store, line.words[0], line.words[1]);
+        if (!done)
             return failure(done.error());
+        for (const std::string& entry : *done)
+            m_err << "fenn: read as HTML, not being well-formed XML: " << entry << '\n';
         m_out << line.words[1] << '\n';
         return kExitOk;
     }

@@ -127,8 +127,9 @@ Result<store::AddedBook> importManuscriptIntoWorkspace(store::Store& store,
     return publishing::addManuscriptBook(store, {options.seriesSlug, bookName}, bookName, book);
 }
 
-VoidResult importEpubAsNewWorkspace(store::Store& store, const std::string& epubPath,
-                                    const std::string& targetPath)
+Result<std::vector<std::string>> importEpubAsNewWorkspace(store::Store& store,
+                                                          const std::string& epubPath,
+                                                          const std::string& targetPath)
 {
     std::error_code ignored;
     if (std::filesystem::exists(std::filesystem::symlink_status(targetPath, ignored)))
@@ -138,7 +139,7 @@ VoidResult importEpubAsNewWorkspace(store::Store& store, const std::string& epub
                                 targetPath));
     BuildFile build(targetPath);
     if (auto created = build.create(targetPath); !created)
-        return created;
+        return fail(std::move(created.error()));
     ArgumentDialogs dialogs(std::nullopt, epubPath);
     store::FileUtilities files(store);
     workspace::FileChooser chooser(dialogs, files);
@@ -158,8 +159,10 @@ VoidResult importEpubAsNewWorkspace(store::Store& store, const std::string& epub
     if (!imported)
         return fail(std::move(imported.error()));
     if (!closed)
-        return closed;
-    return build.keepAs(targetPath);
+        return fail(std::move(closed.error()));
+    if (auto kept = build.keepAs(targetPath); !kept)
+        return fail(std::move(kept.error()));
+    return std::move(imported->readAsHtml);
 }
 
 } // namespace fenn::cli

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fenn::cli {
 
@@ -16,9 +17,11 @@ namespace fenn::cli {
 // file: when `targetPath` exists the import is refused, because the app's import would add to
 // that workspace in place and a half-finished addition could not be taken back. The workspace
 // is built in a file of its own beside the target and renamed to the target only once it is
-// complete and closed; on any failure that file is removed and nothing is left behind.
-[[nodiscard]] VoidResult importEpubAsNewWorkspace(store::Store& store, const std::string& epubPath,
-                                                  const std::string& targetPath);
+// complete and closed; on any failure that file is removed and nothing is left behind. Gives the
+// book's documents that were read as HTML, not being well-formed XML.
+[[nodiscard]] Result<std::vector<std::string>>
+importEpubAsNewWorkspace(store::Store& store, const std::string& epubPath,
+                         const std::string& targetPath);
 
 // How a manuscript is added: into the series `seriesSlug`, or, when that is empty, into a new
 // series named after the book; named `bookName` or as the app would name it; split by `rule` or

@@ -299,8 +299,9 @@ void WorkspaceController::importEpub()
     }
     if (!*imported)
         return;
+    const QString notice = epubImportedText((*imported)->readAsHtml);
     adoptWorkspace(std::move((*imported)->tree), (*imported)->path);
-    emit noticeRequested("EPUB imported", false);
+    emit noticeRequested(notice, false);
 }
 
 void WorkspaceController::importManuscript()

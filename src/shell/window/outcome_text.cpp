@@ -140,6 +140,17 @@ QString manuscriptImportedText(const std::string& bookName, std::size_t chapters
            QStringLiteral(": %1 %2").arg(chapters).arg(chapters == 1 ? "chapter" : "chapters");
 }
 
+QString epubImportedText(const std::vector<std::string>& readAsHtml)
+{
+    QString text = QStringLiteral("EPUB imported");
+    if (readAsHtml.empty())
+        return text;
+    text += QStringLiteral("; read as HTML, not being well-formed XML: ");
+    for (std::size_t i = 0; i < readAsHtml.size(); ++i)
+        text += (i > 0 ? QStringLiteral(", ") : QString()) + quoted(fileNameOf(readAsHtml[i]));
+    return text;
+}
+
 QString exportedText(const std::string& path)
 {
     return QStringLiteral("Exported ") + quoted(fileNameOf(path));

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <string>
+#include <vector>
 
 namespace fenn::shell {
 
@@ -24,6 +25,11 @@ QString failureText(FileAction action, const QString& subject, const Error& erro
 
 // The notice of a finished export: "Exported 'my-novel.epub'".
 QString exportedText(const std::string& path);
+
+// The notice of a finished EPUB import: "EPUB imported", and where documents of the book were not
+// well-formed, which were read as HTML: "EPUB imported; read as HTML, not being well-formed XML:
+// 'chapter-3.xhtml', 'notes.xhtml'".
+QString epubImportedText(const std::vector<std::string>& readAsHtml);
 
 // The notice of a finished manuscript import: "Imported 'Winter Orchard': 12 chapters".
 QString manuscriptImportedText(const std::string& bookName, std::size_t chapters);
