@@ -84,6 +84,12 @@ const std::string kCentredParagraphStart =
 const std::string kIndentedParagraphStart =
     concat({"<w:p><w:pPr>", kSpacing, R"(<w:ind w:firstLine="720"/><w:jc w:val="left"/></w:pPr>)"});
 const std::string kHeadingParagraphStart = concat({"<w:p><w:pPr>", kSpacing, "</w:pPr>"});
+// A chapter's name: styled "Heading 1" (outline level 1), so that word processors' navigation,
+// their tables of contents and converters see the chapters, and set as the name always was by
+// its own formatting, which the style does not change.
+const std::string kChapterNameParagraphStart =
+    concat({"<w:p><w:pPr>", R"(<w:pStyle w:val="Heading1"/>)", kSpacing,
+            R"(<w:jc w:val="center"/></w:pPr>)"});
 const std::string kSingleSpacedParagraphStart =
     concat({"<w:p><w:pPr>", kSingleSpacing, "</w:pPr>"});
 
@@ -226,7 +232,7 @@ std::string manuscriptDocumentXml(std::string_view bookName, const ExportMetadat
     appendRun(xml, runs.plain, metadata.author ? std::string_view(*metadata.author) : "Unknown");
     xml += kParagraphEnd;
     for (const BookChapter& chapter : chapters) {
-        xml += kCentredParagraphStart;
+        xml += kChapterNameParagraphStart;
         xml += kPageBreakRun;
         appendRun(xml, runs.bold, chapter.name);
         xml += kParagraphEnd;

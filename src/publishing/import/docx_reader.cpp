@@ -313,6 +313,8 @@ private:
             out.pageBreak();
         const auto open = [&] { out.open(level, alignment, title); };
         open();
+        m_paragraphText = false;
+        m_breakOpens = false;
         // A heading's look is the editor's; only its own emphasis is kept, not its style's.
         const Toggles paragraphToggles = level > 0 ? Toggles{} : look.toggles;
 
@@ -332,6 +334,8 @@ private:
                     return Walk::Skip;
             return Walk::Descend;
         });
+        if (m_breakOpens && alignment == Alignment::Center)
+            out.markOpensWithPageBreak();
         out.finish();
         if (const auto section = child(properties, "sectPr");
             body && section && attribute(child(section, "type"), "val") != "continuous")
@@ -354,6 +358,7 @@ private:
         const auto text = [&](std::string_view value, int bits) {
             open();
             paragraphs.appendText(host::validUtf8(value), bits);
+            m_paragraphText = m_paragraphText || !value.empty();
         };
         for (pugi::xml_node node = r.first_child(); node; node = node.next_sibling()) {
             if (node.type() != pugi::node_element)
@@ -367,8 +372,10 @@ private:
             } else if (name == "br" || name == "cr") {
                 const std::string_view type = attribute(node, "type");
                 if (type == "page") {
-                    if (noteNumber == 0)
+                    if (noteNumber == 0) {
                         out.pageBreak();
+                        m_breakOpens = !m_paragraphText;
+                    }
                 } else if (type != "column") {
                     open();
                     paragraphs.lineBreak();
@@ -418,6 +425,8 @@ private:
     std::unordered_map<std::string, pugi::xml_node> m_footnotes;
     std::unordered_map<std::string, pugi::xml_node> m_endnotes;
     std::map<std::pair<NoteKind, std::string>, int> m_numbers;
+    bool m_paragraphText = false; // the paragraph read has given text
+    bool m_breakOpens = false;    // a page break came before any text of the paragraph
 };
 
 std::string documentTitle(ZipReader& zip, const std::string& corePath)

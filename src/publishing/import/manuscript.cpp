@@ -24,6 +24,7 @@ void ManuscriptBuilder::record(int level, bool title)
     mark.level = level;
     mark.title = title;
     mark.afterPageBreak = m_pageBreak;
+    mark.opensWithPageBreak = std::exchange(m_opensWithPageBreak, false);
     mark.notes = std::exchange(m_pendingNotes, {});
     m_marks.push_back(std::move(mark));
     m_pageBreak = false;
@@ -37,6 +38,7 @@ void ManuscriptBuilder::finish()
     m_title = false;
     if (m_paragraphs.finish())
         record(level, title);
+    m_opensWithPageBreak = false;
 }
 
 void ManuscriptBuilder::pageBreak()

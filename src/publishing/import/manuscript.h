@@ -17,6 +17,9 @@ struct ManuscriptBlock
     int level = 0;      // heading level 1 to 9 in the source ("Heading 1", "#"), 0 for body
     bool title = false; // styled as the document's title
     bool afterPageBreak = false; // begins on a new page
+    // Opens its paragraph with the page break and is centred, as the manuscript export sets a
+    // chapter's name: a chapter heading whatever its length, when its text is bold.
+    bool opensWithPageBreak = false;
     // A line of "#" in a text file: a chapter boundary when split at chapter lines, otherwise
     // the scene break it is stored as.
     bool divider = false;
@@ -47,6 +50,8 @@ public:
     void noteReference(std::size_t note) { m_pendingNotes.push_back(note); }
     // Ends the open block; the next block kept begins on a new page.
     void pageBreak();
+    // Marks the open block as opening with the page break before it (ManuscriptBlock).
+    void markOpensWithPageBreak() { m_opensWithPageBreak = m_paragraphs.isOpen(); }
     void sceneBreak();
     void dividerLine();
     void finish();
@@ -64,6 +69,7 @@ private:
     int m_level = 0;
     bool m_title = false;
     bool m_pageBreak = false;
+    bool m_opensWithPageBreak = false;
 };
 
 } // namespace fenn::publishing
