@@ -297,7 +297,9 @@ private:
                                                          line.words[1], options);
         if (!added)
             return failure(added.error());
-        m_out << added->bookSlug << '\n';
+        for (const std::string& note : added->notes)
+            m_err << "fenn: " << note << '\n';
+        m_out << added->added.bookSlug << '\n';
         return kExitOk;
     }
 

@@ -92,11 +92,11 @@ private:
 
 } // namespace
 
-Result<store::AddedBook> importManuscriptIntoWorkspace(store::Store& store,
-                                                       publishing::ManuscriptFormat format,
-                                                       const std::string& manuscriptPath,
-                                                       const std::string& workspacePath,
-                                                       const ManuscriptImportOptions& options)
+Result<ImportedManuscript> importManuscriptIntoWorkspace(store::Store& store,
+                                                         publishing::ManuscriptFormat format,
+                                                         const std::string& manuscriptPath,
+                                                         const std::string& workspacePath,
+                                                         const ManuscriptImportOptions& options)
 {
     // Read and split completely before the workspace is touched: a damaged file changes nothing.
     ArgumentDialogs dialogs(std::nullopt, manuscriptPath);
@@ -124,7 +124,11 @@ Result<store::AddedBook> importManuscriptIntoWorkspace(store::Store& store,
                     fmt::format("'{}' is not a file", workspacePath));
     if (auto opened = store::openWorkspace(store, workspacePath); !opened)
         return fail(std::move(opened.error()));
-    return publishing::addManuscriptBook(store, {options.seriesSlug, bookName}, bookName, book);
+    auto added =
+        publishing::addManuscriptBook(store, {options.seriesSlug, bookName}, bookName, book);
+    if (!added)
+        return fail(std::move(added.error()));
+    return ImportedManuscript{std::move(*added), publishing::manuscriptNotes(*manuscript)};
 }
 
 Result<std::vector<std::string>> importEpubAsNewWorkspace(store::Store& store,

@@ -36,8 +36,14 @@ struct ManuscriptImportOptions
 // Adds the manuscript at `manuscriptPath`, read as `format`, to the existing workspace file
 // `workspacePath` as one new book, as the app's "Import Manuscript…" does: in one transaction,
 // so the workspace holds the whole book or is left as it was. A workspace another window has
-// open is refused; a missing one is not created.
-[[nodiscard]] Result<store::AddedBook>
+// open is refused; a missing one is not created. Gives the book added and what was left out or
+// could not be read (publishing::manuscriptNotes).
+struct ImportedManuscript
+{
+    store::AddedBook added;
+    std::vector<std::string> notes;
+};
+[[nodiscard]] Result<ImportedManuscript>
 importManuscriptIntoWorkspace(store::Store& store, publishing::ManuscriptFormat format,
                               const std::string& manuscriptPath, const std::string& workspacePath,
                               const ManuscriptImportOptions& options);

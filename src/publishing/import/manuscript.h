@@ -32,8 +32,16 @@ struct Manuscript
     std::string title; // the document's own title from its properties; empty when it has none
     std::vector<ManuscriptBlock> blocks;
     std::vector<std::vector<document::Block>> notes; // footnotes and endnotes, each its paragraphs
+    // What was not read whole, in the writer's words ("'word/document.xml' is damaged after
+    // line 212; the text before it was imported"), for the preview and the notice.
+    std::vector<std::string> notices;
+    std::size_t comments = 0; // the document's comments, which are not imported
     bool operator==(const Manuscript&) const = default;
 };
+
+// What an import of the manuscript leaves out or could not read, one sentence each: its
+// `notices`, then "4 comments are not imported" where it has comments.
+std::vector<std::string> manuscriptNotes(const Manuscript& manuscript);
 
 // Builds a manuscript block by block on the shared paragraph building: each block kept carries
 // the level and title mark it was opened with, the page break before it, and the notes

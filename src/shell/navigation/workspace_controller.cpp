@@ -362,7 +362,9 @@ void WorkspaceController::confirmManuscriptImport(const ManuscriptImportChoice& 
     const auto& chapters = chapterList(m_state.workspaceTree, selection);
     selection.chapterSlug = chapters.empty() ? std::string() : chapters.front().slug;
     setSelection(std::move(selection));
-    emit noticeRequested(manuscriptImportedText(choice.bookName, book.chapters.size()), false);
+    emit noticeRequested(manuscriptImportedText(choice.bookName, book.chapters.size(),
+                                                previewNotes(*request.manuscript)),
+                         false);
 }
 
 void WorkspaceController::adoptWorkspace(store::WorkspaceTree tree, const std::string& path)

@@ -134,10 +134,15 @@ QString fileNameOf(const std::string& path)
     return QFileInfo(QString::fromStdString(path)).fileName();
 }
 
-QString manuscriptImportedText(const std::string& bookName, std::size_t chapters)
+QString manuscriptImportedText(const std::string& bookName, std::size_t chapters,
+                               const QStringList& notes)
 {
-    return QStringLiteral("Imported ") + quoted(QString::fromStdString(bookName)) +
-           QStringLiteral(": %1 %2").arg(chapters).arg(chapters == 1 ? "chapter" : "chapters");
+    QString text =
+        QStringLiteral("Imported ") + quoted(QString::fromStdString(bookName)) +
+        QStringLiteral(": %1 %2").arg(chapters).arg(chapters == 1 ? "chapter" : "chapters");
+    for (const QString& note : notes)
+        text += QStringLiteral("; ") + note;
+    return text;
 }
 
 QString epubImportedText(const std::vector<std::string>& readAsHtml)

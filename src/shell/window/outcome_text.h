@@ -3,6 +3,7 @@
 #include "host/result.h"
 
 #include <QString>
+#include <QStringList>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,11 @@ QString exportedText(const std::string& path);
 // 'chapter-3.xhtml', 'notes.xhtml'".
 QString epubImportedText(const std::vector<std::string>& readAsHtml);
 
-// The notice of a finished manuscript import: "Imported 'Winter Orchard': 12 chapters".
-QString manuscriptImportedText(const std::string& bookName, std::size_t chapters);
+// The notice of a finished manuscript import: "Imported 'Winter Orchard': 12 chapters", and what
+// was left out or could not be read, each sentence after a semicolon ("...; 4 comments are not
+// imported").
+QString manuscriptImportedText(const std::string& bookName, std::size_t chapters,
+                               const QStringList& notes = {});
 
 // The last part of a path ("/home/ann/Book.docx" -> "Book.docx").
 QString fileNameOf(const std::string& path);
