@@ -311,6 +311,24 @@ TEST(ManuscriptReaders, MarkdownWithChapterHeadingsOrASingleTitle)
                         "| *** | p: It was evening by then. |"}));
 }
 
+TEST(ManuscriptReaders, MarkdownListsRawHtmlAndAutolinksKeepTheirText)
+{
+    const std::string markdown =
+        "# Notes\n\nA list:\n\n1. Oil the lamp\n2. Trim the wick\n   - glass\n   - brass\n\n"
+        "3) Third, after a break\n\n* loose item\n\n  second paragraph\n\n"
+        "<div class=\"aside\">\n<p>Raw <b>HTML</b> block &amp; text</p>\n<p>Second</p>\n</div>\n\n"
+        "<!-- a comment -->\n\nA line<br>broken by a tag, and <span>inline</span> tags.\n\n"
+        "See <https://example.com/?a=1&amp;b=2> and <mail@example.com>.\n";
+    const Manuscript manuscript = readMarkdown(markdown);
+    EXPECT_EQ(blockLines(splitManuscript(manuscript, ChapterRule::Headings1).chapters.at(0).blocks),
+              (Chapters{"p: A list:", "p: 1.<tab>Oil the lamp", "p: 2.<tab>Trim the wick",
+                        "p: \u2022<tab>glass", "p: \u2022<tab>brass",
+                        "p: 3)<tab>Third, after a break", "p: \u2022<tab>loose item",
+                        "p: second paragraph", "p: Raw <b>HTML</b> block & text", "p: Second",
+                        "p: A line<br>broken by a tag, and inline tags.",
+                        "p: See https://example.com/?a=1&b=2 and mail@example.com."}));
+}
+
 TEST(ManuscriptReaders, PlainTextSplitAtEveryKindOfChapterLine)
 {
     EXPECT_EQ(chapterOutline(readAndSplit("chapter-lines.txt")),
