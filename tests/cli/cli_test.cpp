@@ -227,6 +227,8 @@ TEST_F(CliTest, FailuresAreOneLineWithTheReasonAndWriteNothing)
     const QString damaged = QString::fromStdString(dir.path("damaged.epub"));
     test::writeFile(dir.path("empty.epub"), test::zipOf({{"mimetype", "application/epub+zip"}}));
     const QString noContainer = QString::fromStdString(dir.path("empty.epub"));
+    test::writeFile(dir.path("draft.txt"), "Chapter 1\n\nThe ferry left.\n");
+    const QString draft = QString::fromStdString(dir.path("draft.txt"));
     // A few hundred KB that unzip to 36 MB of one-letter paragraphs.
     std::string flood;
     for (int i = 0; i < 4'500'000; ++i)
@@ -285,13 +287,17 @@ TEST_F(CliTest, FailuresAreOneLineWithTheReasonAndWriteNothing)
          kExitFailure,
          "the file is not a Word document"},
         {"manuscript into a missing series",
-         {"import", "txt", book, ws, "--series", "nope"},
+         {"import", "txt", draft, ws, "--series", "nope"},
          kExitFailure,
          "series 'nope' not found"},
         {"manuscript into a missing workspace",
-         {"import", "txt", book, missing},
+         {"import", "txt", draft, missing},
          kExitFailure,
          "no workspace file at"},
+        {"a text manuscript whose bytes are no text",
+         {"import", "txt", book, ws},
+         kExitFailure,
+         "it does not look like text"},
         {"import with -o", {"import", "epub", book, "-o", target}, kExitUsage, "unknown option"},
         {"import of a missing EPUB",
          {"import", "epub", QString::fromStdString(dir.path("none.epub")), target},
@@ -349,8 +355,9 @@ TEST_F(CliTest, FailuresAreOneLineWithTheReasonAndWriteNothing)
     EXPECT_FALSE(QFileInfo::exists(out));
     const QStringList files = QDir(QString::fromStdString(dir.root()))
                                   .entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
-    EXPECT_EQ(files.join(u',').toStdString(),
-              "book.epub,damaged.epub,empty.epub,fifo.epub,flood.epub,junk.fenn,novel.fenn");
+    EXPECT_EQ(
+        files.join(u',').toStdString(),
+        "book.epub,damaged.epub,draft.txt,empty.epub,fifo.epub,flood.epub,junk.fenn,novel.fenn");
     EXPECT_EQ(test::readFile(workspace), workspaceBytes);
 }
 

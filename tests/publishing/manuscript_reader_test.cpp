@@ -357,6 +357,69 @@ TEST(ManuscriptReaders, PlainTextInLegacyEncodingsAndOneParagraphPerLine)
     EXPECT_EQ(blockLines({bom.blocks.at(0).block}), std::vector<std::string>{"p: One line."});
 }
 
+// Text saved as UTF-16 or UTF-32 without a byte order mark read with a NUL between every
+// character; bytes that are no text became a chapter of mojibake.
+TEST(ManuscriptReaders, PlainTextInUnmarkedUnicodeIsReadAndNonTextRefused)
+{
+    const std::u32string text = U"Chapter 1\n\nCaf\u00E9 at dawn \U0001F319.\n";
+    const auto encoded = [&](int width, bool little) {
+        std::string bytes;
+        const auto put = [&](char32_t unit) {
+            for (int i = 0; i < width; ++i) {
+                const int shift = 8 * (little ? i : width - 1 - i);
+                bytes += static_cast<char>((unit >> shift) & 0xFF);
+            }
+        };
+        for (const char32_t c : text) {
+            if (width == 2 && c > 0xFFFF) {
+                put(0xD800 + ((c - 0x10000) >> 10));
+                put(0xDC00 + ((c - 0x10000) & 0x3FF));
+            } else {
+                put(c);
+            }
+        }
+        return bytes;
+    };
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"UTF-16LE", encoded(2, true)},
+        {"UTF-16BE", encoded(2, false)},
+        {"UTF-32LE", encoded(4, true)},
+        {"UTF-32BE", encoded(4, false)},
+        {"UTF-32LE with its byte order mark", std::string("\xFF\xFE\0\0", 4) + encoded(4, true)},
+        {"UTF-32BE with its byte order mark", std::string("\0\0\xFE\xFF", 4) + encoded(4, false)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto manuscript = readManuscript(ManuscriptFormat::Text, c.bytes);
+        ASSERT_TRUE(manuscript) << manuscript.error().message;
+        EXPECT_EQ(chapterOutline(splitManuscript(*manuscript, ChapterRule::ChapterLines)),
+                  Chapters{"Chapter 1: p: Caf\u00E9 at dawn \U0001F319. |"});
+    }
+
+    std::string noise;
+    std::uint32_t seed = 7;
+    for (int i = 0; i < 4096; ++i) {
+        seed = seed * 1103515245 + 12345;
+        noise += static_cast<char>(seed >> 24);
+    }
+    for (const auto format : {ManuscriptFormat::Text, ManuscriptFormat::Markdown}) {
+        const auto refused = readManuscript(format, noise);
+        ASSERT_FALSE(refused.has_value());
+        EXPECT_EQ(refused.error().kind, ErrorKind::Unsupported);
+        EXPECT_EQ(refused.error().format, FileFormat::Text);
+        EXPECT_EQ(refused.error().message, "it does not look like text");
+    }
+    EXPECT_TRUE(readManuscript(ManuscriptFormat::Text,
+                               "A line of text written long ago on a machine that ended its "
+                               "files with a control character, as DOS did.\n\x1A"))
+        << "a stray control character is no reason to refuse a file";
+}
+
 TEST(ManuscriptReaders, EveryWordOfEveryFixtureIsStored)
 {
     struct Case

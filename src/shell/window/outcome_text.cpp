@@ -50,6 +50,7 @@ std::optional<QString> kindWords(const Error& error)
             return QStringLiteral("it is a damaged ZIP archive");
         case FileFormat::Epub:
             return QStringLiteral("it is a damaged EPUB book (its contents are missing)");
+        case FileFormat::Text:
         case FileFormat::Unknown:
             break;
         }
@@ -62,6 +63,8 @@ std::optional<QString> kindWords(const Error& error)
             return QStringLiteral("it is not a ZIP archive");
         case FileFormat::Epub:
             return QStringLiteral("it is not an EPUB book");
+        case FileFormat::Text:
+            return QStringLiteral("it does not look like text");
         case FileFormat::Unknown:
             break;
         }
@@ -168,8 +171,11 @@ QString failureText(FileAction action, const QString& subject, const Error& erro
                         : !error.reason.empty() ? midSentence(error.reason)
                                                 : midSentence(error.message);
     const QString file = error.path.empty() ? subject : fileNameOf(error.path);
-    // "'notes.fenn' is not a workspace file" says more than "Could not open ...: it is not ...".
-    if ((action == FileAction::Open || action == FileAction::New) && words &&
+    // "'notes.fenn' is not a workspace file" says more than "Could not open ...: it is not ...";
+    // so does "'photo.txt' does not look like text".
+    const bool textRefused =
+        error.kind == ErrorKind::Unsupported && error.format == FileFormat::Text;
+    if ((action == FileAction::Open || action == FileAction::New || textRefused) && words &&
         words->startsWith(QStringLiteral("it ")) && !file.isEmpty())
         return quoted(file) + words->mid(2);
     switch (frameOf(error)) {
