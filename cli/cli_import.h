@@ -23,6 +23,12 @@ namespace fenn::cli {
 importEpubAsNewWorkspace(store::Store& store, const std::string& epubPath,
                          const std::string& targetPath);
 
+// Builds the new workspace file `targetPath` holding only a workspace named `name` (trimmed):
+// no series, books or chapters, for imports to fill. Never touches an existing file; built
+// beside the target and renamed to it once complete, as importEpubAsNewWorkspace builds its.
+[[nodiscard]] VoidResult createEmptyWorkspace(store::Store& store, const std::string& targetPath,
+                                              const std::string& name);
+
 // How a manuscript is added: into the series `seriesSlug`, or, when that is empty, into a new
 // series named after the book; named `bookName` or as the app would name it; split by `rule` or
 // by the rule the manuscript calls for.
