@@ -94,6 +94,9 @@ std::string counterText(int value, std::string_view format)
 // shapes they draw; anything else as it is.
 std::string bulletText(const std::string& text)
 {
+    // Word's second-level bullet: a Courier New "o", drawn as a small circle.
+    if (text == "o")
+        return "\u25E6";
     if (text.size() != 3 || static_cast<unsigned char>(text[0]) != 0xEF)
         return text;
     const auto b1 = static_cast<unsigned char>(text[1]);

@@ -216,7 +216,12 @@ public:
             const auto entry = m_entries.find(at);
             if (entry == m_entries.end())
                 break;
-            look.fillFrom(entry->second.look);
+            // The title mark is the "Title" style's own: "Subtitle", "Author" or "Date" based on
+            // it are headings of its level, not more titles.
+            ParagraphLook below = entry->second.look;
+            if (depth > 0)
+                below.title.reset();
+            look.fillFrom(below);
             at = entry->second.basedOn;
         }
         return m_resolved.emplace(std::move(id), look).first->second;

@@ -213,7 +213,9 @@ ManuscriptBook splitManuscript(const Manuscript& manuscript, ChapterRule rule)
     };
 
     std::size_t at = 0;
-    while (at < first && (blocks[at].level > 0 || blocks[at].title))
+    // A heading there that is not the title found already is text of its own, kept.
+    while (at < first && (blocks[at].level > 0 || blocks[at].title) &&
+           (book.title.empty() || blockLine(blocks[at].block) == book.title))
         takeTitle(blocks[at++]);
     if (const auto title = split ? titlePageTitle(blocks, at, first) : std::nullopt) {
         takeTitle(blocks[*title]);

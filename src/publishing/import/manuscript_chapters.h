@@ -42,7 +42,9 @@ ChapterRule detectedChapterRule(const Manuscript& manuscript);
 // chapter level stay headings. The notes referenced in a chapter follow its text, in the order
 // of their references. Before the first chapter heading:
 // - headings and title-styled paragraphs before any body text are the document's title: the
-//   first of them gives the title when the document's properties did not, and none is kept;
+//   first of them gives the title when the document's properties did not, and those that are
+//   the title are not kept (one that says something else is kept as the text before the first
+//   chapter);
 // - what follows, when it is a title page as the manuscript export writes one (a few centred
 //   lines; or a contact block and the word count in short lines, then the title and the author
 //   centred), is left out and its first centred line gives the title when none was found;
