@@ -231,6 +231,12 @@ TEST(EpubChapterTest, DeeplyNestedMarkupIsWalkedWithoutRecursion)
     for (int i = 0; i < depth; ++i)
         body += "</section>";
     EXPECT_EQ(blockLines(parseEpubChapter(xhtml("", body)).blocks), Lines{"p: deep"});
+    // Read again as HTML when it is not well-formed: the text below the deepest levels arrives
+    // too.
+    const std::string broken = xhtml("", "<p>before</p>" + body + "</b><p>after</p>");
+    const EpubChapterText chapter = parseEpubChapter(broken);
+    EXPECT_TRUE(chapter.readAsHtml);
+    EXPECT_EQ(blockLines(chapter.blocks), (Lines{"p: before", "p: deep", "p: after"}));
 }
 
 // Chapter names and block lines, to compare in one expression.

@@ -87,8 +87,11 @@ void parseHtml(pugi::xml_document& document, std::string_view markup)
 {
     document.reset();
     const std::string text = withBreakEndTags(markup);
-    constexpr int kOptions =
-        HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
+    // Without the "huge" option the parser stops at 256 levels of nesting, and the text below
+    // them would be lost; the readers bound the size and the markup of a document before it
+    // comes here, and the copy below walks without recursion.
+    constexpr int kOptions = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
+                             HTML_PARSE_NONET | XML_PARSE_HUGE;
     const std::unique_ptr<xmlDoc, DocumentFree> parsed(
         htmlReadMemory(text.data(), int(text.size()), nullptr, "UTF-8", kOptions));
     if (!parsed)
