@@ -72,6 +72,22 @@ TEST_F(GoalsTest, TodaysWordsFollowTheWritingAgainstTheDailyGoal)
     FENN_EXPECT_EVENTUALLY(storedToday() == 2);
 }
 
+// Lines in Hebrew, Arabic and English are six words on the page and six written today.
+TEST_F(GoalsTest, WordsOfEveryScriptCountOnThePageAndForTheDay)
+{
+    ASSERT_TRUE(createWorkspace("w.fenn"));
+    window.editor()->setFocus();
+    for (const char16_t* line : {u"שלום עולם", u"مرحبا بالعالم", u"Hello world"}) {
+        // Key by key, as a keyboard of the script types them.
+        for (const QChar c : QString::fromUtf16(line))
+            QTest::sendKeyEvent(QTest::Click, window.editor(), Qt::Key_unknown, c, Qt::NoModifier);
+        QTest::keyClick(window.editor(), Qt::Key_Return);
+    }
+    EXPECT_EQ(window.statusBar()->wordCountLabel(), "6 words");
+    EXPECT_EQ(meter().text(), "6 today");
+    FENN_EXPECT_EVENTUALLY(storedToday() == 6);
+}
+
 TEST_F(GoalsTest, EachGoalReachedIsAnnouncedOnce)
 {
     ASSERT_TRUE(createWorkspace("w.fenn"));
@@ -144,6 +160,7 @@ TEST_F(GoalsTest, StatisticsShowTheRecordedWritingAndEveryChaptersWords)
     window.progress().setGoals({2, 0});
     type("one two three");
     FENN_EXPECT_EVENTUALLY(storedToday() == 3);
+    EXPECT_EQ(window.statusBar()->wordCountToolTip(), "13 characters, 11 without spaces");
 
     window.setActionBarOpen(true);
     ASSERT_TRUE(window.actionBar()->choose("Statistics"));
@@ -158,12 +175,16 @@ TEST_F(GoalsTest, StatisticsShowTheRecordedWritingAndEveryChaptersWords)
     QTreeWidgetItem* series = view.totalsTree()->topLevelItem(0);
     ASSERT_NE(series, nullptr);
     EXPECT_EQ(series->text(1), "5");
+    EXPECT_EQ(series->text(2), "22");
+    EXPECT_EQ(series->text(3), "19");
+    EXPECT_EQ(view.totalCharactersText(), "22 characters, 19 without spaces");
     QTreeWidgetItem* book = series->child(0);
     book->setExpanded(true);
     ASSERT_EQ(book->childCount(), 2);
     EXPECT_EQ(book->child(1)->text(0), "Chapter 2");
     EXPECT_EQ(book->child(1)->text(1), "2");
-    EXPECT_EQ(store::loadChapterWordCounts(window.store())->at("series-1/book-1/chapter-2"), 2);
+    EXPECT_EQ(store::loadChapterWordCounts(window.store())->at("series-1/book-1/chapter-2"),
+              (store::ChapterCount{2, 9, 8}));
     QTest::keyClick(&view, Qt::Key_Escape);
     EXPECT_FALSE(window.statisticsOpen());
 
