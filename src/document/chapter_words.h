@@ -10,13 +10,14 @@
 
 namespace fenn::document {
 
-// The one rule words are counted by, in every script. A block's plain text is cut at Unicode's
-// word boundaries (ICU's, with its dictionaries for Thai, Lao, Khmer and Myanmar, in the root
-// locale so that every machine counts alike); each piece holding a letter or a digit of any
-// script is one word. Pieces of punctuation, symbols or emoji only ("* * *", "—") count nothing.
-// Chinese and Japanese follow the convention of writers and word processors: every Han,
-// Hiragana and Katakana letter is one word of its own. The editor's live count, the counts kept
-// with each save, the history list, the statistics and the title page all count by this rule.
+// The one rule words are counted by, in every script. Chinese and Japanese follow the convention
+// of writers and word processors: every Han, Hiragana and Katakana letter is one word of its own.
+// The text between them is cut at Unicode's word boundaries (ICU's, with its dictionaries for
+// Thai, Lao, Khmer and Myanmar, in the root locale so that every machine counts alike), and each
+// piece holding a letter or a digit of any script (a letter, a decimal digit or a letter number
+// such as "Ⅻ") is one word. Pieces of punctuation, symbols or emoji only ("* * *", "—", "½")
+// count nothing. The editor's live count, the counts kept with each save, the history list, the
+// statistics and the title page all count by this rule (text_counting.h has its workings).
 //
 // Characters are what a reader sees as one (grapheme clusters: "é" written with a combining
 // accent, a flag or a family emoji is one). Spaces and tabs are characters; line breaks are not,
