@@ -14,6 +14,7 @@
 #include "shell/window/notices.h"
 #include "shell/window/status_bar.h"
 #include "store/chapter_content.h"
+#include "store/metadata.h"
 #include "store/structure_ops.h"
 #include "store/word_targets.h"
 #include "store/workspace_file.h"
@@ -142,7 +143,8 @@ TEST_F(GoalsTest, ABooksTargetIsABarUnderItsName)
 
 TEST_F(GoalsTest, StatisticsShowTheRecordedWritingAndEveryChaptersWords)
 {
-    // A workspace made elsewhere (an import, an older version): its chapters were never counted.
+    // A workspace made elsewhere (an import, an older version): its chapters were never counted
+    // by the rule of this one.
     const std::string older = dir.path("older.fenn");
     {
         host::Database elsewhere;
@@ -153,6 +155,8 @@ TEST_F(GoalsTest, StatisticsShowTheRecordedWritingAndEveryChaptersWords)
             made, "series-1", "book-1", "chapter-2",
             R"({"root":{"type":"root","children":[{"type":"paragraph","children":[)"
             R"({"type":"text","text":"four five"}]}]}})"));
+        // What an earlier version kept for it, by its earlier word rule, is counted again.
+        ASSERT_TRUE(store::setMetadata(made, "chapter-words:series-1/book-1/chapter-2", "1"));
         ASSERT_TRUE(elsewhere.close());
     }
     dialogs.answer(older);
