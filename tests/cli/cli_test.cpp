@@ -102,7 +102,7 @@ TEST_F(CliTest, StatsPrintsTheTotalsAndTheLast30Days)
                words + R"("}]}]}})";
     };
     ASSERT_TRUE(store::saveWrittenChapter(store, "series-1", "book-1", "chapter-1",
-                                          paragraph("one two three"), {3, 3, today}));
+                                          paragraph("one two three"), {{3, 13, 11}, 3, today}));
     // Never counted (stored without the editor): counted from its text.
     ASSERT_TRUE(store::saveChapterContent(store, "series-1", "book-1", "chapter-2",
                                           paragraph("four five")));
@@ -121,7 +121,11 @@ TEST_F(CliTest, StatsPrintsTheTotalsAndTheLast30Days)
     const auto& book = json["series"][0]["books"][0];
     EXPECT_EQ(book["target"], 10);
     EXPECT_EQ(book["chapters"][1]["words"], 2);
+    EXPECT_EQ(book["chapters"][1]["characters"], 9);
+    EXPECT_EQ(book["chapters"][1]["charactersWithoutSpaces"], 8);
     EXPECT_TRUE(book["chapters"][1]["target"].is_null());
+    EXPECT_EQ(json["characters"], 22);
+    EXPECT_EQ(json["charactersWithoutSpaces"], 19);
     ASSERT_EQ(json["days"].size(), 30u);
     EXPECT_EQ(json["days"].back(),
               (nlohmann::json{{"date", today.toString(Qt::ISODate).toStdString()}, {"words", 3}}));
@@ -134,6 +138,56 @@ TEST_F(CliTest, StatsPrintsTheTotalsAndTheLast30Days)
                              "    Book 1: 5 of 10 (50 %)\n      Chapter 1: 3\n      Chapter 2: 2\n",
                              "Last 30 days:\n"})
         EXPECT_NE(text.out.find(line), std::string::npos) << text.out;
+}
+
+// One chapter a sentence, each in its script, read back as a script reads them.
+TEST_F(CliTest, StatsCountsTheWordsOfEveryScript)
+{
+    struct Row
+    {
+        const char* name;
+        const char* text;
+        int words;
+    };
+    const Row rows[] = {
+        {"English", "Hello, world!", 2},
+        {"a scene break", "* * *", 0},
+        {"French", "l'été", 1},
+        {"a year", "1999", 1},
+        {"Greek", "Η γάτα κοιμάται στον καναπέ", 5},
+        {"Russian", "Кошка спит на диване", 4},
+        {"Arabic", "القطة تنام على الأريكة", 4},
+        {"Hebrew", "החתול ישן על הספה", 4},
+        {"Hindi", "बिल्ली सोफ़े पर सो रही है", 6},
+        {"Japanese", "「吾輩は猫である」", 7},
+        {"Chinese", "我爱写作", 4},
+        {"Greek and English", "Αθήνα is big", 3},
+    };
+    ASSERT_TRUE(store::openWorkspace(store, workspace).has_value());
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const auto added = store::addChapter(store, "series-1", "book-1", rows[i].name);
+        ASSERT_TRUE(added.has_value()) << added.error().message;
+        const std::string slug = added->series[0].books[0].chapters.back().slug;
+        const nlohmann::json stored{
+            {"root",
+             {{"type", "root"},
+              {"children",
+               {{{"type", "paragraph"},
+                 {"children", {{{"type", "text"}, {"text", rows[i].text}}}}}}}}}};
+        ASSERT_TRUE(store::saveChapterContent(store, "series-1", "book-1", slug, stored.dump())
+                        .has_value());
+    }
+    ASSERT_TRUE(database.close().has_value());
+
+    const ProgramRun run = runProgram({"stats", ws, "--json"});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    const auto chapters = nlohmann::json::parse(run.out)["series"][0]["books"][0]["chapters"];
+    ASSERT_EQ(chapters.size(), std::size(rows) + 1);
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        EXPECT_EQ(chapters[i + 1]["name"], rows[i].name);
+        EXPECT_EQ(chapters[i + 1]["words"], rows[i].words);
+    }
 }
 
 TEST_F(CliTest, ExportsWriteTheSuggestedNameOrTheGivenPath)
@@ -562,7 +616,7 @@ TEST_F(CliTest, DeleteListRestoreAndEmptyTheTrash)
             store, "series-1", "book-1", "chapter-1",
             R"({"root":{"type":"root","children":[{"type":"paragraph","children":[)"
             R"({"type":"text","text":"one two three"}]}]}})",
-            {3, 3, store::currentWritingDay()}));
+            {{3, 13, 11}, 3, store::currentWritingDay()}));
         ASSERT_TRUE(store::snapshotChapter(store, "series-1", "book-1", "chapter-1"));
         ASSERT_TRUE(store::addBook(store, "series-1", "Book 2").has_value());
         ASSERT_TRUE(database.close().has_value());

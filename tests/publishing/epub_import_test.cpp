@@ -52,17 +52,18 @@ TEST_F(EpubImportTest, BuildsANewWorkspaceFile)
         (SqlRows{
             {"title", "Sea  Book"}, {"creator", "Ann Lee"}, {"language", "en"}, {"date", "2020"}}));
     EXPECT_EQ(query("SELECT position FROM chapters ORDER BY position"), (SqlRows{{0}, {1}, {2}}));
-    // Written by the document library, in its order of members.
+    // Written by the document library, in its order of members; the book states no direction,
+    // so none is fixed and each paragraph takes its text's.
     EXPECT_EQ(query("SELECT content FROM chapters WHERE slug = 'storm'").front().front(),
               R"({"root":{"children":[{"children":[{"detail":0,"format":0,"mode":"normal",)"
-              R"("style":"","text":"Storm","type":"text","version":1}],"direction":"ltr",)"
+              R"("style":"","text":"Storm","type":"text","version":1}],"direction":null,)"
               R"("format":"","indent":0,"type":"heading","version":1,"tag":"h1"},)"
               R"({"children":[{"detail":2,"format":0,)"
               R"("mode":"normal","style":"","text":"\t","type":"tab","version":1},)"
               R"({"detail":0,"format":0,"mode":"normal","style":"","text":"Rain \"fell\"",)"
-              R"("type":"text","version":1}],"direction":"ltr","format":"","indent":0,)"
+              R"("type":"text","version":1}],"direction":null,"format":"","indent":0,)"
               R"("type":"paragraph","version":1,"textFormat":0,"textStyle":""}],)"
-              R"("direction":"ltr","format":"","indent":0,"type":"root","version":1}})");
+              R"("direction":null,"format":"","indent":0,"type":"root","version":1}})");
     // The editor reads what the import writes.
     for (const auto& row : query("SELECT content FROM chapters")) {
         const auto document = document::parseChapterDocument(row.front().get<std::string>());

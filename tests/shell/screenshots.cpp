@@ -5,6 +5,7 @@
 #include "editor/chapter_editor.h"
 #include "host/database.h"
 #include "publishing/export/book_export.h"
+#include "publishing/formats/zip_writer.h"
 #include "shell/dialogs/delete_confirmation.h"
 #include "shell/dialogs/export_metadata_dialog.h"
 #include "shell/dialogs/manuscript_import_dialog.h"
@@ -103,6 +104,44 @@ ordered_json sampleChapter()
               {"indent", 0},
               {"type", "root"},
               {"version", 1}}}};
+}
+
+// An Arabic book as an EPUB that states its direction only by its page progression, with one
+// paragraph in English that states its own.
+std::string arabicEpub()
+{
+    const std::vector<std::string> sentences{
+        "كانت الأمواج تتكسر على الصخور تحت المنارة، ولم تهدأ الريح طوال الليل.",
+        "كان الحارس يكتب في دفتره كل مساء سطرًا أو سطرين عن البحر وعن السفن التي تمر بعيدًا.",
+        "في عام 1911 قرأ رواية Moby Dick مرتين، ثم أعطاها لابنته."};
+    std::string all;
+    for (const std::string& sentence : sentences)
+        all += sentence + " ";
+    const std::string body = "<h1>الفصل الأول: المنارة</h1><p>" + all + all + "</p><p>" +
+                             sentences[0] +
+                             "</p><p dir=\"ltr\">The supply boat did not come."
+                             "</p><p>* * *</p><p>" +
+                             sentences[1] + " " + sentences[2] + "</p>";
+    fenn::publishing::ZipWriter zip(0, 0);
+    zip.addStored("mimetype", "application/epub+zip");
+    zip.addStored("META-INF/container.xml",
+                  R"(<?xml version="1.0"?><container version="1.0" )"
+                  R"(xmlns="urn:oasis:names:tc:opendocument:xmlns:container"><rootfiles>)"
+                  R"(<rootfile full-path="content.opf" )"
+                  R"(media-type="application/oebps-package+xml"/></rootfiles></container>)");
+    zip.addStored("content.opf",
+                  R"(<?xml version="1.0"?><package xmlns="http://www.idpf.org/2007/opf" )"
+                  R"(version="3.0"><metadata xmlns:dc="http://purl.org/dc/elements/1.1/">)"
+                  R"(<dc:title>المنارة</dc:title><dc:creator>سلمى حداد</dc:creator>)"
+                  R"(<dc:language>ar</dc:language></metadata><manifest><item id="c1" )"
+                  R"(href="one.xhtml" media-type="application/xhtml+xml"/></manifest>)"
+                  R"(<spine page-progression-direction="rtl"><itemref idref="c1"/></spine>)"
+                  R"(</package>)");
+    zip.addStored("one.xhtml", R"(<?xml version="1.0" encoding="UTF-8"?><html )"
+                               R"(xmlns="http://www.w3.org/1999/xhtml"><head><title>1</title>)"
+                               "</head><body>" +
+                                   body + "</body></html>");
+    return zip.finish().value_or(std::string());
 }
 
 void save(QWidget& window, const QString& path)
@@ -507,5 +546,25 @@ int main(int argc, char** argv)
     dialogs.answer(workDir.filePath("Imported.fenn").toStdString());
     controller.importEpub();
     save(window, out + "/epub-imported.png");
+
+    // Right to left: an Arabic EPUB imported as a workspace of its own, then a Hebrew DOCX
+    // written by LibreOffice brought in as a book of it.
+    QTest::qWait(shell::Notices::kDurationMs + 500);
+    const QString arabic = workDir.filePath("arabic.epub");
+    if (QFile file(arabic);
+        !file.open(QIODevice::WriteOnly) || file.write(QByteArray::fromStdString(arabicEpub())) < 0)
+        return 1;
+    dialogs.answer(arabic.toStdString());
+    dialogs.answer(workDir.filePath("Arabic.fenn").toStdString());
+    controller.importEpub();
+    QTest::qWait(shell::Notices::kDurationMs + 500);
+    save(window, out + "/right-to-left-epub.png");
+    dialogs.answer(FENN_MANUSCRIPTS_DIR "/libreoffice-hebrew.docx");
+    controller.importManuscript();
+    if (!window.manuscriptImportDialog())
+        return 1;
+    QTest::mouseClick(window.manuscriptImportDialog()->importButton(), Qt::LeftButton);
+    QTest::qWait(shell::Notices::kDurationMs + 500);
+    save(window, out + "/right-to-left-docx.png");
     return 0;
 }

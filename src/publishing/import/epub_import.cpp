@@ -65,7 +65,9 @@ VoidResult addChapters(Store& store, std::int64_t bookId, const std::vector<Epub
 {
     store::ChapterInserter inserter(store, bookId);
     for (const EpubChapter& chapter : chapters) {
-        if (auto added = inserter.add(chapter.name, importedChapterText(chapter.blocks)); !added)
+        if (auto added =
+                inserter.add(chapter.name, importedChapterText(chapter.blocks, chapter.direction));
+            !added)
             return added;
     }
     return {};
@@ -91,12 +93,12 @@ VoidResult buildWorkspace(Store& store, const EpubContent& epub)
 
 } // namespace
 
-std::string importedChapterText(std::vector<document::Block> blocks)
+std::string importedChapterText(std::vector<document::Block> blocks, document::Direction direction)
 {
     // The editor reads no document without blocks: a chapter without text gets its one empty
     // paragraph.
     document::ChapterDocument imported = document::emptyChapterDocument();
-    imported.direction = document::Direction::Ltr;
+    imported.direction = direction;
     if (!blocks.empty())
         imported.blocks = std::move(blocks);
     return serializeChapterDocument(imported);

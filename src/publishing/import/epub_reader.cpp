@@ -23,6 +23,8 @@ struct Package
     std::vector<std::pair<std::string, std::string>> metadata;
     std::unordered_map<std::string, ManifestItem> manifest; // by id; a later item wins
     std::vector<std::string> spine;                         // idrefs, empty ones left out
+    // The spine's "page-progression-direction": the book reads right to left or left to right.
+    document::Direction direction = document::Direction::Auto;
 };
 
 // Package and container elements count by local name: producers prefix every one of them
@@ -160,6 +162,9 @@ Package readPackage(std::string_view text)
         if (named(node, "item") && named(node.parent(), "manifest")) {
             package.manifest[node.attribute("id").value()] = {node.attribute("href").value(),
                                                               node.attribute("media-type").value()};
+        } else if (named(node, "spine")) {
+            package.direction = document::directionFromName(
+                trimmedText(node.attribute("page-progression-direction").value()));
         } else if (named(node, "itemref") && named(node.parent(), "spine")) {
             if (std::string idref = node.attribute("idref").value(); !idref.empty())
                 package.spine.push_back(std::move(idref));
@@ -204,12 +209,12 @@ Result<EpubContent> readEpub(std::string_view epub)
             return fail(std::move(document.error()));
         if (!*document)
             continue;
-        EpubChapterText text = parseEpubChapter(**document);
+        EpubChapterText text = parseEpubChapter(**document, package.direction);
         if (auto within = budget.take(text.blocks); !within)
             return fail(std::move(within.error()));
         content.chapters.push_back(
             {text.title.empty() ? "Chapter " + std::to_string(s + 1) : std::move(text.title),
-             std::move(text.blocks)});
+             std::move(text.blocks), text.direction});
     }
     // An empty book would look like a successful import of a book that was not read.
     if (content.chapters.empty())

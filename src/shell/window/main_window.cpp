@@ -257,11 +257,13 @@ void MainWindow::createWorkspaceView()
     connect(m_compareView, &CompareView::closeRequested, this, &MainWindow::closeComparison);
     m_editorPort = std::make_unique<ChapterEditorPort>(*m_editor, *m_storage);
     m_editor->setOnWordCount([this](int count) {
-        m_statusBar->setWordCount(count);
-        // Only a chapter that can be written counts towards its book.
         const editor::ChapterSession& session = m_editor->session();
+        const document::TextCounts& counts = session.textCounts();
+        m_statusBar->setWordCount(count, counts.characters, counts.charactersWithoutSpaces);
+        // Only a chapter that can be written counts towards its book.
         const bool writable = session.hasChapter() && !session.unreadableReason();
-        m_progress->setOpenChapter(writable ? session.loadedKey() : std::string(), count,
+        m_progress->setOpenChapter(writable ? session.loadedKey() : std::string(),
+                                   {count, counts.characters, counts.charactersWithoutSpaces},
                                    session.wordsWritten());
     });
     m_editor->setOnFormatChange(
@@ -598,7 +600,7 @@ void MainWindow::setHistoryOpen(bool open)
         m_editor->setFocus();
 }
 
-void MainWindow::showComparison(const store::HistoryEntry& entry)
+void MainWindow::showComparison(const workspace::HistoryEntry& entry)
 {
     const auto text = store::loadSnapshot(*m_store, entry.id);
     const Result<document::ChapterDocument> snapshot =

@@ -17,8 +17,10 @@ class Database;
 namespace fenn::store {
 class FileUtilities;
 class Store;
-struct HistoryEntry;
 } // namespace fenn::store
+namespace fenn::workspace {
+struct HistoryEntry;
+}
 namespace fenn::editor {
 class ChapterEditor;
 class SettingsModel;
@@ -106,7 +108,7 @@ public:
     void setHistoryOpen(bool open);
     // The saved version compared with the text on the page, in the page area in place of the
     // editor, until the writer goes back to the editor, restores, or another chapter is shown.
-    void showComparison(const store::HistoryEntry& entry);
+    void showComparison(const workspace::HistoryEntry& entry);
     void closeComparison();
     bool actionBarOpen() const;
     void setActionBarOpen(bool open);
