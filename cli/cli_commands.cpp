@@ -5,6 +5,7 @@
 #include "cli/cli_import.h"
 #include "cli/cli_metadata.h"
 #include "cli/cli_stats.h"
+#include "cli/cli_trash.h"
 #include "cli/cli_workspace.h"
 #include "host/app_identity.h"
 #include "host/database.h"
@@ -20,6 +21,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <charconv>
 #include <fmt/format.h>
 #include <map>
 #include <optional>
@@ -69,6 +71,16 @@ Commands:
                                  (times, courier), runningHeader and wordCount (on, off),
                                  contact (lines joined by \n) and sceneBreak ("#", "* * *");
                                  an empty VALUE clears a series' or book's field
+  delete WORKSPACE --series SLUG [--book SLUG [--chapter SLUG]]
+                                 move the series, book or chapter with everything in it
+                                 to the workspace's Trash and print what it held
+  trash WORKSPACE [--json]       list what is in the Trash, newest first: id, kind, name,
+                                 where it was, its words and when it was deleted
+  restore WORKSPACE ID [--series SLUG [--book SLUG]]
+                                 put the Trash's item ID back where it was (a parent in
+                                 the Trash comes back with it), or last into the series
+                                 (a book) or the book (a chapter) given
+  empty-trash WORKSPACE          delete everything in the Trash for good
   --help                         show this text
   --version                      show the version
 
@@ -198,6 +210,14 @@ public:
             return newCommand(rest);
         if (command == "metadata")
             return metadataCommand(rest);
+        if (command == "delete")
+            return deleteCommand(rest);
+        if (command == "trash")
+            return trashCommand(rest);
+        if (command == "restore")
+            return restoreCommand(rest);
+        if (command == "empty-trash")
+            return emptyTrashCommand(rest);
         return usage(fmt::format("unknown command '{}'", command));
     }
 
@@ -450,6 +470,86 @@ private:
             return failure(report.error());
         m_out << *report;
         return kExitOk;
+    }
+
+    // A command's printed result, or its failure.
+    int printed(const Result<std::string>& result)
+    {
+        if (!result)
+            return failure(result.error());
+        m_out << *result;
+        return kExitOk;
+    }
+
+    int deleteCommand(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {"--series", "--book", "--chapter"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("delete takes one WORKSPACE");
+        const auto series = option(line, "--series");
+        const auto book = option(line, "--book");
+        const auto chapter = option(line, "--chapter");
+        if (!series)
+            return usage("delete needs --series");
+        if (chapter && !book)
+            return usage("delete --chapter needs --book");
+        const store::ItemKind kind = chapter ? store::ItemKind::Chapter
+                                     : book  ? store::ItemKind::Book
+                                             : store::ItemKind::Series;
+        return printed(moveItemToTrash(
+            m_store, line.words[0],
+            {kind, *series, book.value_or(std::string()), chapter.value_or(std::string())}));
+    }
+
+    int trashCommand(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {}, {"--json"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("trash takes one WORKSPACE");
+        if (const auto opened = openExistingWorkspace(m_store, line.words[0]); !opened)
+            return failure(opened.error());
+        return printed(trashListing(m_store, line.flags.contains("--json")));
+    }
+
+    int restoreCommand(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {"--series", "--book"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 2)
+            return usage("restore takes WORKSPACE and ID");
+        std::int64_t id = 0;
+        const std::string& idText = line.words[1];
+        const auto [end, error] = std::from_chars(idText.data(), idText.data() + idText.size(), id);
+        if (error != std::errc() || end != idText.data() + idText.size() || id <= 0)
+            return usage(
+                fmt::format("ID must be a number from the Trash's list, not '{}'", idText));
+        const auto series = option(line, "--series");
+        const auto book = option(line, "--book");
+        if (book && !series)
+            return usage("restore needs --series with --book");
+        std::optional<store::RestoreInto> into;
+        if (series)
+            into = store::RestoreInto{*series, book.value_or(std::string())};
+        return printed(restoreItem(m_store, line.words[0], id, into));
+    }
+
+    int emptyTrashCommand(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("empty-trash takes one WORKSPACE");
+        return printed(emptyTrashNow(m_store, line.words[0]));
     }
 
     std::ostream& m_out;

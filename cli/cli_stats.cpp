@@ -43,16 +43,22 @@ std::string asJson(const store::WorkspaceTree& tree, const Figures& figures)
                 chapters.push_back({{"name", chapter.name},
                                     {"slug", chapter.slug},
                                     {"words", chapter.words},
+                                    {"characters", chapter.characters},
+                                    {"charactersWithoutSpaces", chapter.charactersWithoutSpaces},
                                     {"target", targetJson(chapter.target)}});
             books.push_back({{"name", book.name},
                              {"slug", book.slug},
                              {"words", book.words},
+                             {"characters", book.characters},
+                             {"charactersWithoutSpaces", book.charactersWithoutSpaces},
                              {"target", targetJson(book.target)},
                              {"chapters", std::move(chapters)}});
         }
         series.push_back({{"name", seriesTotal.name},
                           {"slug", seriesTotal.slug},
                           {"words", seriesTotal.words},
+                          {"characters", seriesTotal.characters},
+                          {"charactersWithoutSpaces", seriesTotal.charactersWithoutSpaces},
                           {"books", std::move(books)}});
     }
     Json days = Json::array();
@@ -62,6 +68,8 @@ std::string asJson(const store::WorkspaceTree& tree, const Figures& figures)
                         {"words", recent[i]}});
     const Json statistics{{"workspace", tree.name},
                           {"words", figures.totals.words},
+                          {"characters", figures.totals.characters},
+                          {"charactersWithoutSpaces", figures.totals.charactersWithoutSpaces},
                           {"dailyGoal", targetJson(figures.goals.daily)},
                           {"sessionGoal", targetJson(figures.goals.session)},
                           {"today", isoDate(figures.today)},

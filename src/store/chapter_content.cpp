@@ -1,23 +1,33 @@
 #include "chapter_content.h"
 
 #include "host/json_text.h"
+#include "live_items.h"
 #include "sql_rows.h"
 
 namespace fenn::store {
 
 namespace {
 
-constexpr const char* kChapterJoin = " FROM chapters "
-                                     "JOIN books ON books.id = chapters.book_id "
-                                     "JOIN series ON series.id = books.series_id ";
+// The chapters of the tree, those in the Trash (or inside a book or series there) left out; the
+// WHERE clause that follows adds its conditions with AND.
+const std::string& chapterJoin()
+{
+    static const std::string join = " FROM chapters "
+                                    "JOIN books ON books.id = chapters.book_id "
+                                    "JOIN series ON series.id = books.series_id WHERE " +
+                                    notInTrash(ItemKind::Chapter) + " AND " +
+                                    notInTrash(ItemKind::Book) + " AND " +
+                                    notInTrash(ItemKind::Series) + " ";
+    return join;
+}
 
 std::string chapterSql(const char* columns, const char* rest)
 {
-    return std::string("SELECT ") + columns + kChapterJoin + rest;
+    return std::string("SELECT ") + columns + chapterJoin() + rest;
 }
 
 constexpr const char* kChapterBySlugs =
-    "WHERE series.slug = ? AND books.slug = ? AND chapters.slug = ?";
+    "AND series.slug = ? AND books.slug = ? AND chapters.slug = ?";
 
 // A content column as text: a value of another kind (only a hand-edited file holds one) as its
 // JSON, so that it reads as what it is.
@@ -45,7 +55,7 @@ VoidResult readOrderedChapters(Store& store, const std::string& columns, const s
 {
     return storeQueryEach(
         store,
-        "SELECT " + columns + ", chapters.content" + kChapterJoin + filter +
+        "SELECT " + columns + ", chapters.content" + chapterJoin() + filter +
             " ORDER BY series.position, books.position, chapters.position",
         params,
         [&](SqlRow& row) -> VoidResult {
@@ -90,9 +100,11 @@ VoidResult saveChapterContent(Store& store, const std::string& seriesSlug,
                               const std::string& storedText)
 {
     return storeRun(store,
-                    "UPDATE chapters SET content = ? WHERE slug = ? AND book_id = ("
-                    "SELECT books.id FROM books JOIN series ON series.id = books.series_id "
-                    "WHERE series.slug = ? AND books.slug = ?)",
+                    "UPDATE chapters SET content = ? WHERE slug = ? AND " +
+                        notInTrash(ItemKind::Chapter) +
+                        " AND book_id = (SELECT books.id FROM books JOIN series ON series.id = "
+                        "books.series_id WHERE series.slug = ? AND books.slug = ? AND " +
+                        notInTrash(ItemKind::Book) + " AND " + notInTrash(ItemKind::Series) + ")",
                     {storedText, chapterSlug, seriesSlug, bookSlug});
 }
 
@@ -101,7 +113,7 @@ Result<std::vector<ChapterRecord>> loadBookChapters(Store& store, const std::str
 {
     std::vector<ChapterRecord> records;
     auto read = readOrderedChapters<ChapterRecord>(
-        store, "chapters.name, chapters.slug", "WHERE series.slug = ? AND books.slug = ?",
+        store, "chapters.name, chapters.slug", "AND series.slug = ? AND books.slug = ?",
         {seriesSlug, bookSlug},
         [](SqlRow& row) {
             return ChapterRecord{takeText(row[0]), takeText(row[1]), contentText(row[2])};
@@ -120,7 +132,7 @@ VoidResult forEachChapter(Store& store, const std::string& seriesSlug, const std
 {
     return readOrderedChapters<WorkspaceChapterRecord>(
         store, "series.slug, books.slug, chapters.slug, chapters.name, books.name, series.name",
-        "WHERE (?1 = '' OR series.slug = ?1) AND (?2 = '' OR books.slug = ?2)",
+        "AND (?1 = '' OR series.slug = ?1) AND (?2 = '' OR books.slug = ?2)",
         {seriesSlug, bookSlug},
         [](SqlRow& row) {
             return WorkspaceChapterRecord{takeText(row[0]),   takeText(row[1]), takeText(row[2]),

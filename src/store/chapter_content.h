@@ -10,7 +10,8 @@
 
 namespace fenn::store {
 
-// A chapter is named by its three slugs: series, book, chapter.
+// A chapter is named by its three slugs: series, book, chapter. One in the Trash, or inside a book
+// or series there, is not found by any of these and never written.
 
 // Stored content text parsed as JSON (null for a chapter never saved), for counting a snapshot's
 // words; text that is not JSON fails with the JSON parser's message.

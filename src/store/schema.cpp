@@ -54,6 +54,21 @@ const std::vector<Migration>& workspaceMigrations()
              // reads every snapshot of the workspace, which a change of many chapters repeats.
              "CREATE INDEX IF NOT EXISTS chapter_history_chapter ON chapter_history (chapter_id)",
          }},
+        {4,
+         "The Trash: deleted series, books and chapters kept until it is emptied",
+         {
+             // One row per item moved to the Trash; its own rows (and everything inside it) stay
+             // in their tables, so a move and a restore are a row here and a few positions, and
+             // the texts, snapshots and records keyed by the item's slugs are never copied. Ids
+             // are never reused, so an id once listed names that item only.
+             "CREATE TABLE IF NOT EXISTS trash ("
+             "id INTEGER PRIMARY KEY AUTOINCREMENT, "
+             "kind TEXT NOT NULL CHECK (kind IN ('series', 'book', 'chapter')), "
+             "item_id INTEGER NOT NULL, "
+             "position INTEGER NOT NULL, "
+             "deleted_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')), "
+             "UNIQUE (kind, item_id))",
+         }},
     };
     return migrations;
 }

@@ -7,6 +7,11 @@
 
 namespace fenn::workspace {
 
+store::ChapterCount keptCount(const document::TextCounts& counts)
+{
+    return {counts.words, counts.characters, counts.charactersWithoutSpaces};
+}
+
 Result<store::ChapterWordCounts> countChapters(store::Store& store,
                                                const std::vector<store::ChapterSlugs>& chapters)
 {
@@ -17,12 +22,11 @@ Result<store::ChapterWordCounts> countChapters(store::Store& store,
         if (!record)
             return fail(std::move(record.error()));
         const std::string path = store::chapterPath(chapter.series, chapter.book, chapter.chapter);
-        const auto words = document::countStoredChapterWords(record->content);
-        if (!words)
+        const auto counted = document::countStoredChapterText(record->content);
+        if (!counted)
             host::moduleLogger("fenn_workspace::chapter_word_counts")
-                ->warn("chapter {} cannot be read, counted as no words: {}", path,
-                       words.error().message);
-        counts.emplace(path, words.value_or(0));
+                ->warn("chapter {} cannot be read, counted as no words: {}", path, counted.error().message);
+        counts.emplace(path, keptCount(counted.value_or(document::TextCounts{})));
     }
     return counts;
 }

@@ -7,11 +7,19 @@
 #include <string>
 #include <vector>
 
+namespace fenn::document {
+struct TextCounts;
+}
+
 namespace fenn::workspace {
 
-// The words of chapters that have no kept count (never saved by the writer since the record
-// began, imported, or restored from a snapshot), counted from their stored text as the editor
-// counts them, by chapter path. A chapter whose text cannot be read counts 0, and the log says so.
+// The document library's counts of a chapter as the record keeps them.
+store::ChapterCount keptCount(const document::TextCounts& counts);
+
+// The words and characters of chapters that have no kept count (never saved by the writer since
+// the record began, imported, restored from a snapshot, or counted by an earlier rule), counted
+// from their stored text as the editor counts them, by chapter path. A chapter whose text cannot
+// be read counts 0, and the log says so.
 [[nodiscard]] Result<store::ChapterWordCounts>
 countChapters(store::Store& store, const std::vector<store::ChapterSlugs>& chapters);
 

@@ -57,14 +57,15 @@ TEST_F(EpubImportTest, BuildsANewWorkspaceFile)
                         R"({"author":"Ann Lee","language":"en"})"}}));
     EXPECT_EQ(query("SELECT position FROM chapters ORDER BY position"), (SqlRows{{0}, {1}, {2}}));
     // Written by the document library, in its order of members; the heading that names the
-    // chapter is its name only.
+    // chapter is its name only. The book states no direction, so none is fixed and each
+    // paragraph takes its text's.
     EXPECT_EQ(query("SELECT content FROM chapters WHERE slug = 'storm'").front().front(),
               R"({"root":{"children":[{"children":[{"detail":2,"format":0,)"
               R"("mode":"normal","style":"","text":"\t","type":"tab","version":1},)"
               R"({"detail":0,"format":0,"mode":"normal","style":"","text":"Rain \"fell\"",)"
-              R"("type":"text","version":1}],"direction":"ltr","format":"","indent":0,)"
+              R"("type":"text","version":1}],"direction":null,"format":"","indent":0,)"
               R"("type":"paragraph","version":1,"textFormat":0,"textStyle":""}],)"
-              R"("direction":"ltr","format":"","indent":0,"type":"root","version":1}})");
+              R"("direction":null,"format":"","indent":0,"type":"root","version":1}})");
     // The editor reads what the import writes.
     for (const auto& row : query("SELECT content FROM chapters")) {
         const auto document = document::parseChapterDocument(row.front().get<std::string>());
@@ -138,7 +139,8 @@ TEST_F(EpubImportTest, AFailureReopensThePreviousWorkspace)
                                          "DROP TABLE workspace", "PRAGMA user_version = 99"})
                 .has_value());
     }
-    EXPECT_EQ(importEpubIntoWorkspace(store, kSeaBook, target).error().message, "no such table: workspace");
+    EXPECT_EQ(importEpubIntoWorkspace(store, kSeaBook, target).error().message,
+              "no such table: workspace");
     EXPECT_EQ(ok(store::loadWorkspaceTree(store)).name, "Previous");
     EXPECT_EQ(store::getWorkspacePath(store), previous);
     EXPECT_EQ(count("metadata"), 0);

@@ -153,7 +153,88 @@ TEST(EpubChapterTest, EmphasisFromTheBooksStyleSheetsAndElements)
             "<?xml version=\"1.0\"?><html xmlns=\"http://www.w3.org/1999/xhtml\"><head><style>"
             ".own { text-decoration: underline }</style></head><body>" +
             c.body + "</body></html>";
-        EXPECT_EQ(blockLines(parseEpubChapter(document, book).blocks, true), c.expected);
+        EXPECT_EQ(
+            blockLines(parseEpubChapter(document, document::Direction::Auto, book).blocks, true),
+            c.expected);
+    }
+}
+
+// Each block reads in the direction its source states, the nearest block element's "dir" first,
+// then the body's or the html element's for the whole chapter, then the book's page progression;
+// without any the text decides when it is shown (Auto).
+TEST(EpubChapterTest, DirectionsAreTheSourcesOrLeftToTheText)
+{
+    using document::Direction;
+    const auto html = [](const std::string& htmlDir, const std::string& bodyDir,
+                         const std::string& body) {
+        return "<?xml version=\"1.0\"?><html xmlns=\"http://www.w3.org/1999/xhtml\"" + htmlDir +
+               "><head><title>T</title></head><body" + bodyDir + ">" + body + "</body></html>";
+    };
+    struct Case
+    {
+        const char* name;
+        std::string xhtml;
+        Direction book;
+        Direction chapter;
+        std::vector<Direction> blocks;
+    };
+    const Case cases[] = {
+        {"nothing stated",
+         html("", "", "<p>שלום</p><p>hello</p>"),
+         Direction::Auto,
+         Direction::Auto,
+         {Direction::Auto, Direction::Auto}},
+        {"the body's",
+         html("", " dir=\"rtl\"", "<p>a</p>"),
+         Direction::Auto,
+         Direction::Rtl,
+         {Direction::Auto}},
+        {"the html element's",
+         html(" dir=\"rtl\"", "", "<p>a</p>"),
+         Direction::Auto,
+         Direction::Rtl,
+         {Direction::Auto}},
+        {"the body's over the html element's",
+         html(" dir=\"rtl\"", " dir=\"ltr\"", "<p>a</p>"),
+         Direction::Auto,
+         Direction::Ltr,
+         {Direction::Auto}},
+        {"blocks inherit their block's and state their own",
+         html("", "",
+              "<div dir=\"rtl\"><p>x</p><p dir=\"ltr\">y</p><h2>z</h2></div><p "
+              "dir=\" RTL\">w</p>"),
+         Direction::Auto,
+         Direction::Auto,
+         {Direction::Rtl, Direction::Ltr, Direction::Rtl, Direction::Rtl}},
+        {"an inline element's and unknown values state nothing",
+         html("", "", "<p><span dir=\"rtl\">x</span></p><p dir=\"sideways\">y</p>"),
+         Direction::Auto,
+         Direction::Auto,
+         {Direction::Auto, Direction::Auto}},
+        {"the book's page progression",
+         html("", "", "<p>a</p>"),
+         Direction::Rtl,
+         Direction::Rtl,
+         {Direction::Auto}},
+        {"the body's over the book's",
+         html("", " dir=\"ltr\"", "<p>a</p>"),
+         Direction::Rtl,
+         Direction::Ltr,
+         {Direction::Auto}},
+        {"auto leaves it to the text",
+         html("", " dir=\"auto\"", "<p>a</p>"),
+         Direction::Rtl,
+         Direction::Auto,
+         {Direction::Auto}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EpubChapterText chapter = parseEpubChapter(c.xhtml, c.book);
+        EXPECT_EQ(chapter.direction, c.chapter);
+        std::vector<Direction> blocks;
+        for (const document::Block& block : chapter.blocks)
+            blocks.push_back(block.direction);
+        EXPECT_EQ(blocks, c.blocks);
     }
 }
 
@@ -387,6 +468,19 @@ std::string withRecordedSize(std::string archive, const std::string& name, std::
     for (int i = 0; i < 4; ++i)
         archive[at + 24 + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
     return archive;
+}
+
+TEST(EpubReaderTest, ThePageProgressionIsTheBooksDirection)
+{
+    std::string package = packageXml("<dc:title>كتاب</dc:title>", {{"c1", "one.xhtml"}});
+    package.replace(package.find("<spine>"), 7, "<spine page-progression-direction=\"rtl\">");
+    const EpubContent content = readOk(zipOf({
+        {"META-INF/container.xml", containerXml("content.opf")},
+        {"content.opf", package},
+        {"one.xhtml", xhtml("", "<p>مرحبا</p>")},
+    }));
+    ASSERT_EQ(content.chapters.size(), 1u);
+    EXPECT_EQ(content.chapters[0].direction, document::Direction::Rtl);
 }
 
 TEST(EpubReaderTest, FailsWithAClearText)

@@ -84,6 +84,30 @@ TEST(ManuscriptReaders, DocxByLibreOfficeSplitAtPageBreaks)
                         "longer than any heading would be. |"}));
 }
 
+// A right-to-left book as LibreOffice writes it: `w:bidi` on every paragraph, off on the one
+// English paragraph, which the import keeps as they are stated.
+TEST(ManuscriptReaders, DocxByLibreOfficeRightToLeftKeepsEachParagraphsDirection)
+{
+    using document::Direction;
+    const ManuscriptBook book = readAndSplit("libreoffice-hebrew.docx");
+    EXPECT_EQ(book.title, "המגדלור");
+    EXPECT_EQ(chapterOutline(book),
+              (Chapters{"פרק ראשון: הגלים: p: הגלים נשברו על הסלעים שמתחת למגדלור, והרוח "
+                        "<b>לא</b> שככה כל הלילה. | p: השומר כתב ביומן שלו בכל ערב, שורה אחת או "
+                        "שתיים. | p: בשנת 1911 הוא קרא את Moby Dick פעמיים. |",
+                        "פרק שני: עונת הסערות: p: איש לא ציפה שהסערה תימשך שבוע שלם. | p: The "
+                        "supply boat did not come. |"}));
+    std::vector<std::vector<Direction>> directions;
+    for (const ManuscriptChapter& chapter : book.chapters) {
+        directions.emplace_back();
+        for (const document::Block& block : chapter.blocks)
+            directions.back().push_back(block.direction);
+    }
+    EXPECT_EQ(directions,
+              (std::vector<std::vector<Direction>>{{Direction::Rtl, Direction::Rtl, Direction::Rtl},
+                                                   {Direction::Rtl, Direction::Ltr}}));
+}
+
 TEST(ManuscriptReaders, DocxByPandocWithATitleAndAHorizontalRule)
 {
     const ManuscriptBook book = readAndSplit("pandoc.docx");

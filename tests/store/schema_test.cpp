@@ -43,15 +43,18 @@ protected:
     Store store{database};
 };
 
-const SqlRows kAllTables{{json("books")}, {json("chapter_history")}, {json("chapters")},
-                         {json("metadata")}, {json("series")}, {json("workspace")}};
+// sqlite_sequence keeps the Trash's ids from being reused.
+const SqlRows kAllTables{{json("books")},    {json("chapter_history")}, {json("chapters")},
+                         {json("metadata")}, {json("series")},          {json("sqlite_sequence")},
+                         {json("trash")},    {json("workspace")}};
 
 TEST_F(SchemaTest, ANewFileGetsEveryTableAtTheCurrentVersion)
 {
     ASSERT_TRUE(openWorkspaceDatabase(store, dir.path("new.fenn")).has_value());
-    EXPECT_EQ(readSchemaVersion(store).value(), 3);
+    EXPECT_EQ(readSchemaVersion(store).value(), 4);
     EXPECT_EQ(tableNames(), kAllTables);
-    for (const char* table : {"workspace", "metadata", "series", "books", "chapters", "chapter_history"})
+    for (const char* table :
+         {"workspace", "metadata", "series", "books", "chapters", "chapter_history", "trash"})
         EXPECT_EQ(query(std::string("SELECT count(*) FROM ") + table), (SqlRows{{json(0)}})) << table;
 }
 
@@ -67,6 +70,7 @@ TEST_F(SchemaTest, OlderFilesAreMigratedAndKeepTheirRows)
         {"version 1", 1, 1},
         {"version 0 holding the version 1 tables (an interrupted open)", 1, 0},
         {"version 2", 2, 2},
+        {"version 3", 3, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,9 +78,10 @@ TEST_F(SchemaTest, OlderFilesAreMigratedAndKeepTheirRows)
         prepareFile(path, c.migrationsApplied, c.version);
         run("INSERT INTO workspace (id, name) VALUES (1, 'Mine')");
         ASSERT_TRUE(openWorkspaceDatabase(store, path).has_value());
-        EXPECT_EQ(readSchemaVersion(store).value(), 3);
+        EXPECT_EQ(readSchemaVersion(store).value(), 4);
         EXPECT_EQ(tableNames(), kAllTables);
         EXPECT_EQ(query("SELECT name FROM workspace"), (SqlRows{{json("Mine")}}));
+        EXPECT_EQ(query("SELECT count(*) FROM trash"), (SqlRows{{json(0)}})) << "an empty Trash";
         EXPECT_EQ(query("SELECT count(*) FROM pragma_table_info('chapter_history') "
                         "WHERE name = 'label'"),
                   (SqlRows{{json(1)}}));
@@ -85,7 +90,7 @@ TEST_F(SchemaTest, OlderFilesAreMigratedAndKeepTheirRows)
 
 TEST_F(SchemaTest, CurrentAndNewerFilesOpenUnchanged)
 {
-    for (const int version : {3, 4}) {
+    for (const int version : {4, 5}) {
         SCOPED_TRACE(version);
         // fmt rather than "v" + std::to_string(...): GCC 12 at -O3 warns falsely (-Wrestrict)
         // on prepending to a temporary string.

@@ -112,6 +112,7 @@ struct ParagraphLook
     std::optional<bool> rule;         // a line drawn below, as LibreOffice's "Horizontal Line"
     std::optional<std::string> numId; // the list the paragraph is an item of ("0": none)
     std::optional<int> listLevel;
+    std::optional<bool> rightToLeft; // `w:bidi`: on, or stated off
     Toggles toggles;
 
     void fillFrom(const ParagraphLook& below)
@@ -130,6 +131,8 @@ struct ParagraphLook
             alignment = below.alignment;
         if (!pageBreakBefore)
             pageBreakBefore = below.pageBreakBefore;
+        if (!rightToLeft)
+            rightToLeft = below.rightToLeft;
         toggles.fillFrom(below.toggles);
     }
 };
@@ -156,6 +159,7 @@ ParagraphLook lookOf(pugi::xml_node paragraphProperties)
         if (const auto level = child(list, "ilvl"))
             look.listLevel = std::atoi(std::string(attribute(level, "val")).c_str());
     }
+    look.rightToLeft = onOff(paragraphProperties, "bidi");
     return look;
 }
 
@@ -462,9 +466,14 @@ private:
         const bool title = look.title.value_or(false);
         const Alignment alignment =
             flow == Flow::Block ? look.alignment.value_or(Alignment::None) : Alignment::None;
+        // A paragraph without `w:bidi` in its properties or its style takes its direction from
+        // its text when shown.
+        const document::Direction direction = !look.rightToLeft   ? document::Direction::Auto
+                                              : *look.rightToLeft ? document::Direction::Rtl
+                                                                  : document::Direction::Ltr;
         if (body && look.pageBreakBefore.value_or(false))
             out.pageBreak();
-        const auto open = [&] { out.open(level, alignment, title); };
+        const auto open = [&] { out.open(level, alignment, title, direction); };
         open();
         m_paragraphText = false;
         m_breakOpens = false;

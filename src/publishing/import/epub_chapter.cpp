@@ -49,7 +49,8 @@ const EmphasisStyles& documentStyles(pugi::xml_node head, const EmphasisStyles& 
 
 } // namespace
 
-EpubChapterText parseEpubChapter(std::string_view xhtml, const EmphasisStyles& bookStyles)
+EpubChapterText parseEpubChapter(std::string_view xhtml, document::Direction bookDirection,
+                                 const EmphasisStyles& bookStyles)
 {
     pugi::xml_document document;
     EpubChapterText chapter;
@@ -61,6 +62,7 @@ EpubChapterText parseEpubChapter(std::string_view xhtml, const EmphasisStyles& b
     const auto body = firstElement(document, [](auto node) { return localName(node) == "body"; });
     if (!body)
         return chapter;
+    chapter.direction = epubDirection(body, bookDirection);
 
     // Only the first heading is tried: an empty one keeps the document title.
     bool named = false;

@@ -15,6 +15,8 @@ struct EpubChapterText
     std::string title; // possibly empty
     std::vector<document::Block> blocks;
     bool readAsHtml = false; // not well-formed XML: read again as HTML
+    // The whole chapter's direction: its body's (epubDirection), else the book's.
+    document::Direction direction = document::Direction::Auto;
     bool operator==(const EpubChapterText&) const = default;
 };
 
@@ -23,9 +25,11 @@ struct EpubChapterText
 // epubBodyBlocks reads it, except the heading that gave the title when it is the first of them:
 // it is the chapter's name, and the writers set the name above the chapter's text themselves.
 // Elements count by their local name, whatever their prefix. A document that is not well-formed
-// XML is read again as HTML, as a browser would show it (parseMarkup). Emphasis set by classes
-// follows `bookStyles` (the book's style sheets) and the document's own `style` elements.
+// XML is read again as HTML, as a browser would show it (parseMarkup). `bookDirection` is the
+// direction the package states for the whole book, if any. Emphasis set by classes follows
+// `bookStyles` (the book's style sheets) and the document's own `style` elements.
 EpubChapterText parseEpubChapter(std::string_view xhtml,
+                                 document::Direction bookDirection = document::Direction::Auto,
                                  const EmphasisStyles& bookStyles = EmphasisStyles{});
 
 } // namespace fenn::publishing

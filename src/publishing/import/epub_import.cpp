@@ -7,7 +7,6 @@
 #include "store/metadata.h"
 #include "store/schema.h"
 #include "store/slug.h"
-#include "store/sql_rows.h"
 #include "store/store_transaction.h"
 #include "store/structure_rows.h"
 #include "store/workspace_file.h"
@@ -48,13 +47,10 @@ struct AddedSeries
 Result<AddedSeries> addAuthorSeries(Store& store, const std::string& author,
                                     const std::string& title)
 {
-    auto rows = store::storeQuery(store, "SELECT slug FROM series");
-    if (!rows)
-        return fail(std::move(rows.error()));
-    const auto siblings = store::firstTextColumn(std::move(*rows));
-    const std::string seriesSlug = store::uniqueSlug(store::slugify(author), siblings);
-    auto seriesId =
-        store::insertSeries(store, author, seriesSlug, static_cast<std::int64_t>(siblings.size()));
+    auto series = store::newItem(store, author, {store::ItemKind::Series});
+    if (!series)
+        return fail(std::move(series.error()));
+    auto seriesId = store::insertSeries(store, series->name, series->slug, series->position);
     if (!seriesId)
         return fail(std::move(seriesId.error()));
     constexpr const char* kBookSlug = "book-1";
@@ -67,10 +63,11 @@ Result<AddedSeries> addAuthorSeries(Store& store, const std::string& author,
             store::storeRun(store, "UPDATE books SET name = ? WHERE id = ?", {title, *bookId});
         !renamed)
         return fail(std::move(renamed.error()));
+    // The chapter was made a moment ago and holds nothing: it is removed, not put in the Trash.
     if (auto emptied = store::storeRun(store, "DELETE FROM chapters WHERE book_id = ?", {*bookId});
         !emptied)
         return fail(std::move(emptied.error()));
-    return AddedSeries{seriesSlug, kBookSlug, *bookId};
+    return AddedSeries{series->slug, kBookSlug, *bookId};
 }
 
 // The book's export metadata from the EPUB's: its author, publisher, language, description,
@@ -94,7 +91,9 @@ VoidResult addChapters(Store& store, std::int64_t bookId, const std::vector<Epub
 {
     store::ChapterInserter inserter(store, bookId);
     for (const EpubChapter& chapter : chapters) {
-        if (auto added = inserter.add(chapter.name, importedChapterText(chapter.blocks)); !added)
+        if (auto added =
+                inserter.add(chapter.name, importedChapterText(chapter.blocks, chapter.direction));
+            !added)
             return added;
     }
     return {};
@@ -122,12 +121,12 @@ VoidResult buildWorkspace(Store& store, const EpubContent& epub)
 
 } // namespace
 
-std::string importedChapterText(std::vector<document::Block> blocks)
+std::string importedChapterText(std::vector<document::Block> blocks, document::Direction direction)
 {
     // The editor reads no document without blocks: a chapter without text gets its one empty
     // paragraph.
     document::ChapterDocument imported = document::emptyChapterDocument();
-    imported.direction = document::Direction::Ltr;
+    imported.direction = direction;
     if (!blocks.empty())
         imported.blocks = std::move(blocks);
     return serializeChapterDocument(imported);

@@ -45,9 +45,11 @@ struct ImportedWorkspace
 [[nodiscard]] Result<std::vector<std::string>>
 importEpubIntoWorkspace(store::Store& store, std::string_view epub, const std::string& targetPath);
 
-// The stored text of an imported chapter, written by the document library: a left-to-right root
-// holding the blocks, or one empty paragraph when there are none. Their texts must be valid UTF-8
-// (the EPUB reader makes them so).
-std::string importedChapterText(std::vector<document::Block> blocks);
+// The stored text of an imported chapter, written by the document library: a root of the
+// direction the source states for the whole chapter (none: each block that states none takes
+// its text's) holding the blocks, or one empty paragraph when there are none. Their texts must
+// be valid UTF-8 (the EPUB reader makes them so).
+std::string importedChapterText(std::vector<document::Block> blocks,
+                                document::Direction direction = document::Direction::Auto);
 
 } // namespace fenn::publishing

@@ -45,6 +45,8 @@ struct Package
     std::vector<ManifestItem> items;                        // in manifest order
     std::vector<std::string> spine;                         // idrefs, empty ones left out
     bool readAsHtml = false;
+    // The spine's "page-progression-direction": the book reads right to left or left to right.
+    document::Direction direction = document::Direction::Auto;
 };
 
 // Package and container elements count by local name: producers prefix every one of them
@@ -228,6 +230,9 @@ Package readPackage(std::string_view text)
             ManifestItem item{node.attribute("href").value(), node.attribute("media-type").value()};
             package.items.push_back(item);
             package.manifest[node.attribute("id").value()] = std::move(item);
+        } else if (named(node, "spine")) {
+            package.direction = document::directionFromName(
+                trimmedText(node.attribute("page-progression-direction").value()));
         } else if (named(node, "itemref") && named(node.parent(), "spine")) {
             if (std::string idref = node.attribute("idref").value(); !idref.empty())
                 package.spine.push_back(std::move(idref));
@@ -272,7 +277,7 @@ Result<EpubContent> readEpub(std::string_view epub)
             return fail(std::move(document.error()));
         if (!*document)
             continue;
-        EpubChapterText text = parseEpubChapter(**document, styles);
+        EpubChapterText text = parseEpubChapter(**document, package.direction, styles);
         if (text.readAsHtml &&
             std::ranges::find(content.readAsHtml, entry) == content.readAsHtml.end())
             content.readAsHtml.push_back(entry);
@@ -280,7 +285,7 @@ Result<EpubContent> readEpub(std::string_view epub)
             return fail(std::move(within.error()));
         content.chapters.push_back(
             {text.title.empty() ? "Chapter " + std::to_string(s + 1) : std::move(text.title),
-             std::move(text.blocks)});
+             std::move(text.blocks), text.direction});
     }
     // An empty book would look like a successful import of a book that was not read.
     if (content.chapters.empty())

@@ -30,6 +30,8 @@ struct EpubChapter
 {
     std::string name; // the chapter's title, or "Chapter " + its 1-based spine position
     std::vector<document::Block> blocks;
+    // As the chapter's body states it, else as the spine's "page-progression-direction" does.
+    document::Direction direction = document::Direction::Auto;
     bool operator==(const EpubChapter&) const = default;
 };
 

@@ -14,9 +14,9 @@ VoidResult StoreChapterStorage::saveChapterContent(const editor::ChapterAddress&
                                                    const editor::ChapterWrite& write)
 {
     const QDate day = store::currentWritingDay();
-    const auto saved = store::saveWrittenChapter(m_store, address.seriesSlug, address.bookSlug,
-                                                 address.chapterSlug, write.storedText,
-                                                 {write.words, write.wordsWritten, day});
+    const auto saved = store::saveWrittenChapter(
+        m_store, address.seriesSlug, address.bookSlug, address.chapterSlug, write.storedText,
+        {{write.words, write.characters, write.charactersWithoutSpaces}, write.wordsWritten, day});
     if (!saved)
         return fail(saved.error());
     if (*saved && m_onWritten)

@@ -10,8 +10,10 @@
 #include "store/chapter_history.h"
 #include "store/export_file_stem.h"
 #include "store/structure_ops.h"
+#include "store/trash.h"
 #include "store/workspace_file.h"
 #include "store/workspace_tree_ops.h"
+#include "trash_texts.h"
 #include "workspace/file_dialogs.h"
 #include "workspace/workspace_copy.h"
 
@@ -189,6 +191,11 @@ void WorkspaceController::confirmRename(const std::string& name)
 
 void WorkspaceController::requestDelete(DeleteRequest request)
 {
+    saveOpenChapter("delete");
+    auto holds = workspace::summarizeItem(m_store, itemAddress(request));
+    if (!holds)
+        logFailure("delete", holds.error());
+    m_state.deleteTargetHolds = holds.value_or(workspace::ItemSummary{});
     m_state.deleteTarget = std::move(request);
     emit changed();
 }
@@ -205,21 +212,22 @@ void WorkspaceController::confirmDelete()
         return;
     const DeleteRequest request = *std::exchange(m_state.deleteTarget, std::nullopt);
     const std::size_t index = deletedItemIndex(m_state.workspaceTree, m_state.selection, request);
-    Result<store::WorkspaceTree> tree = [&]() -> Result<store::WorkspaceTree> {
-        switch (request.type) {
-        case ItemType::Series: return store::deleteSeries(m_store, request.slug);
-        case ItemType::Book: return store::deleteBook(m_store, request.seriesSlug, request.slug);
-        case ItemType::Chapter:
-            return store::deleteChapter(m_store, request.seriesSlug, request.bookSlug, request.slug);
-        case ItemType::Workspace: break;
-        }
-        return fail("unknown item");
-    }();
-    if (!applyTree(std::move(tree), "delete")) {
+    // Typing since the question was asked goes into the Trash with the chapter.
+    saveOpenChapter("delete");
+    auto moved = store::moveToTrash(m_store, itemAddress(request));
+    if (!moved) {
+        reportFailure("delete", FileAction::Delete, QString::fromStdString(request.name),
+                      moved.error());
         emit changed();
         return;
     }
-    setSelection(selectionAfterDelete(m_state.workspaceTree, m_state.selection, request, index));
+    const Selection before = m_state.selection;
+    m_state.workspaceTree = std::move(moved->tree);
+    if (moved->trashId) {
+        m_undoable = Undoable{*moved->trashId, before, QString::fromStdString(request.name)};
+        emit movedToTrash(movedToTrashText(m_undoable->name));
+    }
+    setSelection(selectionAfterDelete(m_state.workspaceTree, before, request, index));
 }
 
 void WorkspaceController::saveOpenChapter(const char* action)
@@ -377,6 +385,7 @@ void WorkspaceController::adoptWorkspace(store::WorkspaceTree tree, const std::s
     m_state.renameTarget.reset();
     m_state.deleteTarget.reset();
     m_state.manuscriptImport.reset();
+    expireUndo();
     setSelection(firstSelection(m_state.workspaceTree), switched);
     emit workspaceOpened();
 }

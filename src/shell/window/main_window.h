@@ -17,8 +17,10 @@ class Database;
 namespace fenn::store {
 class FileUtilities;
 class Store;
-struct HistoryEntry;
 } // namespace fenn::store
+namespace fenn::workspace {
+struct HistoryEntry;
+}
 namespace fenn::editor {
 class ChapterEditor;
 class SettingsModel;
@@ -49,6 +51,7 @@ class Sidebar;
 class StatisticsView;
 class StatusBar;
 class StoreChapterStorage;
+class TrashActions;
 class UnsavedTextPrompt;
 class WelcomeDialog;
 class WorkspaceController;
@@ -86,6 +89,8 @@ public:
     // The preview of a manuscript import, while the writer looks at it.
     ManuscriptImportDialog* manuscriptImportDialog() const { return m_manuscriptDialog; }
     DeleteConfirmation* deleteConfirmation() const { return m_deleteConfirmation; }
+    // The Trash list and its questions; null until the first workspace is open.
+    TrashActions* trash() const { return m_trash; }
     Notices* notices() const { return m_notices; }
     // Null until the first workspace is open, like the editor.
     SettingsDialog* settingsDialog() const { return m_settingsDialog; }
@@ -103,7 +108,7 @@ public:
     void setHistoryOpen(bool open);
     // The saved version compared with the text on the page, in the page area in place of the
     // editor, until the writer goes back to the editor, restores, or another chapter is shown.
-    void showComparison(const store::HistoryEntry& entry);
+    void showComparison(const workspace::HistoryEntry& entry);
     void closeComparison();
     bool actionBarOpen() const;
     void setActionBarOpen(bool open);
@@ -154,6 +159,14 @@ private:
     void refreshProgress();
     void syncDialogs();
     void showItemMenu(ItemType type, int index, const QPoint& at);
+    // The delete confirmation answered: the controller acts, and the keyboard goes back to the
+    // sidebar's list.
+    void answerDelete(bool confirmed);
+    // The Delete key on the sidebar's item at `index`: the same question as the menu's Delete.
+    void requestDeleteAt(ItemType type, int index);
+    // Whether Undo now puts back the item just moved to the Trash: while the sidebar has the
+    // keyboard, or the notice of the move shows and the focus holds no text of its own to undo.
+    bool undoesDelete() const;
     void startWelcomeAction(bool create);
     void createPanels();
     void createSearchPanel();
@@ -202,6 +215,7 @@ private:
     StatusBar* m_statusBar = nullptr;
     editor::ChapterEditor* m_editor = nullptr;
     DeleteConfirmation* m_deleteConfirmation = nullptr;
+    TrashActions* m_trash = nullptr;
     InputDialog* m_renameDialog = nullptr;
     ManuscriptImportDialog* m_manuscriptDialog = nullptr;
     SettingsDialog* m_settingsDialog = nullptr;

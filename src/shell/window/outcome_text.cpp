@@ -126,6 +126,12 @@ QString actionVerb(FileAction action)
         return QStringLiteral("Could not import");
     case FileAction::Export:
         return QStringLiteral("Could not export");
+    case FileAction::Delete:
+        return QStringLiteral("Could not delete");
+    case FileAction::Restore:
+        return QStringLiteral("Could not restore");
+    case FileAction::EmptyTrash:
+        return QStringLiteral("Could not empty the Trash");
     }
     return {};
 }

@@ -9,8 +9,9 @@
 
 namespace fenn::shell {
 
-// The file actions whose failures the writer is told about.
-enum class FileAction { Open, New, SaveAs, Rename, Import, Export };
+// The file actions whose failures the writer is told about (with the Trash's: a delete, a
+// restore, emptying it).
+enum class FileAction { Open, New, SaveAs, Rename, Import, Export, Delete, Restore, EmptyTrash };
 
 // A failed file action in plain words, naming the file and the reason. The words come from the
 // error's kind, its format and its path, never from its message: the message (SQLite's, libzip's,
