@@ -3,6 +3,7 @@
 #include "cli/argument_dialogs.h"
 #include "cli/cli_find.h"
 #include "cli/cli_import.h"
+#include "cli/cli_metadata.h"
 #include "cli/cli_stats.h"
 #include "cli/cli_trash.h"
 #include "cli/cli_workspace.h"
@@ -13,10 +14,12 @@
 #include "publishing/export/workspace_archive.h"
 #include "publishing/formats/export_metadata_store.h"
 #include "store/file_utils.h"
+#include "store/workspace_file.h"
 #include "store/writing_days.h"
 #include "workspace/file_chooser.h"
 #include "workspace/workspace_search.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <charconv>
 #include <fmt/format.h>
@@ -58,6 +61,16 @@ Commands:
   stats WORKSPACE [--json]       print the words of the workspace, its series, books and
                                  chapters (with their targets), today's words against the
                                  daily goal, the streak, and the words of the last 30 days
+  new WORKSPACE [--name NAME]    create the new, empty workspace file WORKSPACE (no series
+                                 yet, for imports to fill), named NAME or after the file
+  metadata WORKSPACE [--series SLUG [--book SLUG]] [--set KEY=VALUE ...] [--json]
+                                 print the export metadata of the workspace, a series or a
+                                 book (as stored, and as its exports resolve it), or set its
+                                 fields: author, publisher, language, description, subject,
+                                 rights, and the submission settings paper (a4, letter), font
+                                 (times, courier), runningHeader and wordCount (on, off),
+                                 contact (lines joined by \n) and sceneBreak ("#", "* * *");
+                                 an empty VALUE clears a series' or book's field
   delete WORKSPACE --series SLUG [--book SLUG [--chapter SLUG]]
                                  move the series, book or chapter with everything in it
                                  to the workspace's Trash and print what it held
@@ -78,7 +91,8 @@ Exit status: 0 done, 1 failed (reason on standard error), 2 wrong command line.
 struct ParsedLine
 {
     std::vector<std::string> words;
-    std::map<std::string, std::string> options;
+    std::map<std::string, std::string> options;             // the last value of each
+    std::vector<std::pair<std::string, std::string>> given; // every option, in order
     std::set<std::string> flags;
 };
 
@@ -119,6 +133,7 @@ std::variant<ParsedLine, UsageError> parseLine(const std::vector<std::string>& a
         if (i + 1 == args.size())
             return UsageError{fmt::format("option '{}' needs a value", args[i])};
         line.options[arg] = args[++i];
+        line.given.emplace_back(arg, args[i]);
     }
     return line;
 }
@@ -191,6 +206,10 @@ public:
             return find(rest);
         if (command == "stats")
             return statsCommand(rest);
+        if (command == "new")
+            return newCommand(rest);
+        if (command == "metadata")
+            return metadataCommand(rest);
         if (command == "delete")
             return deleteCommand(rest);
         if (command == "trash")
@@ -317,7 +336,9 @@ private:
                                                          line.words[1], options);
         if (!added)
             return failure(added.error());
-        m_out << added->bookSlug << '\n';
+        for (const std::string& note : added->notes)
+            m_err << "fenn: " << note << '\n';
+        m_out << added->added.bookSlug << '\n';
         return kExitOk;
     }
 
@@ -329,9 +350,11 @@ private:
         const auto& line = std::get<ParsedLine>(parsed);
         if (line.words.size() != 2)
             return usage("import epub takes BOOK.epub and NEW workspace file");
-        if (const VoidResult done = importEpubAsNewWorkspace(m_store, line.words[0], line.words[1]);
-            !done)
+        const auto done = importEpubAsNewWorkspace(m_store, line.words[0], line.words[1]);
+        if (!done)
             return failure(done.error());
+        for (const std::string& entry : *done)
+            m_err << "fenn: read as HTML, not being well-formed XML: " << entry << '\n';
         m_out << line.words[1] << '\n';
         return kExitOk;
     }
@@ -382,6 +405,70 @@ private:
         if (!statistics)
             return failure(statistics.error());
         m_out << *statistics;
+        return kExitOk;
+    }
+
+    int newCommand(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {"--name"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("new takes one WORKSPACE file to create");
+        const std::string& path = line.words[0];
+        const auto name =
+            option(line, "--name")
+                .value_or(QFileInfo(QString::fromStdString(path)).completeBaseName().toStdString());
+        if (const VoidResult created = createEmptyWorkspace(m_store, path, name); !created)
+            return failure(created.error());
+        m_out << path << '\n';
+        return kExitOk;
+    }
+
+    int metadataCommand(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {"--series", "--book", "--set"}, {"--json"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("metadata takes one WORKSPACE");
+        const MetadataScope scope{option(line, "--series"), option(line, "--book")};
+        if (scope.bookSlug && !scope.seriesSlug)
+            return usage("metadata --book needs --series");
+        std::vector<std::pair<std::string, std::string>> fields;
+        for (const auto& [name, value] : line.given) {
+            if (name != "--set")
+                continue;
+            auto field = metadataAssignment(value);
+            if (!field)
+                return usage(field.error().message);
+            fields.push_back(std::move(*field));
+        }
+        if (fields.empty()) {
+            const auto opened = openExistingWorkspace(m_store, line.words[0]);
+            if (!opened)
+                return failure(opened.error());
+            const auto report =
+                metadataReport(m_store, *opened, scope, line.flags.contains("--json"));
+            if (!report)
+                return failure(report.error());
+            m_out << *report;
+            return kExitOk;
+        }
+        const QFileInfo file(QString::fromStdString(line.words[0]));
+        if (!file.isFile())
+            return failure(fmt::format("no workspace file at '{}'", line.words[0]));
+        const auto opened = store::openWorkspace(m_store, line.words[0]);
+        if (!opened)
+            return failure(opened.error());
+        if (const VoidResult set = setMetadataFields(m_store, *opened, scope, fields); !set)
+            return failure(set.error());
+        const auto report = metadataReport(m_store, *opened, scope, line.flags.contains("--json"));
+        if (!report)
+            return failure(report.error());
+        m_out << *report;
         return kExitOk;
     }
 

@@ -4,6 +4,9 @@
 #include "host/database.h"
 #include "publishing/import/epub_import.h"
 #include "store/file_utils.h"
+#include "store/schema.h"
+#include "store/slug.h"
+#include "store/store_access.h"
 #include "store/workspace_file.h"
 #include "workspace/file_chooser.h"
 
@@ -90,13 +93,47 @@ private:
     bool m_kept = false;
 };
 
+// Refuses a target that exists, as a file, a folder or a link.
+VoidResult refuseExisting(const std::string& targetPath, std::string_view command)
+{
+    std::error_code ignored;
+    if (std::filesystem::exists(std::filesystem::symlink_status(targetPath, ignored)))
+        return fail(ErrorKind::InvalidInput, targetPath,
+                    fmt::format("'{}' already exists; {} only creates a new workspace file",
+                                targetPath, command));
+    return {};
+}
+
 } // namespace
 
-Result<store::AddedBook> importManuscriptIntoWorkspace(store::Store& store,
-                                                       publishing::ManuscriptFormat format,
-                                                       const std::string& manuscriptPath,
-                                                       const std::string& workspacePath,
-                                                       const ManuscriptImportOptions& options)
+VoidResult createEmptyWorkspace(store::Store& store, const std::string& targetPath,
+                                const std::string& name)
+{
+    if (auto free = refuseExisting(targetPath, "new"); !free)
+        return free;
+    BuildFile build(targetPath);
+    if (auto created = build.create(targetPath); !created)
+        return created;
+    auto built = [&]() -> VoidResult {
+        if (auto opened = store::openWorkspaceDatabase(store, build.path()); !opened)
+            return opened;
+        return store::storeRun(store, "INSERT INTO workspace (id, name) VALUES (1, ?)",
+                               {store::trimName(name)});
+    }();
+    // Closed before the rename, so the file is complete and its rollback journal gone.
+    const VoidResult closed = store.database().close();
+    if (!built)
+        return fail(fileError(ErrorKind::CannotWrite, targetPath, std::move(built.error())));
+    if (!closed)
+        return closed;
+    return build.keepAs(targetPath);
+}
+
+Result<ImportedManuscript> importManuscriptIntoWorkspace(store::Store& store,
+                                                         publishing::ManuscriptFormat format,
+                                                         const std::string& manuscriptPath,
+                                                         const std::string& workspacePath,
+                                                         const ManuscriptImportOptions& options)
 {
     // Read and split completely before the workspace is touched: a damaged file changes nothing.
     ArgumentDialogs dialogs(std::nullopt, manuscriptPath);
@@ -124,21 +161,22 @@ Result<store::AddedBook> importManuscriptIntoWorkspace(store::Store& store,
                     fmt::format("'{}' is not a file", workspacePath));
     if (auto opened = store::openWorkspace(store, workspacePath); !opened)
         return fail(std::move(opened.error()));
-    return publishing::addManuscriptBook(store, {options.seriesSlug, bookName}, bookName, book);
+    auto added =
+        publishing::addManuscriptBook(store, {options.seriesSlug, bookName}, bookName, book);
+    if (!added)
+        return fail(std::move(added.error()));
+    return ImportedManuscript{std::move(*added), publishing::manuscriptNotes(*manuscript)};
 }
 
-VoidResult importEpubAsNewWorkspace(store::Store& store, const std::string& epubPath,
-                                    const std::string& targetPath)
+Result<std::vector<std::string>> importEpubAsNewWorkspace(store::Store& store,
+                                                          const std::string& epubPath,
+                                                          const std::string& targetPath)
 {
-    std::error_code ignored;
-    if (std::filesystem::exists(std::filesystem::symlink_status(targetPath, ignored)))
-        return fail(ErrorKind::InvalidInput, targetPath,
-                    fmt::format("'{}' already exists; import epub only creates a new workspace "
-                                "file",
-                                targetPath));
+    if (auto free = refuseExisting(targetPath, "import epub"); !free)
+        return fail(std::move(free.error()));
     BuildFile build(targetPath);
     if (auto created = build.create(targetPath); !created)
-        return created;
+        return fail(std::move(created.error()));
     ArgumentDialogs dialogs(std::nullopt, epubPath);
     store::FileUtilities files(store);
     workspace::FileChooser chooser(dialogs, files);
@@ -158,8 +196,10 @@ VoidResult importEpubAsNewWorkspace(store::Store& store, const std::string& epub
     if (!imported)
         return fail(std::move(imported.error()));
     if (!closed)
-        return closed;
-    return build.keepAs(targetPath);
+        return fail(std::move(closed.error()));
+    if (auto kept = build.keepAs(targetPath); !kept)
+        return fail(std::move(kept.error()));
+    return std::move(imported->readAsHtml);
 }
 
 } // namespace fenn::cli

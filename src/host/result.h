@@ -29,8 +29,9 @@ enum class ErrorKind {
 
 // What a file was taken for, where the failure is about the file being one (Unsupported: it is
 // not one; Damaged: it is a broken one). Bytes that are no ZIP archive and a ZIP archive that is
-// no EPUB book are both Unsupported, and the writer is told which.
-enum class FileFormat { Unknown, Workspace, Zip, Epub };
+// no EPUB book are both Unsupported, and the writer is told which. Text: a file read as text
+// (a plain-text or Markdown manuscript) whose bytes are no text.
+enum class FileFormat { Unknown, Workspace, Zip, Epub, Text };
 
 // One failure. `message` is the producer's whole text (UTF-8), passed on unchanged by the layers
 // above: SQLite's and libzip's messages, the readers' and the store's own texts. It is what the

@@ -2,6 +2,7 @@
 #include "host/database.h"
 #include "publishing/epub_fixture.h"
 #include "publishing/export/workspace_archive.h"
+#include "publishing/formats/zip_reader.h"
 #include "store/chapter_content.h"
 #include "store/chapter_history.h"
 #include "store/schema.h"
@@ -270,6 +271,60 @@ TEST_F(CliTest, ImportManuscriptAddsOneBookAndPrintsItsSlug)
     EXPECT_NE(chapter->content.find("The nets were dry."), std::string::npos);
 }
 
+// A pipeline run from the command line alone: a new workspace, a manuscript into it, its
+// submission settings, and the export that uses them.
+TEST_F(CliTest, NewImportMetadataAndExportMakeAPipeline)
+{
+    const QString fresh = QString::fromStdString(dir.path("fresh.fenn"));
+    ProgramRun run = runProgram({"new", fresh, "--name", " Harbour "});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    EXPECT_EQ(runProgram({"tree", fresh}).out,
+              "{\n  \"name\": \"Harbour\",\n  \"series\": []\n}\n");
+    EXPECT_EQ(runProgram({"new", fresh}).status, kExitFailure) << "never over an existing file";
+
+    test::writeFile(dir.path("Lights.txt"), "Chapter 1\n\nThe boats came in.\n");
+    run = runProgram({"import", "txt", QString::fromStdString(dir.path("Lights.txt")), fresh});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    run = runProgram({"metadata", fresh, "--set", "author=Ann Lee", "--set", "wordCount=on"});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    run = runProgram({"metadata", fresh, "--series", "lights", "--book", "lights", "--set",
+                      "contact=Ann Lee\\n1 Quay", "--set", "paper=letter"});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    EXPECT_EQ(run.out, "stored:\n  paper=letter\n  contact=Ann Lee\\n1 Quay\nresolved:\n"
+                       "  author=Ann Lee\n  language=en\n  paper=letter\n  contact=Ann Lee\\n1 "
+                       "Quay\n  wordCount=on\n");
+    run = runProgram(
+        {"metadata", fresh, "--series", "lights", "--book", "lights", "--set", "paper=", "--json"});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    EXPECT_EQ(run.out, "{\n  \"stored\": {\n    \"contact\": \"Ann Lee\\n1 Quay\"\n  },\n"
+                       "  \"resolved\": {\n    \"author\": \"Ann Lee\",\n    \"language\": "
+                       "\"en\",\n    \"contact\": \"Ann Lee\\n1 Quay\",\n    \"wordCount\": "
+                       "\"on\"\n  }\n}\n")
+        << "an empty value clears a book's field";
+
+    for (const auto& [args, reason] :
+         {std::pair{QStringList{"metadata", fresh, "--set", "paper=a5"}, "paper is one of"},
+          std::pair{QStringList{"metadata", fresh, "--set", "colour=red"}, "KEY=VALUE"},
+          std::pair{QStringList{"metadata", fresh, "--book", "lights"}, "needs --series"}}) {
+        run = runProgram(args);
+        EXPECT_EQ(run.status, kExitUsage);
+        EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;
+    }
+    run = runProgram({"metadata", fresh, "--series", "nope"});
+    EXPECT_EQ(run.status, kExitFailure);
+    EXPECT_NE(run.err.find("series 'nope' not found; series: lights"), std::string::npos);
+
+    const QString docx = QString::fromStdString(dir.path("lights.docx"));
+    run =
+        runProgram({"export", "docx", fresh, "--series", "lights", "--book", "lights", "-o", docx});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    const std::string bytes = test::readFile(docx.toStdString());
+    auto zip = publishing::ZipReader::open(bytes, publishing::kMaxUnzippedBytes, "DOCX");
+    const std::string document = zip->read("word/document.xml").value().value_or("");
+    for (const char* expected : {"Ann Lee", "1 Quay", "about 100 words"})
+        EXPECT_NE(document.find(expected), std::string::npos) << expected;
+}
+
 TEST_F(CliTest, FailuresAreOneLineWithTheReasonAndWriteNothing)
 {
     const QString missing = QString::fromStdString(dir.path("missing.fenn"));
@@ -283,6 +338,8 @@ TEST_F(CliTest, FailuresAreOneLineWithTheReasonAndWriteNothing)
     const QString damaged = QString::fromStdString(dir.path("damaged.epub"));
     test::writeFile(dir.path("empty.epub"), test::zipOf({{"mimetype", "application/epub+zip"}}));
     const QString noContainer = QString::fromStdString(dir.path("empty.epub"));
+    test::writeFile(dir.path("draft.txt"), "Chapter 1\n\nThe ferry left.\n");
+    const QString draft = QString::fromStdString(dir.path("draft.txt"));
     // A few hundred KB that unzip to 36 MB of one-letter paragraphs.
     std::string flood;
     for (int i = 0; i < 4'500'000; ++i)
@@ -341,13 +398,17 @@ TEST_F(CliTest, FailuresAreOneLineWithTheReasonAndWriteNothing)
          kExitFailure,
          "the file is not a Word document"},
         {"manuscript into a missing series",
-         {"import", "txt", book, ws, "--series", "nope"},
+         {"import", "txt", draft, ws, "--series", "nope"},
          kExitFailure,
          "series 'nope' not found"},
         {"manuscript into a missing workspace",
-         {"import", "txt", book, missing},
+         {"import", "txt", draft, missing},
          kExitFailure,
          "no workspace file at"},
+        {"a text manuscript whose bytes are no text",
+         {"import", "txt", book, ws},
+         kExitFailure,
+         "it does not look like text"},
         {"import with -o", {"import", "epub", book, "-o", target}, kExitUsage, "unknown option"},
         {"import of a missing EPUB",
          {"import", "epub", QString::fromStdString(dir.path("none.epub")), target},
@@ -428,8 +489,9 @@ TEST_F(CliTest, FailuresAreOneLineWithTheReasonAndWriteNothing)
     EXPECT_FALSE(QFileInfo::exists(out));
     const QStringList files = QDir(QString::fromStdString(dir.root()))
                                   .entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
-    EXPECT_EQ(files.join(u',').toStdString(),
-              "book.epub,damaged.epub,empty.epub,fifo.epub,flood.epub,junk.fenn,novel.fenn");
+    EXPECT_EQ(
+        files.join(u',').toStdString(),
+        "book.epub,damaged.epub,draft.txt,empty.epub,fifo.epub,flood.epub,junk.fenn,novel.fenn");
     EXPECT_EQ(test::readFile(workspace), workspaceBytes);
 }
 

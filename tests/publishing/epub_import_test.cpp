@@ -2,6 +2,7 @@
 #include "document/chapter_document_json.h"
 #include "epub_fixture.h"
 #include "publishing/export/epub_writer.h"
+#include "publishing/formats/export_metadata_store.h"
 #include "publishing/import/epub_import.h"
 #include "store/chapter_content.h"
 #include "store/metadata.h"
@@ -47,18 +48,19 @@ TEST_F(EpubImportTest, BuildsANewWorkspaceFile)
     EXPECT_EQ(outline(ok(store::loadWorkspaceTree(store))),
               "Sea  Book: Ann Lee (ann-lee) [Sea  Book (book-1) [Storm (storm), Chapter 2 "
               "(chapter-2), Storm (storm-2)]]");
-    EXPECT_EQ(
-        query("SELECT key, value FROM metadata ORDER BY rowid"),
-        (SqlRows{
-            {"title", "Sea  Book"}, {"creator", "Ann Lee"}, {"language", "en"}, {"date", "2020"}}));
+    EXPECT_EQ(query("SELECT key, value FROM metadata ORDER BY rowid"),
+              (SqlRows{{"title", "Sea  Book"},
+                       {"creator", "Ann Lee"},
+                       {"language", "en"},
+                       {"date", "2020"},
+                       {"export-metadata:book:ann-lee/book-1",
+                        R"({"author":"Ann Lee","language":"en"})"}}));
     EXPECT_EQ(query("SELECT position FROM chapters ORDER BY position"), (SqlRows{{0}, {1}, {2}}));
-    // Written by the document library, in its order of members; the book states no direction,
-    // so none is fixed and each paragraph takes its text's.
+    // Written by the document library, in its order of members; the heading that names the
+    // chapter is its name only. The book states no direction, so none is fixed and each
+    // paragraph takes its text's.
     EXPECT_EQ(query("SELECT content FROM chapters WHERE slug = 'storm'").front().front(),
-              R"({"root":{"children":[{"children":[{"detail":0,"format":0,"mode":"normal",)"
-              R"("style":"","text":"Storm","type":"text","version":1}],"direction":null,)"
-              R"("format":"","indent":0,"type":"heading","version":1,"tag":"h1"},)"
-              R"({"children":[{"detail":2,"format":0,)"
+              R"({"root":{"children":[{"children":[{"detail":2,"format":0,)"
               R"("mode":"normal","style":"","text":"\t","type":"tab","version":1},)"
               R"({"detail":0,"format":0,"mode":"normal","style":"","text":"Rain \"fell\"",)"
               R"("type":"text","version":1}],"direction":null,"format":"","indent":0,)"
@@ -137,7 +139,8 @@ TEST_F(EpubImportTest, AFailureReopensThePreviousWorkspace)
                                          "DROP TABLE workspace", "PRAGMA user_version = 99"})
                 .has_value());
     }
-    EXPECT_EQ(importEpubIntoWorkspace(store, kSeaBook, target).error().message, "no such table: workspace");
+    EXPECT_EQ(importEpubIntoWorkspace(store, kSeaBook, target).error().message,
+              "no such table: workspace");
     EXPECT_EQ(ok(store::loadWorkspaceTree(store)).name, "Previous");
     EXPECT_EQ(store::getWorkspacePath(store), previous);
     EXPECT_EQ(count("metadata"), 0);
@@ -182,8 +185,9 @@ TEST_F(EpubImportTest, ImportOfChosenFilesAdoptsTheTargetOrNamesTheFileThatFaile
     }
 }
 
-// A book exported by our own writer comes back with its chapters, blocks and emphasis; the
-// heading the writer puts above each chapter names it and stays its first block.
+// A book exported by our own writer comes back as the same book: its chapters, blocks and
+// emphasis, the heading the writer puts above each chapter its name and not repeated in its text,
+// and the author in the book's export metadata, so that the book exported again names them.
 TEST_F(EpubImportTest, RoundTripsABookExportedByTheWriter)
 {
     const std::vector<store::ChapterRecord> chapters{
@@ -196,21 +200,28 @@ TEST_F(EpubImportTest, RoundTripsABookExportedByTheWriter)
         {"Never saved", "never", "null"},
     };
     ExportMetadata metadata;
+    metadata.author = "Ann Lee";
+    metadata.publisher = "Harbour Press";
     const auto epub = buildEpub(EpubBook{"The Sea", metadata, bookChapters(chapters), std::nullopt},
                                 std::chrono::system_clock::now());
     ASSERT_TRUE(epub.has_value()) << epub.error().message;
     ok(importEpubIntoWorkspace(store, *epub, target));
     EXPECT_EQ(outline(ok(store::loadWorkspaceTree(store))),
-              "The Sea: Unknown (unknown) [The Sea (book-1) [Storm & Calm (storm-calm), "
+              "The Sea: Ann Lee (ann-lee) [The Sea (book-1) [Storm & Calm (storm-calm), "
               "Never saved (never-saved)]]");
     EXPECT_EQ(
-        linesOf("unknown", "book-1", "storm-calm"),
-        (std::vector<std::string>{"h1: Storm & Calm",
-                                  "p: Waves <b>bold</b> and <b><i>both</i></b><br>on <i>tilted</i>",
+        linesOf("ann-lee", "book-1", "storm-calm"),
+        (std::vector<std::string>{"p: Waves <b>bold</b> and <b><i>both</i></b><br>on <i>tilted</i>",
                                   "h2: Part", "h4: Deep", "***", "p: After"}));
-    EXPECT_EQ(linesOf("unknown", "book-1", "never-saved"),
-              std::vector<std::string>{"h1: Never saved"});
+    EXPECT_EQ(linesOf("ann-lee", "book-1", "never-saved"), std::vector<std::string>{"p!: "})
+        << "the editor's one empty paragraph";
     EXPECT_EQ(ok(store::getMetadata(store, "language")), "en");
+
+    ExportMetadataStore records(store);
+    records.loadWorkspaceExportMetadata();
+    const ExportMetadata again = records.bookExportMetadata("ann-lee", "book-1");
+    EXPECT_EQ(again.author, "Ann Lee") << "not \"Unknown\" on the title page of the next export";
+    EXPECT_EQ(again.publisher, "Harbour Press");
 }
 
 } // namespace

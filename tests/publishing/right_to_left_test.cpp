@@ -89,14 +89,16 @@ TEST(RightToLeftTest, DocxLaysOutRightToLeftParagraphsFromTheRight)
     const std::string indent = R"(<w:ind w:firstLine="720"/>)";
     const std::string centre = R"(<w:jc w:val="center"/>)";
     const std::string left = R"(<w:jc w:val="left"/>)";
+    // A chapter's name is styled "Heading 1" whichever way it reads.
+    const std::string name = R"(<w:pStyle w:val="Heading1"/>)";
     // The title page's empty lines, title and author come first.
-    EXPECT_EQ(
-        std::vector<std::string>(properties.begin() + 4, properties.end()),
-        (std::vector<std::string>{rtl + centre, spacing, // the first chapter's name, an empty line
-                                  rtl + indent, spacing + indent + left, spacing + indent + left,
-                                  rtl, spacing + centre, spacing + centre,
-                                  spacing, // the second chapter's name, an empty line
-                                  rtl + indent, spacing + indent + left}));
+    EXPECT_EQ(std::vector<std::string>(properties.begin() + 4, properties.end()),
+              (std::vector<std::string>{
+                  name + rtl + centre, spacing, // the first chapter's name, an empty line
+                  rtl + indent, spacing + indent + left, spacing + indent + left, rtl,
+                  spacing + centre, name + spacing + centre,
+                  spacing, // the second chapter's name, an empty line
+                  rtl + indent, spacing + indent + left}));
 }
 
 // The lines of a PDF's page as pdftotext places them: the left and right edges of each.

@@ -134,6 +134,17 @@ TEST(OutcomeText, ErrorsBecomeSentencesNamingTheFile)
         EXPECT_EQ(failureText(c.action, c.subject, c.error).toStdString(), c.expected);
     }
     EXPECT_EQ(exportedText("/home/ann/my-novel.epub"), "Exported 'my-novel.epub'");
+    EXPECT_EQ(failureText(FileAction::Import, {},
+                          fileError(ErrorKind::CannotRead, "/home/ann/photo.txt",
+                                    Error{.kind = ErrorKind::Unsupported,
+                                          .message = "it does not look like text",
+                                          .format = FileFormat::Text}))
+                  .toStdString(),
+              "'photo.txt' does not look like text");
+    EXPECT_EQ(epubImportedText({}), "EPUB imported");
+    EXPECT_EQ(epubImportedText({"EPUB/text/ch001.xhtml", "EPUB/text/notes.xhtml"}),
+              "EPUB imported; read as HTML, not being well-formed XML: 'ch001.xhtml', "
+              "'notes.xhtml'");
 }
 
 // The sentence is chosen by the kind, its format and its path: a library that rewords its

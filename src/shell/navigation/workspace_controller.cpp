@@ -307,8 +307,9 @@ void WorkspaceController::importEpub()
     }
     if (!*imported)
         return;
+    const QString notice = epubImportedText((*imported)->readAsHtml);
     adoptWorkspace(std::move((*imported)->tree), (*imported)->path);
-    emit noticeRequested("EPUB imported", false);
+    emit noticeRequested(notice, false);
 }
 
 void WorkspaceController::importManuscript()
@@ -369,7 +370,9 @@ void WorkspaceController::confirmManuscriptImport(const ManuscriptImportChoice& 
     const auto& chapters = chapterList(m_state.workspaceTree, selection);
     selection.chapterSlug = chapters.empty() ? std::string() : chapters.front().slug;
     setSelection(std::move(selection));
-    emit noticeRequested(manuscriptImportedText(choice.bookName, book.chapters.size()), false);
+    emit noticeRequested(manuscriptImportedText(choice.bookName, book.chapters.size(),
+                                                previewNotes(*request.manuscript)),
+                         false);
 }
 
 void WorkspaceController::adoptWorkspace(store::WorkspaceTree tree, const std::string& path)

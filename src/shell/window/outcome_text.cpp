@@ -50,6 +50,7 @@ std::optional<QString> kindWords(const Error& error)
             return QStringLiteral("it is a damaged ZIP archive");
         case FileFormat::Epub:
             return QStringLiteral("it is a damaged EPUB book (its contents are missing)");
+        case FileFormat::Text:
         case FileFormat::Unknown:
             break;
         }
@@ -62,6 +63,8 @@ std::optional<QString> kindWords(const Error& error)
             return QStringLiteral("it is not a ZIP archive");
         case FileFormat::Epub:
             return QStringLiteral("it is not an EPUB book");
+        case FileFormat::Text:
+            return QStringLiteral("it does not look like text");
         case FileFormat::Unknown:
             break;
         }
@@ -140,10 +143,26 @@ QString fileNameOf(const std::string& path)
     return QFileInfo(QString::fromStdString(path)).fileName();
 }
 
-QString manuscriptImportedText(const std::string& bookName, std::size_t chapters)
+QString manuscriptImportedText(const std::string& bookName, std::size_t chapters,
+                               const QStringList& notes)
 {
-    return QStringLiteral("Imported ") + quoted(QString::fromStdString(bookName)) +
-           QStringLiteral(": %1 %2").arg(chapters).arg(chapters == 1 ? "chapter" : "chapters");
+    QString text =
+        QStringLiteral("Imported ") + quoted(QString::fromStdString(bookName)) +
+        QStringLiteral(": %1 %2").arg(chapters).arg(chapters == 1 ? "chapter" : "chapters");
+    for (const QString& note : notes)
+        text += QStringLiteral("; ") + note;
+    return text;
+}
+
+QString epubImportedText(const std::vector<std::string>& readAsHtml)
+{
+    QString text = QStringLiteral("EPUB imported");
+    if (readAsHtml.empty())
+        return text;
+    text += QStringLiteral("; read as HTML, not being well-formed XML: ");
+    for (std::size_t i = 0; i < readAsHtml.size(); ++i)
+        text += (i > 0 ? QStringLiteral(", ") : QString()) + quoted(fileNameOf(readAsHtml[i]));
+    return text;
 }
 
 QString exportedText(const std::string& path)
@@ -158,8 +177,11 @@ QString failureText(FileAction action, const QString& subject, const Error& erro
                         : !error.reason.empty() ? midSentence(error.reason)
                                                 : midSentence(error.message);
     const QString file = error.path.empty() ? subject : fileNameOf(error.path);
-    // "'notes.fenn' is not a workspace file" says more than "Could not open ...: it is not ...".
-    if ((action == FileAction::Open || action == FileAction::New) && words &&
+    // "'notes.fenn' is not a workspace file" says more than "Could not open ...: it is not ...";
+    // so does "'photo.txt' does not look like text".
+    const bool textRefused =
+        error.kind == ErrorKind::Unsupported && error.format == FileFormat::Text;
+    if ((action == FileAction::Open || action == FileAction::New || textRefused) && words &&
         words->startsWith(QStringLiteral("it ")) && !file.isEmpty())
         return quoted(file) + words->mid(2);
     switch (frameOf(error)) {

@@ -3,7 +3,9 @@
 #include "host/result.h"
 
 #include <QString>
+#include <QStringList>
 #include <string>
+#include <vector>
 
 namespace fenn::shell {
 
@@ -26,8 +28,16 @@ QString failureText(FileAction action, const QString& subject, const Error& erro
 // The notice of a finished export: "Exported 'my-novel.epub'".
 QString exportedText(const std::string& path);
 
-// The notice of a finished manuscript import: "Imported 'Winter Orchard': 12 chapters".
-QString manuscriptImportedText(const std::string& bookName, std::size_t chapters);
+// The notice of a finished EPUB import: "EPUB imported", and where documents of the book were not
+// well-formed, which were read as HTML: "EPUB imported; read as HTML, not being well-formed XML:
+// 'chapter-3.xhtml', 'notes.xhtml'".
+QString epubImportedText(const std::vector<std::string>& readAsHtml);
+
+// The notice of a finished manuscript import: "Imported 'Winter Orchard': 12 chapters", and what
+// was left out or could not be read, each sentence after a semicolon ("...; 4 comments are not
+// imported").
+QString manuscriptImportedText(const std::string& bookName, std::size_t chapters,
+                               const QStringList& notes = {});
 
 // The last part of a path ("/home/ann/Book.docx" -> "Book.docx").
 QString fileNameOf(const std::string& path);
