@@ -1,8 +1,51 @@
 #include "schema.h"
 
+#include "host/database_probe.h"
 #include "host/store_bridge.h"
 
+#include <algorithm>
+#include <fmt/format.h>
+
 namespace fenn::store {
+
+namespace {
+
+// The tables of the first schema version: a file that holds them all is a workspace, also when
+// an earlier program left it without the application id.
+bool holdsWorkspaceTables(const std::vector<std::string>& tables)
+{
+    return std::ranges::all_of(
+        std::initializer_list<std::string_view>{"workspace", "metadata", "series", "books",
+                                                "chapters"},
+        [&](std::string_view table) { return std::ranges::find(tables, table) != tables.end(); });
+}
+
+} // namespace
+
+std::string notAWorkspaceMessage(const std::string& path)
+{
+    return fmt::format("'{}' is not a Fenn Orra workspace", path);
+}
+
+std::string newerVersionMessage(const std::string& path)
+{
+    return fmt::format("'{}' was made by a newer version of Fenn Orra", path);
+}
+
+VoidResult refuseWhatIsNotOurs(const std::string& path, FileUse use)
+{
+    auto probe = host::probeDatabase(path);
+    if (!probe)
+        return fail(std::move(probe.error()));
+    const bool claimed = probe->applicationId == kWorkspaceApplicationId;
+    if (probe->applicationId != 0 && !claimed)
+        return fail(notAWorkspaceMessage(path));
+    if (!claimed && !probe->empty && !holdsWorkspaceTables(probe->tables))
+        return fail(notAWorkspaceMessage(path));
+    if (use == FileUse::Write && probe->userVersion > currentSchemaVersion())
+        return fail(newerVersionMessage(path));
+    return {};
+}
 
 const std::vector<Migration>& workspaceMigrations()
 {
@@ -90,11 +133,18 @@ VoidResult migrateWorkspace(Store& store)
         if (auto done = storeRunBatch(store, statements); !done)
             return done;
     }
-    return {};
+    auto claimed = storeQuery(store, "PRAGMA application_id");
+    if (!claimed)
+        return fail(std::move(claimed.error()));
+    if (claimed->size() == 1 && claimed->front().front() == kWorkspaceApplicationId)
+        return {};
+    return storeRun(store, "PRAGMA application_id = " + std::to_string(kWorkspaceApplicationId));
 }
 
 VoidResult openWorkspaceDatabase(Store& store, const std::string& path)
 {
+    if (auto ours = refuseWhatIsNotOurs(path, FileUse::Write); !ours)
+        return ours;
     if (auto opened = host::db_open(store.app(), path); !opened)
         return opened;
     return migrateWorkspace(store);
@@ -102,6 +152,8 @@ VoidResult openWorkspaceDatabase(Store& store, const std::string& path)
 
 VoidResult openWorkspaceForReading(Store& store, const std::string& path)
 {
+    if (auto ours = refuseWhatIsNotOurs(path, FileUse::Read); !ours)
+        return ours;
     if (auto opened = host::db_open(store.app(), path, host::DbAccess::ReadOnly); !opened)
         return opened;
     auto version = readSchemaVersion(store);

@@ -135,22 +135,35 @@ TEST_F(EpubImportTest, AFailureReopensThePreviousWorkspace)
     EXPECT_FALSE(std::filesystem::exists(target));
     EXPECT_EQ(ok(store::loadWorkspaceTree(store)).name, "Previous");
 
-    // A target whose schema is newer than ours and lacks the tables: the build fails after the
-    // open, nothing of it stays, and the store is back on the previous file.
+    // A target that is a workspace but lacks its tables: the build fails after the open, nothing
+    // of it stays, and the store is back on the previous file.
     {
         host::AppState otherApp;
         store::Store other(otherApp);
         ASSERT_TRUE(store::openWorkspaceDatabase(other, target).has_value());
-        ASSERT_TRUE(
-            store::storeRunBatch(other, {"DROP TABLE chapter_history", "DROP TABLE chapters",
-                                         "DROP TABLE books", "DROP TABLE series",
-                                         "DROP TABLE workspace", "PRAGMA user_version = 99"})
-                .has_value());
+        ASSERT_TRUE(store::storeRunBatch(other, {"DROP TABLE chapter_history",
+                                                 "DROP TABLE chapters", "DROP TABLE books",
+                                                 "DROP TABLE series", "DROP TABLE workspace"})
+                        .has_value());
     }
     EXPECT_EQ(importEpubIntoWorkspace(store, kBook, target).error(), "no such table: workspace");
     EXPECT_EQ(ok(store::loadWorkspaceTree(store)).name, "Previous");
     EXPECT_EQ(store::getWorkspacePath(store), previous);
     EXPECT_EQ(count("metadata"), 0);
+
+    // A target made by a newer version is refused before it is opened, and not changed.
+    const std::string newer = dir.path("newer.fenn");
+    {
+        host::AppState otherApp;
+        store::Store other(otherApp);
+        ASSERT_TRUE(store::createWorkspace(other, newer, "Newer").has_value());
+        ASSERT_TRUE(store::storeRun(other, "PRAGMA user_version = 99").has_value());
+    }
+    const std::string newerBytes = test::readFile(newer);
+    EXPECT_EQ(importEpubIntoWorkspace(store, kBook, newer).error(),
+              store::newerVersionMessage(newer));
+    EXPECT_EQ(test::readFile(newer), newerBytes);
+    EXPECT_EQ(store::getWorkspacePath(store), previous);
 }
 
 TEST_F(EpubImportTest, ActionAsksForBothFilesAndAdoptsTheTarget)

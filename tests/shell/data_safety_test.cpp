@@ -12,6 +12,7 @@
 #include "store/metadata.h"
 #include "store/schema.h"
 #include "store/workspace_file.h"
+#include "support/sqlite_files.h"
 #include "support/wait.h"
 #include "window_fixture.h"
 
@@ -201,6 +202,54 @@ TEST_F(DataSafetyTest, AWorkspaceOpenInAnotherWindowIsRefusedWithItsName)
     EXPECT_FALSE(second.controller().state().workspaceLoaded);
     EXPECT_TRUE(window.close());
     EXPECT_NE(stored().find("First window's text"), std::string::npos);
+}
+
+// The window writes only into workspaces of this version: another program's database and a
+// newer workspace are refused with their names, from the welcome dialog and from an open
+// workspace alike, and keep every byte.
+TEST_F(DataSafetyTest, AnotherProgramsDatabaseOrANewerWorkspaceIsNeverWritten)
+{
+    test::makeForeignDatabase(path("places.sqlite"));
+    {
+        host::AppState setupApp;
+        store::Store setup(setupApp);
+        ASSERT_TRUE(store::createWorkspace(setup, path("x.fenn"), "Newer").has_value());
+    }
+    test::setUserVersion(path("x.fenn"), 99);
+    const std::string places = test::readFile(path("places.sqlite"));
+    const std::string newer = test::readFile(path("x.fenn"));
+    struct Case
+    {
+        const char* file;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"places.sqlite", "'places.sqlite' is not a Fenn Orra workspace"},
+        {"x.fenn", "'x.fenn' was made by a newer version of Fenn Orra"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        dialogs.answer(path(c.file));
+        EXPECT_FALSE(window.controller().openWorkspace());
+        EXPECT_EQ(window.welcomeDialog()->failure(), c.shown);
+        EXPECT_FALSE(window.controller().openNamedWorkspace(path(c.file)));
+        dialogs.answer(path(c.file));
+        EXPECT_FALSE(window.controller().newWorkspace());
+        EXPECT_FALSE(state().workspaceLoaded);
+    }
+    ASSERT_TRUE(createWorkspace("w.fenn"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_FALSE(window.controller().openNamedWorkspace(path(c.file)));
+        EXPECT_TRUE(window.notices()->shownFailures().contains(c.shown));
+        EXPECT_EQ(state().workspacePath, path());
+    }
+    type("Still written here");
+    EXPECT_TRUE(window.close());
+    EXPECT_NE(stored().find("Still written here"), std::string::npos);
+    EXPECT_EQ(test::readFile(path("places.sqlite")), places);
+    EXPECT_EQ(test::readFile(path("x.fenn")), newer);
+    EXPECT_EQ(test::companionFiles(path("places.sqlite")), std::vector<std::string>{});
 }
 
 // Records nested 30,000 deep in every place a workspace keeps JSON: the window opens it, the

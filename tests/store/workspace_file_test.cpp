@@ -5,6 +5,7 @@
 #include "store/workspace_tree_ops.h"
 #include "store_fixture.h"
 #include "support/scripted_dialogs.h"
+#include "support/sqlite_files.h"
 
 #include <filesystem>
 #include <functional>
@@ -80,11 +81,14 @@ TEST_F(WorkspaceFileTest, AFailedCreateOrOpenReturnsToTheCurrentWorkspace)
 {
     const std::string junk(4096, 'x');
     test::writeFile(dir.path("junk.fenn"), junk);
-    // A file at version 0 whose first migration fails: an index holds the first table's name.
+    // A workspace at version 2 whose migration fails: its snapshots already have the column
+    // that version 3 adds.
     const std::string clash = dir.path("clash.fenn");
     ASSERT_TRUE(host::db_open(app, clash).has_value());
-    run("CREATE TABLE keep (v TEXT)");
-    run("CREATE INDEX workspace ON keep (v)");
+    ok(storeRunBatch(store, workspaceMigrations()[0].statements));
+    ok(storeRunBatch(store, workspaceMigrations()[1].statements));
+    ok(writeSchemaVersion(store, 2));
+    run("ALTER TABLE chapter_history ADD COLUMN label TEXT");
 
     struct Case
     {
@@ -101,10 +105,10 @@ TEST_F(WorkspaceFileTest, AFailedCreateOrOpenReturnsToTheCurrentWorkspace)
          [&] { return createWorkspace(store, dir.path("no/w.fenn"), "W"); },
          "unable to open database file"},
         {"open a file whose migration fails", [&] { return openWorkspace(store, clash); },
-         "there is already an index named workspace in: CREATE TABLE"},
+         "duplicate column name: label in: ALTER TABLE"},
         {"create on a file whose migration fails",
          [&] { return createWorkspace(store, clash, "W"); },
-         "there is already an index named workspace in: CREATE TABLE"},
+         "duplicate column name: label in: ALTER TABLE"},
     };
 
     for (const bool withWorkspace : {false, true}) {
@@ -127,6 +131,71 @@ TEST_F(WorkspaceFileTest, AFailedCreateOrOpenReturnsToTheCurrentWorkspace)
     }
     EXPECT_EQ(test::readFile(dir.path("junk.fenn")), junk);
     EXPECT_FALSE(std::filesystem::exists(dir.path("no")));
+}
+
+// Only workspaces are opened for writing. Another program's database and a workspace of a newer
+// version are refused before anything is opened, keep every byte and get no companion file; the
+// workspace open before stays open. Empty files are made into workspaces and claimed.
+TEST_F(WorkspaceFileTest, OnlyWorkspacesAreOpenedForWriting)
+{
+    const std::string current = dir.path("current.fenn");
+    ok(createWorkspace(store, current, "Current"));
+    const std::string places = dir.path("places.sqlite");
+    test::makeForeignDatabase(places);
+    const std::string claimed = dir.path("claimed.db");
+    {
+        host::AppState otherApp;
+        ASSERT_TRUE(host::db_open(otherApp, claimed).has_value());
+        ASSERT_TRUE(host::db_run(otherApp, "PRAGMA application_id = 305419896", {}).has_value());
+    }
+    const std::string newer = dir.path("newer.fenn");
+    {
+        host::AppState otherApp;
+        Store other(otherApp);
+        ok(createWorkspace(other, newer, "Newer"));
+    }
+    test::setUserVersion(newer, 99);
+
+    struct Case
+    {
+        const char* name;
+        std::string path;
+        std::string refusal;
+        bool readable; // by the read-only open
+    };
+    const Case cases[] = {
+        {"a browser's history", places, notAWorkspaceMessage(places), false},
+        {"another program's id and no table", claimed, notAWorkspaceMessage(claimed), false},
+        {"a workspace of version 99", newer, newerVersionMessage(newer), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = test::readFile(c.path);
+        EXPECT_EQ(openWorkspace(store, c.path).error(), c.refusal);
+        EXPECT_EQ(createWorkspace(store, c.path, "Mine").error(), c.refusal);
+        EXPECT_EQ(getWorkspacePath(store), current);
+        EXPECT_EQ(ok(loadWorkspaceTree(store)).name, "Current");
+        host::AppState readerApp;
+        Store reader(readerApp);
+        const auto read = openWorkspaceReadOnly(reader, c.path);
+        EXPECT_EQ(read.has_value(), c.readable);
+        if (!c.readable) {
+            EXPECT_EQ(read.error(), notAWorkspaceMessage(c.path));
+        }
+        EXPECT_EQ(test::readFile(c.path), before);
+        EXPECT_EQ(test::companionFiles(c.path), std::vector<std::string>{});
+    }
+
+    const std::string zeroBytes = dir.path("zero.fenn");
+    test::writeFile(zeroBytes, "");
+    const std::string noTables = dir.path("no-tables.db");
+    test::setUserVersion(noTables, 0);
+    for (const std::string& empty : {zeroBytes, noTables}) {
+        SCOPED_TRACE(empty);
+        EXPECT_EQ(outline(ok(createWorkspace(store, empty, "Fresh"))),
+                  "Fresh: Series 1 (series-1) [Book 1 (book-1) [Chapter 1 (chapter-1)]]");
+        EXPECT_EQ(query("PRAGMA application_id"), (SqlRows{{json(kWorkspaceApplicationId)}}));
+    }
 }
 
 TEST_F(WorkspaceFileTest, SaveCopyContinuesInTheCopy)

@@ -35,6 +35,14 @@ constexpr std::array<KnownReason, 12> kKnownReasons{{
 
 constexpr std::string_view kOpenElsewhere = "' is open in another window of Fenn Orra";
 
+// Texts of the store that name a file first ("'<path>' is not a Fenn Orra workspace"): said as
+// they are, of the file's last part.
+constexpr std::array<std::string_view, 3> kPathFirstTexts{
+    kOpenElsewhere,
+    "' is not a Fenn Orra workspace",
+    "' was made by a newer version of Fenn Orra",
+};
+
 bool matches(std::string_view text, std::string_view pattern)
 {
     if (pattern.ends_with('*'))
@@ -42,12 +50,15 @@ bool matches(std::string_view text, std::string_view pattern)
     return text == pattern;
 }
 
-// "'<path>' is open in another window of Fenn Orra": the path, or nothing.
-std::optional<std::string> openElsewherePath(std::string_view error)
+// "'<path>'<text>" for one of kPathFirstTexts: the path and the text, or nothing.
+std::optional<std::pair<std::string, std::string_view>> pathFirst(std::string_view error)
 {
-    if (!error.starts_with('\'') || !error.ends_with(kOpenElsewhere))
+    if (!error.starts_with('\''))
         return std::nullopt;
-    return std::string(error.substr(1, error.size() - 1 - kOpenElsewhere.size()));
+    for (const std::string_view text : kPathFirstTexts)
+        if (error.size() > text.size() && error.ends_with(text))
+            return std::pair{std::string(error.substr(1, error.size() - 1 - text.size())), text};
+    return std::nullopt;
 }
 
 // A reason as the writer reads it: a known text replaced, the system's " (os error N)" dropped,
@@ -57,8 +68,8 @@ QString plainReason(std::string_view reason)
     for (const KnownReason& known : kKnownReasons)
         if (matches(reason, known.raw))
             return QString::fromUtf8(known.plain);
-    if (openElsewherePath(reason))
-        return QStringLiteral("it is open in another window of Fenn Orra");
+    if (const auto named = pathFirst(reason))
+        return QStringLiteral("it") + QString::fromUtf8(named->second.substr(1));
     QString text = QString::fromUtf8(reason.data(), qsizetype(reason.size()));
     static const QRegularExpression osError(QStringLiteral(" \\(os error \\d+\\)$"));
     text.remove(osError);
@@ -133,8 +144,8 @@ QString failureText(FileAction action, const QString& subject, const std::string
     if (const auto open = splitPathError(error, "cannot open '"))
         return QStringLiteral("%1 could not be opened: %2")
             .arg(quoted(fileNameOf(open->first)), plainReason(open->second));
-    if (const auto held = openElsewherePath(error))
-        return quoted(fileNameOf(*held)) + QString::fromUtf8(kOpenElsewhere.substr(1));
+    if (const auto named = pathFirst(error))
+        return quoted(fileNameOf(named->first)) + QString::fromUtf8(named->second.substr(1));
     const QString reason = plainReason(error);
     // "'notes.fenn' is not a workspace file" says more than "Could not open ...: it is not ...".
     if ((action == FileAction::Open || action == FileAction::New) &&

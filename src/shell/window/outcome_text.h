@@ -10,7 +10,8 @@ enum class FileAction { Open, New, SaveAs, Rename, Import, Export };
 
 // A failed file action in plain words, naming the file and the reason: the raw error text of
 // the layers below (SQLite's and libzip's messages, the EPUB reader's, "cannot write '<path>':
-// <reason>", "'<path>' is open in another window of Fenn Orra", ...) turned into one sentence.
+// <reason>", "'<path>' is open in another window of Fenn Orra", "'<path>' is not a Fenn Orra
+// workspace", ...) turned into one sentence.
 // A path in the error names the file by its last part; otherwise `subject` does (the file the
 // action chose, or the item renamed or exported; empty when there is none). A reason it does not
 // know is kept as given.
