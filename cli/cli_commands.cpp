@@ -3,18 +3,23 @@
 #include "cli/argument_dialogs.h"
 #include "cli/cli_find.h"
 #include "cli/cli_import.h"
+#include "cli/cli_repair.h"
 #include "cli/cli_stats.h"
 #include "cli/cli_workspace.h"
 #include "host/app_identity.h"
 #include "host/app_state.h"
+#include "host/store_bridge.h"
 #include "host/utf8.h"
 #include "publishing/export/book_export.h"
 #include "publishing/export/workspace_archive.h"
 #include "publishing/formats/export_metadata_store.h"
 #include "store/file_utils.h"
+#include "store/schema.h"
 #include "store/writing_days.h"
 #include "workspace/workspace_search.h"
 
+#include <QFileInfo>
+#include <QString>
 #include <algorithm>
 #include <fmt/format.h>
 #include <map>
@@ -55,6 +60,11 @@ Commands:
   stats WORKSPACE [--json]       print the words of the workspace, its series, books and
                                  chapters (with their targets), today's words against the
                                  daily goal, the streak, and the words of the last 30 days
+  check WORKSPACE                check the whole file and read every chapter and snapshot;
+                                 print what is damaged (exit status 1 when anything is)
+  recover WORKSPACE -o NEW       copy everything of a damaged WORKSPACE that can still be
+                                 read into the new workspace file NEW, which must not exist,
+                                 and list the chapters that cannot
   --help                         show this text
   --version                      show the version
 
@@ -178,6 +188,10 @@ public:
             return find(rest);
         if (command == "stats")
             return statsCommand(rest);
+        if (command == "check")
+            return check(rest);
+        if (command == "recover")
+            return recover(rest);
         return usage(fmt::format("unknown command '{}'", command));
     }
 
@@ -249,7 +263,16 @@ private:
             done =
                 publishing::exportBookAs(*bookFormat, services, *series, *bookSlug, resolved, name);
         } else {
-            done = publishing::exportWorkspaceArchive(services, *opened);
+            auto archived = publishing::exportWorkspaceArchive(services, *opened);
+            if (archived) {
+                for (const publishing::LeftOutChapter& chapter : archived->leftOut)
+                    m_err << "fenn: not exported, cannot be read: " << chapter.seriesName
+                          << " \u203A " << chapter.bookName << " \u203A " << chapter.chapterName
+                          << " (" << chapter.reason << ")\n";
+                done = std::move(archived->file);
+            } else {
+                done = fail(std::move(archived.error()));
+            }
         }
         if (!done)
             return failure(done.error());
@@ -356,7 +379,51 @@ private:
                                                   line.flags.contains("--json"));
         if (!statistics)
             return failure(statistics.error());
-        m_out << *statistics;
+        for (const std::string& chapter : statistics->uncountable)
+            m_err << "fenn: not counted, cannot be read: " << chapter << '\n';
+        m_out << statistics->text;
+        return kExitOk;
+    }
+
+    int check(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("check takes one WORKSPACE");
+        // Read as it is: neither brought up to date nor copied, so what is checked is the file.
+        const std::string& path = line.words[0];
+        if (!QFileInfo::exists(QString::fromStdString(path)))
+            return failure(fmt::format("no workspace file at '{}'", path));
+        if (auto ours = store::refuseWhatIsNotOurs(path, store::FileUse::Read); !ours)
+            return failure(ours.error());
+        if (auto opened = host::db_open(m_app, path, host::DbAccess::ReadOnly); !opened)
+            return failure(opened.error());
+        const auto report = workspace::checkWorkspace(m_store);
+        if (!report)
+            return failure(fmt::format("'{}' cannot be read: {}", path, report.error()));
+        m_out << checkOutput(path, *report);
+        return report->damaged() ? kExitFailure : kExitOk;
+    }
+
+    int recover(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {"--output"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        const auto target = option(line, "--output");
+        if (line.words.size() != 1 || !target)
+            return usage("recover takes one WORKSPACE and -o NEW");
+        if (!QFileInfo::exists(QString::fromStdString(line.words[0])))
+            return failure(fmt::format("no workspace file at '{}'", line.words[0]));
+        const auto report =
+            workspace::recoverWorkspace(line.words[0], *target, workspace::ExistingTarget::Refuse);
+        if (!report)
+            return failure(report.error());
+        m_out << recoveryOutput(*target, *report);
         return kExitOk;
     }
 

@@ -5,81 +5,16 @@
 #include "publishing/import/epub_import.h"
 #include "store/file_utils.h"
 #include "store/workspace_file.h"
+#include "workspace/staged_file.h"
 
 #include <QFileInfo>
 #include <QString>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fmt/format.h>
-#include <unistd.h>
 
 namespace fenn::cli {
-namespace {
-
-// The file the workspace is built in: created here (never an existing one) and removed again,
-// with any journal SQLite left beside it, unless the build was kept under its final name. Paths
-// are used as the bytes given, the same bytes SQLite opens.
-class BuildFile
-{
-public:
-    explicit BuildFile(const std::string& targetPath)
-        : m_path(fmt::format("{}.{}.part", targetPath, ::getpid()))
-    {
-    }
-    ~BuildFile()
-    {
-        if (!m_created || m_kept)
-            return;
-        std::error_code ignored;
-        for (const char* suffix : {"", "-journal"})
-            std::filesystem::remove(m_path + suffix, ignored);
-    }
-    BuildFile(const BuildFile&) = delete;
-    BuildFile& operator=(const BuildFile&) = delete;
-
-    const std::string& path() const { return m_path; }
-
-    [[nodiscard]] VoidResult create(const std::string& targetPath)
-    {
-        const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0)
-            return fail(fmt::format("cannot write '{}': {}", targetPath, std::strerror(errno)));
-        ::close(fd);
-        m_created = true;
-        return {};
-    }
-
-    // Renames the finished file to `targetPath`, which must still not exist: linked under the new
-    // name (which fails when the name is taken), then unlinked under the old one. Where the file
-    // system has no links, a plain rename after checking the name is still free.
-    [[nodiscard]] VoidResult keepAs(const std::string& targetPath)
-    {
-        if (::link(m_path.c_str(), targetPath.c_str()) == 0) {
-            m_kept = true;
-            ::unlink(m_path.c_str());
-            return {};
-        }
-        const int code = errno;
-        std::error_code ignored;
-        const bool noLinks = code == EPERM || code == EOPNOTSUPP || code == EMLINK;
-        if (!noLinks ||
-            std::filesystem::exists(std::filesystem::symlink_status(targetPath, ignored)))
-            return fail(fmt::format("cannot write '{}': {}", targetPath, std::strerror(code)));
-        if (::rename(m_path.c_str(), targetPath.c_str()) != 0)
-            return fail(fmt::format("cannot write '{}': {}", targetPath, std::strerror(errno)));
-        m_kept = true;
-        return {};
-    }
-
-private:
-    std::string m_path;
-    bool m_created = false;
-    bool m_kept = false;
-};
-
-} // namespace
 
 Result<store::AddedBook> importManuscriptIntoWorkspace(store::Store& store,
                                                        publishing::ManuscriptFormat format,
@@ -120,8 +55,8 @@ VoidResult importEpubAsNewWorkspace(store::Store& store, const std::string& epub
     if (std::filesystem::exists(std::filesystem::symlink_status(targetPath, ignored)))
         return fail(fmt::format(
             "'{}' already exists; import epub only creates a new workspace file", targetPath));
-    BuildFile build(targetPath);
-    if (auto created = build.create(targetPath); !created)
+    workspace::StagedFile build(targetPath);
+    if (auto created = build.create(); !created)
         return created;
     ArgumentDialogs dialogs(build.path(), epubPath);
     store::FileUtilities files(dialogs, store);
@@ -134,7 +69,12 @@ VoidResult importEpubAsNewWorkspace(store::Store& store, const std::string& epub
         return fail("no EPUB file given");
     if (!closed)
         return closed;
-    return build.keepAs(targetPath);
+    auto kept = build.keepIfFree(targetPath);
+    if (!kept)
+        return fail(std::move(kept.error()));
+    if (!*kept)
+        return fail(fmt::format("cannot write '{}': {}", targetPath, std::strerror(EEXIST)));
+    return {};
 }
 
 } // namespace fenn::cli

@@ -1,5 +1,6 @@
 #include "cli/cli_stats.h"
 
+#include "store/item_path.h"
 #include "store/word_targets.h"
 #include "store/writing_record.h"
 #include "store/writing_statistics.h"
@@ -109,10 +110,28 @@ std::string asText(const store::WorkspaceTree& tree, const Figures& figures)
     return text;
 }
 
+// "Series › Book › Chapter" by the names in the tree.
+std::string chapterPlaceName(const store::WorkspaceTree& tree, const store::ChapterSlugs& slugs)
+{
+    for (const store::SeriesNode& series : tree.series) {
+        if (series.slug != slugs.series)
+            continue;
+        for (const store::BookNode& book : series.books) {
+            if (book.slug != slugs.book)
+                continue;
+            for (const store::ChapterRef& chapter : book.chapters)
+                if (chapter.slug == slugs.chapter)
+                    return fmt::format("{} \u203A {} \u203A {}", series.name, book.name,
+                                       chapter.name);
+        }
+    }
+    return store::chapterPath(slugs.series, slugs.book, slugs.chapter);
+}
+
 } // namespace
 
-Result<std::string> writingStatistics(store::Store& store, const store::WorkspaceTree& tree,
-                                      QDate today, bool json)
+Result<Statistics> writingStatistics(store::Store& store, const store::WorkspaceTree& tree,
+                                     QDate today, bool json)
 {
     auto days = store::loadWritingDays(store);
     auto counts = store::loadChapterWordCounts(store);
@@ -123,10 +142,9 @@ Result<std::string> writingStatistics(store::Store& store, const store::Workspac
                     : !counts  ? counts.error()
                     : !targets ? targets.error()
                                : goals.error());
-    auto counted = workspace::countChapters(store, store::uncountedChapters(tree, *counts));
-    if (!counted)
-        return fail(std::move(counted.error()));
-    counts->merge(*counted);
+    workspace::CountedChapters counted =
+        workspace::countChapters(store, store::uncountedChapters(tree, *counts));
+    counts->merge(counted.counts);
 
     Figures figures;
     figures.totals = store::totalWords(tree, *counts, *targets);
@@ -135,7 +153,11 @@ Result<std::string> writingStatistics(store::Store& store, const store::Workspac
     figures.recent = store::wordsPerDay(*days, today, kRecentDays);
     figures.todayWords = figures.recent.back();
     figures.streak = store::goalStreak(*days, goals->daily, today);
-    return json ? asJson(tree, figures) : asText(tree, figures);
+    Statistics statistics{json ? asJson(tree, figures) : asText(tree, figures), {}};
+    for (const workspace::UncountableChapter& chapter : counted.uncountable)
+        statistics.uncountable.push_back(
+            fmt::format("{} ({})", chapterPlaceName(tree, chapter.chapter), chapter.reason));
+    return statistics;
 }
 
 } // namespace fenn::cli

@@ -4,8 +4,10 @@
 #include "sqlite_connection.h"
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace fenn::host {
 
@@ -21,6 +23,12 @@ public:
     AppState(const AppState&) = delete;
     AppState& operator=(const AppState&) = delete;
 
+    // Told, with the database's file, the first time a command of a connection finds that file
+    // damaged (SQLite's corruption result); the next connection is watched anew. It runs inside
+    // the command, with the lock held: it may note or post, never call the bridge.
+    using DamageObserver = std::function<void(const std::string& path)>;
+    void setDamageObserver(DamageObserver observer) { m_onDamage = std::move(observer); }
+
     // Runs `command(connectionSlot)` with the lock held for its whole run. Fails with
     // "poisoned lock: another task failed inside" once poisoned, and with "no database open"
     // when `needs` asks for a connection and there is none. An exception escaping `command`
@@ -34,7 +42,9 @@ public:
         if (needs == Needs::OpenDatabase && !m_connection)
             return fail("no database open");
         try {
-            return command(m_connection);
+            auto result = command(m_connection);
+            noteDamage();
+            return result;
         } catch (const std::exception& error) {
             m_poisoned = true;
             return fail(error.what());
@@ -45,9 +55,16 @@ public:
     }
 
 private:
+    void noteDamage()
+    {
+        if (m_connection && m_connection->takeDamageNews() && m_onDamage)
+            m_onDamage(m_connection->fileName());
+    }
+
     std::mutex m_mutex;
     bool m_poisoned = false;
     std::unique_ptr<SqliteConnection> m_connection;
+    DamageObserver m_onDamage;
 };
 
 } // namespace fenn::host

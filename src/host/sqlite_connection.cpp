@@ -95,7 +95,18 @@ SqliteConnection::~SqliteConnection()
     sqlite3_close_v2(m_db);
 }
 
-std::string SqliteConnection::lastErrorMessage() const { return sqlite3_errmsg(m_db); }
+std::string SqliteConnection::lastErrorMessage() const
+{
+    if ((sqlite3_errcode(m_db) & 0xff) == SQLITE_CORRUPT)
+        m_damageSeen = true;
+    return sqlite3_errmsg(m_db);
+}
+
+std::string SqliteConnection::fileName() const
+{
+    const char* name = sqlite3_db_filename(m_db, "main");
+    return name ? name : "";
+}
 
 Result<CachedStatement> SqliteConnection::prepareCached(const std::string& sql)
 {

@@ -63,7 +63,19 @@ public:
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
     sqlite3* handle() const { return m_db; }
+    // The message of the call that just failed. Every failure's message is taken here, which
+    // also notes when SQLite found the file damaged (its corruption result).
     std::string lastErrorMessage() const;
+    // Whether SQLite has found the database file damaged since this connection was opened and
+    // nobody was told yet: true once, then false.
+    bool takeDamageNews()
+    {
+        const bool news = m_damageSeen && !m_damageTold;
+        m_damageTold = m_damageTold || m_damageSeen;
+        return news;
+    }
+    // The database's file; empty for one in memory.
+    std::string fileName() const;
 
     // Exactly one statement: anything but white space, comments and empty statements after the
     // first fails with "Multiple statements provided".
@@ -88,6 +100,8 @@ private:
     // Released after the database is closed (the destructor's body closes it first).
     std::optional<ExclusiveFileLock> m_lock;
     std::list<Entry> m_cache; // most recently used first
+    mutable bool m_damageSeen = false;
+    bool m_damageTold = false;
 };
 
 } // namespace fenn::host

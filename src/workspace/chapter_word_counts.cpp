@@ -7,23 +7,23 @@
 
 namespace fenn::workspace {
 
-Result<store::ChapterWordCounts> countChapters(store::Store& store,
-                                               const std::vector<store::ChapterSlugs>& chapters)
+CountedChapters countChapters(store::Store& store, const std::vector<store::ChapterSlugs>& chapters)
 {
-    store::ChapterWordCounts counts;
-    counts.reserve(chapters.size());
+    CountedChapters counted;
+    counted.counts.reserve(chapters.size());
     for (const store::ChapterSlugs& chapter : chapters) {
-        auto record = store::loadChapter(store, chapter.series, chapter.book, chapter.chapter);
-        if (!record)
-            return fail(std::move(record.error()));
         const std::string path = store::chapterPath(chapter.series, chapter.book, chapter.chapter);
-        const auto words = document::countStoredChapterWords(record->content);
-        if (!words)
-            host::moduleLogger("fenn_publishing::chapter_word_counts")
+        auto record = store::loadChapter(store, chapter.series, chapter.book, chapter.chapter);
+        const auto words = record ? document::countStoredChapterWords(record->content)
+                                  : Result<std::int64_t>(fail(record.error()));
+        if (!words) {
+            host::moduleLogger("fenn_workspace::chapter_word_counts")
                 ->warn("chapter {} cannot be read, counted as no words: {}", path, words.error());
-        counts.emplace(path, words.value_or(0));
+            counted.uncountable.push_back({chapter, words.error()});
+        }
+        counted.counts.emplace(path, words.value_or(0));
     }
-    return counts;
+    return counted;
 }
 
 } // namespace fenn::workspace

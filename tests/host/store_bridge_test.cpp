@@ -1,11 +1,11 @@
 #include "host/store_bridge.h"
+#include "support/file_damage.h"
 #include "support/temp_dir.h"
 
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <limits>
+#include <sqlite3.h>
 
 namespace fenn::host {
 namespace {
@@ -219,6 +219,31 @@ TEST_F(StoreBridgeTest, AnInternalFaultPoisonsTheLockForGood)
     const std::string poisoned = "poisoned lock: another task failed inside";
     EXPECT_EQ(db_query(state, "SELECT 1", {}).error(), poisoned);
     EXPECT_EQ(db_open(state, dir.path("other.fenn")).error(), poisoned);
+}
+
+// A command that finds the file damaged tells the observer once per connection, with the file,
+// and still fails with SQLite's own message.
+TEST_F(StoreBridgeTest, DamageFoundByACommandIsToldOncePerConnection)
+{
+    open();
+    // A text long enough for pages of its own; one of them, not the last, is zeroed.
+    run("CREATE TABLE t (x TEXT)");
+    run("INSERT INTO t VALUES (? || 'Damaged-here' || ?)",
+        {std::string(6000, 'a'), std::string(9000, 'b')});
+    ASSERT_TRUE(db_close(state).has_value());
+    test::zeroPageAt(dir.path("w.fenn"), test::offsetOf(dir.path("w.fenn"), "Damaged-here"));
+    std::vector<std::string> told;
+    state.setDamageObserver([&](const std::string& path) { told.push_back(path); });
+
+    for (int connection = 1; connection <= 2; ++connection) {
+        SCOPED_TRACE(connection);
+        open();
+        EXPECT_EQ(query("SELECT count(*) FROM t"), (SqlRows{{json(1)}}));
+        for (int attempt = 0; attempt < 2; ++attempt)
+            EXPECT_EQ(db_query(state, "SELECT x FROM t", {}).error(),
+                      "database disk image is malformed");
+        EXPECT_EQ(told, std::vector<std::string>(connection, dir.path("w.fenn")));
+    }
 }
 
 TEST(SqliteConnectionTest, StatementCacheKeepsTheSixteenMostRecent)

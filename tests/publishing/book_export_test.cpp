@@ -157,7 +157,9 @@ TEST_F(ExportTest, ArchiveExportOffersTheWholeWorkspace)
         store, "series-1", "book-1", "chapter-1",
         chapterDocument({paragraph({textLeaf("One")}), paragraph({textLeaf("Two")})})));
     dialogs.answer(dir.path("saga.zip"));
-    EXPECT_EQ(ok(runWorkspaceArchiveExport(services(), nullptr)), dir.path("saga.zip"));
+    const ArchiveOutcome archived = ok(runWorkspaceArchiveExport(services(), nullptr));
+    EXPECT_EQ(archived.file, dir.path("saga.zip"));
+    EXPECT_TRUE(archived.leftOut.empty());
     ASSERT_EQ(dialogs.requests().size(), 1u);
     EXPECT_EQ(dialogs.requests()[0].suggestedName, "my-saga.zip");
     const auto entries = zipEntries(readFile(dir.path("saga.zip")));

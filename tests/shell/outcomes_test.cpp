@@ -73,6 +73,10 @@ TEST(OutcomeText, RawErrorsBecomeSentencesNamingTheFile)
         EXPECT_EQ(failureText(c.action, c.subject, c.error).toStdString(), c.expected);
     }
     EXPECT_EQ(exportedText("/home/ann/my-novel.epub"), "Exported 'my-novel.epub'");
+    EXPECT_EQ(leftOutText("/w/saga.zip", {"Chapter 3"}),
+              "1 chapter could not be read and is not in 'saga.zip': Chapter 3");
+    EXPECT_EQ(leftOutText("/w/saga.zip", {"One", "Two"}),
+              "2 chapters could not be read and are not in 'saga.zip': One, Two");
 }
 
 // A second program holding a read transaction on the workspace: every write waits, then fails.

@@ -1,5 +1,6 @@
 #include "publishing/export/book_export.h"
 
+#include "document/chapter_reader.h"
 #include "host/logging.h"
 #include "publishing/export/docx_writer.h"
 #include "publishing/export/epub_writer.h"
@@ -13,6 +14,7 @@
 
 #include <fmt/format.h>
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace fenn::publishing {
@@ -76,7 +78,7 @@ Result<store::WrittenFile> exportBookAsPdf(ExportServices services, const std::s
     });
 }
 
-Result<store::WrittenFile> exportWorkspaceArchive(ExportServices services)
+Result<ArchiveOutcome> exportWorkspaceArchive(ExportServices services)
 {
     const auto tree = store::loadWorkspaceTree(services.store);
     if (!tree)
@@ -84,26 +86,41 @@ Result<store::WrittenFile> exportWorkspaceArchive(ExportServices services)
     return exportWorkspaceArchive(services, *tree);
 }
 
-Result<store::WrittenFile> exportWorkspaceArchive(ExportServices services,
-                                                  const store::WorkspaceTree& tree)
+Result<ArchiveOutcome> exportWorkspaceArchive(ExportServices services,
+                                              const store::WorkspaceTree& tree)
 {
     // Each chapter is read, parsed and let go in turn; only its plain text is kept for the
     // archive, which takes it over.
     using Slugs = std::tuple<std::string, std::string, std::string>;
     std::map<Slugs, std::string> texts;
+    std::set<Slugs> leftOutSlugs;
+    ArchiveOutcome outcome;
+    const auto leaveOut = [&](const store::WorkspaceChapterRecord& record,
+                              const std::string& reason) -> VoidResult {
+        leftOutSlugs.insert({record.seriesSlug, record.bookSlug, record.chapterSlug});
+        outcome.leftOut.push_back({record.seriesName, record.bookName, record.chapterName, reason});
+        return {};
+    };
     auto read = store::forEachChapter(
-        services.store, {}, {}, [&](store::WorkspaceChapterRecord& record) -> VoidResult {
-            auto content =
-                readChapterForExport(record.content, record.chapterName, record.bookName);
+        services.store, {}, {},
+        [&](store::WorkspaceChapterRecord& record) -> VoidResult {
+            auto content = document::readChapterNodes(record.content);
             if (!content)
-                return fail(content.error());
+                return leaveOut(record, content.error());
             texts.emplace(Slugs{std::move(record.seriesSlug), std::move(record.bookSlug),
                                 std::move(record.chapterSlug)},
                           chapterPlainText(*content));
             return {};
-        });
+        },
+        leaveOut);
     if (!read)
         return fail(read.error());
+    store::WorkspaceTree archived = tree;
+    for (store::SeriesNode& series : archived.series)
+        for (store::BookNode& book : series.books)
+            std::erase_if(book.chapters, [&](const store::ChapterRef& chapter) {
+                return leftOutSlugs.contains({series.slug, book.slug, chapter.slug});
+            });
     const auto textOf = [&](std::string_view series, std::string_view book,
                             std::string_view chapter) -> std::optional<std::string> {
         const auto found =
@@ -112,8 +129,13 @@ Result<store::WrittenFile> exportWorkspaceArchive(ExportServices services,
             return std::nullopt;
         return std::move(found->second);
     };
-    return offer(services, buildWorkspaceArchive(tree, textOf, std::chrono::system_clock::now()),
-                 tree.name, ".zip");
+    auto offered =
+        offer(services, buildWorkspaceArchive(archived, textOf, std::chrono::system_clock::now()),
+              tree.name, ".zip");
+    if (!offered)
+        return fail(std::move(offered.error()));
+    outcome.file = std::move(*offered);
+    return outcome;
 }
 
 std::string bookDisplayName(const store::WorkspaceTree& tree, const std::string& seriesSlug,
@@ -175,8 +197,8 @@ Result<store::WrittenFile> runBookExport(BookExportFormat format, ExportServices
     return done;
 }
 
-Result<store::WrittenFile> runWorkspaceArchiveExport(ExportServices services,
-                                                     const std::function<void()>& saveOpenChapter)
+Result<ArchiveOutcome> runWorkspaceArchiveExport(ExportServices services,
+                                                 const std::function<void()>& saveOpenChapter)
 {
     if (saveOpenChapter)
         saveOpenChapter();

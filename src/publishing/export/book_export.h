@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace fenn::publishing {
 
@@ -38,11 +39,29 @@ struct ExportServices
 [[nodiscard]] Result<store::WrittenFile>
 exportBookAsPdf(ExportServices services, const std::string& seriesSlug, const std::string& bookSlug,
                 const ExportMetadata& metadata, const std::string& bookName);
+// A chapter a whole-workspace product was made without: its stored text cannot be read.
+struct LeftOutChapter
+{
+    std::string seriesName;
+    std::string bookName;
+    std::string chapterName;
+    std::string reason;
+    bool operator==(const LeftOutChapter&) const = default;
+};
+
+struct ArchiveOutcome
+{
+    store::WrittenFile file;
+    std::vector<LeftOutChapter> leftOut;
+};
+
 // The whole workspace as a ZIP of plain-text chapters with a manifest, named after the workspace.
-[[nodiscard]] Result<store::WrittenFile> exportWorkspaceArchive(ExportServices services);
+// A chapter whose text cannot be read, or whose row the file cannot give, does not stop it: it is
+// left out of the archive (its text file and its manifest entry) and named in the outcome.
+[[nodiscard]] Result<ArchiveOutcome> exportWorkspaceArchive(ExportServices services);
 // The same with the workspace's tree as just loaded by the caller.
-[[nodiscard]] Result<store::WrittenFile> exportWorkspaceArchive(ExportServices services,
-                                                                const store::WorkspaceTree& tree);
+[[nodiscard]] Result<ArchiveOutcome> exportWorkspaceArchive(ExportServices services,
+                                                            const store::WorkspaceTree& tree);
 
 // The display name of a book in the tree, or "book" when its series or book is not there.
 std::string bookDisplayName(const store::WorkspaceTree& tree, const std::string& seriesSlug,
@@ -70,7 +89,7 @@ runBookExport(BookExportFormat format, ExportServices services, ExportMetadataSt
 
 // The archive action ("Export Workspace as Zip"): `saveOpenChapter` first, then the export; a
 // failure is written to the console as "[workspace] export failed:" with the error and returned.
-[[nodiscard]] Result<store::WrittenFile>
+[[nodiscard]] Result<ArchiveOutcome>
 runWorkspaceArchiveExport(ExportServices services, const std::function<void()>& saveOpenChapter);
 
 } // namespace fenn::publishing

@@ -177,17 +177,16 @@ void WritingProgress::countMissing(const std::string& onlyBook)
         store::uncountedChapters(m_tree, m_counts, onlyBook);
     if (missing.empty())
         return;
-    auto counted = workspace::countChapters(m_store, missing);
-    if (!counted) {
-        logFailure("count words", counted.error());
-        // Not asked again and again: they count as nothing until the workspace is read again.
-        for (const store::ChapterSlugs& chapter : missing)
-            m_counts.emplace(store::chapterPath(chapter.series, chapter.book, chapter.chapter), 0);
-        return;
-    }
-    if (auto kept = store::keepChapterWordCounts(m_store, *counted); !kept)
+    workspace::CountedChapters counted = workspace::countChapters(m_store, missing);
+    // A chapter that cannot be read counts as nothing until the workspace is read again, and is
+    // not asked again and again; its count of 0 is not kept in the file.
+    store::ChapterWordCounts readable = counted.counts;
+    for (const workspace::UncountableChapter& chapter : counted.uncountable)
+        readable.erase(store::chapterPath(chapter.chapter.series, chapter.chapter.book,
+                                          chapter.chapter.chapter));
+    if (auto kept = store::keepChapterWordCounts(m_store, readable); !kept)
         logFailure("keep word counts", kept.error());
-    m_counts.merge(*counted);
+    m_counts.merge(counted.counts);
 }
 
 std::int64_t WritingProgress::bookWords(const std::string& seriesSlug,

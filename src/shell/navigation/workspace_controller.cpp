@@ -10,9 +10,11 @@
 #include "store/chapter_history.h"
 #include "store/export_file_stem.h"
 #include "store/file_dialogs.h"
+#include "store/file_identity.h"
 #include "store/structure_ops.h"
 #include "store/workspace_file.h"
 #include "store/workspace_tree_ops.h"
+#include "workspace/workspace_check.h"
 
 #include <QString>
 
@@ -363,6 +365,7 @@ void WorkspaceController::adoptWorkspace(store::WorkspaceTree tree, const std::s
     m_state.workspaceTree = std::move(tree);
     m_state.workspacePath = path;
     m_state.workspaceLoaded = true;
+    m_state.damaged = false;
     m_state.welcomeOpen = false;
     m_state.renameTarget.reset();
     m_state.deleteTarget.reset();
@@ -387,8 +390,23 @@ void WorkspaceController::save()
     emit noticeRequested("Saved", true);
 }
 
+void WorkspaceController::markDamaged(const std::string& path)
+{
+    if (!m_state.workspaceLoaded || m_state.damaged ||
+        !store::isSameFile(path, m_state.workspacePath))
+        return;
+    m_store.refuseWrites(workspace::damagedWorkspaceMessage(m_state.workspacePath));
+    m_state.damaged = true;
+    emit changed();
+}
+
 void WorkspaceController::saveAs()
 {
+    if (m_state.damaged) {
+        reportFailure("saveAs", FileAction::SaveAs, fileNameOf(m_state.workspacePath),
+                      workspace::damagedWorkspaceMessage(m_state.workspacePath));
+        return;
+    }
     saveOpenChapter("saveAs");
     if (auto copied = store::saveWorkspaceCopy(m_store, m_files); !copied)
         reportFailure("saveAs", FileAction::SaveAs, fileNameOf(m_state.workspacePath),

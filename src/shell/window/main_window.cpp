@@ -34,6 +34,9 @@
 #include "shell/navigation/store_chapter_storage.h"
 #include "shell/navigation/unsaved_text_prompt.h"
 #include "shell/navigation/workspace_controller.h"
+#include "shell/safety/damage_dialog.h"
+#include "shell/safety/damage_monitor.h"
+#include "shell/safety/workspace_rescue.h"
 #include "shell/settings/settings_dialog.h"
 #include "shell/settings/settings_store.h"
 #include "shell/widgets/progress_bar.h"
@@ -112,6 +115,8 @@ MainWindow::MainWindow(host::AppState& app, store::FileDialogs* dialogs, QWidget
     m_files = std::make_unique<store::FileUtilities>(*dialogs, *m_store);
     m_controller = new WorkspaceController(*m_store, *m_files, this);
     m_progress = new WritingProgress(*m_store, this);
+    m_damageMonitor = new DamageMonitor(app, this);
+    m_rescue = new WorkspaceRescue(*m_controller, *m_files, this);
     m_storage->setOnWritten([this](const editor::ChapterAddress& address,
                                    const editor::ChapterWrite& write,
                                    QDate day) { m_progress->written(address, write, day); });
@@ -165,7 +170,15 @@ MainWindow::MainWindow(host::AppState& app, store::FileDialogs* dialogs, QWidget
         m_settingsDialog->setWorkspaceMetadata(m_exportMetadata->workspaceExportMetadata());
         m_settingsDialog->setGoals(m_progress->goals());
         refresh();
+        refreshWarning();
+        m_damageMonitor->watch(m_controller->state().workspacePath);
     });
+    connect(m_damageMonitor, &DamageMonitor::damageFound, this,
+            [this](const QString& path) { showDamage(path); });
+    connect(m_rescue, &WorkspaceRescue::noticeRequested, this,
+            [this](const QString& text) { m_notices->show(text); });
+    connect(m_rescue, &WorkspaceRescue::failureReported, this,
+            [this](const QString& text) { m_notices->showFailure(text); });
     connect(m_progress, &WritingProgress::changed, this, &MainWindow::refreshProgress);
     connect(m_progress, &WritingProgress::goalReached, this,
             [this](const QString& text) { m_notices->show(text); });
@@ -250,13 +263,8 @@ void MainWindow::createWorkspaceView()
         [this](bool bold, bool italic) { m_statusBar->setFormat(bold, italic); });
     m_controller->setEditor(m_editorPort.get());
     // While some text could not be written, a lasting notice says so; it goes once it is saved.
-    connect(&m_editor->session(), &editor::ChapterSession::saveStateChanged, this, [this] {
-        const auto& error = m_editor->session().saveError();
-        m_notices->setWarning(
-            error ? QStringLiteral("Not saved: %1. Your text is kept and saving is tried again.")
-                        .arg(text(*error))
-                  : QString());
-    });
+    connect(&m_editor->session(), &editor::ChapterSession::saveStateChanged, this,
+            &MainWindow::refreshWarning);
     m_editor->setChapterKey(m_controller->chapterKey());
 
     m_deleteConfirmation = new DeleteConfirmation(m_central);
@@ -418,6 +426,37 @@ void MainWindow::flushPendingSaves()
         m_metadataDialog->flushPendingSave();
 }
 
+void MainWindow::refreshWarning()
+{
+    if (m_controller->state().damaged) {
+        m_notices->setWarning(
+            QStringLiteral("%1 is damaged: nothing more is written into it. Recover what can be "
+                           "read from the workspace menu.")
+                .arg(QLatin1Char('\'') + fileNameOf(m_controller->state().workspacePath) +
+                     QLatin1Char('\'')));
+        return;
+    }
+    const auto& error = m_editor ? m_editor->session().saveError() : std::nullopt;
+    m_notices->setWarning(
+        error ? QStringLiteral("Not saved: %1. Your text is kept and saving is tried again.")
+                    .arg(text(*error))
+              : QString());
+}
+
+void MainWindow::showDamage(const QString& path)
+{
+    m_controller->markDamaged(path.toStdString());
+    if (!m_controller->state().damaged)
+        return;
+    if (!m_damageDialog) {
+        m_damageDialog = new DamageDialog(m_central);
+        connect(m_damageDialog, &DamageDialog::recoverRequested, m_rescue,
+                &WorkspaceRescue::recoverOpenWorkspace);
+    }
+    m_damageDialog->showFor(fileNameOf(m_controller->state().workspacePath), false);
+    refreshWarning();
+}
+
 void MainWindow::openMetadata(ItemType type, const std::string& seriesSlug,
                               const std::string& bookSlug)
 {
@@ -465,10 +504,17 @@ void MainWindow::exportSelectedBook(publishing::BookExportFormat format)
 
 void MainWindow::exportWorkspace()
 {
-    showExportOutcome(
-        publishing::runWorkspaceArchiveExport({*m_store, *m_files},
-                                              [this] { m_controller->saveOpenChapter("export"); }),
-        m_controller->state().workspaceTree.name);
+    auto archived = publishing::runWorkspaceArchiveExport(
+        {*m_store, *m_files}, [this] { m_controller->saveOpenChapter("export"); });
+    showExportOutcome(archived ? Result<store::WrittenFile>(archived->file)
+                               : Result<store::WrittenFile>(fail(archived.error())),
+                      m_controller->state().workspaceTree.name);
+    if (archived && archived->file && !archived->leftOut.empty()) {
+        std::vector<std::string> names;
+        for (const publishing::LeftOutChapter& chapter : archived->leftOut)
+            names.push_back(chapter.chapterName);
+        m_notices->showFailure(leftOutText(*archived->file, names));
+    }
 }
 
 void MainWindow::showExportOutcome(const Result<store::WrittenFile>& done,
@@ -853,6 +899,8 @@ void MainWindow::showWorkspaceMenu(const QPoint& globalTopRight)
     actions.exportWorkspaceAsZip = [this] { exportWorkspace(); };
     actions.importEpub = [&controller] { controller.importEpub(); };
     actions.importManuscript = [&controller] { controller.importManuscript(); };
+    if (controller.state().damaged)
+        actions.recoverWhatCanBeRead = [this] { m_rescue->recoverOpenWorkspace(); };
     WorkspaceMenu menu(actions, this);
     menu.exec(globalTopRight);
 }

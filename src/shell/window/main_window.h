@@ -40,6 +40,8 @@ class SettingsDialog;
 class SettingsStore;
 class ChapterHistoryPanel;
 class CompareView;
+class DamageDialog;
+class DamageMonitor;
 class ModalOverlay;
 class ActionBar;
 class ExportMetadataDialog;
@@ -53,6 +55,7 @@ class StoreChapterStorage;
 class UnsavedTextPrompt;
 class WelcomeDialog;
 class WorkspaceController;
+class WorkspaceRescue;
 class WritingProgress;
 
 // The program's one window: "Fenn Orra", 1200 x 720 at start, at least 800 x 480. It shows the
@@ -75,6 +78,8 @@ public:
     SettingsStore& settingsStore() const { return *m_settingsStore; }
     publishing::ExportMetadataStore& exportMetadata() const { return *m_exportMetadata; }
     WritingProgress& progress() const { return *m_progress; }
+    DamageMonitor& damageMonitor() const { return *m_damageMonitor; }
+    WorkspaceRescue& rescue() const { return *m_rescue; }
 
     // Null until the first workspace is open.
     editor::ChapterEditor* editor() const { return m_editor; }
@@ -96,6 +101,8 @@ public:
     FindBar* findBar() const { return m_findBar; }
     SearchPanel* searchPanel() const { return m_searchPanel; }
     StatisticsView* statisticsView() const { return m_statisticsView; }
+    // Null until a workspace was found damaged.
+    DamageDialog* damageDialog() const { return m_damageDialog; }
 
     bool settingsOpen() const;
     void setSettingsOpen(bool open);
@@ -173,6 +180,10 @@ private:
     void showExportOutcome(const Result<store::WrittenFile>& done, const std::string& exported);
     // Pending settings and metadata saves are written into the workspace they were made in.
     void flushPendingSaves();
+    // The lasting warning above the notices: the open workspace is damaged, or text could not
+    // be saved; nothing when neither.
+    void refreshWarning();
+    void showDamage(const QString& path);
     // Command+comma, Command+K, Command+S, Command+Shift+S and the sidebar toggle, wherever the
     // focus is (an application-wide event filter sees every key press first).
     void runWindowShortcut(WindowShortcut shortcut);
@@ -190,6 +201,8 @@ private:
     std::unique_ptr<ChapterEditorPort> m_editorPort;
     WorkspaceController* m_controller;
     WritingProgress* m_progress;
+    DamageMonitor* m_damageMonitor;
+    WorkspaceRescue* m_rescue;
 
     QWidget* m_central;
     WelcomeDialog* m_welcome;
@@ -213,6 +226,7 @@ private:
     SearchPanel* m_searchPanel = nullptr;
     std::string m_metadataBook; // the path of the book the metadata dialog shows, if a book
     StatisticsView* m_statisticsView = nullptr;
+    DamageDialog* m_damageDialog = nullptr;
 
     bool m_sidebarOpen = true;
     bool m_overlayOpen = false;

@@ -37,10 +37,11 @@ constexpr std::string_view kOpenElsewhere = "' is open in another window of Fenn
 
 // Texts of the store that name a file first ("'<path>' is not a Fenn Orra workspace"): said as
 // they are, of the file's last part.
-constexpr std::array<std::string_view, 3> kPathFirstTexts{
+constexpr std::array<std::string_view, 4> kPathFirstTexts{
     kOpenElsewhere,
     "' is not a Fenn Orra workspace",
     "' was made by a newer version of Fenn Orra",
+    "' is damaged; nothing more is written into it",
 };
 
 bool matches(std::string_view text, std::string_view pattern)
@@ -111,6 +112,8 @@ QString actionVerb(FileAction action)
         return QStringLiteral("Could not import");
     case FileAction::Export:
         return QStringLiteral("Could not export");
+    case FileAction::Recover:
+        return QStringLiteral("Could not recover");
     }
     return {};
 }
@@ -131,6 +134,18 @@ QString manuscriptImportedText(const std::string& bookName, std::size_t chapters
 QString exportedText(const std::string& path)
 {
     return QStringLiteral("Exported ") + quoted(fileNameOf(path));
+}
+
+QString leftOutText(const std::string& path, const std::vector<std::string>& chapterNames)
+{
+    QStringList names;
+    for (const std::string& name : chapterNames)
+        names << QString::fromStdString(name);
+    const auto count = names.size();
+    return QStringLiteral("%1 %2 could not be read and %3 not in %4: %5")
+        .arg(count)
+        .arg(count == 1 ? "chapter" : "chapters", count == 1 ? "is" : "are",
+             quoted(fileNameOf(path)), names.join(QStringLiteral(", ")));
 }
 
 QString failureText(FileAction action, const QString& subject, const std::string& error)

@@ -2,11 +2,12 @@
 
 #include <QString>
 #include <string>
+#include <vector>
 
 namespace fenn::shell {
 
 // The file actions whose failures the writer is told about.
-enum class FileAction { Open, New, SaveAs, Rename, Import, Export };
+enum class FileAction { Open, New, SaveAs, Rename, Import, Export, Recover };
 
 // A failed file action in plain words, naming the file and the reason: the raw error text of
 // the layers below (SQLite's and libzip's messages, the EPUB reader's, "cannot write '<path>':
@@ -23,6 +24,10 @@ QString failureText(FileAction action, const QString& subject, const std::string
 
 // The notice of a finished export: "Exported 'my-novel.epub'".
 QString exportedText(const std::string& path);
+
+// The notice of chapters a finished export had to leave out, their texts unreadable:
+// "1 chapter could not be read and is not in 'saga.zip': Chapter 3".
+QString leftOutText(const std::string& path, const std::vector<std::string>& chapterNames);
 
 // The notice of a finished manuscript import: "Imported 'Winter Orchard': 12 chapters".
 QString manuscriptImportedText(const std::string& bookName, std::size_t chapters);

@@ -11,6 +11,10 @@ WorkspaceMenu::WorkspaceMenu(const WorkspaceMenuActions& actions, QWidget* paren
                 handler();
         });
     };
+    if (actions.recoverWhatCanBeRead) {
+        entry("Recover What Can Be Read\u2026", actions.recoverWhatCanBeRead);
+        addSeparator();
+    }
     entry("Save", actions.save);
     entry("Save As", actions.saveAs);
     entry("Rename Workspace", actions.renameWorkspace);

@@ -1,0 +1,133 @@
+#include "workspace_check.h"
+
+#include "document/chapter_document_json.h"
+#include "host/store_bridge.h"
+#include "store/sql_rows.h"
+
+#include <fmt/format.h>
+#include <map>
+#include <optional>
+
+namespace fenn::workspace {
+
+namespace {
+
+// A pragma's findings: every line but a lone "ok".
+Result<std::vector<std::string>> findings(store::Store& store, const char* pragma)
+{
+    auto rows = store::storeQuery(store, pragma);
+    if (!rows)
+        return fail(std::move(rows.error()));
+    std::vector<std::string> lines;
+    for (const store::SqlRow& row : *rows)
+        if (!row.empty() && row.front().is_string() && row.front() != "ok")
+            lines.push_back(row.front().get<std::string>());
+    return lines;
+}
+
+std::string text(const store::SqlValue& value)
+{
+    return value.is_string() ? value.get<std::string>() : std::string();
+}
+
+// Reads one stored text by the query (one row, one column); why it cannot be read, or nothing.
+std::optional<std::string> unreadable(store::Store& store, const std::string& sql, std::int64_t id)
+{
+    auto rows = store::storeQuery(store, sql, {id});
+    if (!rows)
+        return rows.error();
+    if (rows->empty())
+        return "it is gone";
+    const store::SqlValue& stored = rows->front().front();
+    auto chapter = document::parseChapterDocument(stored.is_string() ? stored.get<std::string>()
+                                                                     : stored.dump());
+    if (!chapter)
+        return chapter.error();
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string damagedWorkspaceMessage(const std::string& path)
+{
+    return fmt::format("'{}' is damaged; nothing more is written into it", path);
+}
+
+Result<std::vector<std::string>> quickCheck(store::Store& store)
+{
+    return findings(store, "PRAGMA quick_check");
+}
+
+Result<std::vector<std::string>> quickCheckFile(const std::string& path)
+{
+    host::AppState app;
+    store::Store store(app);
+    if (auto opened = host::db_open(app, path, host::DbAccess::ReadOnly); !opened)
+        return fail(std::move(opened.error()));
+    return quickCheck(store);
+}
+
+Result<CheckReport> checkWorkspace(store::Store& store)
+{
+    CheckReport report;
+    auto problems = findings(store, "PRAGMA integrity_check");
+    if (!problems)
+        return fail(std::move(problems.error()));
+    report.fileProblems = std::move(*problems);
+
+    // The names and ids come first, from the table's own pages; each text is read alone, so that
+    // one damaged text never hides the others.
+    auto chapters = store::storeQuery(
+        store,
+        "SELECT chapters.id, series.name, books.name, chapters.name FROM chapters "
+        "LEFT JOIN books ON books.id = chapters.book_id "
+        "LEFT JOIN series ON series.id = books.series_id "
+        "ORDER BY series.position, books.position, chapters.position, chapters.id",
+        {}, host::TextDecoding::Lossy);
+    if (!chapters) {
+        report.fileProblems.push_back("the list of chapters cannot be read: " + chapters.error());
+        return report;
+    }
+    std::map<std::int64_t, std::string> chapterNames;
+    for (const store::SqlRow& row : *chapters) {
+        const std::int64_t id = store::integerOf(row[0]);
+        const std::string name =
+            fmt::format("{} \u203A {} \u203A {}", text(row[1]), text(row[2]), text(row[3]));
+        chapterNames[id] = name;
+        if (auto reason = unreadable(store, "SELECT content FROM chapters WHERE id = ?", id))
+            report.chapters.push_back({name, std::move(*reason)});
+        ++report.chaptersRead;
+    }
+
+    // A workspace of the first version has no snapshots.
+    auto history = store::storeQuery(
+        store, "SELECT count(*) FROM sqlite_master WHERE name = 'chapter_history'");
+    if (!history || store::firstInteger(*history).value_or(0) == 0)
+        return report;
+    auto snapshots = store::storeQuery(
+        store, "SELECT id, chapter_id FROM chapter_history ORDER BY chapter_id, id");
+    if (!snapshots) {
+        report.fileProblems.push_back("the list of snapshots cannot be read: " + snapshots.error());
+        return report;
+    }
+    for (const store::SqlRow& row : *snapshots) {
+        const std::int64_t id = store::integerOf(row[0]);
+        const auto chapter = chapterNames.find(store::integerOf(row[1]));
+        const std::string of =
+            chapter == chapterNames.end() ? std::string("a chapter that is gone") : chapter->second;
+        if (auto reason =
+                unreadable(store, "SELECT content FROM chapter_history WHERE id = ?", id)) {
+            auto savedAt =
+                store::storeQuery(store, "SELECT saved_at FROM chapter_history WHERE id = ?", {id});
+            const std::string when = savedAt && !savedAt->empty()
+                                         ? " saved " + text(savedAt->front().front())
+                                         : std::string();
+            report.snapshots.push_back(
+                {fmt::format("a snapshot of {}{}", of, when), std::move(*reason)});
+        }
+        ++report.snapshotsRead;
+    }
+    return report;
+}
+
+} // namespace fenn::workspace
