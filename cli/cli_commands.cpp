@@ -1,6 +1,7 @@
 #include "cli/cli_commands.h"
 
 #include "cli/argument_dialogs.h"
+#include "cli/cli_backup.h"
 #include "cli/cli_find.h"
 #include "cli/cli_import.h"
 #include "cli/cli_repair.h"
@@ -16,8 +17,11 @@
 #include "store/file_utils.h"
 #include "store/schema.h"
 #include "store/writing_days.h"
+#include "workspace/backup_settings.h"
+#include "workspace/workspace_backup.h"
 #include "workspace/workspace_search.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QString>
 #include <algorithm>
@@ -60,6 +64,10 @@ Commands:
   stats WORKSPACE [--json]       print the words of the workspace, its series, books and
                                  chapters (with their targets), today's words against the
                                  daily goal, the streak, and the words of the last 30 days
+  backup WORKSPACE [-o FILE]     back the workspace up now, checked, into its folder of
+                                 backups (or into the new file FILE) and print the path
+  backups WORKSPACE [--json]     list the workspace's backups, newest first: date and
+                                 time, size, words and path
   check WORKSPACE                check the whole file and read every chapter and snapshot;
                                  print what is damaged (exit status 1 when anything is)
   recover WORKSPACE -o NEW       copy everything of a damaged WORKSPACE that can still be
@@ -188,6 +196,10 @@ public:
             return find(rest);
         if (command == "stats")
             return statsCommand(rest);
+        if (command == "backup")
+            return backup(rest);
+        if (command == "backups")
+            return backups(rest);
         if (command == "check")
             return check(rest);
         if (command == "recover")
@@ -382,6 +394,52 @@ private:
         for (const std::string& chapter : statistics->uncountable)
             m_err << "fenn: not counted, cannot be read: " << chapter << '\n';
         m_out << statistics->text;
+        return kExitOk;
+    }
+
+    int backup(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {"--output"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("backup takes one WORKSPACE");
+        const std::string& path = line.words[0];
+        if (!QFileInfo(QString::fromStdString(path)).isFile())
+            return failure(fmt::format("no workspace file at '{}'", path));
+        if (auto identified = identifyWorkspace(m_store, path); !identified)
+            return failure(identified.error());
+        const auto target = option(line, "--output");
+        const auto made = target ? workspace::backUpWorkspaceTo(path, *target)
+                                 : workspace::backUpWorkspace(path, workspace::loadBackupSettings(),
+                                                              QDateTime::currentDateTime());
+        if (!made)
+            return failure(made.error());
+        m_out << made->path << '\n';
+        return kExitOk;
+    }
+
+    int backups(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {}, {"--json"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("backups takes one WORKSPACE");
+        const std::string& path = line.words[0];
+        if (!QFileInfo(QString::fromStdString(path)).isFile())
+            return failure(fmt::format("no workspace file at '{}'", path));
+        const auto folder = workspace::backupFolderOf(path, workspace::loadBackupSettings());
+        if (!folder)
+            return failure(folder.error());
+        std::vector<ListedBackup> listed;
+        for (workspace::BackupFile& file : workspace::listBackups(*folder)) {
+            const auto words = workspace::workspaceWords(file.path);
+            listed.push_back({std::move(file), words.value_or(-1)});
+        }
+        m_out << backupsOutput(listed, line.flags.contains("--json"));
         return kExitOk;
     }
 

@@ -2,6 +2,7 @@
 
 #include "host/database_probe.h"
 #include "host/store_bridge.h"
+#include "workspace_identity.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -39,6 +40,10 @@ VoidResult refuseWhatIsNotOurs(const std::string& path, FileUse use)
         return fail(std::move(probe.error()));
     const bool claimed = probe->applicationId == kWorkspaceApplicationId;
     if (probe->applicationId != 0 && !claimed)
+        return fail(notAWorkspaceMessage(path));
+    // Workspaces are never in WAL mode: every open for writing sets the rollback journal, also
+    // in the programs from before the application id.
+    if (!claimed && probe->walMode)
         return fail(notAWorkspaceMessage(path));
     if (!claimed && !probe->empty && !holdsWorkspaceTables(probe->tables))
         return fail(notAWorkspaceMessage(path));
@@ -147,7 +152,14 @@ VoidResult openWorkspaceDatabase(Store& store, const std::string& path)
         return ours;
     if (auto opened = host::db_open(store.app(), path); !opened)
         return opened;
-    return migrateWorkspace(store);
+    if (auto migrated = migrateWorkspace(store); !migrated)
+        return migrated;
+    // A workspace whose writes are refused (found damaged) is opened again as it is.
+    if (store.writesRefused())
+        return {};
+    if (auto id = ensureWorkspaceId(store); !id)
+        return fail(std::move(id.error()));
+    return {};
 }
 
 VoidResult openWorkspaceForReading(Store& store, const std::string& path)

@@ -51,7 +51,8 @@ int currentSchemaVersion();
 [[nodiscard]] VoidResult migrateWorkspace(Store& store);
 
 // Opens `path` through the bridge for this process alone (another open of it for writing, here
-// or in another process, is refused until it is closed), then migrates it. What refuseWhatIsNotOurs
+// or in another process, is refused until it is closed), then migrates it and gives it its id
+// when it has none (workspace_identity.h). What refuseWhatIsNotOurs
 // refuses for writing is refused before anything is opened, and the bridge is left as it was. A
 // failed migration leaves the file open in the bridge at the last completed version; callers then
 // do not adopt it.

@@ -60,7 +60,7 @@ TEST_F(EpubImportTest, BuildsANewWorkspaceFile)
               "Sea  Book: Ann Lee (ann-lee) [Sea  Book (book-1) [Storm (storm), Chapter 2 "
               "(chapter-2), Storm (storm-2)]]");
     EXPECT_EQ(
-        query("SELECT key, value FROM metadata ORDER BY rowid"),
+        query("SELECT key, value FROM metadata WHERE key != 'workspace-id' ORDER BY rowid"),
         (SqlRows{
             {"title", "Sea  Book"}, {"creator", "Ann Lee"}, {"language", "en"}, {"date", "2020"}}));
     EXPECT_EQ(query("SELECT position FROM chapters ORDER BY position"), (SqlRows{{0}, {1}, {2}}));
@@ -98,7 +98,7 @@ TEST_F(EpubImportTest, NamesDefaultsAndAppendsToAnExistingWorkspace)
               "Untitled: Series 1 (series-1) [Book 1 (book-1) [Chapter 1 (chapter-1)]], "
               "Unknown Author (unknown-author) [Untitled (book-1) [Chapter 1 (chapter-1)]], "
               "Unknown Author (unknown-author-2) [Untitled (book-1) [Chapter 1 (chapter-1)]]");
-    EXPECT_EQ(count("metadata"), 0);
+    EXPECT_EQ(query("SELECT count(*) FROM metadata WHERE key != 'workspace-id'"), (SqlRows{{0}}));
     EXPECT_EQ(linesOf("unknown-author", "book-1", "chapter-1"), std::vector<std::string>{"p!: "});
 }
 
@@ -149,7 +149,7 @@ TEST_F(EpubImportTest, AFailureReopensThePreviousWorkspace)
     EXPECT_EQ(importEpubIntoWorkspace(store, kBook, target).error(), "no such table: workspace");
     EXPECT_EQ(ok(store::loadWorkspaceTree(store)).name, "Previous");
     EXPECT_EQ(store::getWorkspacePath(store), previous);
-    EXPECT_EQ(count("metadata"), 0);
+    EXPECT_EQ(query("SELECT count(*) FROM metadata WHERE key != 'workspace-id'"), (SqlRows{{0}}));
 
     // A target made by a newer version is refused before it is opened, and not changed.
     const std::string newer = dir.path("newer.fenn");

@@ -51,8 +51,11 @@ TEST_F(SchemaTest, ANewFileGetsEveryTableAtTheCurrentVersion)
     ASSERT_TRUE(openWorkspaceDatabase(store, dir.path("new.fenn")).has_value());
     EXPECT_EQ(readSchemaVersion(store).value(), 3);
     EXPECT_EQ(tableNames(), kAllTables);
-    for (const char* table : {"workspace", "metadata", "series", "books", "chapters", "chapter_history"})
+    for (const char* table : {"workspace", "series", "books", "chapters", "chapter_history"})
         EXPECT_EQ(query(std::string("SELECT count(*) FROM ") + table), (SqlRows{{json(0)}})) << table;
+    // Only its id, given at its first open.
+    EXPECT_EQ(query("SELECT key, length(value) FROM metadata"),
+              (SqlRows{{json("workspace-id"), json(36)}}));
 }
 
 TEST_F(SchemaTest, OlderFilesAreMigratedAndKeepTheirRows)

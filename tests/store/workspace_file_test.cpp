@@ -2,6 +2,7 @@
 #include "store/schema.h"
 #include "store/structure_ops.h"
 #include "store/workspace_file.h"
+#include "store/workspace_identity.h"
 #include "store/workspace_tree_ops.h"
 #include "store_fixture.h"
 #include "support/scripted_dialogs.h"
@@ -196,6 +197,36 @@ TEST_F(WorkspaceFileTest, OnlyWorkspacesAreOpenedForWriting)
                   "Fresh: Series 1 (series-1) [Book 1 (book-1) [Chapter 1 (chapter-1)]]");
         EXPECT_EQ(query("PRAGMA application_id"), (SqlRows{{json(kWorkspaceApplicationId)}}));
     }
+}
+
+// The id a workspace gets at its first open for writing stays with it through a rename, a move
+// and a copy, and a file opened only to read is not given one.
+TEST_F(WorkspaceFileTest, AWorkspaceGetsItsIdOnceAndKeepsIt)
+{
+    const std::string older = dir.path("older.fenn");
+    ASSERT_TRUE(host::db_open(app, older).has_value());
+    ok(storeRunBatch(store, workspaceMigrations()[0].statements));
+    ok(writeSchemaVersion(store, 1));
+    ASSERT_TRUE(host::db_close(app).has_value());
+    ok(openWorkspaceReadOnly(store, older));
+    EXPECT_EQ(ok(workspaceId(store)), std::nullopt);
+    ASSERT_TRUE(host::db_close(app).has_value());
+
+    ok(openWorkspace(store, older));
+    const auto id = ok(workspaceId(store));
+    ASSERT_TRUE(id.has_value());
+    EXPECT_EQ(id->size(), 36u);
+    ok(renameWorkspace(store, "Renamed"));
+    ASSERT_TRUE(host::db_close(app).has_value());
+    std::filesystem::rename(older, dir.path("moved.fenn"));
+    ok(openWorkspace(store, dir.path("moved.fenn")));
+    EXPECT_EQ(ok(workspaceId(store)), id);
+    dialogs.answer(dir.path("copy.fenn"));
+    ok(saveWorkspaceCopy(store, files));
+    EXPECT_EQ(ok(workspaceId(store)), id);
+
+    ok(createWorkspace(store, dir.path("other.fenn"), "Other"));
+    EXPECT_NE(ok(workspaceId(store)), id);
 }
 
 TEST_F(WorkspaceFileTest, SaveCopyContinuesInTheCopy)

@@ -6,6 +6,7 @@
 #include "store/export_file_stem.h"
 #include "store/file_dialogs.h"
 #include "store/file_utils.h"
+#include "workspace/workspace_backup.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -19,11 +20,67 @@ WorkspaceRescue::WorkspaceRescue(WorkspaceController& controller, store::FileUti
 {
     connect(&m_recovery, &QFutureWatcher<Result<workspace::RecoveryReport>>::finished, this,
             [this] { recovered(m_target); });
+    connect(&m_restore, &QFutureWatcher<VoidResult>::finished, this,
+            [this] { restored(m_target); });
+    connect(&m_words, &QFutureWatcher<std::pair<std::string, std::int64_t>>::resultReadyAt, this,
+            [this](int index) {
+                const auto [path, words] = m_words.resultAt(index);
+                emit wordsCounted(path, words);
+            });
 }
 
 WorkspaceRescue::~WorkspaceRescue()
 {
+    m_words.cancel();
+    m_words.waitForFinished();
     m_recovery.waitForFinished();
+    m_restore.waitForFinished();
+}
+
+void WorkspaceRescue::restoreBackup(const std::string& backupPath)
+{
+    if (busy())
+        return;
+    const auto target = m_files.chooseSavePath(
+        QFileInfo(QString::fromStdString(backupPath)).fileName().toStdString(),
+        store::workspaceFileFilters());
+    if (!target)
+        return;
+    m_target = *target;
+    const std::string open =
+        m_controller.state().workspaceLoaded ? m_controller.state().workspacePath : std::string();
+    m_restore.setFuture(QtConcurrent::run([backupPath, target = *target, open] {
+        return workspace::restoreBackupAs(backupPath, target, open);
+    }));
+}
+
+void WorkspaceRescue::restored(const std::string& target)
+{
+    const VoidResult done = m_restore.result();
+    if (!done) {
+        host::reportActionFailure("workspace", "restore", done.error());
+        emit failureReported(failureText(FileAction::Restore, fileNameOf(target), done.error()));
+        return;
+    }
+    if (m_controller.openNamedWorkspace(target))
+        emit noticeRequested(tr("Restored the backup as '%1'").arg(fileNameOf(target)));
+}
+
+void WorkspaceRescue::countWords(const std::vector<workspace::BackupFile>& backups)
+{
+    m_words.cancel();
+    m_words.waitForFinished();
+    std::vector<std::string> paths;
+    for (const workspace::BackupFile& backup : backups)
+        paths.push_back(backup.path);
+    m_words.setFuture(
+        QtConcurrent::run([paths](QPromise<std::pair<std::string, std::int64_t>>& promise) {
+            for (const std::string& path : paths) {
+                if (promise.isCanceled())
+                    return;
+                promise.addResult(std::pair{path, workspace::workspaceWords(path).value_or(-1)});
+            }
+        }));
 }
 
 void WorkspaceRescue::recoverOpenWorkspace()

@@ -34,9 +34,12 @@
 #include "shell/navigation/store_chapter_storage.h"
 #include "shell/navigation/unsaved_text_prompt.h"
 #include "shell/navigation/workspace_controller.h"
+#include "shell/safety/backup_scheduler.h"
 #include "shell/safety/damage_dialog.h"
 #include "shell/safety/damage_monitor.h"
+#include "shell/safety/restore_dialog.h"
 #include "shell/safety/workspace_rescue.h"
+#include "shell/settings/backups_pane.h"
 #include "shell/settings/settings_dialog.h"
 #include "shell/settings/settings_store.h"
 #include "shell/widgets/progress_bar.h"
@@ -46,13 +49,18 @@
 #include "store/file_utils.h"
 #include "store/item_path.h"
 #include "window_shortcuts.h"
+#include "workspace/backup_catalog.h"
+#include "workspace/backup_settings.h"
 #include "workspace_menu.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <algorithm>
@@ -117,6 +125,7 @@ MainWindow::MainWindow(host::AppState& app, store::FileDialogs* dialogs, QWidget
     m_progress = new WritingProgress(*m_store, this);
     m_damageMonitor = new DamageMonitor(app, this);
     m_rescue = new WorkspaceRescue(*m_controller, *m_files, this);
+    m_backups = new BackupScheduler(workspace::loadBackupSettings(), this);
     m_storage->setOnWritten([this](const editor::ChapterAddress& address,
                                    const editor::ChapterWrite& write,
                                    QDate day) { m_progress->written(address, write, day); });
@@ -142,6 +151,7 @@ MainWindow::MainWindow(host::AppState& app, store::FileDialogs* dialogs, QWidget
             [this] { startWelcomeAction(true); });
     connect(m_welcome, &WelcomeDialog::openExistingRequested, this,
             [this] { startWelcomeAction(false); });
+    connect(m_welcome, &WelcomeDialog::restoreRequested, this, [this] { openRestoreDialog(true); });
 
     m_widthAnimation->setDuration(kAnimationMs);
     connect(m_widthAnimation, &QVariantAnimation::valueChanged, this,
@@ -161,6 +171,9 @@ MainWindow::MainWindow(host::AppState& app, store::FileDialogs* dialogs, QWidget
             &MainWindow::flushPendingSaves);
     connect(m_controller, &WorkspaceController::aboutToSwitchWorkspace, this,
             &MainWindow::closeComparison);
+    // After the pending saves above, so that the backup holds them.
+    connect(m_controller, &WorkspaceController::aboutToSwitchWorkspace, m_backups,
+            &BackupScheduler::backUpIfChanged);
     connect(m_controller, &WorkspaceController::workspaceOpened, this, [this] {
         m_exportMetadata->loadWorkspaceExportMetadata();
         m_settingsStore->loadSettings();
@@ -171,8 +184,23 @@ MainWindow::MainWindow(host::AppState& app, store::FileDialogs* dialogs, QWidget
         m_settingsDialog->setGoals(m_progress->goals());
         refresh();
         refreshWarning();
+        m_backups->follow(m_controller->state().workspacePath);
+        showNewestBackup();
         m_damageMonitor->watch(m_controller->state().workspacePath);
     });
+    connect(m_backups, &BackupScheduler::backedUp, this, [this](const QString& path, bool asked) {
+        if (asked)
+            m_notices->show(
+                QStringLiteral("Backed up as '%1'").arg(fileNameOf(path.toStdString())));
+        showNewestBackup();
+    });
+    connect(m_backups, &BackupScheduler::failed, this,
+            [this](const QString& text) { m_notices->showFailure(text); });
+    connect(m_rescue, &WorkspaceRescue::wordsCounted, this,
+            [this](const std::string& path, std::int64_t words) {
+                if (m_restoreDialog)
+                    m_restoreDialog->setWords(path, words);
+            });
     connect(m_damageMonitor, &DamageMonitor::damageFound, this,
             [this](const QString& path) { showDamage(path); });
     connect(m_rescue, &WorkspaceRescue::noticeRequested, this,
@@ -323,6 +351,7 @@ void MainWindow::createPanels()
 {
     m_settingsDialog = new SettingsDialog(m_central, *m_settingsStore);
     m_settingsDialog->setLogFilePath(text(host::logFilePath()));
+    wireBackupsPane();
     connect(m_settingsDialog, &SettingsDialog::dismissed, this, [this] { setSettingsOpen(false); });
     connect(m_settingsDialog, &SettingsDialog::goalsEdited, m_progress, &WritingProgress::setGoals);
     connect(m_settingsDialog, &SettingsDialog::workspaceMetadataEdited, this,
@@ -448,13 +477,77 @@ void MainWindow::showDamage(const QString& path)
     m_controller->markDamaged(path.toStdString());
     if (!m_controller->state().damaged)
         return;
+    m_backups->stopForDamage();
     if (!m_damageDialog) {
         m_damageDialog = new DamageDialog(m_central);
         connect(m_damageDialog, &DamageDialog::recoverRequested, m_rescue,
                 &WorkspaceRescue::recoverOpenWorkspace);
+        connect(m_damageDialog, &DamageDialog::newestBackupRequested, this, [this] {
+            const auto backups = workspace::listBackups(m_backups->workspaceFolder().toStdString());
+            if (!backups.empty())
+                m_rescue->restoreBackup(backups.front().path);
+        });
     }
-    m_damageDialog->showFor(fileNameOf(m_controller->state().workspacePath), false);
+    const bool hasBackup =
+        !workspace::listBackups(m_backups->workspaceFolder().toStdString()).empty();
+    m_damageDialog->showFor(fileNameOf(m_controller->state().workspacePath), hasBackup);
     refreshWarning();
+}
+
+void MainWindow::openRestoreDialog(bool everyWorkspace)
+{
+    if (!m_restoreDialog) {
+        m_restoreDialog = new RestoreDialog(m_central);
+        connect(m_restoreDialog, &RestoreDialog::restoreRequested, m_rescue,
+                &WorkspaceRescue::restoreBackup);
+    }
+    const bool all = everyWorkspace || !m_controller->state().workspaceLoaded;
+    auto backups = all ? workspace::listAllBackups(
+                             workspace::backupFolder(m_backups->settings()).toStdString())
+                       : workspace::listBackups(m_backups->workspaceFolder().toStdString());
+    m_rescue->countWords(backups);
+    m_restoreDialog->showBackups(std::move(backups), all);
+}
+
+void MainWindow::wireBackupsPane()
+{
+    BackupsPane* pane = m_settingsDialog->backupsPane();
+    pane->setSettings(m_backups->settings());
+    connect(pane, &BackupsPane::settingsEdited, this,
+            [this](const workspace::BackupSettings& settings) {
+                if (auto saved = workspace::saveBackupSettings(settings); !saved)
+                    host::reportActionFailure("settings", "save backups", saved.error());
+                m_backups->setSettings(settings);
+                showNewestBackup();
+            });
+    connect(pane, &BackupsPane::chooseFolderRequested, this, [this, pane] {
+        const QString folder = QFileDialog::getExistingDirectory(
+            this, QStringLiteral("Backup Folder"), workspace::backupFolder(m_backups->settings()));
+        if (folder.isEmpty())
+            return;
+        workspace::BackupSettings settings = m_backups->settings();
+        settings.folder = folder;
+        pane->setSettings(settings);
+        emit pane->settingsEdited(settings);
+    });
+    connect(pane, &BackupsPane::backUpNowRequested, m_backups, &BackupScheduler::backUpNow);
+    connect(pane, &BackupsPane::showBackupsRequested, this, [this] {
+        QString folder = m_backups->workspaceFolder();
+        if (folder.isEmpty() || !QFileInfo::exists(folder))
+            folder = workspace::backupFolder(m_backups->settings());
+        QDir().mkpath(folder);
+        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    });
+}
+
+void MainWindow::showNewestBackup()
+{
+    if (!m_settingsDialog)
+        return;
+    const auto backups = workspace::listBackups(m_backups->workspaceFolder().toStdString());
+    m_settingsDialog->backupsPane()->setNewestBackup(
+        backups.empty() ? QStringLiteral("This workspace has no backup yet.")
+                        : QStringLiteral("Newest backup: %1").arg(backupTimeText(backups.front())));
 }
 
 void MainWindow::openMetadata(ItemType type, const std::string& seriesSlug,
@@ -735,6 +828,8 @@ void MainWindow::refresh()
     if (!m_settingsDialog)
         return;
     m_settingsDialog->setWorkspacePath(text(state.workspacePath));
+    // Save As continues in a copy: its backups are the copy's.
+    m_backups->follow(state.workspacePath);
     m_settingsDialog->setCoreVersion(text(state.coreVersion));
     m_historyPanel->setChapter(state.selection.seriesSlug, state.selection.bookSlug,
                                state.selection.chapterSlug);
@@ -892,6 +987,7 @@ void MainWindow::showWorkspaceMenu(const QPoint& globalTopRight)
     };
     actions.newWorkspace = [&controller] { controller.newWorkspace(); };
     actions.openWorkspace = [&controller] { controller.openWorkspace(); };
+    actions.restoreFromBackup = [this] { openRestoreDialog(false); };
     actions.openStatistics = [this] { setStatisticsOpen(true); };
     actions.exportBookAsEpub = [this] { exportSelectedBook(publishing::BookExportFormat::Epub); };
     actions.exportBookAsDocx = [this] { exportSelectedBook(publishing::BookExportFormat::Docx); };
@@ -1037,6 +1133,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     flushPendingSaves();
+    // The window goes at once; the workspace's last backup is made before the program ends.
+    hide();
+    m_backups->finishBeforeQuit();
     emit closing();
     QMainWindow::closeEvent(event);
 }

@@ -33,11 +33,13 @@ namespace fenn::shell {
 
 class ChapterEditorPort;
 class DeleteConfirmation;
+class RestoreDialog;
 class InputDialog;
 class ManuscriptImportDialog;
 class Notices;
 class SettingsDialog;
 class SettingsStore;
+class BackupScheduler;
 class ChapterHistoryPanel;
 class CompareView;
 class DamageDialog;
@@ -80,6 +82,7 @@ public:
     WritingProgress& progress() const { return *m_progress; }
     DamageMonitor& damageMonitor() const { return *m_damageMonitor; }
     WorkspaceRescue& rescue() const { return *m_rescue; }
+    BackupScheduler& backups() const { return *m_backups; }
 
     // Null until the first workspace is open.
     editor::ChapterEditor* editor() const { return m_editor; }
@@ -103,6 +106,11 @@ public:
     StatisticsView* statisticsView() const { return m_statisticsView; }
     // Null until a workspace was found damaged.
     DamageDialog* damageDialog() const { return m_damageDialog; }
+    // Null until "Restore from Backup…" was first chosen.
+    RestoreDialog* restoreDialog() const { return m_restoreDialog; }
+    // "Restore from Backup…": the backups of the open workspace, or from the welcome dialog of
+    // every workspace.
+    void openRestoreDialog(bool everyWorkspace);
 
     bool settingsOpen() const;
     void setSettingsOpen(bool open);
@@ -184,6 +192,9 @@ private:
     // be saved; nothing when neither.
     void refreshWarning();
     void showDamage(const QString& path);
+    // The Backups pane in step with the installation's settings and the newest backup.
+    void wireBackupsPane();
+    void showNewestBackup();
     // Command+comma, Command+K, Command+S, Command+Shift+S and the sidebar toggle, wherever the
     // focus is (an application-wide event filter sees every key press first).
     void runWindowShortcut(WindowShortcut shortcut);
@@ -203,6 +214,7 @@ private:
     WritingProgress* m_progress;
     DamageMonitor* m_damageMonitor;
     WorkspaceRescue* m_rescue;
+    BackupScheduler* m_backups;
 
     QWidget* m_central;
     WelcomeDialog* m_welcome;
@@ -227,6 +239,7 @@ private:
     std::string m_metadataBook; // the path of the book the metadata dialog shows, if a book
     StatisticsView* m_statisticsView = nullptr;
     DamageDialog* m_damageDialog = nullptr;
+    RestoreDialog* m_restoreDialog = nullptr;
 
     bool m_sidebarOpen = true;
     bool m_overlayOpen = false;

@@ -114,6 +114,10 @@ QString actionVerb(FileAction action)
         return QStringLiteral("Could not export");
     case FileAction::Recover:
         return QStringLiteral("Could not recover");
+    case FileAction::Backup:
+        return QStringLiteral("Could not back up");
+    case FileAction::Restore:
+        return QStringLiteral("Could not restore");
     }
     return {};
 }

@@ -7,7 +7,7 @@
 namespace fenn::shell {
 
 // The file actions whose failures the writer is told about.
-enum class FileAction { Open, New, SaveAs, Rename, Import, Export, Recover };
+enum class FileAction { Open, New, SaveAs, Rename, Import, Export, Recover, Backup, Restore };
 
 // A failed file action in plain words, naming the file and the reason: the raw error text of
 // the layers below (SQLite's and libzip's messages, the EPUB reader's, "cannot write '<path>':

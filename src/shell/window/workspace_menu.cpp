@@ -21,6 +21,7 @@ WorkspaceMenu::WorkspaceMenu(const WorkspaceMenuActions& actions, QWidget* paren
     addSeparator();
     entry("New Workspace", actions.newWorkspace);
     entry("Open Workspace", actions.openWorkspace);
+    entry("Restore from Backup\u2026", actions.restoreFromBackup);
     addSeparator();
     entry("Statistics", actions.openStatistics);
     addSeparator();

@@ -14,6 +14,7 @@ struct WorkspaceMenuActions
     std::function<void()> renameWorkspace;
     std::function<void()> newWorkspace;
     std::function<void()> openWorkspace;
+    std::function<void()> restoreFromBackup;
     std::function<void()> openStatistics;
     std::function<void()> exportBookAsEpub;
     std::function<void()> exportBookAsDocx;
