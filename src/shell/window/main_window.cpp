@@ -37,7 +37,9 @@
 #include "shell/safety/backup_scheduler.h"
 #include "shell/safety/damage_dialog.h"
 #include "shell/safety/damage_monitor.h"
+#include "shell/safety/kept_text_offers.h"
 #include "shell/safety/restore_dialog.h"
+#include "shell/safety/unsaved_text_keeper.h"
 #include "shell/safety/workspace_rescue.h"
 #include "shell/settings/backups_pane.h"
 #include "shell/settings/settings_dialog.h"
@@ -48,6 +50,7 @@
 #include "store/chapter_history.h"
 #include "store/file_utils.h"
 #include "store/item_path.h"
+#include "store/workspace_identity.h"
 #include "window_shortcuts.h"
 #include "workspace/backup_catalog.h"
 #include "workspace/backup_settings.h"
@@ -111,6 +114,11 @@ MainWindow::MainWindow(host::AppState& app, store::FileDialogs* dialogs, QWidget
       m_settings(std::make_unique<editor::SettingsModel>()),
       m_settingsStore(std::make_unique<SettingsStore>(*m_store, *m_settings)),
       m_exportMetadata(std::make_unique<publishing::ExportMetadataStore>(*m_store)),
+      m_keeper(std::make_unique<UnsavedTextKeeper>([this](const editor::ChapterAddress& address) {
+          return chapterName(m_controller->state().workspaceTree,
+                             {address.seriesSlug, address.bookSlug, address.chapterSlug});
+      })),
+      m_keptTexts(std::make_unique<KeptTextOffers>()),
       m_storage(std::make_unique<StoreChapterStorage>(*m_store)), m_central(new QWidget),
       m_sidebarWidth(kSidebarDefaultWidth), m_widthAnimation(new QVariantAnimation(this)),
       m_revealAnimation(new QVariantAnimation(this))
@@ -126,6 +134,7 @@ MainWindow::MainWindow(host::AppState& app, store::FileDialogs* dialogs, QWidget
     m_damageMonitor = new DamageMonitor(app, this);
     m_rescue = new WorkspaceRescue(*m_controller, *m_files, this);
     m_backups = new BackupScheduler(workspace::loadBackupSettings(), this);
+    m_storage->setKeeper(m_keeper.get());
     m_storage->setOnWritten([this](const editor::ChapterAddress& address,
                                    const editor::ChapterWrite& write,
                                    QDate day) { m_progress->written(address, write, day); });
@@ -187,6 +196,11 @@ MainWindow::MainWindow(host::AppState& app, store::FileDialogs* dialogs, QWidget
         m_backups->follow(m_controller->state().workspacePath);
         showNewestBackup();
         m_damageMonitor->watch(m_controller->state().workspacePath);
+        const std::string id =
+            store::workspaceId(*m_store).value_or(std::nullopt).value_or(std::string());
+        m_keeper->follow(id);
+        m_keptTexts->load(id, m_controller->state().workspaceTree);
+        offerKeptText();
     });
     connect(m_backups, &BackupScheduler::backedUp, this, [this](const QString& path, bool asked) {
         if (asked)
@@ -277,7 +291,31 @@ void MainWindow::createWorkspaceView()
     m_page->setFindBar(m_findBar);
     m_compareView = new CompareView;
     m_page->setCompareView(m_compareView);
-    connect(m_compareView, &CompareView::closeRequested, this, &MainWindow::closeComparison);
+    connect(m_compareView, &CompareView::closeRequested, this, [this] {
+        if (m_compareView->showsKeptText())
+            m_keptTexts->skipCurrent();
+        closeComparison();
+        if (m_compareView->showsKeptText())
+            offerKeptText();
+    });
+    connect(m_compareView, &CompareView::keptRestoreRequested, this, [this] {
+        if (auto restored = m_keptTexts->restoreCurrent(*m_store); !restored) {
+            host::reportActionFailure("editor", "restore kept text", restored.error());
+            m_notices->showFailure(QStringLiteral("The recovered text could not be restored: %1")
+                                       .arg(text(restored.error())));
+            return;
+        }
+        m_editorPort->reload();
+        closeComparison();
+        m_notices->show(QStringLiteral("The recovered text is the chapter's text now; the text "
+                                       "before is kept in its history"));
+        offerKeptText();
+    });
+    connect(m_compareView, &CompareView::keptDiscardRequested, this, [this] {
+        m_keptTexts->discardCurrent();
+        closeComparison();
+        offerKeptText();
+    });
     m_editorPort = std::make_unique<ChapterEditorPort>(*m_editor, *m_storage);
     m_editor->setOnWordCount([this](int count) {
         m_statusBar->setWordCount(count);
@@ -492,6 +530,33 @@ void MainWindow::showDamage(const QString& path)
         !workspace::listBackups(m_backups->workspaceFolder().toStdString()).empty();
     m_damageDialog->showFor(fileNameOf(m_controller->state().workspacePath), hasBackup);
     refreshWarning();
+}
+
+void MainWindow::offerKeptText()
+{
+    const workspace::KeptText* kept = m_keptTexts->current();
+    if (!kept || !m_editor)
+        return;
+    const editor::ChapterAddress address = editor::splitChapterKey(kept->chapterKey);
+    m_controller->openChapter({address.seriesSlug, address.bookSlug, address.chapterSlug});
+    const auto recovered = document::parseChapterDocument(kept->storedText);
+    const document::ChapterDocument stored = m_editor->session().unreadableReason()
+                                                 ? document::emptyChapterDocument()
+                                                 : editor::readChapter(*m_editor->document());
+    // Saved after all (the program ended between the save and letting the text go): nothing to
+    // offer.
+    if (document::serializeChapterDocument(*recovered) ==
+        document::serializeChapterDocument(stored)) {
+        m_keptTexts->discardCurrent();
+        offerKeptText();
+        return;
+    }
+    m_compareView->showKeptText(keptTextTitle(*kept, QDateTime::currentDateTimeUtc()),
+                                document::compareChapters(*recovered, stored),
+                                editor::surfaceMetrics(m_settings->settings()));
+    m_comparedChapter = m_controller->chapterKey();
+    m_findBar->close();
+    m_page->showCompareView(true);
 }
 
 void MainWindow::openRestoreDialog(bool everyWorkspace)

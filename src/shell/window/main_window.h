@@ -44,6 +44,7 @@ class ChapterHistoryPanel;
 class CompareView;
 class DamageDialog;
 class DamageMonitor;
+class KeptTextOffers;
 class ModalOverlay;
 class ActionBar;
 class ExportMetadataDialog;
@@ -54,6 +55,7 @@ class Sidebar;
 class StatisticsView;
 class StatusBar;
 class StoreChapterStorage;
+class UnsavedTextKeeper;
 class UnsavedTextPrompt;
 class WelcomeDialog;
 class WorkspaceController;
@@ -192,6 +194,9 @@ private:
     // be saved; nothing when neither.
     void refreshWarning();
     void showDamage(const QString& path);
+    // The next text a crash left kept on disk, compared with its chapter's stored text in the
+    // compare view, with Restore and Discard; nothing when there is none left.
+    void offerKeptText();
     // The Backups pane in step with the installation's settings and the newest backup.
     void wireBackupsPane();
     void showNewestBackup();
@@ -208,6 +213,8 @@ private:
     std::unique_ptr<editor::SettingsModel> m_settings;
     std::unique_ptr<SettingsStore> m_settingsStore;
     std::unique_ptr<publishing::ExportMetadataStore> m_exportMetadata;
+    std::unique_ptr<UnsavedTextKeeper> m_keeper;
+    std::unique_ptr<KeptTextOffers> m_keptTexts;
     std::unique_ptr<StoreChapterStorage> m_storage;
     std::unique_ptr<ChapterEditorPort> m_editorPort;
     WorkspaceController* m_controller;
