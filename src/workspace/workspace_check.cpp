@@ -4,6 +4,7 @@
 #include "host/store_bridge.h"
 #include "store/sql_rows.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <map>
 #include <optional>
@@ -12,16 +13,24 @@ namespace fenn::workspace {
 
 namespace {
 
-// A pragma's findings: every line but a lone "ok".
+// A pragma's findings: every line but a lone "ok" (SQLite gives several in one row at times).
 Result<std::vector<std::string>> findings(store::Store& store, const char* pragma)
 {
     auto rows = store::storeQuery(store, pragma);
     if (!rows)
         return fail(std::move(rows.error()));
     std::vector<std::string> lines;
-    for (const store::SqlRow& row : *rows)
-        if (!row.empty() && row.front().is_string() && row.front() != "ok")
-            lines.push_back(row.front().get<std::string>());
+    for (const store::SqlRow& row : *rows) {
+        if (row.empty() || !row.front().is_string() || row.front() == "ok")
+            continue;
+        const std::string& text = row.front().get_ref<const std::string&>();
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            if (end > start)
+                lines.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+    }
     return lines;
 }
 

@@ -60,7 +60,7 @@ TEST_F(KeptTextTest, AKeptTextIsComparedWithTheStoredOneAndRestored)
     const std::string id = prepare();
     keep(id, "series-1/book-1/chapter-1", paragraphDocument("The stored words and the lost ones"));
     open();
-    ASSERT_TRUE(window.page()->compareViewShown());
+    FENN_ASSERT_EVENTUALLY(window.page()->compareViewShown());
     EXPECT_TRUE(compare()->showsKeptText());
     EXPECT_TRUE(compare()->title().startsWith("Unsaved text of \u201CChapter 1\u201D from "))
         << compare()->title().toStdString();
@@ -85,6 +85,7 @@ TEST_F(KeptTextTest, ADiscardedTextIsLetGoAndTheStoredOneStays)
     const std::string id = prepare();
     keep(id, "series-1/book-1/chapter-1", paragraphDocument("Not wanted after all"));
     open();
+    FENN_ASSERT_EVENTUALLY(window.page()->compareViewShown());
     ASSERT_TRUE(compare()->showsKeptText());
     compare()->discardButton()->click();
     EXPECT_FALSE(window.page()->compareViewShown());
@@ -103,6 +104,7 @@ TEST_F(KeptTextTest, WhatCannotBeTakenBackIsNotOffered)
     test::writeFile(damaged.toStdString(), "{\"chapterKey\": \"series-1/book-1/chap");
     ::testing::internal::CaptureStdout();
     open();
+    QCoreApplication::processEvents(); // the offer comes once the workspace is drawn
     const std::string log = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(log.find("is damaged or not one; it is left out"), std::string::npos) << log;
     EXPECT_FALSE(window.page()->compareViewShown());

@@ -45,7 +45,7 @@ void DamageMonitor::watch(const std::string& path)
     // A timer of 0 runs once the events waiting now, the window's first paint of the workspace
     // among them, are handled.
     QTimer::singleShot(0, this, [this, path] {
-        if (path == m_path)
+        if (m_checking && path == m_path)
             startCheck(path);
     });
 }

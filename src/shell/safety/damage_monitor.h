@@ -29,6 +29,9 @@ public:
     void watch(const std::string& path);
     // Whether a check is still running (tests wait for it).
     bool checking() const { return m_check.isRunning() || !m_waitingPath.empty(); }
+    // Whether opened workspaces are checked in the background (on unless switched off; a
+    // benchmark measures the window both ways). Corruption results are watched either way.
+    void setChecking(bool on) { m_checking = on; }
 
 signals:
     // `reason` is SQLite's, for the log; the writer is told in plain words.
@@ -43,6 +46,7 @@ private:
     std::string m_checkedPath; // the file the running check reads
     std::string m_waitingPath; // the file to check once it is done
     bool m_told = false;
+    bool m_checking = true;
     QFutureWatcher<Result<std::vector<std::string>>> m_check;
 };
 

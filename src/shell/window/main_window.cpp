@@ -193,14 +193,18 @@ MainWindow::MainWindow(host::AppState& app, store::FileDialogs* dialogs, QWidget
         m_settingsDialog->setGoals(m_progress->goals());
         refresh();
         refreshWarning();
-        m_backups->follow(m_controller->state().workspacePath);
-        showNewestBackup();
         m_damageMonitor->watch(m_controller->state().workspacePath);
         const std::string id =
             store::workspaceId(*m_store).value_or(std::nullopt).value_or(std::string());
         m_keeper->follow(id);
-        m_keptTexts->load(id, m_controller->state().workspaceTree);
-        offerKeptText();
+        m_backups->follow(m_controller->state().workspacePath);
+        // Once the workspace is drawn: texts a crash left kept on disk are offered.
+        QTimer::singleShot(0, this, [this, id] {
+            if (m_keeper->workspaceId() != id)
+                return;
+            m_keptTexts->load(id, m_controller->state().workspaceTree);
+            offerKeptText();
+        });
     });
     connect(m_backups, &BackupScheduler::backedUp, this, [this](const QString& path, bool asked) {
         if (asked)
@@ -728,6 +732,8 @@ void MainWindow::setLayerOpen(ModalOverlay* layer, bool open)
 
 void MainWindow::setSettingsOpen(bool open)
 {
+    if (open)
+        showNewestBackup();
     setLayerOpen(m_settingsDialog, open);
 }
 void MainWindow::setActionBarOpen(bool open)
