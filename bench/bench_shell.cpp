@@ -2,13 +2,16 @@
 // welcome dialog painted, against a program that paints a bare Qt Widgets window of the same size
 // (the reference; both are this executable started afresh, so libraries, platform plug-in and fonts
 // load alike); and from the Open action on a workspace of 10,000 chapters (10 series of 10 books
-// of 100 chapters, a million words) to its first chapter painted, against that start-up.
+// of 100 chapters, a million words) to its first chapter painted, against that start-up; and that
+// open with the quick check of the whole file that starts once the window shows the workspace, on
+// a thread of its own, against the same open without it.
 
 #include "editor/chapter_editor.h"
 #include "host/app_state.h"
 #include "large_workspace.h"
 #include "shell/dialogs/welcome_dialog.h"
 #include "shell/navigation/workspace_controller.h"
+#include "shell/safety/damage_monitor.h"
 #include "shell/window/main_window.h"
 #include "store/file_dialogs.h"
 #include "timing.h"
@@ -159,22 +162,34 @@ int main(int argc, char** argv)
         [&] { runStartUp(self, "--start-bare"); });
 
     std::unique_ptr<Window> ours;
-    const double open = bench::medianSeconds(
-        kRuns,
-        [&] {
+    // A window on the welcome dialog, its background check of opened workspaces on or off; the
+    // check of the run before has ended.
+    const auto freshWindow = [&](bool checked) {
+        return [&, checked] {
+            if (ours)
+                while (ours->window->damageMonitor().checking())
+                    QCoreApplication::processEvents();
             ours = std::make_unique<Window>(*large);
             startWindow(*ours);
-        },
-        [&] {
-            shell::MainWindow& window = *ours->window;
-            PaintWatch watch([&window](QObject* watched) {
-                const editor::ChapterEditor* editor = window.editor();
-                return editor && watched == editor->viewport() && !editor->document()->isEmpty();
-            });
-            if (!window.controller().openWorkspace())
-                die("the large workspace did not open");
-            watch.wait(window);
+            ours->window->damageMonitor().setChecking(checked);
+        };
+    };
+    const auto openLarge = [&] {
+        shell::MainWindow& window = *ours->window;
+        PaintWatch watch([&window](QObject* watched) {
+            const editor::ChapterEditor* editor = window.editor();
+            return editor && watched == editor->viewport() && !editor->document()->isEmpty();
         });
+        if (!window.controller().openWorkspace())
+            die("the large workspace did not open");
+        watch.wait(window);
+    };
+    const bench::Pair checked = bench::interleavedMedians(kRuns, freshWindow(true), openLarge,
+                                                          freshWindow(false), openLarge);
+    const double open = checked.ours;
+    if (ours)
+        while (ours->window->damageMonitor().checking())
+            QCoreApplication::processEvents();
     ours.reset();
 
     bench::printBudget("start-up to the first painted window", startUp.ours, "bare Qt window",
@@ -183,5 +198,8 @@ int main(int argc, char** argv)
     bench::printBudget("open 10,000 chapters, first chapter painted", open, "our start-up",
                        startUp.ours, bench::times(open / startUp.ours), "<= 2x",
                        open <= 2 * startUp.ours);
+    bench::printBudget("the same open with the background check", checked.ours, "without the check",
+                       checked.reference, bench::times(checked.ours / checked.reference), "<= 1.1x",
+                       checked.ours <= 1.1 * checked.reference);
     return 0;
 }
