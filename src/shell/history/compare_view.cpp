@@ -130,6 +130,7 @@ void CompareView::showComparison(const store::HistoryEntry& entry,
     const QLocale locale = QLocale::system();
     m_snapshotId = entry.id;
     m_keptText = false;
+    m_title->setWordWrap(false);
     QString title = QStringLiteral("Saved version \u00B7 %1")
                         .arg(relativeSnapshotTime(parseSavedAt(entry.savedAt), now, locale));
     if (!entry.label.empty())
@@ -154,6 +155,8 @@ void CompareView::showKeptText(const QString& title, const document::ChapterComp
 {
     m_snapshotId = 0;
     m_keptText = true;
+    // The sentence is the news: it wraps rather than being cut short by the buttons.
+    m_title->setWordWrap(true);
     m_title->setText(title);
     m_copy->setText("Copy recovered text");
     m_copy->setAccessibleName("Copy recovered text");

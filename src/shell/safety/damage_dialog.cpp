@@ -52,12 +52,16 @@ DamageDialog::DamageDialog(QWidget* window)
 
 void DamageDialog::showFor(const QString& fileName, bool hasBackup)
 {
+    const QString ways = hasBackup ? tr("You can open its newest backup, or copy everything "
+                                        "that can still be read into a new workspace file.")
+                                   : tr("It has no backup yet. You can copy everything that can "
+                                        "still be read into a new workspace file.");
     m_message->setText(
         tr("Parts of '%1' cannot be read: the file was damaged on the disk or on its way here. "
            "To keep what it still holds as it is, nothing more is written into it; text you type "
-           "now is kept but not saved there.\n\nYou can open its newest backup, or copy "
-           "everything that can still be read into a new workspace file.")
-            .arg(fileName));
+           "now is kept but not saved there.")
+            .arg(fileName) +
+        QStringLiteral("\n\n") + ways);
     m_backup->setVisible(hasBackup);
     open();
 }
