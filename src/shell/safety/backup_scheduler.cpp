@@ -30,11 +30,14 @@ void BackupScheduler::setSettings(const workspace::BackupSettings& settings)
     m_failureSaid = false;
 }
 
-void BackupScheduler::follow(const std::string& path)
+void BackupScheduler::follow(const std::string& path, const std::string& name,
+                             const std::string& workspaceId)
 {
     if (path.empty() || path == m_path)
         return;
     m_path = path;
+    m_name = name;
+    m_workspaceId = workspaceId;
     m_damaged = false;
     m_backedUpOnce = false;
     m_counter = host::fileChangeCounter(path);
@@ -45,12 +48,9 @@ bool BackupScheduler::changed() const
 {
     if (m_path.empty() || m_damaged || !m_settings.enabled)
         return false;
-    if (!m_backedUpOnce) {
-        // A workspace with no backup yet is backed up at its first chance.
-        const auto folder = workspace::backupFolderOf(m_path, m_settings);
-        if (folder && workspace::listBackups(*folder).empty())
-            return true;
-    }
+    // A workspace with no backup yet is backed up at its first chance.
+    if (!m_backedUpOnce && workspace::listBackups(workspaceFolder().toStdString()).empty())
+        return true;
     const auto counter = host::fileChangeCounter(m_path);
     return !counter || counter != m_counter;
 }
@@ -79,10 +79,10 @@ void BackupScheduler::backUpNow()
 
 QString BackupScheduler::workspaceFolder() const
 {
-    if (m_path.empty())
+    if (m_path.empty() || m_workspaceId.empty())
         return {};
-    const auto folder = workspace::backupFolderOf(m_path, m_settings);
-    return folder ? QString::fromStdString(*folder) : QString();
+    return QString::fromStdString(workspace::workspaceBackupFolder(
+        workspace::backupFolder(m_settings).toStdString(), m_name, m_workspaceId));
 }
 
 void BackupScheduler::queue(Job job)

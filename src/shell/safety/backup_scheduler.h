@@ -32,9 +32,10 @@ public:
     // How often a changed workspace is backed up while it is open (tests shorten it).
     void setInterval(int milliseconds) { m_timer.setInterval(milliseconds); }
 
-    // The window now shows the workspace at `path` (opened, or continued in a copy); nothing for
-    // the empty path.
-    void follow(const std::string& path);
+    // The window now shows the workspace at `path` (opened, or continued in a copy), named
+    // `name`, with the id `workspaceId`; nothing for the empty path.
+    void follow(const std::string& path, const std::string& name, const std::string& workspaceId);
+    const std::string& followedPath() const { return m_path; }
     // The workspace may be let go for another: backed up in the background when it changed.
     void backUpIfChanged();
     // The window closes: the same, and waits until every backup asked for is done.
@@ -45,7 +46,8 @@ public:
     void stopForDamage() { m_damaged = true; }
 
     bool busy() const { return m_running.isRunning() || !m_waiting.empty(); }
-    // The backups folder of the open workspace; empty when it cannot be known.
+    // The backups folder of the open workspace, found by its id without reading the workspace
+    // (which may be damaged); empty for a workspace without an id.
     QString workspaceFolder() const;
 
 signals:
@@ -68,6 +70,8 @@ private:
 
     workspace::BackupSettings m_settings;
     std::string m_path;
+    std::string m_name;
+    std::string m_workspaceId;
     bool m_damaged = false;
     // The workspace's change counter when it was last backed up, or when it was opened.
     std::optional<std::uint32_t> m_counter;

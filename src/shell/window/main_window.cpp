@@ -197,7 +197,6 @@ MainWindow::MainWindow(host::AppState& app, store::FileDialogs* dialogs, QWidget
         const std::string id =
             store::workspaceId(*m_store).value_or(std::nullopt).value_or(std::string());
         m_keeper->follow(id);
-        m_backups->follow(m_controller->state().workspacePath);
         // Once the workspace is drawn: texts a crash left kept on disk are offered.
         QTimer::singleShot(0, this, [this, id] {
             if (m_keeper->workspaceId() != id)
@@ -899,8 +898,11 @@ void MainWindow::refresh()
     if (!m_settingsDialog)
         return;
     m_settingsDialog->setWorkspacePath(text(state.workspacePath));
-    // Save As continues in a copy: its backups are the copy's.
-    m_backups->follow(state.workspacePath);
+    // Another workspace opened, or Save As continuing in a copy: the backups follow the file.
+    if (m_backups->followedPath() != state.workspacePath)
+        m_backups->follow(
+            state.workspacePath, state.workspaceTree.name,
+            store::workspaceId(*m_store).value_or(std::nullopt).value_or(std::string()));
     m_settingsDialog->setCoreVersion(text(state.coreVersion));
     m_historyPanel->setChapter(state.selection.seriesSlug, state.selection.bookSlug,
                                state.selection.chapterSlug);
