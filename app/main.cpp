@@ -1,5 +1,5 @@
 #include "host/app_identity.h"
-#include "host/app_state.h"
+#include "host/database.h"
 #include "host/logging.h"
 #include "host/startup.h"
 #include "shell/window/app_resources.h"
@@ -30,14 +30,14 @@ int main(int argc, char* argv[])
 
     QApplication::setWindowIcon(shell::applicationIcon());
 
-    host::AppState state;
+    host::Database database;
     if (auto logging = host::setupLogging(host::defaultLogDirectory()); !logging)
-        host::failStartup("logging could not be set up", logging.error().c_str());
+        host::failStartup("logging could not be set up", logging.error().message.c_str());
     if (!handedOver)
         host::moduleLogger("shell")->warn("later launches cannot reach this one: {}",
-                                          handedOver.error());
+                                          handedOver.error().message);
 
-    shell::MainWindow window(state);
+    shell::MainWindow window(database);
     QObject::connect(&instance, &shell::SingleInstance::requestReceived, &window,
                      &shell::MainWindow::handleLaunchRequest);
     window.show();

@@ -46,7 +46,7 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     const auto workspace = bench::makeLargeWorkspace(folder.path(), 1000);
     if (!workspace)
-        die(workspace.error());
+        die(workspace.error().message);
     const QString source = QString::fromStdString(*workspace);
     const QString copy = folder.filePath("copy.fenn");
     const auto removeCopy = [&] { QFile::remove(copy); };

@@ -40,14 +40,14 @@ constexpr int kNamesPerChapter = 5;
 template <typename T> T ok(Result<T> result)
 {
     if (!result)
-        die(result.error());
+        die(result.error().message);
     return std::move(*result);
 }
 
 void ok(VoidResult result)
 {
     if (!result)
-        die(result.error());
+        die(result.error().message);
 }
 
 // A chapter of 1,000 words whose paragraphs open with the name "Mara", five of them.
@@ -107,8 +107,8 @@ std::vector<store::WorkspaceChapterRecord> allChapters(store::Store& store)
 
 void benchWorkspace(const QString& folder)
 {
-    host::AppState app;
-    store::Store store(app);
+    host::Database database;
+    store::Store store(database);
     ok(store::createWorkspace(store, QDir(folder).filePath("Saga.fenn").toStdString(), "Saga"));
     const std::string chapterText = chapterWithName();
     fillWorkspace(store, chapterText);

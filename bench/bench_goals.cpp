@@ -41,14 +41,14 @@ constexpr int kYear = 365;
 template <typename T> T must(Result<T> result)
 {
     if (!result)
-        die(result.error());
+        die(result.error().message);
     return std::move(*result);
 }
 
 void must(VoidResult result)
 {
     if (!result)
-        die(result.error());
+        die(result.error().message);
 }
 
 // The same save without the record: the chapter's text alone, as before any record was kept.
@@ -91,7 +91,7 @@ void recordAYear(store::Store& store, const store::WorkspaceTree& tree)
         for (const store::BookNode& book : series.books) {
             must(store::setWordTarget(store, store::bookPath(series.slug, book.slug), 20000));
             for (const store::ChapterRef& chapter : book.chapters)
-                counts[store::chapterPath(series.slug, book.slug, chapter.slug)] = 97;
+                counts[store::chapterPath(series.slug, book.slug, chapter.slug)] = {97, 540, 445};
         }
     must(store::keepChapterWordCounts(store, counts));
     must(store::saveWritingGoals(store, {1000, 500}));
@@ -117,7 +117,7 @@ struct Saver
     void save()
     {
         if (auto saved = session.saveCurrentState(); !saved)
-            die(saved.error());
+            die(saved.error().message);
     }
 };
 
@@ -152,8 +152,8 @@ int main(int argc, char** argv)
     spdlog::set_level(spdlog::level::warn);
     QTemporaryDir folder;
     const std::string path = must(bench::makeLargeWorkspace(folder.path()));
-    host::AppState app;
-    store::Store store(app);
+    host::Database database;
+    store::Store store(database);
     const store::WorkspaceTree tree = must(store::openWorkspace(store, path));
     recordAYear(store, tree);
 

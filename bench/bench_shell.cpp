@@ -1,20 +1,21 @@
 // The window as a writer meets it, in the same run: start-up, from launching the program to its
 // welcome dialog painted, against a program that paints a bare Qt Widgets window of the same size
 // (the reference; both are this executable started afresh, so libraries, platform plug-in and fonts
-// load alike); and from the Open action on a workspace of 10,000 chapters (10 series of 10 books
-// of 100 chapters, a million words) to its first chapter painted, against that start-up; and that
+// load alike); from the Open action on a workspace of 10,000 chapters (10 series of 10 books
+// of 100 chapters, a million words) to its first chapter painted, against that start-up; that
 // open with the quick check of the whole file that starts once the window shows the workspace, on
-// a thread of its own, against the same open without it.
+// a thread of its own, against the same open without it; and that open with 10,000 more chapters
+// in the workspace's Trash, against the open without them.
 
 #include "editor/chapter_editor.h"
-#include "host/app_state.h"
+#include "host/database.h"
 #include "large_workspace.h"
 #include "shell/dialogs/welcome_dialog.h"
 #include "shell/navigation/workspace_controller.h"
 #include "shell/safety/damage_monitor.h"
 #include "shell/window/main_window.h"
-#include "store/file_dialogs.h"
 #include "timing.h"
+#include "workspace/file_dialogs.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -36,15 +37,15 @@ constexpr int kRuns = 9;
 }
 
 // Answers every file dialog with one path, as the writer's choice.
-class OneAnswer : public store::FileDialogs
+class OneAnswer : public workspace::FileDialogs
 {
 public:
     explicit OneAnswer(std::string path) : m_path(std::move(path)) {}
-    std::optional<std::string> saveFile(const std::string&, const store::FileFilters&) override
+    std::optional<std::string> saveFile(const std::string&, const workspace::FileFilters&) override
     {
         return m_path;
     }
-    std::optional<std::string> openFile(const store::FileFilters&) override { return m_path; }
+    std::optional<std::string> openFile(const workspace::FileFilters&) override { return m_path; }
 
 private:
     std::string m_path;
@@ -88,7 +89,7 @@ private:
 
 struct Window
 {
-    host::AppState app;
+    host::Database database;
     OneAnswer dialogs;
     std::unique_ptr<shell::MainWindow> window;
 
@@ -101,7 +102,7 @@ void startWindow(Window& run)
     PaintWatch watch([&run](QObject* watched) {
         return run.window && watched == run.window->welcomeDialog();
     });
-    run.window = std::make_unique<shell::MainWindow>(run.app, &run.dialogs);
+    run.window = std::make_unique<shell::MainWindow>(run.database, &run.dialogs);
     run.window->show();
     watch.wait(*run.window);
 }
@@ -155,26 +156,26 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     const auto large = bench::makeLargeWorkspace(folder.path());
     if (!large)
-        die(large.error());
+        die(large.error().message);
 
     const bench::Pair startUp = bench::interleavedMedians(
         kRuns, nullptr, [&] { runStartUp(self, "--start-ours"); }, nullptr,
         [&] { runStartUp(self, "--start-bare"); });
 
     std::unique_ptr<Window> ours;
-    // A window on the welcome dialog, its background check of opened workspaces on or off; the
-    // check of the run before has ended.
-    const auto freshWindow = [&](bool checked) {
-        return [&, checked] {
+    // A window on the welcome dialog of `path`, its background check of opened workspaces on or
+    // off; the check of the run before has ended.
+    const auto startOn = [&](const std::string& path, bool checked = true) {
+        return [&ours, path, checked] {
             if (ours)
                 while (ours->window->damageMonitor().checking())
                     QCoreApplication::processEvents();
-            ours = std::make_unique<Window>(*large);
+            ours = std::make_unique<Window>(path);
             startWindow(*ours);
             ours->window->damageMonitor().setChecking(checked);
         };
     };
-    const auto openLarge = [&] {
+    const auto openIt = [&] {
         shell::MainWindow& window = *ours->window;
         PaintWatch watch([&window](QObject* watched) {
             const editor::ChapterEditor* editor = window.editor();
@@ -184,9 +185,16 @@ int main(int argc, char** argv)
             die("the large workspace did not open");
         watch.wait(window);
     };
-    const bench::Pair checked = bench::interleavedMedians(kRuns, freshWindow(true), openLarge,
-                                                          freshWindow(false), openLarge);
+    const bench::Pair checked = bench::interleavedMedians(kRuns, startOn(*large, true), openIt,
+                                                          startOn(*large, false), openIt);
     const double open = checked.ours;
+    const auto withTrash = bench::makeLargeWorkspace(folder.path(), 97, "Saga with Trash.fenn");
+    if (!withTrash)
+        die(withTrash.error().message);
+    if (auto trashed = bench::addTrashedChapters(*withTrash, 100); !trashed)
+        die(trashed.error().message);
+    const bench::Pair trashOpen = bench::interleavedMedians(kRuns, startOn(*withTrash, false),
+                                                            openIt, startOn(*large, false), openIt);
     if (ours)
         while (ours->window->damageMonitor().checking())
             QCoreApplication::processEvents();
@@ -201,5 +209,9 @@ int main(int argc, char** argv)
     bench::printBudget("the same open with the background check", checked.ours, "without the check",
                        checked.reference, bench::times(checked.ours / checked.reference), "<= 1.1x",
                        checked.ours <= 1.1 * checked.reference);
+    bench::printBudget("the same, 10,000 more chapters in the Trash", trashOpen.ours,
+                       "without the Trash", trashOpen.reference,
+                       bench::times(trashOpen.ours / trashOpen.reference), "<= 1.1x",
+                       trashOpen.ours <= 1.1 * trashOpen.reference);
     return 0;
 }

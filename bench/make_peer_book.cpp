@@ -4,7 +4,7 @@
 // plain-text files, the floor for the archive). The prose is deterministic: sentences drawn from
 // the words of a public-domain passage by a fixed generator, so every run times the same book.
 #include "document/chapter_document_json.h"
-#include "host/app_state.h"
+#include "host/database.h"
 #include "store/chapter_content.h"
 #include "store/structure_ops.h"
 #include "store/workspace_file.h"
@@ -102,18 +102,18 @@ int main(int argc, char* argv[])
     const std::string textDir = out + "/text/series-1/book-1";
     if (!QDir().mkpath(QString::fromStdString(textDir)))
         return failWith("cannot create " + textDir);
-    host::AppState app;
-    store::Store store(app);
+    host::Database database;
+    store::Store store(database);
     auto tree = store::createWorkspace(store, out + "/book.fenn", "Peer Bench");
     if (!tree)
-        return failWith(tree.error());
+        return failWith(tree.error().message);
     // Only the generator skips the syncs; the timed programs use the file as the app left it.
     if (auto fast = store::storeRun(store, "PRAGMA synchronous = OFF"); !fast)
-        return failWith(fast.error());
+        return failWith(fast.error().message);
     for (int number = 2; number <= kChapters; ++number) {
         tree = store::addChapter(store, "series-1", "book-1", fmt::format("Chapter {}", number));
         if (!tree)
-            return failWith(tree.error());
+            return failWith(tree.error().message);
     }
     Prose prose;
     std::ofstream markdown(out + "/book.md");
@@ -135,7 +135,7 @@ int main(int argc, char* argv[])
         if (auto saved = store::saveChapterContent(store, "series-1", "book-1", chapter.slug,
                                                    document::serializeChapterDocument(document));
             !saved)
-            return failWith(saved.error());
+            return failWith(saved.error().message);
     }
     return markdown.good() ? 0 : failWith("cannot write book.md");
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/file_dialogs.h"
+#include "workspace/file_dialogs.h"
 
 #include <filesystem>
 #include <optional>
@@ -9,13 +9,13 @@
 namespace fenn::cli {
 
 // The file "dialogs" of the command line: the paths come from the arguments, so the file
-// utilities grant exactly the files the user named and nothing else. The save dialog answers the
+// chooser grants exactly the files the user named and nothing else. The save dialog answers the
 // given output path, or else the suggested name in the current folder, exactly as the app would
 // propose it; a suggested name that is already taken is refused (the dialog is "cancelled")
 // unless replacing was asked for, since nobody was there to confirm it. The open dialog answers
 // the given input path, or is cancelled when there is none. Remembers the save answer so the
 // command can say which name was refused.
-class ArgumentDialogs : public store::FileDialogs
+class ArgumentDialogs : public workspace::FileDialogs
 {
 public:
     explicit ArgumentDialogs(std::optional<std::string> output,
@@ -27,7 +27,7 @@ public:
     }
 
     std::optional<std::string> saveFile(const std::string& suggestedName,
-                                        const store::FileFilters&) override
+                                        const workspace::FileFilters&) override
     {
         m_chosen = m_output.value_or(suggestedName);
         std::error_code ignored;
@@ -35,7 +35,7 @@ public:
             return std::nullopt;
         return m_chosen;
     }
-    std::optional<std::string> openFile(const store::FileFilters&) override { return m_input; }
+    std::optional<std::string> openFile(const workspace::FileFilters&) override { return m_input; }
 
     const std::string& chosenPath() const { return m_chosen; }
 

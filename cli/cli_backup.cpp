@@ -1,6 +1,6 @@
 #include "cli/cli_backup.h"
 
-#include "host/store_bridge.h"
+#include "host/database.h"
 #include "store/workspace_file.h"
 #include "store/workspace_identity.h"
 
@@ -15,14 +15,14 @@ VoidResult identifyWorkspace(store::Store& store, const std::string& path)
     if (auto read = store::openWorkspaceReadOnly(store, path); !read)
         return fail(std::move(read.error()));
     auto id = store::workspaceId(store);
-    static_cast<void>(host::db_close(store.app()));
+    static_cast<void>(store.database().close());
     if (!id)
         return fail(std::move(id.error()));
     if (*id && !(*id)->empty())
         return {};
     if (auto opened = store::openWorkspace(store, path); !opened)
         return fail(std::move(opened.error()));
-    return host::db_close(store.app());
+    return store.database().close();
 }
 
 std::string backupsOutput(const std::vector<ListedBackup>& backups, bool json)

@@ -6,10 +6,10 @@
 #include "cli/cli_import.h"
 #include "cli/cli_repair.h"
 #include "cli/cli_stats.h"
+#include "cli/cli_trash.h"
 #include "cli/cli_workspace.h"
 #include "host/app_identity.h"
-#include "host/app_state.h"
-#include "host/store_bridge.h"
+#include "host/database.h"
 #include "host/utf8.h"
 #include "publishing/export/book_export.h"
 #include "publishing/export/workspace_archive.h"
@@ -18,6 +18,7 @@
 #include "store/schema.h"
 #include "store/writing_days.h"
 #include "workspace/backup_settings.h"
+#include "workspace/file_chooser.h"
 #include "workspace/workspace_backup.h"
 #include "workspace/workspace_search.h"
 
@@ -25,6 +26,7 @@
 #include <QFileInfo>
 #include <QString>
 #include <algorithm>
+#include <charconv>
 #include <fmt/format.h>
 #include <map>
 #include <optional>
@@ -64,6 +66,16 @@ Commands:
   stats WORKSPACE [--json]       print the words of the workspace, its series, books and
                                  chapters (with their targets), today's words against the
                                  daily goal, the streak, and the words of the last 30 days
+  delete WORKSPACE --series SLUG [--book SLUG [--chapter SLUG]]
+                                 move the series, book or chapter with everything in it
+                                 to the workspace's Trash and print what it held
+  trash WORKSPACE [--json]       list what is in the Trash, newest first: id, kind, name,
+                                 where it was, its words and when it was deleted
+  restore WORKSPACE ID [--series SLUG [--book SLUG]]
+                                 put the Trash's item ID back where it was (a parent in
+                                 the Trash comes back with it), or last into the series
+                                 (a book) or the book (a chapter) given
+  empty-trash WORKSPACE          delete everything in the Trash for good
   backup WORKSPACE [-o FILE]     back the workspace up now, checked, into its folder of
                                  backups (or into the new file FILE) and print the path
   backups WORKSPACE [--json]     list the workspace's backups, newest first: date and
@@ -196,6 +208,14 @@ public:
             return find(rest);
         if (command == "stats")
             return statsCommand(rest);
+        if (command == "delete")
+            return deleteCommand(rest);
+        if (command == "trash")
+            return trashCommand(rest);
+        if (command == "restore")
+            return restoreCommand(rest);
+        if (command == "empty-trash")
+            return emptyTrashCommand(rest);
         if (command == "backup")
             return backup(rest);
         if (command == "backups")
@@ -218,6 +238,7 @@ private:
         m_err << "fenn: " << reason << '\n';
         return kExitFailure;
     }
+    int failure(const Error& error) { return failure(error.message); }
 
     int tree(const std::vector<std::string>& args)
     {
@@ -262,9 +283,9 @@ private:
             return failure(opened.error());
         ArgumentDialogs dialogs(option(line, "--output"), std::nullopt,
                                 line.flags.contains("--force"));
-        store::FileUtilities files(dialogs, m_store);
-        const publishing::ExportServices services{m_store, files};
-        Result<store::WrittenFile> done;
+        store::FileUtilities files(m_store);
+        workspace::FileChooser chooser(dialogs, files);
+        Result<publishing::ExportProduct> built;
         if (book) {
             if (const VoidResult present = requireBook(*opened, *series, *bookSlug); !present)
                 return failure(present.error());
@@ -272,20 +293,23 @@ private:
             metadata.loadWorkspaceExportMetadata();
             const auto resolved = metadata.bookExportMetadata(*series, *bookSlug);
             const std::string name = publishing::bookDisplayName(*opened, *series, *bookSlug);
-            done =
-                publishing::exportBookAs(*bookFormat, services, *series, *bookSlug, resolved, name);
+            built =
+                publishing::exportBookAs(*bookFormat, m_store, *series, *bookSlug, resolved, name);
         } else {
-            auto archived = publishing::exportWorkspaceArchive(services, *opened);
+            auto archived = publishing::exportWorkspaceArchive(m_store, *opened);
             if (archived) {
                 for (const publishing::LeftOutChapter& chapter : archived->leftOut)
                     m_err << "fenn: not exported, cannot be read: " << chapter.seriesName
                           << " \u203A " << chapter.bookName << " \u203A " << chapter.chapterName
                           << " (" << chapter.reason << ")\n";
-                done = std::move(archived->file);
+                built = std::move(archived->product);
             } else {
-                done = fail(std::move(archived.error()));
+                built = fail(std::move(archived.error()));
             }
         }
+        if (!built)
+            return failure(built.error());
+        const auto done = chooser.saveProductFile(built->data(), built->suggestedName);
         if (!done)
             return failure(done.error());
         if (!*done)
@@ -362,7 +386,7 @@ private:
                                            .wholeWords = line.flags.contains("--words"),
                                            .regularExpression = line.flags.contains("--regex")});
         if (!matcher)
-            return usage("TEXT is not a regular expression: " + matcher.error());
+            return usage("TEXT is not a regular expression: " + matcher.error().message);
         const auto opened = openExistingWorkspace(m_store, line.words[0]);
         if (!opened)
             return failure(opened.error());
@@ -457,11 +481,11 @@ private:
             return failure(fmt::format("no workspace file at '{}'", path));
         if (auto ours = store::refuseWhatIsNotOurs(path, store::FileUse::Read); !ours)
             return failure(ours.error());
-        if (auto opened = host::db_open(m_app, path, host::DbAccess::ReadOnly); !opened)
+        if (auto opened = m_database.open(path, host::DbAccess::ReadOnly); !opened)
             return failure(opened.error());
         const auto report = workspace::checkWorkspace(m_store);
         if (!report)
-            return failure(fmt::format("'{}' cannot be read: {}", path, report.error()));
+            return failure(fmt::format("'{}' cannot be read: {}", path, report.error().message));
         m_out << checkOutput(path, *report);
         return report->damaged() ? kExitFailure : kExitOk;
     }
@@ -485,10 +509,90 @@ private:
         return kExitOk;
     }
 
+    // A command's printed result, or its failure.
+    int printed(const Result<std::string>& result)
+    {
+        if (!result)
+            return failure(result.error());
+        m_out << *result;
+        return kExitOk;
+    }
+
+    int deleteCommand(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {"--series", "--book", "--chapter"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("delete takes one WORKSPACE");
+        const auto series = option(line, "--series");
+        const auto book = option(line, "--book");
+        const auto chapter = option(line, "--chapter");
+        if (!series)
+            return usage("delete needs --series");
+        if (chapter && !book)
+            return usage("delete --chapter needs --book");
+        const store::ItemKind kind = chapter ? store::ItemKind::Chapter
+                                     : book  ? store::ItemKind::Book
+                                             : store::ItemKind::Series;
+        return printed(moveItemToTrash(
+            m_store, line.words[0],
+            {kind, *series, book.value_or(std::string()), chapter.value_or(std::string())}));
+    }
+
+    int trashCommand(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {}, {"--json"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("trash takes one WORKSPACE");
+        if (const auto opened = openExistingWorkspace(m_store, line.words[0]); !opened)
+            return failure(opened.error());
+        return printed(trashListing(m_store, line.flags.contains("--json")));
+    }
+
+    int restoreCommand(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {"--series", "--book"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 2)
+            return usage("restore takes WORKSPACE and ID");
+        std::int64_t id = 0;
+        const std::string& idText = line.words[1];
+        const auto [end, error] = std::from_chars(idText.data(), idText.data() + idText.size(), id);
+        if (error != std::errc() || end != idText.data() + idText.size() || id <= 0)
+            return usage(
+                fmt::format("ID must be a number from the Trash's list, not '{}'", idText));
+        const auto series = option(line, "--series");
+        const auto book = option(line, "--book");
+        if (book && !series)
+            return usage("restore needs --series with --book");
+        std::optional<store::RestoreInto> into;
+        if (series)
+            into = store::RestoreInto{*series, book.value_or(std::string())};
+        return printed(restoreItem(m_store, line.words[0], id, into));
+    }
+
+    int emptyTrashCommand(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("empty-trash takes one WORKSPACE");
+        return printed(emptyTrashNow(m_store, line.words[0]));
+    }
+
     std::ostream& m_out;
     std::ostream& m_err;
-    host::AppState m_app;
-    store::Store m_store{m_app};
+    host::Database m_database;
+    store::Store m_store{m_database};
 };
 
 } // namespace

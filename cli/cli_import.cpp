@@ -1,10 +1,11 @@
 #include "cli/cli_import.h"
 
 #include "cli/argument_dialogs.h"
-#include "host/store_bridge.h"
+#include "host/database.h"
 #include "publishing/import/epub_import.h"
 #include "store/file_utils.h"
 #include "store/workspace_file.h"
+#include "workspace/file_chooser.h"
 #include "workspace/staged_file.h"
 
 #include <QFileInfo>
@@ -24,15 +25,16 @@ Result<store::AddedBook> importManuscriptIntoWorkspace(store::Store& store,
 {
     // Read and split completely before the workspace is touched: a damaged file changes nothing.
     ArgumentDialogs dialogs(std::nullopt, manuscriptPath);
-    store::FileUtilities files(dialogs, store);
-    auto picked = files.pickFileToRead("docx, md, markdown, txt");
+    store::FileUtilities files(store);
+    workspace::FileChooser chooser(dialogs, files);
+    auto picked = chooser.pickFileToRead("docx, md, markdown, txt");
     if (!picked)
         return fail(std::move(picked.error()));
     const auto& bytes = (*picked)->bytes;
     const auto manuscript = publishing::readManuscript(
         format, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     if (!manuscript)
-        return fail(fmt::format("cannot read '{}': {}", manuscriptPath, manuscript.error()));
+        return fail(fileError(ErrorKind::CannotRead, manuscriptPath, manuscript.error()));
     const publishing::ManuscriptBook book = publishing::splitManuscript(
         *manuscript, options.rule.value_or(publishing::detectedChapterRule(*manuscript)));
     const std::string bookName =
@@ -40,9 +42,11 @@ Result<store::AddedBook> importManuscriptIntoWorkspace(store::Store& store,
 
     const QFileInfo workspace(QString::fromStdString(workspacePath));
     if (!workspace.exists())
-        return fail(fmt::format("no workspace file at '{}'", workspacePath));
+        return fail(ErrorKind::NotFound, workspacePath,
+                    fmt::format("no workspace file at '{}'", workspacePath));
     if (!workspace.isFile())
-        return fail(fmt::format("'{}' is not a file", workspacePath));
+        return fail(ErrorKind::Unsupported, workspacePath,
+                    fmt::format("'{}' is not a file", workspacePath));
     if (auto opened = store::openWorkspace(store, workspacePath); !opened)
         return fail(std::move(opened.error()));
     return publishing::addManuscriptBook(store, {options.seriesSlug, bookName}, bookName, book);
@@ -53,27 +57,42 @@ VoidResult importEpubAsNewWorkspace(store::Store& store, const std::string& epub
 {
     std::error_code ignored;
     if (std::filesystem::exists(std::filesystem::symlink_status(targetPath, ignored)))
-        return fail(fmt::format(
-            "'{}' already exists; import epub only creates a new workspace file", targetPath));
+        return fail(ErrorKind::InvalidInput, targetPath,
+                    fmt::format("'{}' already exists; import epub only creates a new workspace "
+                                "file",
+                                targetPath));
     workspace::StagedFile build(targetPath);
     if (auto created = build.create(); !created)
         return created;
-    ArgumentDialogs dialogs(build.path(), epubPath);
-    store::FileUtilities files(dialogs, store);
-    auto imported = publishing::importEpubWorkspace(store, files);
+    ArgumentDialogs dialogs(std::nullopt, epubPath);
+    store::FileUtilities files(store);
+    workspace::FileChooser chooser(dialogs, files);
+    auto imported = [&]() -> Result<publishing::ImportedWorkspace> {
+        auto epub = chooser.pickFileToRead("epub");
+        if (!epub)
+            return fail(std::move(epub.error()));
+        if (!*epub)
+            return fail("no EPUB file given");
+        const auto& bytes = (*epub)->bytes;
+        return publishing::importEpubWorkspace(
+            store, (*epub)->path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()},
+            build.path());
+    }();
     // Closed before the rename, so the file is complete and its rollback journal gone.
-    const VoidResult closed = host::db_close(store.app());
+    const VoidResult closed = store.database().close();
     if (!imported)
         return fail(std::move(imported.error()));
-    if (!*imported)
-        return fail("no EPUB file given");
     if (!closed)
         return closed;
     auto kept = build.keepIfFree(targetPath);
     if (!kept)
         return fail(std::move(kept.error()));
     if (!*kept)
-        return fail(fmt::format("cannot write '{}': {}", targetPath, std::strerror(EEXIST)));
+        return fail(Error{
+            .kind = ErrorKind::CannotWrite,
+            .path = targetPath,
+            .message = fmt::format("cannot write '{}': {}", targetPath, std::strerror(EEXIST)),
+            .reason = std::strerror(EEXIST)});
     return {};
 }
 

@@ -11,8 +11,8 @@
 
 namespace fenn::cli {
 
-// Builds the new workspace file `targetPath` from the EPUB at `epubPath` with the app's own
-// "Import EPUB" (the two paths take the place of its two dialogs). Never touches an existing
+// Builds the new workspace file `targetPath` from the EPUB at `epubPath` with the import the
+// app's "Import EPUB" runs once its two dialogs are answered. Never touches an existing
 // file: when `targetPath` exists the import is refused, because the app's import would add to
 // that workspace in place and a half-finished addition could not be taken back. The workspace
 // is built in a file of its own beside the target and renamed to the target only once it is

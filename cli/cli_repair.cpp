@@ -31,11 +31,16 @@ std::string checkOutput(const std::string& path, const workspace::CheckReport& r
 
 std::string recoveryOutput(const std::string& targetPath, const workspace::RecoveryReport& report)
 {
+    // What the Trash held is among the counts above, and named only when there was some.
+    const std::string trashed =
+        report.trashed > 0
+            ? fmt::format(", {} in the Trash", counted(report.trashed, "item", "items"))
+            : std::string();
     std::string text = fmt::format(
-        "{}: {}, {}, {}, {}, {}\n", targetPath, counted(report.series, "series", "series"),
+        "{}: {}, {}, {}, {}, {}{}\n", targetPath, counted(report.series, "series", "series"),
         counted(report.books, "book", "books"), counted(report.chapters, "chapter", "chapters"),
         counted(report.snapshots, "snapshot", "snapshots"),
-        counted(report.metadata, "metadata entry", "metadata entries"));
+        counted(report.metadata, "metadata entry", "metadata entries"), trashed);
     if (!report.unreadableChapters.empty()) {
         text += "Chapters without a text that can be read:\n";
         for (const workspace::Damage& chapter : report.unreadableChapters)
@@ -47,7 +52,7 @@ std::string recoveryOutput(const std::string& targetPath, const workspace::Recov
     if (report.lostSnapshots > 0)
         text += fmt::format("Lost: {}.\n", counted(report.lostSnapshots, "snapshot", "snapshots"));
     if (report.lostOther > 0)
-        text += fmt::format("Lost: at least {} of series, books or metadata.\n",
+        text += fmt::format("Lost: at least {} of series, books, metadata or the Trash.\n",
                             counted(report.lostOther, "row", "rows"));
     return text;
 }

@@ -1,10 +1,8 @@
 #include "cli/cli_stats.h"
 
 #include "store/item_path.h"
-#include "store/word_targets.h"
-#include "store/writing_record.h"
 #include "store/writing_statistics.h"
-#include "workspace/chapter_word_counts.h"
+#include "workspace/writing_figures.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -17,15 +15,13 @@ constexpr int kRecentDays = 30;
 
 using Json = nlohmann::ordered_json;
 
-struct Figures
+using Figures = workspace::WritingFigures;
+
+// The words of the last 30 days, the oldest first.
+std::vector<std::int64_t> recentDays(const Figures& figures)
 {
-    store::WorkspaceTotals totals;
-    store::WritingGoals goals;
-    QDate today;
-    std::int64_t todayWords = 0;
-    int streak = 0;
-    std::vector<std::int64_t> recent; // the last 30 days, the oldest first
-};
+    return store::wordsPerDay(figures.days, figures.today, kRecentDays);
+}
 
 Json targetJson(std::int64_t target)
 {
@@ -48,24 +44,33 @@ std::string asJson(const store::WorkspaceTree& tree, const Figures& figures)
                 chapters.push_back({{"name", chapter.name},
                                     {"slug", chapter.slug},
                                     {"words", chapter.words},
+                                    {"characters", chapter.characters},
+                                    {"charactersWithoutSpaces", chapter.charactersWithoutSpaces},
                                     {"target", targetJson(chapter.target)}});
             books.push_back({{"name", book.name},
                              {"slug", book.slug},
                              {"words", book.words},
+                             {"characters", book.characters},
+                             {"charactersWithoutSpaces", book.charactersWithoutSpaces},
                              {"target", targetJson(book.target)},
                              {"chapters", std::move(chapters)}});
         }
         series.push_back({{"name", seriesTotal.name},
                           {"slug", seriesTotal.slug},
                           {"words", seriesTotal.words},
+                          {"characters", seriesTotal.characters},
+                          {"charactersWithoutSpaces", seriesTotal.charactersWithoutSpaces},
                           {"books", std::move(books)}});
     }
     Json days = Json::array();
-    for (std::size_t i = 0; i < figures.recent.size(); ++i)
+    const std::vector<std::int64_t> recent = recentDays(figures);
+    for (std::size_t i = 0; i < recent.size(); ++i)
         days.push_back({{"date", isoDate(figures.today.addDays(qint64(i) + 1 - kRecentDays))},
-                        {"words", figures.recent[i]}});
+                        {"words", recent[i]}});
     const Json statistics{{"workspace", tree.name},
                           {"words", figures.totals.words},
+                          {"characters", figures.totals.characters},
+                          {"charactersWithoutSpaces", figures.totals.charactersWithoutSpaces},
                           {"dailyGoal", targetJson(figures.goals.daily)},
                           {"sessionGoal", targetJson(figures.goals.session)},
                           {"today", isoDate(figures.today)},
@@ -103,10 +108,10 @@ std::string asText(const store::WorkspaceTree& tree, const Figures& figures)
         }
     }
     text += fmt::format("\nLast {} days:\n", kRecentDays);
-    for (std::size_t i = 0; i < figures.recent.size(); ++i)
-        text +=
-            fmt::format("  {}  {}\n", isoDate(figures.today.addDays(qint64(i) + 1 - kRecentDays)),
-                        figures.recent[i]);
+    const std::vector<std::int64_t> recent = recentDays(figures);
+    for (std::size_t i = 0; i < recent.size(); ++i)
+        text += fmt::format("  {}  {}\n",
+                            isoDate(figures.today.addDays(qint64(i) + 1 - kRecentDays)), recent[i]);
     return text;
 }
 
@@ -133,28 +138,11 @@ std::string chapterPlaceName(const store::WorkspaceTree& tree, const store::Chap
 Result<Statistics> writingStatistics(store::Store& store, const store::WorkspaceTree& tree,
                                      QDate today, bool json)
 {
-    auto days = store::loadWritingDays(store);
-    auto counts = store::loadChapterWordCounts(store);
-    auto targets = store::loadWordTargets(store);
-    auto goals = store::loadWritingGoals(store);
-    if (!days || !counts || !targets || !goals)
-        return fail(!days      ? days.error()
-                    : !counts  ? counts.error()
-                    : !targets ? targets.error()
-                               : goals.error());
-    workspace::CountedChapters counted =
-        workspace::countChapters(store, store::uncountedChapters(tree, *counts));
-    counts->merge(counted.counts);
-
-    Figures figures;
-    figures.totals = store::totalWords(tree, *counts, *targets);
-    figures.goals = *goals;
-    figures.today = today;
-    figures.recent = store::wordsPerDay(*days, today, kRecentDays);
-    figures.todayWords = figures.recent.back();
-    figures.streak = store::goalStreak(*days, goals->daily, today);
-    Statistics statistics{json ? asJson(tree, figures) : asText(tree, figures), {}};
-    for (const workspace::UncountableChapter& chapter : counted.uncountable)
+    const auto figures = workspace::readWritingFigures(store, tree, today);
+    if (!figures)
+        return fail(figures.error());
+    Statistics statistics{json ? asJson(tree, *figures) : asText(tree, *figures), {}};
+    for (const workspace::UncountableChapter& chapter : figures->uncountable)
         statistics.uncountable.push_back(
             fmt::format("{} ({})", chapterPlaceName(tree, chapter.chapter), chapter.reason));
     return statistics;

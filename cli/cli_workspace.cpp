@@ -21,15 +21,54 @@ template <typename Nodes> std::string slugList(const Nodes& nodes)
     return list;
 }
 
-} // namespace
-
-Result<store::WorkspaceTree> openExistingWorkspace(store::Store& store, const std::string& path)
+// A missing path or a folder fails before anything is opened, so nothing is created.
+VoidResult requireFile(const std::string& path)
 {
     const QFileInfo info(QString::fromStdString(path));
     if (!info.exists())
-        return fail(fmt::format("no workspace file at '{}'", path));
+        return fail(ErrorKind::NotFound, path, fmt::format("no workspace file at '{}'", path));
     if (!info.isFile())
-        return fail(fmt::format("'{}' is not a file", path));
+        return fail(ErrorKind::Unsupported, path, fmt::format("'{}' is not a file", path));
+    return {};
+}
+
+} // namespace
+
+Result<store::WorkspaceTree> openWorkspaceForChange(store::Store& store, const std::string& path)
+{
+    if (auto present = requireFile(path); !present)
+        return fail(std::move(present.error()));
+    return store::openWorkspace(store, path);
+}
+
+VoidResult requireItem(const store::WorkspaceTree& tree, const store::ItemAddress& item)
+{
+    if (item.kind == store::ItemKind::Series) {
+        if (std::ranges::find(tree.series, item.series, &store::SeriesNode::slug) ==
+            tree.series.end())
+            return fail(ErrorKind::NotFound,
+                        fmt::format("series '{}' not found; series: {}", item.series,
+                                    slugList(tree.series)));
+        return {};
+    }
+    if (auto present = requireBook(tree, item.series, item.book); !present)
+        return present;
+    if (item.kind == store::ItemKind::Book)
+        return {};
+    const auto& series = *std::ranges::find(tree.series, item.series, &store::SeriesNode::slug);
+    const auto& book = *std::ranges::find(series.books, item.book, &store::BookNode::slug);
+    if (std::ranges::find(book.chapters, item.chapter, &store::ChapterRef::slug) ==
+        book.chapters.end())
+        return fail(ErrorKind::NotFound,
+                    fmt::format("chapter '{}' not found in book '{}'; chapters: {}",
+                                item.chapter, item.book, slugList(book.chapters)));
+    return {};
+}
+
+Result<store::WorkspaceTree> openExistingWorkspace(store::Store& store, const std::string& path)
+{
+    if (auto present = requireFile(path); !present)
+        return fail(std::move(present.error()));
     // Reading never writes: the file is opened read-only, an older one brought up to date in a
     // copy in memory, and the app may have it open meanwhile.
     auto tree = store::openWorkspaceReadOnly(store, path);
@@ -49,10 +88,11 @@ VoidResult requireBook(const store::WorkspaceTree& tree, const std::string& seri
 {
     const auto series = std::ranges::find(tree.series, seriesSlug, &store::SeriesNode::slug);
     if (series == tree.series.end())
-        return fail(
-            fmt::format("series '{}' not found; series: {}", seriesSlug, slugList(tree.series)));
+        return fail(ErrorKind::NotFound, fmt::format("series '{}' not found; series: {}",
+                                                     seriesSlug, slugList(tree.series)));
     if (std::ranges::find(series->books, bookSlug, &store::BookNode::slug) == series->books.end())
-        return fail(fmt::format("book '{}' not found in series '{}'; books: {}", bookSlug,
+        return fail(ErrorKind::NotFound,
+                    fmt::format("book '{}' not found in series '{}'; books: {}", bookSlug,
                                 seriesSlug, slugList(series->books)));
     return {};
 }

@@ -11,6 +11,8 @@ find_package(nlohmann_json 3.10 REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(pugixml REQUIRED)
 find_package(simdjson REQUIRED)
+# ICU's word and character boundaries, with its dictionaries for scripts written without spaces.
+find_package(ICU 72 REQUIRED COMPONENTS uc)
 # dtl (Debian's libdtl-dev), the diff template library: headers only.
 find_path(DTL_INCLUDE_DIR dtl/dtl.hpp REQUIRED)
 add_library(dtl::dtl INTERFACE IMPORTED)

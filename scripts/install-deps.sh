@@ -13,6 +13,8 @@ packages=(
   # storage, formats, logging
   libsqlite3-dev sqlite3 libzip-dev libpugixml-dev libxml2-dev nlohmann-json3-dev libsimdjson-dev
   libspdlog-dev
+  # words counted in every script: Unicode word and character boundaries
+  libicu-dev
   # Markdown manuscripts to import (CommonMark)
   libmd4c-dev
   # joining the parts of a long book's PDF laid out side by side

@@ -107,6 +107,9 @@ std::string_view alignmentName(Alignment alignment);
 // Any name outside the table reads as no alignment.
 Alignment alignmentFromName(std::string_view name);
 
+// "ltr" and "rtl"; any other name reads as no direction of its own.
+Direction directionFromName(std::string_view name);
+
 // The bit of one stored format name ("bold" gives 1), or nothing for an unknown name.
 std::optional<int> textFormatBit(std::string_view name);
 

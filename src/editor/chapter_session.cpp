@@ -52,7 +52,7 @@ void ChapterSession::setChapterKey(const std::string& key)
             host::reportActionFailure("editor", "saveCurrentState", saved.error());
             if (changed) {
                 m_failedWrites[m_loadedKey] = content;
-                setSaveError(saved.error());
+                setSaveError(saved.error().message);
             }
         }
     }
@@ -121,11 +121,11 @@ void ChapterSession::load(const std::string& key, int generation)
     m_unreadable.reset();
     if (!chapter) {
         host::reportActionFailure("editor", "loadState",
-                                  fmt::format("{} {}", key, chapter.error()));
-        named = !isChapterNotFound(chapter.error(), address);
+                                  fmt::format("{} {}", key, chapter.error().message));
+        named = !isChapterNotFound(chapter.error());
         // What cannot be read is never written over: the page stays empty and takes no text.
         if (named)
-            m_unreadable = chapter.error();
+            m_unreadable = chapter.error().message;
     }
     m_loadedKey = key;
     show(chapter ? *chapter : emptyChapterDocument(), named);
@@ -193,7 +193,9 @@ std::map<std::string, std::string> ChapterSession::unsavedChapters() const
 
 ChapterWrite ChapterSession::currentWrite() const
 {
-    return {serializeChapterDocument(readChapter(m_document)), wordCount(), wordsWritten()};
+    const document::TextCounts& counts = m_words.counts();
+    return {serializeChapterDocument(readChapter(m_document)), wordCount(), wordsWritten(),
+            counts.characters, counts.charactersWithoutSpaces};
 }
 
 VoidResult ChapterSession::writeContent(const std::string& key, const ChapterWrite& content)
@@ -212,7 +214,7 @@ VoidResult ChapterSession::write()
         if (m_failedWrites.empty())
             setSaveError(std::nullopt);
     } else if (m_changed) {
-        setSaveError(saved.error());
+        setSaveError(saved.error().message);
     }
     return saved;
 }
@@ -251,7 +253,7 @@ void ChapterSession::autoSave()
 VoidResult ChapterSession::saveAllNow()
 {
     m_autoSave.stop();
-    std::optional<std::string> error;
+    std::optional<Error> error;
     for (auto failed = m_failedWrites.begin(); failed != m_failedWrites.end();) {
         if (VoidResult saved = writeContent(failed->first, failed->second); saved) {
             failed = m_failedWrites.erase(failed);
@@ -264,7 +266,7 @@ VoidResult ChapterSession::saveAllNow()
         if (VoidResult saved = write(); !saved)
             error = error ? error : std::optional(saved.error());
     }
-    setSaveError(hasUnsavedText() ? error : std::nullopt);
+    setSaveError(hasUnsavedText() && error ? std::optional(error->message) : std::nullopt);
     if (error && hasUnsavedText())
         return fail(*error);
     return {};

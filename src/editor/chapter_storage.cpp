@@ -1,7 +1,5 @@
 #include "editor/chapter_storage.h"
 
-#include <fmt/format.h>
-
 namespace fenn::editor {
 
 ChapterAddress splitChapterKey(const std::string& key)
@@ -20,9 +18,9 @@ ChapterAddress splitChapterKey(const std::string& key)
     return address;
 }
 
-bool isChapterNotFound(const std::string& error, const ChapterAddress& address)
+bool isChapterNotFound(const Error& error)
 {
-    return error == fmt::format("chapter '{}' not found", address.chapterSlug);
+    return error.kind == ErrorKind::NotFound;
 }
 
 } // namespace fenn::editor

@@ -56,14 +56,15 @@ Result<PastedContent> fragmentContent(const QByteArray& fragment)
     const auto parsed =
         host::parseJsonText(std::string_view(fragment.constData(), std::size_t(fragment.size())));
     if (!parsed)
-        return fail("clipboard fragment is not valid JSON: " + parsed.error());
+        return fail(ErrorKind::InvalidInput,
+                    "clipboard fragment is not valid JSON: " + parsed.error().message);
     const nlohmann::ordered_json& json = *parsed;
     if (!json.is_object() ||
         json.value("namespace", nlohmann::ordered_json()) != kFragmentNamespace)
-        return fail("clipboard fragment is not the editor's own");
+        return fail(ErrorKind::InvalidInput, "clipboard fragment is not the editor's own");
     const auto nodes = json.find("nodes");
     if (nodes == json.end() || !nodes->is_array() || nodes->empty())
-        return fail("clipboard fragment has no \"nodes\" list");
+        return fail(ErrorKind::InvalidInput, "clipboard fragment has no \"nodes\" list");
     const bool blocks = isBlockNode(nodes->front());
     nlohmann::ordered_json children = *nodes;
     if (!blocks)
@@ -74,7 +75,7 @@ Result<PastedContent> fragmentContent(const QByteArray& fragment)
         {"root", nlohmann::ordered_json{{"type", "root"}, {"children", std::move(children)}}}};
     Result<ChapterDocument> document = parseChapterDocument(stored.dump());
     if (!document)
-        return fail("clipboard fragment: " + document.error());
+        return fail(ErrorKind::InvalidInput, "clipboard fragment: " + document.error().message);
     return PastedContent{std::move(document->blocks), !blocks};
 }
 
@@ -85,7 +86,7 @@ std::optional<PasteSource> pasteSource(const QMimeData& data)
         Result<PastedContent> content = fragmentContent(data.data(fragmentType));
         if (content)
             return PasteSource{std::move(*content), {}};
-        host::moduleLogger("editor")->warn(content.error());
+        host::moduleLogger("editor")->warn(content.error().message);
     }
     if (data.hasHtml() && data.html() != data.text())
         return PasteSource{PastedContent{htmlBlocks(data.html()), false}, {}};

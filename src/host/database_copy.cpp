@@ -32,7 +32,7 @@ VoidResult copyDatabase(const std::string& sourcePath, const std::string& target
     sqlite3_backup* backup =
         sqlite3_backup_init((*target)->handle(), "main", (*source)->handle(), "main");
     if (!backup)
-        return fail((*target)->lastErrorMessage());
+        return fail((*target)->lastError());
     int restarts = 0;
     int remaining = -1;
     int busy = 0;
@@ -56,9 +56,22 @@ VoidResult copyDatabase(const std::string& sourcePath, const std::string& target
     const int finished = sqlite3_backup_finish(backup);
     if (rc == SQLITE_DONE && finished == SQLITE_OK)
         return {};
-    const std::string message = (*target)->lastErrorMessage();
-    return fail(message != "not an error" ? message
-                                          : sqlite3_errstr(rc != SQLITE_DONE ? rc : finished));
+    Error error = (*target)->lastError();
+    if (error.message != "not an error")
+        return fail(std::move(error));
+    // The target reports nothing: the step's own code says what went wrong.
+    const int code = rc != SQLITE_DONE ? rc : finished;
+    error = Error{.message = sqlite3_errstr(code)};
+    if ((code & 0xff) == SQLITE_FULL) {
+        error.kind = ErrorKind::NoSpace;
+        error.path = targetPath;
+    } else if ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB) {
+        error.kind =
+            (code & 0xff) == SQLITE_CORRUPT ? ErrorKind::Damaged : ErrorKind::NotAWorkspace;
+        error.path = sourcePath;
+        error.format = FileFormat::Workspace;
+    }
+    return fail(std::move(error));
 }
 
 } // namespace fenn::host

@@ -21,13 +21,13 @@ struct CloseDatabase
 {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 };
-using Database = std::unique_ptr<sqlite3, CloseDatabase>;
+using ProbeHandle = std::unique_ptr<sqlite3, CloseDatabase>;
 
 using Header = std::array<unsigned char, 100>;
 
 // `immutable`: no lock taken and no journal looked at. SQLite then closes the file as any other
 // program would, so it is only used where no connection of this process holds the file's locks.
-Result<Database> openReadOnly(const std::string& path, bool immutable = false)
+Result<ProbeHandle> openReadOnly(const std::string& path, bool immutable = false)
 {
     sqlite3* opened = nullptr;
     // "./" keeps a name starting with "file:" the relative path it is, as the bridge does.
@@ -41,9 +41,11 @@ Result<Database> openReadOnly(const std::string& path, bool immutable = false)
             : (path.starts_with("file:") ? "./" + path : path);
     const int rc = sqlite3_open_v2(
         name.c_str(), &opened, SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0), nullptr);
-    Database db(opened);
+    ProbeHandle db(opened);
     if (rc != SQLITE_OK)
-        return fail(db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc));
+        return fail(Error{.kind = ErrorKind::CannotRead,
+                          .path = path,
+                          .message = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc)});
     return db;
 }
 
@@ -106,7 +108,11 @@ Result<DatabaseProbe> probeDatabase(const std::string& path)
     if (::stat(path.c_str(), &info) != 0)
         return emptyProbe();
     if (!S_ISREG(info.st_mode))
-        return fail(fmt::format("cannot open '{}': it is not a regular file", path));
+        return fail(
+            Error{.kind = ErrorKind::CannotRead,
+                  .path = path,
+                  .message = fmt::format("cannot open '{}': it is not a regular file", path),
+                  .reason = "it is not a regular file"});
     if (info.st_size == 0)
         return emptyProbe();
     auto db = openReadOnly(path);
@@ -114,7 +120,10 @@ Result<DatabaseProbe> probeDatabase(const std::string& path)
         return fail(std::move(db.error()));
     const auto header = headerOf(db->get());
     if (!header)
-        return fail(sqlite3_errstr(SQLITE_NOTADB));
+        return fail(Error{.kind = ErrorKind::NotAWorkspace,
+                          .path = path,
+                          .message = sqlite3_errstr(SQLITE_NOTADB),
+                          .format = FileFormat::Workspace});
     DatabaseProbe probe;
     probe.userVersion = static_cast<std::int32_t>(bigEndian(*header, 60));
     probe.applicationId = static_cast<std::int32_t>(bigEndian(*header, 68));

@@ -33,14 +33,21 @@ bool tryLock(int fd)
 Result<ExclusiveFileLock> ExclusiveFileLock::acquire(const std::string& path)
 {
     const int fd = openForLock(path);
-    if (fd < 0)
-        return fail(fmt::format("cannot open '{}': {}", path, std::strerror(errno)));
+    if (fd < 0) {
+        const int code = errno;
+        return fail(Error{.kind = systemErrorKind(code, ErrorKind::CannotRead),
+                          .path = path,
+                          .message = fmt::format("cannot open '{}': {}", path, std::strerror(code)),
+                          .reason = std::strerror(code)});
+    }
     if (!tryLock(fd)) {
         const int code = errno;
         ::close(fd);
         if (code == EWOULDBLOCK)
-            return fail(heldElsewhereMessage(path));
-        return fail(fmt::format("cannot lock '{}': {}", path, std::strerror(code)));
+            return fail(ErrorKind::OpenElsewhere, path, heldElsewhereMessage(path));
+        return fail(Error{.path = path,
+                          .message = fmt::format("cannot lock '{}': {}", path, std::strerror(code)),
+                          .reason = std::strerror(code)});
     }
     return ExclusiveFileLock(fd);
 }

@@ -12,8 +12,8 @@ namespace fenn::host {
 class ExclusiveFileLock
 {
 public:
-    // Fails with "'<path>' is open in another window of Fenn Orra" when another holder has the
-    // lock, and with the system's message when the file cannot be opened.
+    // Fails with "'<path>' is open in another window of Fenn Orra" (OpenElsewhere) when another
+    // holder has the lock, and with the system's message when the file cannot be opened.
     [[nodiscard]] static Result<ExclusiveFileLock> acquire(const std::string& path);
 
     ExclusiveFileLock(ExclusiveFileLock&& other) noexcept;
@@ -32,7 +32,7 @@ std::string heldElsewhereMessage(const std::string& path);
 
 // Whether some holder, this process included, has the lock on the existing file at `path`. The
 // probe opens and closes the file, which drops this process's POSIX record locks on it (SQLite's
-// locks): call it between store commands, never inside a transaction on that file.
+// locks): call it between store operations, never inside a transaction on that file.
 bool isFileLocked(const std::string& path);
 
 } // namespace fenn::host

@@ -130,4 +130,9 @@ void reportActionFailure(std::string_view area, std::string_view action, std::st
     std::cerr << '[' << area << "] " << action << " failed: " << error << std::endl;
 }
 
+void reportActionFailure(std::string_view area, std::string_view action, const Error& error)
+{
+    reportActionFailure(area, action, std::string_view(error.message));
+}
+
 } // namespace fenn::host

@@ -14,7 +14,7 @@ namespace fenn::host {
 // rotated at 40000 bytes so that only the newest file remains. Timestamps are UTC; each line
 // shows date, time, source module, level and message. Until this runs, module loggers write to
 // standard output only.
-VoidResult setupLogging(const std::string& directory);
+[[nodiscard]] VoidResult setupLogging(const std::string& directory);
 
 // For the command-line companion: every record goes to standard error and only warnings and
 // worse are shown, so standard output carries just a command's result.
@@ -32,5 +32,7 @@ std::shared_ptr<spdlog::logger> moduleLogger(const std::string& module);
 
 // A user action failed: writes "[area] action failed: error" to the console (standard error).
 void reportActionFailure(std::string_view area, std::string_view action, std::string_view error);
+// The same line with the error's message.
+void reportActionFailure(std::string_view area, std::string_view action, const Error& error);
 
 } // namespace fenn::host

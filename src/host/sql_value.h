@@ -6,7 +6,7 @@
 
 namespace fenn::host {
 
-// A value crossing the store bridge: null, boolean, number or string as a parameter; null,
+// A value bound to or read from a statement: null, boolean, number or string as a parameter; null,
 // number or string as a result (BLOB results as base64 text).
 using SqlValue = nlohmann::json;
 using SqlParams = std::vector<SqlValue>;

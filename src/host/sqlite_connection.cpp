@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace fenn::host {
@@ -33,6 +34,70 @@ bool onlyTrivia(const char* rest)
     return true;
 }
 
+// The failure SQLite reported with `code` (extended or primary) and `message` on `db` (which may
+// be null when an open failed before SQLite had a connection). `access` is what a failed open or
+// I/O was doing, where the code does not say; `path` is the database's file.
+Error sqliteError(sqlite3* db, int code, std::string message, ErrorKind access,
+                  const std::string& path)
+{
+    Error error{.message = std::move(message)};
+    switch (code & 0xff) {
+    case SQLITE_NOTADB:
+        error.kind = ErrorKind::NotAWorkspace;
+        error.format = FileFormat::Workspace;
+        break;
+    case SQLITE_CORRUPT:
+        error.kind = ErrorKind::Damaged;
+        error.format = FileFormat::Workspace;
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        error.kind = ErrorKind::Busy;
+        break;
+    case SQLITE_FULL:
+        error.kind = ErrorKind::NoSpace;
+        break;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        error.kind = ErrorKind::CannotWrite;
+        error.reason = "the file is read-only";
+        break;
+    case SQLITE_IOERR:
+        if (code == SQLITE_IOERR_READ || code == SQLITE_IOERR_SHORT_READ)
+            access = ErrorKind::CannotRead;
+        [[fallthrough]];
+    case SQLITE_CANTOPEN: {
+        // SQLite keeps the system's errno of exactly these two failures.
+        const int systemCode = db ? sqlite3_system_errno(db) : 0;
+        error.kind = systemCode != 0 ? systemErrorKind(systemCode, access) : access;
+        if (systemCode != 0)
+            error.reason = std::strerror(systemCode);
+        break;
+    }
+    case SQLITE_TOOBIG:
+        error.kind = ErrorKind::TooLarge;
+        return error;
+    case SQLITE_RANGE:
+    case SQLITE_MISMATCH:
+        error.kind = ErrorKind::InvalidInput;
+        return error;
+    case SQLITE_INTERRUPT:
+        error.kind = ErrorKind::Cancelled;
+        return error;
+    default:
+        return error; // the statement's own failure ("no such table"), not the file's
+    }
+    error.path = path;
+    return error;
+}
+
+// The file of the connection's main database; empty for one in memory.
+std::string databaseFile(sqlite3* db)
+{
+    const char* name = db ? sqlite3_db_filename(db, "main") : nullptr;
+    return name ? name : "";
+}
+
 } // namespace
 
 CachedStatement::CachedStatement(CachedStatement&& other) noexcept
@@ -54,9 +119,14 @@ Result<std::unique_ptr<SqliteConnection>> SqliteConnection::openWithFlags(const 
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        const ErrorKind access =
+            (flags & SQLITE_OPEN_READONLY) ? ErrorKind::CannotRead : ErrorKind::CannotWrite;
+        const bool inMemory = name.empty() || name == ":memory:";
+        Error error = sqliteError(db, db ? sqlite3_extended_errcode(db) : rc,
+                                  db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), access,
+                                  inMemory ? std::string() : name);
         sqlite3_close_v2(db);
-        return fail(std::move(message));
+        return fail(std::move(error));
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     return std::unique_ptr<SqliteConnection>(new SqliteConnection(db));
@@ -95,17 +165,12 @@ SqliteConnection::~SqliteConnection()
     sqlite3_close_v2(m_db);
 }
 
-std::string SqliteConnection::lastErrorMessage() const
-{
-    if ((sqlite3_errcode(m_db) & 0xff) == SQLITE_CORRUPT)
-        m_damageSeen = true;
-    return sqlite3_errmsg(m_db);
-}
+std::string SqliteConnection::lastErrorMessage() const { return sqlite3_errmsg(m_db); }
 
-std::string SqliteConnection::fileName() const
+Error SqliteConnection::lastError() const
 {
-    const char* name = sqlite3_db_filename(m_db, "main");
-    return name ? name : "";
+    return sqliteError(m_db, sqlite3_extended_errcode(m_db), lastErrorMessage(),
+                       ErrorKind::CannotWrite, databaseFile(m_db));
 }
 
 Result<CachedStatement> SqliteConnection::prepareCached(const std::string& sql)
@@ -119,11 +184,11 @@ Result<CachedStatement> SqliteConnection::prepareCached(const std::string& sql)
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(m_db, sql.c_str(), static_cast<int>(sql.size() + 1), &statement,
                            &tail) != SQLITE_OK) {
-        return fail(lastErrorMessage());
+        return fail(lastError());
     }
     if (tail && !onlyTrivia(tail)) {
         sqlite3_finalize(statement);
-        return fail("Multiple statements provided");
+        return fail(ErrorKind::InvalidInput, "Multiple statements provided");
     }
     if (!statement)
         return CachedStatement(nullptr);
@@ -142,15 +207,15 @@ VoidResult SqliteConnection::executeBatch(const std::string& sql)
         sqlite3_stmt* statement = nullptr;
         const char* tail = nullptr;
         if (sqlite3_prepare_v2(m_db, next, -1, &statement, &tail) != SQLITE_OK)
-            return fail(lastErrorMessage());
+            return fail(lastError());
         next = tail;
         if (!statement)
             continue;
         const int rc = sqlite3_step(statement);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-            std::string message = lastErrorMessage();
+            Error error = lastError();
             sqlite3_finalize(statement);
-            return fail(std::move(message));
+            return fail(std::move(error));
         }
         sqlite3_finalize(statement);
     }

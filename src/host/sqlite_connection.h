@@ -15,9 +15,9 @@ namespace fenn::host {
 
 class SqliteConnection;
 
-// A prepared statement of the connection's cache, used for the length of one command (the
-// bridge runs one command at a time, so a statement is never leased twice). On destruction it
-// is reset and its bindings cleared. A text of only white space and comments prepares to no
+// A prepared statement of the connection's cache, used for the length of one call (calls on a
+// connection run one at a time, so a statement is never leased twice). On destruction it is
+// reset and its bindings cleared. A text of only white space and comments prepares to no
 // statement: `get()` is then null.
 class CachedStatement
 {
@@ -44,7 +44,7 @@ enum class DbAccess {
     ReadOnly,
 };
 
-// One open SQLite database with the prepared-statement cache of the store bridge: keyed by the
+// One open SQLite database with the prepared-statement cache the store relies on: keyed by the
 // exact SQL text, at most 16 statements, the least recently used evicted first. A statement
 // that finds the database locked by another connection waits up to kBusyTimeoutMs for it.
 class SqliteConnection
@@ -55,41 +55,34 @@ public:
 
     // Opens the file at `path`, always as a plain path: a name that looks like a "file:" URI
     // names the file of that name, as it does for every other program.
-    static Result<std::unique_ptr<SqliteConnection>> open(const std::string& path, DbAccess access);
+    [[nodiscard]] static Result<std::unique_ptr<SqliteConnection>> open(const std::string& path,
+                                                                        DbAccess access);
     // A new, empty database in memory.
-    static Result<std::unique_ptr<SqliteConnection>> openInMemory();
+    [[nodiscard]] static Result<std::unique_ptr<SqliteConnection>> openInMemory();
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
     sqlite3* handle() const { return m_db; }
-    // The message of the call that just failed. Every failure's message is taken here, which
-    // also notes when SQLite found the file damaged (its corruption result).
     std::string lastErrorMessage() const;
-    // Whether SQLite has found the database file damaged since this connection was opened and
-    // nobody was told yet: true once, then false.
-    bool takeDamageNews()
-    {
-        const bool news = m_damageSeen && !m_damageTold;
-        m_damageTold = m_damageTold || m_damageSeen;
-        return news;
-    }
-    // The database's file; empty for one in memory.
-    std::string fileName() const;
+    // The connection's most recent failure: SQLite's message, the kind its result code gives
+    // (not a database, corrupt, busy or locked, full, read-only, an I/O error with the system's
+    // reason, ...) and, for a failure about the file, the database's file.
+    Error lastError() const;
 
     // Exactly one statement: anything but white space, comments and empty statements after the
     // first fails with "Multiple statements provided".
-    Result<CachedStatement> prepareCached(const std::string& sql);
+    [[nodiscard]] Result<CachedStatement> prepareCached(const std::string& sql);
 
     // Runs every statement of `sql` in order, stepping each once and ignoring its rows.
-    VoidResult executeBatch(const std::string& sql);
+    [[nodiscard]] VoidResult executeBatch(const std::string& sql);
 
     std::size_t cachedStatementCount() const { return m_cache.size(); }
 
 private:
     explicit SqliteConnection(sqlite3* db) : m_db(db) {}
-    static Result<std::unique_ptr<SqliteConnection>> openWithFlags(const std::string& name,
-                                                                   int flags);
+    [[nodiscard]] static Result<std::unique_ptr<SqliteConnection>>
+    openWithFlags(const std::string& name, int flags);
 
     struct Entry
     {
@@ -100,8 +93,6 @@ private:
     // Released after the database is closed (the destructor's body closes it first).
     std::optional<ExclusiveFileLock> m_lock;
     std::list<Entry> m_cache; // most recently used first
-    mutable bool m_damageSeen = false;
-    bool m_damageTold = false;
 };
 
 } // namespace fenn::host

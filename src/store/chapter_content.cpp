@@ -1,6 +1,7 @@
 #include "chapter_content.h"
 
 #include "host/json_text.h"
+#include "live_items.h"
 #include "sql_rows.h"
 
 #include <fmt/format.h>
@@ -10,17 +11,26 @@ namespace fenn::store {
 
 namespace {
 
-constexpr const char* kChapterJoin = " FROM chapters "
-                                     "JOIN books ON books.id = chapters.book_id "
-                                     "JOIN series ON series.id = books.series_id ";
+// The chapters of the tree, those in the Trash (or inside a book or series there) left out; the
+// WHERE clause that follows adds its conditions with AND.
+const std::string& chapterJoin()
+{
+    static const std::string join = " FROM chapters "
+                                    "JOIN books ON books.id = chapters.book_id "
+                                    "JOIN series ON series.id = books.series_id WHERE " +
+                                    notInTrash(ItemKind::Chapter) + " AND " +
+                                    notInTrash(ItemKind::Book) + " AND " +
+                                    notInTrash(ItemKind::Series) + " ";
+    return join;
+}
 
 std::string chapterSql(const char* columns, const char* rest)
 {
-    return std::string("SELECT ") + columns + kChapterJoin + rest;
+    return std::string("SELECT ") + columns + chapterJoin() + rest;
 }
 
 constexpr const char* kChapterBySlugs =
-    "WHERE series.slug = ? AND books.slug = ? AND chapters.slug = ?";
+    "AND series.slug = ? AND books.slug = ? AND chapters.slug = ?";
 
 // A content column as text: a value of another kind (only a hand-edited file holds one) as its
 // JSON, so that it reads as what it is.
@@ -35,7 +45,7 @@ Result<SqlRows> queryChapter(Store& store, const char* columns, const std::strin
     auto rows = storeQuery(store, chapterSql(columns, kChapterBySlugs),
                            {seriesSlug, bookSlug, chapterSlug});
     if (rows && rows->empty())
-        return fail("chapter '" + chapterSlug + "' not found");
+        return fail(ErrorKind::NotFound, "chapter '" + chapterSlug + "' not found");
     return rows;
 }
 
@@ -74,12 +84,12 @@ VoidResult readOrderedChapters(
     };
     auto read = storeQueryEach(store,
                                "SELECT chapters.id, " + columns + ", chapters.content" +
-                                   kChapterJoin + filter + kChapterOrder,
+                                   chapterJoin() + filter + kChapterOrder,
                                params, take, kContentDecoding);
     if (read || callbackFailed || !onUnreadable)
         return read;
     auto listed = storeQuery(
-        store, "SELECT chapters.id, " + columns + ", NULL" + kChapterJoin + filter + kChapterOrder,
+        store, "SELECT chapters.id, " + columns + ", NULL" + chapterJoin() + filter + kChapterOrder,
         params, kContentDecoding);
     if (!listed)
         return read;
@@ -97,7 +107,8 @@ VoidResult readOrderedChapters(
         }
         row.erase(row.begin());
         Record record = makeRecord(row);
-        if (auto told = onUnreadable(record, content ? std::string("it is gone") : content.error());
+        if (auto told =
+                onUnreadable(record, content ? std::string("it is gone") : content.error().message);
             !told)
             return told;
     }
@@ -137,9 +148,11 @@ VoidResult saveChapterContent(Store& store, const std::string& seriesSlug,
                               const std::string& storedText)
 {
     return storeRun(store,
-                    "UPDATE chapters SET content = ? WHERE slug = ? AND book_id = ("
-                    "SELECT books.id FROM books JOIN series ON series.id = books.series_id "
-                    "WHERE series.slug = ? AND books.slug = ?)",
+                    "UPDATE chapters SET content = ? WHERE slug = ? AND " +
+                        notInTrash(ItemKind::Chapter) +
+                        " AND book_id = (SELECT books.id FROM books JOIN series ON series.id = "
+                        "books.series_id WHERE series.slug = ? AND books.slug = ? AND " +
+                        notInTrash(ItemKind::Book) + " AND " + notInTrash(ItemKind::Series) + ")",
                     {storedText, chapterSlug, seriesSlug, bookSlug});
 }
 
@@ -149,8 +162,8 @@ Result<std::vector<ChapterRecord>> loadBookChapters(Store& store, const std::str
     std::vector<ChapterRecord> records;
     std::string bookName;
     auto read = readOrderedChapters<ChapterRecord>(
-        store, "chapters.name, chapters.slug, books.name",
-        "WHERE series.slug = ? AND books.slug = ?", {seriesSlug, bookSlug},
+        store, "chapters.name, chapters.slug, books.name", "AND series.slug = ? AND books.slug = ?",
+        {seriesSlug, bookSlug},
         [&](SqlRow& row) {
             bookName = takeText(row[2]);
             return ChapterRecord{takeText(row[0]), takeText(row[1]), contentText(row[3])};
@@ -175,7 +188,7 @@ VoidResult forEachChapter(Store& store, const std::string& seriesSlug, const std
 {
     return readOrderedChapters<WorkspaceChapterRecord>(
         store, "series.slug, books.slug, chapters.slug, chapters.name, books.name, series.name",
-        "WHERE (?1 = '' OR series.slug = ?1) AND (?2 = '' OR books.slug = ?2)",
+        "AND (?1 = '' OR series.slug = ?1) AND (?2 = '' OR books.slug = ?2)",
         {seriesSlug, bookSlug},
         [](SqlRow& row) {
             return WorkspaceChapterRecord{takeText(row[0]),   takeText(row[1]), takeText(row[2]),

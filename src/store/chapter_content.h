@@ -10,18 +10,20 @@
 
 namespace fenn::store {
 
-// A chapter is named by its three slugs: series, book, chapter.
+// A chapter is named by its three slugs: series, book, chapter. One in the Trash, or inside a book
+// or series there, is not found by any of these and never written.
 
 // Stored content text parsed as JSON (null for a chapter never saved), for counting a snapshot's
 // words; text that is not JSON fails with the JSON parser's message.
 [[nodiscard]] Result<ChapterContent> parseChapterContent(const SqlValue& stored);
 
-// The chapter's row id; fails with "chapter '<chapterSlug>' not found".
+// The chapter's row id; fails with "chapter '<chapterSlug>' not found" (NotFound).
 [[nodiscard]] Result<std::int64_t> chapterIdBySlugs(Store& store, const std::string& seriesSlug,
                                                     const std::string& bookSlug,
                                                     const std::string& chapterSlug);
 
-// Name, slug and stored content text; fails with "chapter '<chapterSlug>' not found".
+// Name, slug and stored content text; fails with "chapter '<chapterSlug>' not found"
+// (NotFound).
 [[nodiscard]] Result<ChapterRecord> loadChapter(Store& store, const std::string& seriesSlug,
                                                 const std::string& bookSlug,
                                                 const std::string& chapterSlug);

@@ -19,20 +19,13 @@ inline constexpr int kHistoryLimit = 15;
                                          const std::string& bookSlug,
                                          const std::string& chapterSlug);
 
-// The chapter's snapshots, newest first, each with its word count and label; a snapshot whose
-// text cannot be read is listed as not readable.
-[[nodiscard]] Result<std::vector<HistoryEntry>> listChapterHistory(Store& store,
-                                                                   const std::string& seriesSlug,
-                                                                   const std::string& bookSlug,
-                                                                   const std::string& chapterSlug);
+// The chapter's snapshots, newest first, each with its stored text and label.
+[[nodiscard]] Result<std::vector<SnapshotRecord>>
+listChapterSnapshots(Store& store, const std::string& seriesSlug, const std::string& bookSlug,
+                     const std::string& chapterSlug);
 
-// Words of every string "text" member anywhere under the document's "root", in document order,
-// split on runs of white space. Scene-break lines count ("* * *" is three words); a tab adds
-// none. A null document, or one without a root, counts 0.
-[[nodiscard]] std::int64_t countSnapshotWords(const ChapterContent& document);
-
-// The snapshot's stored text; fails with "snapshot <id> not found", and with the JSON parser's
-// message when the text is not JSON.
+// The snapshot's stored text; fails with "snapshot <id> not found" (NotFound), and with the JSON
+// parser's message when the text is not JSON.
 [[nodiscard]] Result<std::string> loadSnapshot(Store& store, std::int64_t snapshotId);
 
 // Writes the snapshot's stored text as the chapter's content, after keeping the current content as

@@ -8,7 +8,6 @@
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QString>
-#include <QStringList>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -27,48 +26,11 @@ std::string grantKey(const std::string& path)
         .toStdString();
 }
 
-// ".epub, zip" -> {"epub", "zip"}: pieces trimmed, the first dot of each removed, empties dropped.
-std::vector<std::string> parseExtensions(const std::string& extensions)
-{
-    std::vector<std::string> parsed;
-    for (QString piece : QString::fromStdString(extensions).split(u',')) {
-        piece = piece.trimmed();
-        if (const auto dot = piece.indexOf(u'.'); dot >= 0)
-            piece.remove(dot, 1);
-        if (!piece.isEmpty())
-            parsed.push_back(piece.toStdString());
-    }
-    return parsed;
-}
-
 } // namespace
 
-std::optional<std::string> FileUtilities::grant(std::optional<std::string> chosen)
+std::string FileUtilities::grant(const std::string& path)
 {
-    if (chosen)
-        m_granted.insert(grantKey(*chosen));
-    return chosen;
-}
-
-std::optional<std::string> FileUtilities::chooseSavePath(const std::string& suggestedName,
-                                                         const FileFilters& filters)
-{
-    return grant(m_dialogs.saveFile(suggestedName, filters));
-}
-
-std::optional<std::string> FileUtilities::chooseOpenPath(const FileFilters& filters)
-{
-    return grant(m_dialogs.openFile(filters));
-}
-
-Result<std::string> FileUtilities::grantNamedFile(const std::string& path)
-{
-    const QFileInfo file(QString::fromStdString(path));
-    if (!file.exists())
-        return fail(fmt::format("cannot open '{}': no such file", path));
-    if (!file.isFile())
-        return fail(fmt::format("cannot open '{}': not a file", path));
-    return *grant(grantKey(path));
+    return *m_granted.insert(grantKey(path)).first;
 }
 
 bool FileUtilities::isGranted(const std::string& path) const
@@ -86,33 +48,17 @@ VoidResult FileUtilities::refuseUngranted(const std::string& path) const
 VoidResult FileUtilities::refuseWorkspaceTarget(const std::string& path) const
 {
     const auto& workspace = m_store.currentWorkspacePath();
+    const auto refused = [&](ErrorKind kind, std::string reason) {
+        return fail(Error{.kind = kind,
+                          .path = path,
+                          .message = fmt::format("cannot write '{}': {}", path, reason),
+                          .reason = std::move(reason)});
+    };
     if (workspace && reachesWorkspaceFile(path, *workspace))
-        return fail(fmt::format("cannot write '{}': it is the open workspace file", path));
+        return refused(ErrorKind::CannotWrite, "it is the open workspace file");
     if (host::isFileLocked(path))
-        return fail(fmt::format("cannot write '{}': it is a workspace open in Fenn Orra", path));
+        return refused(ErrorKind::OpenElsewhere, "it is a workspace open in Fenn Orra");
     return {};
-}
-
-Result<WrittenFile> FileUtilities::saveProductFile(std::span<const std::uint8_t> bytes,
-                                                   const std::string& suggestedName)
-{
-    auto path = chooseSavePath(suggestedName);
-    if (!path)
-        return WrittenFile();
-    if (auto written = writeFileBytes(*path, bytes); !written)
-        return fail(std::move(written.error()));
-    return path;
-}
-
-Result<std::optional<PickedFile>> FileUtilities::pickFileToRead(const std::string& extensions)
-{
-    auto path = chooseOpenPath({{"Files", parseExtensions(extensions)}});
-    if (!path)
-        return std::optional<PickedFile>();
-    auto bytes = readFileBytes(*path);
-    if (!bytes)
-        return fail(std::move(bytes.error()));
-    return PickedFile{std::move(*path), std::move(*bytes)};
 }
 
 VoidResult FileUtilities::writeFileBytes(const std::string& path,
@@ -128,9 +74,12 @@ VoidResult FileUtilities::writeFileBytes(const std::string& path,
     // the system's reason, read right after the call, says what happened.
     int systemError = 0;
     const auto failed = [&] {
-        const std::string reason =
+        std::string reason =
             systemError != 0 ? std::strerror(systemError) : file.errorString().toStdString();
-        return fail(fmt::format("cannot write '{}': {}", path, reason));
+        return fail(Error{.kind = systemErrorKind(systemError, ErrorKind::CannotWrite),
+                          .path = path,
+                          .message = fmt::format("cannot write '{}': {}", path, reason),
+                          .reason = std::move(reason)});
     };
     const auto attempt = [&](auto&& step) {
         errno = 0;
@@ -157,25 +106,33 @@ Result<Bytes> FileUtilities::readFileBytes(const std::string& path, std::uint64_
 {
     if (auto granted = refuseUngranted(path); !granted)
         return fail(std::move(granted.error()));
-    const auto failed = [&](const std::string& reason) {
-        return fail(fmt::format("cannot read '{}': {}", path, reason));
+    const auto failed = [&](ErrorKind kind, std::string reason) {
+        return fail(Error{.kind = kind,
+                          .path = path,
+                          .message = fmt::format("cannot read '{}': {}", path, reason),
+                          .reason = std::move(reason)});
+    };
+    const auto systemFailed = [&] {
+        const int code = errno;
+        return failed(systemErrorKind(code, ErrorKind::CannotRead), std::strerror(code));
     };
     // Opened without waiting, so a FIFO named like a book cannot hold the window up; only a
     // regular file is read (a device such as /dev/zero never ends).
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
-        return failed(std::strerror(errno));
+        return systemFailed();
     const auto close = qScopeGuard([fd] { ::close(fd); });
     struct stat info
     {
     };
     if (::fstat(fd, &info) != 0)
-        return failed(std::strerror(errno));
+        return systemFailed();
     if (!S_ISREG(info.st_mode))
-        return failed("it is not a regular file");
+        return failed(ErrorKind::Unsupported, "it is not a regular file");
     const auto size = static_cast<std::uint64_t>(info.st_size);
     if (size > maxBytes)
-        return failed(maxBytes % (1 << 20) == 0
+        return failed(ErrorKind::TooLarge,
+                      maxBytes % (1 << 20) == 0
                           ? fmt::format("it is larger than {} MiB", maxBytes >> 20)
                           : fmt::format("it is larger than {} bytes", maxBytes));
     Bytes bytes(size);
@@ -185,7 +142,7 @@ Result<Bytes> FileUtilities::readFileBytes(const std::string& path, std::uint64_
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            return failed(std::strerror(errno));
+            return systemFailed();
         if (count == 0)
             break; // the file shrank while it was read
         done += static_cast<std::size_t>(count);

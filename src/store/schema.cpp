@@ -1,7 +1,7 @@
 #include "schema.h"
 
+#include "host/database.h"
 #include "host/database_probe.h"
-#include "host/store_bridge.h"
 #include "workspace_identity.h"
 
 #include <algorithm>
@@ -39,16 +39,22 @@ VoidResult refuseWhatIsNotOurs(const std::string& path, FileUse use)
     if (!probe)
         return fail(std::move(probe.error()));
     const bool claimed = probe->applicationId == kWorkspaceApplicationId;
+    const auto notOurs = [&] {
+        return fail(ErrorKind::NotAWorkspace, path, notAWorkspaceMessage(path));
+    };
     if (probe->applicationId != 0 && !claimed)
-        return fail(notAWorkspaceMessage(path));
+        return notOurs();
     // Workspaces are never in WAL mode: every open for writing sets the rollback journal, also
     // in the programs from before the application id.
     if (!claimed && probe->walMode)
-        return fail(notAWorkspaceMessage(path));
+        return notOurs();
     if (!claimed && !probe->empty && !holdsWorkspaceTables(probe->tables))
-        return fail(notAWorkspaceMessage(path));
+        return notOurs();
     if (use == FileUse::Write && probe->userVersion > currentSchemaVersion())
-        return fail(newerVersionMessage(path));
+        return fail(Error{.kind = ErrorKind::NewerSchema,
+                          .path = path,
+                          .message = newerVersionMessage(path),
+                          .format = FileFormat::Workspace});
     return {};
 }
 
@@ -102,6 +108,21 @@ const std::vector<Migration>& workspaceMigrations()
              // reads every snapshot of the workspace, which a change of many chapters repeats.
              "CREATE INDEX IF NOT EXISTS chapter_history_chapter ON chapter_history (chapter_id)",
          }},
+        {4,
+         "The Trash: deleted series, books and chapters kept until it is emptied",
+         {
+             // One row per item moved to the Trash; its own rows (and everything inside it) stay
+             // in their tables, so a move and a restore are a row here and a few positions, and
+             // the texts, snapshots and records keyed by the item's slugs are never copied. Ids
+             // are never reused, so an id once listed names that item only.
+             "CREATE TABLE IF NOT EXISTS trash ("
+             "id INTEGER PRIMARY KEY AUTOINCREMENT, "
+             "kind TEXT NOT NULL CHECK (kind IN ('series', 'book', 'chapter')), "
+             "item_id INTEGER NOT NULL, "
+             "position INTEGER NOT NULL, "
+             "deleted_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')), "
+             "UNIQUE (kind, item_id))",
+         }},
     };
     return migrations;
 }
@@ -150,7 +171,7 @@ VoidResult openWorkspaceDatabase(Store& store, const std::string& path)
 {
     if (auto ours = refuseWhatIsNotOurs(path, FileUse::Write); !ours)
         return ours;
-    if (auto opened = host::db_open(store.app(), path); !opened)
+    if (auto opened = store.database().open(path); !opened)
         return opened;
     if (auto migrated = migrateWorkspace(store); !migrated)
         return migrated;
@@ -166,14 +187,14 @@ VoidResult openWorkspaceForReading(Store& store, const std::string& path)
 {
     if (auto ours = refuseWhatIsNotOurs(path, FileUse::Read); !ours)
         return ours;
-    if (auto opened = host::db_open(store.app(), path, host::DbAccess::ReadOnly); !opened)
+    if (auto opened = store.database().open(path, host::DbAccess::ReadOnly); !opened)
         return opened;
     auto version = readSchemaVersion(store);
     if (!version)
         return fail(std::move(version.error()));
     if (*version >= currentSchemaVersion())
         return {};
-    if (auto copied = host::db_copy_to_memory(store.app()); !copied)
+    if (auto copied = store.database().copyToMemory(); !copied)
         return copied;
     return migrateWorkspace(store);
 }

@@ -29,12 +29,12 @@ inline constexpr std::int64_t kWorkspaceApplicationId = 0x46454E4E;
 enum class FileUse { Write, Read };
 
 // Whether the file at `path` may be opened for `use`, decided from its header and table names
-// alone, without writing a byte (host::probeDatabase). Fails with notAWorkspaceMessage for an
-// SQLite file that carries another program's application id, or none and tables but not those of
-// a workspace (a browser's history, say); for writing, also with newerVersionMessage for a
-// workspace of a higher schema version than ours. A missing file, one of 0 bytes and a database
-// without tables pass: they are made into workspaces. A file that is no database at all fails
-// with SQLite's message.
+// alone, without writing a byte (host::probeDatabase). Fails as NotAWorkspace about `path`, with
+// notAWorkspaceMessage, for an SQLite file that carries another program's application id, or none
+// and tables but not those of a workspace (a browser's history, say); for writing, also as
+// NewerSchema with newerVersionMessage for a workspace of a higher schema version than ours. A
+// missing file, one of 0 bytes and a database without tables pass: they are made into workspaces. A
+// file that is no database at all fails with SQLite's message.
 [[nodiscard]] VoidResult refuseWhatIsNotOurs(const std::string& path, FileUse use);
 
 // The ordered migrations of the workspace schema; the last version is the current one.
@@ -50,12 +50,11 @@ int currentSchemaVersion();
 // at a higher version than ours is left unchanged.
 [[nodiscard]] VoidResult migrateWorkspace(Store& store);
 
-// Opens `path` through the bridge for this process alone (another open of it for writing, here
-// or in another process, is refused until it is closed), then migrates it and gives it its id
-// when it has none (workspace_identity.h). What refuseWhatIsNotOurs
-// refuses for writing is refused before anything is opened, and the bridge is left as it was. A
-// failed migration leaves the file open in the bridge at the last completed version; callers then
-// do not adopt it.
+// Opens `path` as the store's database for this process alone (another open of it for writing,
+// here or in another process, is refused until it is closed), then migrates it and gives it its
+// id when it has none (workspace_identity.h). What refuseWhatIsNotOurs refuses for writing is
+// refused before anything is opened, and the database is left as it was. A failed migration
+// leaves the file open at the last completed version; callers then do not adopt it.
 [[nodiscard]] VoidResult openWorkspaceDatabase(Store& store, const std::string& path);
 
 // Opens `path` for reading only; the file is never written, and a writer that has it open is

@@ -9,7 +9,7 @@
 
 namespace fenn::store {
 
-// Readers of bridge rows by column position, shared by the store operations.
+// Readers of query rows by column position, shared by the store operations.
 
 // The first column of the first row as an integer; nothing when there is no row or it is not one.
 [[nodiscard]] std::optional<std::int64_t> firstInteger(const SqlRows& rows);

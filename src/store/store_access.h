@@ -1,9 +1,8 @@
 #pragma once
 
-#include "host/app_state.h"
+#include "host/database.h"
 #include "host/result.h"
 #include "host/sql_value.h"
-#include "host/store_bridge.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,14 +17,14 @@ using host::SqlRow;
 using host::SqlRows;
 using host::SqlValue;
 
-// The store's handle on the host: the bridge it sends every command through, and the one piece
+// The store's handle on the host: the database every operation goes through, and the one piece
 // of state the store keeps between calls, the path of the open workspace file (memory only).
 class Store
 {
 public:
-    explicit Store(host::AppState& app) : m_app(app) {}
+    explicit Store(host::Database& database) : m_database(database) {}
 
-    host::AppState& app() const { return m_app; }
+    host::Database& database() const { return m_database; }
 
     const std::optional<std::string>& currentWorkspacePath() const { return m_workspacePath; }
     // Adopting another workspace lifts a refusal of writes.
@@ -37,24 +36,24 @@ public:
 
     // For a workspace found damaged: from now on every write through the store fails with
     // `reason` and changes nothing, until another workspace is adopted; reads go on.
-    void refuseWrites(std::string reason) { m_writesRefused = std::move(reason); }
-    const std::optional<std::string>& writesRefused() const { return m_writesRefused; }
+    void refuseWrites(Error reason) { m_writesRefused = std::move(reason); }
+    const std::optional<Error>& writesRefused() const { return m_writesRefused; }
 
 private:
-    host::AppState& m_app;
+    host::Database& m_database;
     std::optional<std::string> m_workspacePath;
-    std::optional<std::string> m_writesRefused;
+    std::optional<Error> m_writesRefused;
 };
 
-// The store access layer: the only path from the store to the bridge. Each call sends one
-// bridge command and fails with the bridge's text unchanged; storeRun and storeRunBatch, the
-// writes, fail with the store's refusal while writes are refused. User text always travels as a
+// The store access layer: the only path from the store to the database. Each call runs one
+// operation of host::Database and fails with its failure unchanged; storeRun and storeRunBatch,
+// the writes, fail with the store's refusal while writes are refused. User text always travels as a
 // bound parameter; only fixed table and column names, row ids just read from the database and
 // the schema version are ever pasted into SQL text.
 [[nodiscard]] Result<SqlRows> storeQuery(Store& store, const std::string& sql,
                                          const SqlParams& params = {},
                                          host::TextDecoding decoding = host::TextDecoding::Strict);
-// Rows handed over one at a time as they are read (see host::db_query_each).
+// Rows handed over one at a time as they are read (see host::Database::queryEach).
 [[nodiscard]] VoidResult storeQueryEach(Store& store, const std::string& sql,
                                         const SqlParams& params,
                                         const std::function<VoidResult(SqlRow&)>& onRow,

@@ -7,7 +7,8 @@ namespace fenn::store {
 
 // Runs the statements of one structure operation (`body`, returning a VoidResult) and reads the
 // tree, all in one transaction: either the change and its fresh tree, or no change at all.
-template <typename Body> Result<WorkspaceTree> changeStructure(Store& store, Body&& body)
+template <typename Body>
+[[nodiscard]] Result<WorkspaceTree> changeStructure(Store& store, Body&& body)
 {
     return inTransaction(store, [&]() -> Result<WorkspaceTree> {
         if (auto changed = std::forward<Body>(body)(); !changed)

@@ -1,6 +1,5 @@
 #include "workspace_file.h"
 
-#include "export_file_stem.h"
 #include "file_identity.h"
 #include "host/app_identity.h"
 #include "host/file_lock.h"
@@ -38,12 +37,12 @@ std::string getWorkspacePath(const Store& store)
 
 VoidResult refuseHeldElsewhere(const Store& store, const std::string& path)
 {
-    // The bridge lets go of its own file before it opens another.
-    const auto held = host::db_file_path(store.app());
+    // The database lets go of its own file before it opens another.
+    const auto held = store.database().filePath();
     if (held && isSameFile(path, *held))
         return {};
     if (host::isFileLocked(path))
-        return fail(host::heldElsewhereMessage(path));
+        return fail(ErrorKind::OpenElsewhere, path, host::heldElsewhereMessage(path));
     return {};
 }
 
@@ -53,7 +52,7 @@ void returnToCurrentWorkspace(Store& store)
     if (current && openWorkspaceDatabase(store, *current))
         return;
     // Nothing to return to (or it cannot be opened any more): hold no file at all.
-    static_cast<void>(host::db_close(store.app()));
+    static_cast<void>(store.database().close());
 }
 
 Result<WorkspaceTree> createWorkspace(Store& store, const std::string& path,
@@ -88,25 +87,19 @@ Result<WorkspaceTree> openWorkspaceReadOnly(Store& store, const std::string& pat
     });
 }
 
-VoidResult saveWorkspaceCopy(Store& store, FileUtilities& files)
+VoidResult copyWorkspaceTo(Store& store, FileUtilities& files, const std::string& path)
 {
-    auto tree = loadWorkspaceTree(store);
-    if (!tree)
-        return fail(std::move(tree.error()));
-    const auto path = files.chooseSavePath(exportFileStem(tree->name) + ".fenn");
-    if (!path)
-        return {};
     auto bytes = exportWorkspaceBytes(store);
     if (!bytes)
         return fail(std::move(bytes.error()));
-    if (auto written = files.writeFileBytes(*path, *bytes); !written)
+    if (auto written = files.writeFileBytes(path, *bytes); !written)
         return written;
-    return switchWorkspace(store, *path, [&] { return openWorkspaceDatabase(store, *path); });
+    return switchWorkspace(store, path, [&] { return openWorkspaceDatabase(store, path); });
 }
 
 Result<Bytes> exportWorkspaceBytes(Store& store)
 {
-    return host::db_export(store.app());
+    return store.database().exportBytes();
 }
 
 } // namespace fenn::store

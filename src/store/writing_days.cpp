@@ -44,7 +44,7 @@ ReadWritingDays parseWritingDays(std::string_view stored)
     const auto parsed = host::parseJsonText(stored);
     if (!parsed || !parsed->is_object()) {
         read.problems.push_back(parsed ? "the record is not a JSON object"
-                                       : "the record is not JSON: " + parsed.error());
+                                       : "the record is not JSON: " + parsed.error().message);
         return read;
     }
     for (const auto& [key, value] : parsed->items()) {

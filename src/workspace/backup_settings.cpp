@@ -81,7 +81,11 @@ VoidResult saveBackupSettings(const BackupSettings& settings, const QString& fil
     stored.setValue(kKeepDays, settings.keepDays);
     stored.sync();
     if (stored.status() != QSettings::NoError)
-        return fail("cannot write '" + file.toStdString() + "': the settings could not be saved");
+        return fail(Error{.kind = ErrorKind::CannotWrite,
+                          .path = file.toStdString(),
+                          .message = "cannot write '" + file.toStdString() +
+                                     "': the settings could not be saved",
+                          .reason = "the settings could not be saved"});
     return {};
 }
 

@@ -7,23 +7,45 @@
 
 namespace fenn::workspace {
 
-CountedChapters countChapters(store::Store& store, const std::vector<store::ChapterSlugs>& chapters)
+store::ChapterCount keptCount(const document::TextCounts& counts)
 {
-    CountedChapters counted;
-    counted.counts.reserve(chapters.size());
+    return {counts.words, counts.characters, counts.charactersWithoutSpaces};
+}
+
+Result<store::ChapterWordCounts> countChapters(store::Store& store,
+                                               const std::vector<store::ChapterSlugs>& chapters,
+                                               std::vector<UncountableChapter>* uncountable)
+{
+    store::ChapterWordCounts counts;
+    counts.reserve(chapters.size());
     for (const store::ChapterSlugs& chapter : chapters) {
         const std::string path = store::chapterPath(chapter.series, chapter.book, chapter.chapter);
         auto record = store::loadChapter(store, chapter.series, chapter.book, chapter.chapter);
-        const auto words = record ? document::countStoredChapterWords(record->content)
-                                  : Result<std::int64_t>(fail(record.error()));
-        if (!words) {
+        // A chapter of the tree that is not stored (the tree is stale) fails the count; one whose
+        // row the file cannot give counts 0 below, as one whose text cannot be read.
+        if (!record && record.error().kind == ErrorKind::NotFound)
+            return fail(std::move(record.error()));
+        const auto counted = record ? document::countStoredChapterText(record->content)
+                                    : Result<document::TextCounts>(fail(record.error()));
+        if (!counted) {
             host::moduleLogger("fenn_workspace::chapter_word_counts")
-                ->warn("chapter {} cannot be read, counted as no words: {}", path, words.error());
-            counted.uncountable.push_back({chapter, words.error()});
+                ->warn("chapter {} cannot be read, counted as no words: {}", path,
+                       counted.error().message);
+            if (uncountable)
+                uncountable->push_back({chapter, counted.error().message});
         }
-        counted.counts.emplace(path, words.value_or(0));
+        counts.emplace(path, keptCount(counted.value_or(document::TextCounts{})));
     }
-    return counted;
+    return counts;
+}
+
+Result<store::ChapterWordCounts> countUncounted(store::Store& store,
+                                                const store::WorkspaceTree& tree,
+                                                const store::ChapterWordCounts& counts,
+                                                const std::string& onlyBook,
+                                                std::vector<UncountableChapter>* uncountable)
+{
+    return countChapters(store, store::uncountedChapters(tree, counts, onlyBook), uncountable);
 }
 
 } // namespace fenn::workspace

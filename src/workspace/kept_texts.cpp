@@ -65,7 +65,8 @@ std::optional<KeptText> readKept(const QString& path)
         fileNameOf(*key) != QFileInfo(path).fileName()) {
         log()->warn("the kept text {} is damaged or not one; it is left out: {}",
                     path.toStdString(),
-                    parsed ? "its members are not those of a kept text" : parsed.error());
+                    parsed ? std::string("its members are not those of a kept text")
+                           : parsed.error().message);
         return std::nullopt;
     }
     return KeptText{*key, *name, *stored, when.toUTC()};
@@ -82,7 +83,11 @@ VoidResult keepText(const std::string& workspaceId, const KeptText& text)
 {
     const QString path = fileOf(workspaceId, text.chapterKey);
     const auto failed = [&](const QString& reason) {
-        return fail("cannot write '" + path.toStdString() + "': " + reason.toStdString());
+        return fail(
+            Error{.kind = ErrorKind::CannotWrite,
+                  .path = path.toStdString(),
+                  .message = "cannot write '" + path.toStdString() + "': " + reason.toStdString(),
+                  .reason = reason.toStdString()});
     };
     if (!QDir().mkpath(keptTextFolder(workspaceId)))
         return failed(QStringLiteral("the folder cannot be made"));

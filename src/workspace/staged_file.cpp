@@ -24,7 +24,10 @@ std::string partPath(const std::string& target)
 
 VoidResult cannotWrite(const std::string& path, int code)
 {
-    return fail(fmt::format("cannot write '{}': {}", path, std::strerror(code)));
+    return fail(Error{.kind = systemErrorKind(code, ErrorKind::CannotWrite),
+                      .path = path,
+                      .message = fmt::format("cannot write '{}': {}", path, std::strerror(code)),
+                      .reason = std::strerror(code)});
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "workspace_backup.h"
 
 #include "chapter_word_counts.h"
+#include "host/database.h"
 #include "host/database_copy.h"
 #include "host/database_probe.h"
 #include "host/logging.h"
-#include "host/store_bridge.h"
 #include "staged_file.h"
 #include "store/file_identity.h"
 #include "store/schema.h"
@@ -56,20 +56,21 @@ VoidResult openToRead(store::Store& store, const std::string& path)
 {
     if (auto ours = store::refuseWhatIsNotOurs(path, store::FileUse::Read); !ours)
         return ours;
-    return host::db_open(store.app(), path, host::DbAccess::ReadOnly);
+    return store.database().open(path, host::DbAccess::ReadOnly);
 }
 
 Result<WorkspaceFacts> factsOf(const std::string& path)
 {
-    host::AppState app;
-    store::Store store(app);
+    host::Database database;
+    store::Store store(database);
     if (auto opened = openToRead(store, path); !opened)
         return fail(std::move(opened.error()));
     auto id = store::workspaceId(store);
     if (!id)
         return fail(std::move(id.error()));
     if (!*id || (*id)->empty())
-        return fail(fmt::format("'{}' has no workspace id yet: open it in Fenn Orra first", path));
+        return fail(ErrorKind::InvalidInput, path,
+                    fmt::format("'{}' has no workspace id yet: open it in Fenn Orra first", path));
     auto name = store::storeQuery(store, "SELECT name FROM workspace");
     if (!name)
         return fail(std::move(name.error()));
@@ -82,18 +83,18 @@ Result<WorkspaceFacts> factsOf(const std::string& path)
 // when it is.
 std::optional<std::string> flawOf(const std::string& copyPath, std::int64_t chapters)
 {
-    host::AppState app;
-    store::Store store(app);
-    if (auto opened = host::db_open(app, copyPath, host::DbAccess::ReadOnly); !opened)
-        return opened.error();
+    host::Database database;
+    store::Store store(database);
+    if (auto opened = database.open(copyPath, host::DbAccess::ReadOnly); !opened)
+        return opened.error().message;
     auto findings = quickCheck(store);
     if (!findings)
-        return findings.error();
+        return findings.error().message;
     if (!findings->empty())
         return "the copy is damaged: " + findings->front();
     auto copied = chapterCount(store);
     if (!copied)
-        return copied.error();
+        return copied.error().message;
     if (*copied != chapters)
         return fmt::format("the copy holds {} chapters, the workspace {}", *copied, chapters);
     return std::nullopt;
@@ -108,8 +109,8 @@ Result<std::optional<std::uint32_t>> copyChecked(const std::string& workspacePat
         const auto counter = host::fileChangeCounter(workspacePath);
         if (auto copied = host::copyDatabase(workspacePath, part.path()); !copied)
             return fail(std::move(copied.error()));
-        host::AppState app;
-        store::Store store(app);
+        host::Database database;
+        store::Store store(database);
         if (auto opened = openToRead(store, workspacePath); !opened)
             return fail(std::move(opened.error()));
         auto chapters = chapterCount(store);
@@ -126,13 +127,27 @@ Result<std::optional<std::uint32_t>> copyChecked(const std::string& workspacePat
 VoidResult makeFolder(const QString& folder, const QString& root, bool mayMakeRoot)
 {
     const QFileInfo rootInfo(root);
+    // CannotWrite about the folder; the reason names it, for the window says which workspace
+    // could not be backed up.
+    const auto refused = [](const QString& path, std::string reason) {
+        return fail(Error{.kind = ErrorKind::CannotWrite,
+                          .path = path.toStdString(),
+                          .message = reason,
+                          .reason = reason});
+    };
     if (!mayMakeRoot && !rootInfo.exists())
-        return fail(fmt::format("the backup folder '{}' does not exist", root.toStdString()));
+        return refused(root,
+                       fmt::format("the backup folder '{}' does not exist", root.toStdString()));
     if (rootInfo.exists() && !rootInfo.isDir())
-        return fail(fmt::format("the backup folder '{}' is not a folder", root.toStdString()));
-    if (!QDir().mkpath(folder))
-        return fail(
-            fmt::format("cannot write '{}': the folder cannot be made", folder.toStdString()));
+        return refused(root,
+                       fmt::format("the backup folder '{}' is not a folder", root.toStdString()));
+    if (!QDir().mkpath(folder)) {
+        auto error = refused(
+            folder, fmt::format("the backup folder '{}' cannot be made", folder.toStdString()));
+        error.error().message =
+            fmt::format("cannot write '{}': the folder cannot be made", folder.toStdString());
+        return error;
+    }
     return {};
 }
 
@@ -221,6 +236,7 @@ Result<MadeBackup> backUpWorkspaceTo(const std::string& workspacePath,
     std::error_code ignored;
     if (std::filesystem::exists(std::filesystem::symlink_status(targetPath, ignored)))
         return fail(
+            ErrorKind::InvalidInput, targetPath,
             fmt::format("'{}' already exists; a backup is only written as a new file", targetPath));
     StagedFile part(targetPath);
     if (auto created = part.create(); !created)
@@ -233,6 +249,7 @@ Result<MadeBackup> backUpWorkspaceTo(const std::string& workspacePath,
         return fail(std::move(kept.error()));
     if (!*kept)
         return fail(
+            ErrorKind::InvalidInput, targetPath,
             fmt::format("'{}' already exists; a backup is only written as a new file", targetPath));
     return MadeBackup{targetPath, *counter};
 }
@@ -240,11 +257,16 @@ Result<MadeBackup> backUpWorkspaceTo(const std::string& workspacePath,
 VoidResult restoreBackupAs(const std::string& backupPath, const std::string& targetPath,
                            const std::string& keepPath)
 {
-    for (const std::string& kept : {backupPath, keepPath})
-        if (!kept.empty() && store::reachesWorkspaceFile(targetPath, kept))
-            return fail(
-                fmt::format("cannot write '{}': it is {}", targetPath,
-                            kept == backupPath ? "the backup itself" : "the open workspace file"));
+    for (const std::string& kept : {backupPath, keepPath}) {
+        if (!kept.empty() && store::reachesWorkspaceFile(targetPath, kept)) {
+            const std::string reason = fmt::format(
+                "it is {}", kept == backupPath ? "the backup itself" : "the open workspace file");
+            return fail(Error{.kind = ErrorKind::CannotWrite,
+                              .path = targetPath,
+                              .message = fmt::format("cannot write '{}': {}", targetPath, reason),
+                              .reason = reason});
+        }
+    }
     StagedFile part(targetPath);
     if (auto created = part.create(); !created)
         return created;
@@ -255,8 +277,8 @@ VoidResult restoreBackupAs(const std::string& backupPath, const std::string& tar
 
 Result<std::int64_t> workspaceWords(const std::string& path)
 {
-    host::AppState app;
-    store::Store store(app);
+    host::Database database;
+    store::Store store(database);
     auto tree = store::openWorkspaceReadOnly(store, path);
     if (!tree)
         return fail(std::move(tree.error()));
@@ -264,7 +286,10 @@ Result<std::int64_t> workspaceWords(const std::string& path)
     auto targets = store::loadWordTargets(store);
     if (!counts || !targets)
         return fail(!counts ? counts.error() : targets.error());
-    counts->merge(countChapters(store, store::uncountedChapters(*tree, *counts)).counts);
+    auto counted = countUncounted(store, *tree, *counts);
+    if (!counted)
+        return fail(std::move(counted.error()));
+    counts->merge(*counted);
     return store::totalWords(*tree, *counts, *targets).words;
 }
 

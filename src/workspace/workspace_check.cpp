@@ -1,13 +1,15 @@
 #include "workspace_check.h"
 
 #include "document/chapter_document_json.h"
-#include "host/store_bridge.h"
+#include "host/database.h"
 #include "store/sql_rows.h"
 
 #include <algorithm>
 #include <fmt/format.h>
 #include <map>
 #include <optional>
+#include <set>
+#include <utility>
 
 namespace fenn::workspace {
 
@@ -44,14 +46,14 @@ std::optional<std::string> unreadable(store::Store& store, const std::string& sq
 {
     auto rows = store::storeQuery(store, sql, {id});
     if (!rows)
-        return rows.error();
+        return rows.error().message;
     if (rows->empty())
         return "it is gone";
     const store::SqlValue& stored = rows->front().front();
     auto chapter = document::parseChapterDocument(stored.is_string() ? stored.get<std::string>()
                                                                      : stored.dump());
     if (!chapter)
-        return chapter.error();
+        return chapter.error().message;
     return std::nullopt;
 }
 
@@ -62,6 +64,14 @@ std::string damagedWorkspaceMessage(const std::string& path)
     return fmt::format("'{}' is damaged; nothing more is written into it", path);
 }
 
+Error damagedWorkspaceError(const std::string& path)
+{
+    return Error{.kind = ErrorKind::Damaged,
+                 .path = path,
+                 .message = damagedWorkspaceMessage(path),
+                 .format = FileFormat::Workspace};
+}
+
 Result<std::vector<std::string>> quickCheck(store::Store& store)
 {
     return findings(store, "PRAGMA quick_check");
@@ -69,9 +79,9 @@ Result<std::vector<std::string>> quickCheck(store::Store& store)
 
 Result<std::vector<std::string>> quickCheckFile(const std::string& path)
 {
-    host::AppState app;
-    store::Store store(app);
-    if (auto opened = host::db_open(app, path, host::DbAccess::ReadOnly); !opened)
+    host::Database database;
+    store::Store store(database);
+    if (auto opened = database.open(path, host::DbAccess::ReadOnly); !opened)
         return fail(std::move(opened.error()));
     return quickCheck(store);
 }
@@ -85,23 +95,40 @@ Result<CheckReport> checkWorkspace(store::Store& store)
     report.fileProblems = std::move(*problems);
 
     // The names and ids come first, from the table's own pages; each text is read alone, so that
-    // one damaged text never hides the others.
+    // one damaged text never hides the others. The chapters in the Trash (or inside a book or
+    // series there) are read too: they are the writer's text until the Trash is emptied.
+    // Read apart, so that a damaged Trash hides no chapter: at worst they are not named so.
+    std::set<std::pair<std::string, std::int64_t>> trashed;
+    auto hasTrash =
+        store::storeQuery(store, "SELECT count(*) FROM sqlite_master WHERE name = 'trash'");
+    if (hasTrash && store::firstInteger(*hasTrash).value_or(0) > 0) {
+        if (auto items = store::storeQuery(store, "SELECT kind, item_id FROM trash"))
+            for (const store::SqlRow& row : *items)
+                trashed.insert({text(row[0]), store::integerOf(row[1])});
+    }
     auto chapters = store::storeQuery(
         store,
-        "SELECT chapters.id, series.name, books.name, chapters.name FROM chapters "
+        "SELECT chapters.id, series.name, books.name, chapters.name, chapters.book_id, "
+        "books.series_id FROM chapters "
         "LEFT JOIN books ON books.id = chapters.book_id "
         "LEFT JOIN series ON series.id = books.series_id "
         "ORDER BY series.position, books.position, chapters.position, chapters.id",
         {}, host::TextDecoding::Lossy);
     if (!chapters) {
-        report.fileProblems.push_back("the list of chapters cannot be read: " + chapters.error());
+        report.fileProblems.push_back("the list of chapters cannot be read: " +
+                                      chapters.error().message);
         return report;
     }
     std::map<std::int64_t, std::string> chapterNames;
     for (const store::SqlRow& row : *chapters) {
         const std::int64_t id = store::integerOf(row[0]);
-        const std::string name =
-            fmt::format("{} \u203A {} \u203A {}", text(row[1]), text(row[2]), text(row[3]));
+        const auto held = [&](const char* kind, const store::SqlValue& item) {
+            return item.is_number_integer() && trashed.contains({kind, item.get<std::int64_t>()});
+        };
+        const bool inTrash =
+            trashed.contains({"chapter", id}) || held("book", row[4]) || held("series", row[5]);
+        const std::string name = fmt::format("{} \u203A {} \u203A {}{}", text(row[1]), text(row[2]),
+                                             text(row[3]), inTrash ? " (in the Trash)" : "");
         chapterNames[id] = name;
         if (auto reason = unreadable(store, "SELECT content FROM chapters WHERE id = ?", id))
             report.chapters.push_back({name, std::move(*reason)});
@@ -116,7 +143,8 @@ Result<CheckReport> checkWorkspace(store::Store& store)
     auto snapshots = store::storeQuery(
         store, "SELECT id, chapter_id FROM chapter_history ORDER BY chapter_id, id");
     if (!snapshots) {
-        report.fileProblems.push_back("the list of snapshots cannot be read: " + snapshots.error());
+        report.fileProblems.push_back("the list of snapshots cannot be read: " +
+                                      snapshots.error().message);
         return report;
     }
     for (const store::SqlRow& row : *snapshots) {

@@ -12,6 +12,8 @@ namespace fenn::workspace {
 // "'<path>' is damaged; nothing more is written into it": why the writes into a workspace found
 // damaged are refused, so that what it still holds stays as it is.
 [[nodiscard]] std::string damagedWorkspaceMessage(const std::string& path);
+// That refusal as a failure: Damaged, of the workspace format, about `path`.
+[[nodiscard]] Error damagedWorkspaceError(const std::string& path);
 
 // Something of the workspace that cannot be read, and why.
 struct Damage
@@ -37,9 +39,9 @@ struct CheckReport
 };
 
 // Checks the workspace open in `store` without writing to it: SQLite's integrity check of the
-// whole file, then every chapter's and every snapshot's stored text read, exactly as stored, by
-// the editor's reader. What cannot be read is listed and the check goes on; only a file that
-// cannot be read at all fails.
+// whole file, then every chapter's (those in the Trash too, named so) and every snapshot's stored
+// text read, exactly as stored, by the editor's reader. What cannot be read is listed and the check
+// goes on; only a file that cannot be read at all fails.
 [[nodiscard]] Result<CheckReport> checkWorkspace(store::Store& store);
 
 // SQLite's quick check of the workspace open in `store` (PRAGMA quick_check: every page and

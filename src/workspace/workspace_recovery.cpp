@@ -1,7 +1,7 @@
 #include "workspace_recovery.h"
 
 #include "document/chapter_document_json.h"
-#include "host/store_bridge.h"
+#include "host/database.h"
 #include "staged_file.h"
 #include "store/file_identity.h"
 #include "store/schema.h"
@@ -66,7 +66,7 @@ public:
             for (auto step :
                  {&Recovery::copyWorkspaceRow, &Recovery::copySeries, &Recovery::copyBooks,
                   &Recovery::copyChapters, &Recovery::copySnapshots, &Recovery::copyMetadata,
-                  &Recovery::renumber})
+                  &Recovery::copyTrash, &Recovery::renumber})
                 if (auto done = (this->*step)(); !done)
                     return done;
             return {};
@@ -267,7 +267,7 @@ private:
             if (auto stored = rowOf("CAST(content AS BLOB)", "chapters", id)) {
                 content = bytesOf(stored->front());
                 if (auto readable = document::parseChapterDocument(content); !readable)
-                    m_report.unreadableChapters.push_back({name, readable.error()});
+                    m_report.unreadableChapters.push_back({name, readable.error().message});
             } else {
                 m_report.unreadableChapters.push_back({name, "its text cannot be read"});
             }
@@ -331,6 +331,38 @@ private:
         return {};
     }
 
+    // What the Trash held stays in the Trash: each of its rows whose item came across, with its
+    // id, old position and time of deletion, so that a restore puts it back where it was. A row
+    // of an item that did not come across names nothing and is left out.
+    VoidResult copyTrash()
+    {
+        for (const std::int64_t id : rowIds("trash", m_report.lostOther)) {
+            auto row = rowOf("kind, item_id, position, deleted_at", "trash", id);
+            if (!row) {
+                ++m_report.lostOther;
+                continue;
+            }
+            const std::string kind = textOf((*row)[0]);
+            const std::int64_t item = store::integerOf((*row)[1]);
+            const bool present =
+                kind == "series"    ? m_series.contains(item) && item != m_orphanSeries.value_or(0)
+                : kind == "book"    ? m_books.contains(item) && item != m_orphanBook.value_or(0)
+                : kind == "chapter" ? m_chapters.contains(item)
+                                    : false;
+            if (!present) {
+                ++m_report.lostOther;
+                continue;
+            }
+            if (auto done = insert("INSERT INTO trash (id, kind, item_id, position, deleted_at) "
+                                   "VALUES (?, ?, ?, ?, ?)",
+                                   {id, kind, item, (*row)[2], textOf((*row)[3])});
+                !done)
+                return done;
+            ++m_report.trashed;
+        }
+        return {};
+    }
+
     // Positions 0 to n-1 again among the siblings of each level, in their old order.
     VoidResult renumber()
     {
@@ -370,31 +402,35 @@ Result<RecoveryReport> recoverWorkspace(const std::string& sourcePath,
                                         const std::string& targetPath, ExistingTarget existing)
 {
     if (store::reachesWorkspaceFile(targetPath, sourcePath))
-        return fail(
-            fmt::format("cannot write '{}': it is the workspace being recovered", targetPath));
+        return fail(Error{.kind = ErrorKind::InvalidInput,
+                          .path = targetPath,
+                          .message = fmt::format(
+                              "cannot write '{}': it is the workspace being recovered", targetPath),
+                          .reason = "it is the workspace being recovered"});
     std::error_code ignored;
     if (existing == ExistingTarget::Refuse &&
         std::filesystem::exists(std::filesystem::symlink_status(targetPath, ignored)))
-        return fail(fmt::format("'{}' already exists; recover only creates a new workspace file",
+        return fail(ErrorKind::InvalidInput, targetPath,
+                    fmt::format("'{}' already exists; recover only creates a new workspace file",
                                 targetPath));
     if (auto ours = store::refuseWhatIsNotOurs(sourcePath, store::FileUse::Read); !ours)
         return fail(std::move(ours.error()));
-    host::AppState sourceApp;
-    store::Store source(sourceApp);
-    if (auto opened = host::db_open(sourceApp, sourcePath, host::DbAccess::ReadOnly); !opened)
+    host::Database sourceDatabase;
+    store::Store source(sourceDatabase);
+    if (auto opened = sourceDatabase.open(sourcePath, host::DbAccess::ReadOnly); !opened)
         return fail(std::move(opened.error()));
 
     StagedFile build(targetPath);
     if (auto created = build.create(); !created)
         return fail(std::move(created.error()));
-    host::AppState targetApp;
-    store::Store target(targetApp);
+    host::Database targetDatabase;
+    store::Store target(targetDatabase);
     if (auto opened = store::openWorkspaceDatabase(target, build.path()); !opened)
         return fail(std::move(opened.error()));
     const QString stem = QFileInfo(QString::fromStdString(sourcePath)).completeBaseName();
     auto report = Recovery(source, target, stem.toStdString()).run();
     // Closed before it is put in place, so the file is complete and its journal gone.
-    const VoidResult closed = host::db_close(targetApp);
+    const VoidResult closed = targetDatabase.close();
     if (!report)
         return report;
     if (!closed)
@@ -408,7 +444,8 @@ Result<RecoveryReport> recoverWorkspace(const std::string& sourcePath,
     if (!kept)
         return fail(std::move(kept.error()));
     if (!*kept)
-        return fail(fmt::format("'{}' already exists; recover only creates a new workspace file",
+        return fail(ErrorKind::InvalidInput, targetPath,
+                    fmt::format("'{}' already exists; recover only creates a new workspace file",
                                 targetPath));
     return report;
 }

@@ -36,7 +36,7 @@ Result<SearchResults> searchChapters(store::Store& store, const document::TextMa
             const auto chapter = document::parseChapterDocument(
                 newer == unsaved.end() ? record.content : newer->second);
             if (!chapter) {
-                results.unreadable.push_back({std::move(place), chapter.error()});
+                results.unreadable.push_back({std::move(place), chapter.error().message});
                 return {};
             }
             ChapterMatches found{std::move(place), {}};

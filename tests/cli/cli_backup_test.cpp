@@ -3,7 +3,7 @@
 // missing or cannot be written fails with its name and leaves no file behind.
 
 #include "cli/cli_commands.h"
-#include "host/app_state.h"
+#include "host/database.h"
 #include "store/workspace_file.h"
 #include "store/workspace_identity.h"
 #include "store/workspace_tree_ops.h"
@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         test::writeDamagedBook(workspace, 3);
-        host::AppState app;
+        host::Database app;
         store::Store store(app);
         ASSERT_TRUE(store::openWorkspace(store, workspace).has_value());
         id = store::workspaceId(store).value().value();
@@ -52,12 +52,12 @@ protected:
     }
     std::string treeOf(const std::string& path)
     {
-        host::AppState app;
+        host::Database app;
         store::Store store(app);
         auto tree = store::openWorkspaceReadOnly(store, path);
         return tree ? tree->name + "/" +
                           std::to_string(tree->series.at(0).books.at(0).chapters.size())
-                    : tree.error();
+                    : tree.error().message;
     }
     void useFolder(const std::string& folder)
     {

@@ -3,7 +3,7 @@
 // fails naming it), `check` says what is damaged, and `recover` copies what can be read.
 
 #include "cli/cli_commands.h"
-#include "host/app_state.h"
+#include "host/database.h"
 #include "publishing/zip_contents.h"
 #include "store/chapter_content.h"
 #include "store/workspace_file.h"
@@ -129,7 +129,7 @@ TEST_F(CliDamageTest, BytesFlippedInsideAChapterTextNameThatChapter)
         << recovered.out;
     EXPECT_EQ(test::readFile(workspace), before) << "the damaged file is only read";
     // The chapter's text came across as it was, neither trusted nor dropped.
-    host::AppState app;
+    host::Database app;
     store::Store store(app);
     ASSERT_TRUE(store::openWorkspace(store, dir.path("recovered.fenn")).has_value());
     const auto copied = store::loadChapter(store, "series-1", "book-1", "chapter-3");

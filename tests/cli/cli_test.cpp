@@ -1,11 +1,13 @@
 #include "cli/cli_commands.h"
-#include "host/store_bridge.h"
+#include "host/database.h"
 #include "publishing/epub_fixture.h"
 #include "publishing/export/workspace_archive.h"
 #include "store/chapter_content.h"
+#include "store/chapter_history.h"
 #include "store/schema.h"
 #include "store/store_fixture.h"
 #include "store/structure_ops.h"
+#include "store/trash.h"
 #include "store/word_targets.h"
 #include "store/workspace_file.h"
 #include "store/workspace_tree_ops.h"
@@ -39,9 +41,9 @@ protected:
     void SetUp() override
     {
         const auto created = store::createWorkspace(store, workspace, "My Novel");
-        ASSERT_TRUE(created.has_value()) << created.error();
+        ASSERT_TRUE(created.has_value()) << created.error().message;
         tree = *created;
-        ASSERT_TRUE(host::db_close(app).has_value());
+        ASSERT_TRUE(database.close().has_value());
     }
 
     // The real program, so exit statuses and standard error are what a script sees.
@@ -74,8 +76,8 @@ protected:
     }
 
     test::TempDir dir;
-    host::AppState app;
-    store::Store store{app};
+    host::Database database;
+    store::Store store{database};
     std::string workspace = dir.path("novel.fenn");
     QString ws = QString::fromStdString(workspace);
     store::WorkspaceTree tree;
@@ -101,13 +103,13 @@ TEST_F(CliTest, StatsPrintsTheTotalsAndTheLast30Days)
                words + R"("}]}]}})";
     };
     ASSERT_TRUE(store::saveWrittenChapter(store, "series-1", "book-1", "chapter-1",
-                                          paragraph("one two three"), {3, 3, today}));
+                                          paragraph("one two three"), {{3, 13, 11}, 3, today}));
     // Never counted (stored without the editor): counted from its text.
     ASSERT_TRUE(store::saveChapterContent(store, "series-1", "book-1", "chapter-2",
                                           paragraph("four five")));
     ASSERT_TRUE(store::setWordTarget(store, "series-1/book-1", 10));
     ASSERT_TRUE(store::saveWritingGoals(store, {2, 0}));
-    ASSERT_TRUE(host::db_close(app).has_value());
+    ASSERT_TRUE(database.close().has_value());
 
     std::ostringstream out;
     std::ostringstream err;
@@ -120,7 +122,11 @@ TEST_F(CliTest, StatsPrintsTheTotalsAndTheLast30Days)
     const auto& book = json["series"][0]["books"][0];
     EXPECT_EQ(book["target"], 10);
     EXPECT_EQ(book["chapters"][1]["words"], 2);
+    EXPECT_EQ(book["chapters"][1]["characters"], 9);
+    EXPECT_EQ(book["chapters"][1]["charactersWithoutSpaces"], 8);
     EXPECT_TRUE(book["chapters"][1]["target"].is_null());
+    EXPECT_EQ(json["characters"], 22);
+    EXPECT_EQ(json["charactersWithoutSpaces"], 19);
     ASSERT_EQ(json["days"].size(), 30u);
     EXPECT_EQ(json["days"].back(),
               (nlohmann::json{{"date", today.toString(Qt::ISODate).toStdString()}, {"words", 3}}));
@@ -133,6 +139,56 @@ TEST_F(CliTest, StatsPrintsTheTotalsAndTheLast30Days)
                              "    Book 1: 5 of 10 (50 %)\n      Chapter 1: 3\n      Chapter 2: 2\n",
                              "Last 30 days:\n"})
         EXPECT_NE(text.out.find(line), std::string::npos) << text.out;
+}
+
+// One chapter a sentence, each in its script, read back as a script reads them.
+TEST_F(CliTest, StatsCountsTheWordsOfEveryScript)
+{
+    struct Row
+    {
+        const char* name;
+        const char* text;
+        int words;
+    };
+    const Row rows[] = {
+        {"English", "Hello, world!", 2},
+        {"a scene break", "* * *", 0},
+        {"French", "l'été", 1},
+        {"a year", "1999", 1},
+        {"Greek", "Η γάτα κοιμάται στον καναπέ", 5},
+        {"Russian", "Кошка спит на диване", 4},
+        {"Arabic", "القطة تنام على الأريكة", 4},
+        {"Hebrew", "החתול ישן על הספה", 4},
+        {"Hindi", "बिल्ली सोफ़े पर सो रही है", 6},
+        {"Japanese", "「吾輩は猫である」", 7},
+        {"Chinese", "我爱写作", 4},
+        {"Greek and English", "Αθήνα is big", 3},
+    };
+    ASSERT_TRUE(store::openWorkspace(store, workspace).has_value());
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const auto added = store::addChapter(store, "series-1", "book-1", rows[i].name);
+        ASSERT_TRUE(added.has_value()) << added.error().message;
+        const std::string slug = added->series[0].books[0].chapters.back().slug;
+        const nlohmann::json stored{
+            {"root",
+             {{"type", "root"},
+              {"children",
+               {{{"type", "paragraph"},
+                 {"children", {{{"type", "text"}, {"text", rows[i].text}}}}}}}}}};
+        ASSERT_TRUE(store::saveChapterContent(store, "series-1", "book-1", slug, stored.dump())
+                        .has_value());
+    }
+    ASSERT_TRUE(database.close().has_value());
+
+    const ProgramRun run = runProgram({"stats", ws, "--json"});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    const auto chapters = nlohmann::json::parse(run.out)["series"][0]["books"][0]["chapters"];
+    ASSERT_EQ(chapters.size(), std::size(rows) + 1);
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        EXPECT_EQ(chapters[i + 1]["name"], rows[i].name);
+        EXPECT_EQ(chapters[i + 1]["words"], rows[i].words);
+    }
 }
 
 TEST_F(CliTest, ExportsWriteTheSuggestedNameOrTheGivenPath)
@@ -211,7 +267,7 @@ TEST_F(CliTest, ImportManuscriptAddsOneBookAndPrintsItsSlug)
               "(draft-two) [Chapter 1 (chapter-1)]], Harbour Lights (harbour-lights) [Harbour "
               "Lights (harbour-lights) [Chapter 1 (chapter-1), Chapter 2 (chapter-2)]]");
     const auto chapter = store::loadChapter(store, "harbour-lights", "harbour-lights", "chapter-2");
-    ASSERT_TRUE(chapter) << chapter.error();
+    ASSERT_TRUE(chapter) << chapter.error().message;
     EXPECT_NE(chapter->content.find("The nets were dry."), std::string::npos);
 }
 
@@ -365,6 +421,29 @@ TEST_F(CliTest, FailuresAreOneLineWithTheReasonAndWriteNothing)
          {"find", missing, "rain"},
          kExitFailure,
          "no workspace file at"},
+        {"delete without --series", {"delete", ws}, kExitUsage, "delete needs --series"},
+        {"delete of a chapter without its book",
+         {"delete", ws, "--series", "series-1", "--chapter", "chapter-1"},
+         kExitUsage,
+         "delete --chapter needs --book"},
+        {"delete of a chapter that is not there",
+         {"delete", ws, "--series", "series-1", "--book", "book-1", "--chapter", "nope"},
+         kExitFailure,
+         "chapter 'nope' not found in book 'book-1'; chapters: chapter-1"},
+        {"delete in a missing workspace",
+         {"delete", missing, "--series", "series-1"},
+         kExitFailure,
+         "no workspace file at"},
+        {"restore of no number", {"restore", ws, "first"}, kExitUsage, "ID must be a number"},
+        {"restore of an id the Trash does not hold",
+         {"restore", ws, "7"},
+         kExitFailure,
+         "nothing in the Trash has id 7"},
+        {"restore into a book without its series",
+         {"restore", ws, "7", "--book", "book-1"},
+         kExitUsage,
+         "restore needs --series with --book"},
+        {"empty-trash of two workspaces", {"empty-trash", ws, ws}, kExitUsage, "takes one"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -391,25 +470,26 @@ TEST_F(CliTest, ReadCommandsNeverWriteTheirInput)
 {
     const std::string older = dir.path("older.fenn");
     {
-        host::AppState oldApp;
-        ASSERT_TRUE(host::db_open(oldApp, older).has_value());
-        ASSERT_TRUE(host::db_run_batch(oldApp, store::workspaceMigrations().front().statements)
-                        .has_value());
-        ASSERT_TRUE(host::db_run_batch(oldApp, {"PRAGMA user_version = 1; "
-                                                "INSERT INTO workspace VALUES (1, 'Old')"})
+        host::Database oldDatabase;
+        ASSERT_TRUE(oldDatabase.open(older).has_value());
+        ASSERT_TRUE(
+            oldDatabase.runBatch(store::workspaceMigrations().front().statements).has_value());
+        ASSERT_TRUE(oldDatabase
+                        .runBatch({"PRAGMA user_version = 1; "
+                                   "INSERT INTO workspace VALUES (1, 'Old')"})
                         .has_value());
     }
     const std::string empty = dir.path("empty.fenn");
     test::writeFile(empty, "");
     const std::string foreign = dir.path("foreign.sqlite");
     {
-        host::AppState foreignApp;
-        ASSERT_TRUE(host::db_open(foreignApp, foreign).has_value());
-        ASSERT_TRUE(host::db_run(foreignApp, "CREATE TABLE notes (t TEXT)", {}).has_value());
+        host::Database foreignDatabase;
+        ASSERT_TRUE(foreignDatabase.open(foreign).has_value());
+        ASSERT_TRUE(foreignDatabase.run("CREATE TABLE notes (t TEXT)", {}).has_value());
     }
     // The app holds the current workspace open for writing meanwhile.
-    host::AppState window;
-    ASSERT_TRUE(host::db_open(window, workspace).has_value());
+    host::Database window;
+    ASSERT_TRUE(window.open(workspace).has_value());
     for (const std::string& input : {older, empty, workspace}) {
         SCOPED_TRACE(input);
         const std::string before = test::readFile(input);
@@ -422,6 +502,9 @@ TEST_F(CliTest, ReadCommandsNeverWriteTheirInput)
             {"export", "zip", in, "-o", QString::fromStdString(dir.path("out.zip")), "--force"});
         EXPECT_EQ(zip.status, kExitOk) << zip.err;
         EXPECT_EQ(runProgram({"find", in, "rain"}).status, kExitOk);
+        const ProgramRun trash = runProgram({"trash", in, "--json"});
+        EXPECT_EQ(trash.status, kExitOk) << trash.err;
+        EXPECT_EQ(trash.out, "[]\n");
         EXPECT_EQ(test::readFile(input), before);
         EXPECT_FALSE(QFileInfo::exists(in + "-journal"));
     }
@@ -505,7 +588,7 @@ TEST_F(CliTest, FindPrintsEveryMatchWithItsPlace)
 {
     {
         const auto opened = store::openWorkspace(store, workspace);
-        ASSERT_TRUE(opened.has_value()) << opened.error();
+        ASSERT_TRUE(opened.has_value()) << opened.error().message;
         ASSERT_TRUE(store::addChapter(store, "series-1", "book-1", "The Ferry").has_value());
         const auto text = [](const char* words, int format = 0) {
             return nlohmann::json{{"type", "text"}, {"text", words}, {"format", format}};
@@ -521,7 +604,7 @@ TEST_F(CliTest, FindPrintsEveryMatchWithItsPlace)
             chapter({{text("Rain fell.")}, {text("Mara's "), text("ra", 1), text("in-coat")}})));
         ASSERT_TRUE(store::saveChapterContent(store, "series-1", "book-1", "the-ferry",
                                               chapter({{text("No RAIN -here.")}})));
-        ASSERT_TRUE(host::db_close(app).has_value());
+        ASSERT_TRUE(database.close().has_value());
     }
     const std::string before = test::readFile(workspace);
     struct Case
@@ -563,6 +646,69 @@ TEST_F(CliTest, FindPrintsEveryMatchWithItsPlace)
                   "chapterSlug": "chapter-1", "paragraph": 2, "before": "Mara's ",
                   "match": "rain", "after": "-coat"}])"));
     EXPECT_EQ(test::readFile(workspace), before);
+}
+
+// `delete` moves to the Trash and says what went, `trash` lists it, `restore` puts it back,
+// `empty-trash` deletes for good; what is in the Trash is in no tree.
+TEST_F(CliTest, DeleteListRestoreAndEmptyTheTrash)
+{
+    {
+        ASSERT_TRUE(store::openWorkspace(store, workspace).has_value());
+        ASSERT_TRUE(store::saveWrittenChapter(
+            store, "series-1", "book-1", "chapter-1",
+            R"({"root":{"type":"root","children":[{"type":"paragraph","children":[)"
+            R"({"type":"text","text":"one two three"}]}]}})",
+            {{3, 13, 11}, 3, store::currentWritingDay()}));
+        ASSERT_TRUE(store::snapshotChapter(store, "series-1", "book-1", "chapter-1"));
+        ASSERT_TRUE(store::addBook(store, "series-1", "Book 2").has_value());
+        ASSERT_TRUE(database.close().has_value());
+    }
+    const auto ok = [&](const QStringList& args) {
+        const ProgramRun run = runProgram(args);
+        EXPECT_EQ(run.status, kExitOk) << run.err;
+        EXPECT_EQ(run.err, "");
+        return run.out;
+    };
+    EXPECT_EQ(
+        ok({"delete", ws, "--series", "series-1", "--book", "book-1", "--chapter", "chapter-1"}),
+        "Moved chapter \"Chapter 1\" to the Trash (id 1): 3 words, 1 saved version.\n");
+    EXPECT_EQ(ok({"delete", ws, "--series", "series-1", "--book", "book-2"}),
+              "Moved book \"Book 2\" to the Trash (id 2): 1 chapter, 0 words.\n");
+    const auto tree = nlohmann::json::parse(ok({"tree", ws}));
+    EXPECT_EQ(tree["series"][0]["books"].size(), 1u);
+    EXPECT_TRUE(tree["series"][0]["books"][0]["chapters"].empty());
+
+    const std::string listed = ok({"trash", ws});
+    EXPECT_TRUE(listed.starts_with("2  book \"Book 2\" in Series 1: 1 chapter, 0 words, deleted "))
+        << listed;
+    EXPECT_NE(listed.find("\n1  chapter \"Chapter 1\" in Series 1 › Book 1: 3 words, "
+                          "deleted 20"),
+              std::string::npos)
+        << listed;
+    auto json = nlohmann::json::parse(ok({"trash", ws, "--json"}));
+    ASSERT_EQ(json.size(), 2u);
+    EXPECT_TRUE(json[1]["deletedAt"].get<std::string>().ends_with("Z"));
+    json[1].erase("deletedAt");
+    EXPECT_EQ(json[1], nlohmann::json::parse(R"({"id": 1, "kind": "chapter", "name": "Chapter 1",
+        "slug": "chapter-1", "where": "Series 1 › Book 1", "seriesSlug": "series-1",
+        "bookSlug": "book-1", "chapters": 1, "words": 3})"));
+
+    // The app holding the file open: the change is refused and nothing is written.
+    {
+        host::Database window;
+        store::Store holder(window);
+        ASSERT_TRUE(store::openWorkspace(holder, workspace).has_value());
+        const ProgramRun refused = runProgram({"restore", ws, "1"});
+        EXPECT_EQ(refused.status, kExitFailure);
+        EXPECT_NE(refused.err.find("is open in another window"), std::string::npos) << refused.err;
+    }
+    EXPECT_EQ(ok({"restore", ws, "1"}),
+              "Restored chapter \"Chapter 1\" to series-1/book-1/chapter-1.\n");
+    EXPECT_EQ(nlohmann::json::parse(ok({"tree", ws}))["series"][0]["books"][0]["chapters"].size(),
+              1u);
+    EXPECT_EQ(ok({"empty-trash", ws}), "Deleted for good: 1 item, 1 chapter, 0 words.\n");
+    EXPECT_EQ(ok({"trash", ws}), "The Trash is empty.\n");
+    EXPECT_EQ(ok({"empty-trash", ws}), "The Trash is empty.\n");
 }
 
 TEST_F(CliTest, HelpAndVersion)

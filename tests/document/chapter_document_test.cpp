@@ -15,7 +15,7 @@ using Json = nlohmann::ordered_json;
 ChapterDocument parsed(std::string_view text)
 {
     auto document = parseChapterDocument(text);
-    EXPECT_TRUE(document.has_value()) << document.error();
+    EXPECT_TRUE(document.has_value()) << document.error().message;
     return document.value_or(ChapterDocument{});
 }
 
@@ -210,7 +210,8 @@ TEST(ChapterDocumentTest, UnreadableDocumentsFailWithTheirCause)
         SCOPED_TRACE(c.name);
         const auto document = parseChapterDocument(c.text);
         ASSERT_FALSE(document.has_value());
-        EXPECT_NE(document.error().find(c.error), std::string::npos) << document.error();
+        EXPECT_NE(document.error().message.find(c.error), std::string::npos)
+            << document.error().message;
     }
 }
 

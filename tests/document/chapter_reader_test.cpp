@@ -43,7 +43,7 @@ std::string outline(const std::string& stored)
 {
     const auto nodes = readChapterNodes(stored);
     if (!nodes)
-        return "error: " + nodes.error();
+        return "error: " + nodes.error().message;
     static constexpr const char* kShapes[] = {"not an object", "empty object", "no root", ""};
     const std::string shape = kShapes[static_cast<int>(nodes->shape)];
     return shape.empty() ? outline(*nodes, 0, std::uint32_t(nodes->nodes.size())) : shape;
@@ -138,7 +138,7 @@ TEST(ChapterReaderTest, FailsWithTheParsersMessage)
 {
     const std::string deep = R"({"root":{"type":"root","children":)" + std::string(300, '[') +
                              std::string(300, ']') + "}}";
-    EXPECT_EQ(readChapterNodes(deep).error(), "JSON nested deeper than 256 levels");
+    EXPECT_EQ(readChapterNodes(deep).error().message, "JSON nested deeper than 256 levels");
     for (const char* text : {"", "not json{", R"({"root":)", R"({"root":1e999})", "{} trailing",
                              "\xEF\xBB\xBF{}", "\"\xFF\"", R"("\ud800")", "{\"a\":\"\x01\"}"}) {
         SCOPED_TRACE(text);
@@ -153,7 +153,7 @@ TEST(ChapterReaderTest, FailsWithTheParsersMessage)
         if (expected.empty())
             EXPECT_TRUE(read.has_value());
         else
-            EXPECT_EQ(read.error(), expected);
+            EXPECT_EQ(read.error().message, expected);
     }
 }
 

@@ -21,7 +21,7 @@ QString marked(const QString& text, const std::vector<TextRange>& matches)
 TextMatcher matcher(const QString& pattern, SearchOptions options)
 {
     auto created = TextMatcher::create(pattern, options);
-    EXPECT_TRUE(created.has_value()) << created.error();
+    EXPECT_TRUE(created.has_value()) << created.error().message;
     return *created;
 }
 
@@ -75,7 +75,7 @@ TEST(TextMatcherTest, AnInvalidExpressionFailsWithItsError)
 {
     const auto created = TextMatcher::create("(rain", {.regularExpression = true});
     ASSERT_FALSE(created.has_value());
-    EXPECT_EQ(created.error(), "missing closing parenthesis at position 5");
+    EXPECT_EQ(created.error().message, "missing closing parenthesis at position 5");
     // The same text is a plain pattern like any other.
     EXPECT_TRUE(TextMatcher::create("(rain", {}).has_value());
 }

@@ -186,6 +186,42 @@ TEST_F(ChapterEditorTest, FailedLoadsShowAReadOnlyPageAndTouchNothing)
     EXPECT_EQ(storage.stored("s/b/bad"), R"({"root":{"children":[],"type":"root"}})");
 }
 
+// A missing chapter and one that cannot be read are told apart by the failure's kind alone: a
+// storage that words "not found" differently still finds nothing to protect, and a failure that
+// only reads like "not found" still keeps the page read-only with its reason.
+TEST_F(ChapterEditorTest, MissingAndUnreadableChaptersAreToldApartByKind)
+{
+    const struct
+    {
+        const char* name;
+        ErrorKind kind;
+        std::string message;
+        bool unreadable;
+    } rows[] = {
+        {"not found, reworded", ErrorKind::NotFound, "there is no chapter 'a' here", false},
+        {"not found's text, another kind", ErrorKind::Other, "chapter 'a' not found", true},
+        {"workspace busy", ErrorKind::Busy, "database is locked", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        editor->setChapterKey("s/b/c");
+        storage.writes.clear();
+        storage.loadError = row.message;
+        storage.loadErrorKind = row.kind;
+        ::testing::internal::CaptureStderr();
+        editor->setChapterKey("s/b/a");
+        static_cast<void>(::testing::internal::GetCapturedStderr());
+        storage.loadError.clear();
+        EXPECT_EQ(editor->session().unreadableReason().has_value(), row.unreadable);
+        EXPECT_EQ(editor->placeholderText().indexOf("could not be read") != -1, row.unreadable);
+        EXPECT_TRUE(editor->isReadOnly());
+        placeCaretAtEnd();
+        QTest::keyClicks(editor.get(), "typed");
+        ASSERT_TRUE(editor->saveAllNow().has_value());
+        EXPECT_EQ(storage.writtenKeys(), std::vector<std::string>{"s/b/c"});
+    }
+}
+
 TEST_F(ChapterEditorTest, WorkspaceSwitchDropsTheDocumentAndReloadsTheSameKey)
 {
     editor->setChapterKey("s/b/a");
@@ -255,7 +291,7 @@ TEST_F(ChapterEditorTest, AFailedWriteKeepsTheTextUntilARetrySucceeds)
                   "[editor] auto-save failed: database is locked"),
               std::string::npos);
     EXPECT_EQ(*editor->session().saveError(), "database is locked");
-    EXPECT_EQ(editor->saveAllNow().error(), "database is locked");
+    EXPECT_EQ(editor->saveAllNow().error().message, "database is locked");
 
     editor->setChapterKey("s/b/b");
     EXPECT_TRUE(editor->session().hasUnsavedText());

@@ -98,7 +98,7 @@ TEST_F(ChapterFindTest, AnInvalidExpressionOrNoMatchFindsNothing)
     find.show();
     const VoidResult invalid = find.setQuery("(rain", {.regularExpression = true});
     ASSERT_FALSE(invalid.has_value());
-    EXPECT_EQ(invalid.error(), "missing closing parenthesis at position 5");
+    EXPECT_EQ(invalid.error().message, "missing closing parenthesis at position 5");
     EXPECT_EQ(find.matchCount(), 0u);
     EXPECT_FALSE(find.next());
     ASSERT_TRUE(find.setQuery("snow", {}));

@@ -34,9 +34,10 @@ public:
             onLoad(key);
         const auto found = m_chapters.find(key);
         if (found == m_chapters.end())
-            return fail(fmt::format("chapter '{}' not found", address.chapterSlug));
+            return fail(ErrorKind::NotFound,
+                        fmt::format("chapter '{}' not found", address.chapterSlug));
         if (!loadError.empty())
-            return fail(loadError);
+            return fail(loadErrorKind, loadError);
         return store::ChapterRecord{address.chapterSlug, address.chapterSlug, found->second};
     }
 
@@ -63,6 +64,7 @@ public:
     std::vector<std::string> loads;
     std::function<void(const std::string&)> onLoad;
     std::string loadError;
+    ErrorKind loadErrorKind = ErrorKind::Other;
     std::string saveError;
 
 private:

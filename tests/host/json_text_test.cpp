@@ -41,7 +41,7 @@ TEST(JsonTextTest, NestingIsBoundedBeforeAnythingIsBuilt)
         if (read) {
             EXPECT_EQ(read->dump(), c.text) << "what is read can be written back";
         } else {
-            EXPECT_EQ(read.error(), "JSON nested deeper than 256 levels");
+            EXPECT_EQ(read.error().message, "JSON nested deeper than 256 levels");
         }
     }
 }
@@ -49,8 +49,11 @@ TEST(JsonTextTest, NestingIsBoundedBeforeAnythingIsBuilt)
 TEST(JsonTextTest, KeepsMemberOrderAndPassesTheParsersMessagesOn)
 {
     EXPECT_EQ(parseJsonText(R"({"b":1,"a":[true,null]})")->dump(), R"({"b":1,"a":[true,null]})");
-    EXPECT_EQ(parseJsonText("{not json").error().rfind("[json.exception.parse_error.101]", 0), 0u);
-    EXPECT_EQ(parseJsonText("1e999").error().rfind("[json.exception.out_of_range.406]", 0), 0u);
+    EXPECT_EQ(
+        parseJsonText("{not json").error().message.rfind("[json.exception.parse_error.101]", 0),
+        0u);
+    EXPECT_EQ(parseJsonText("1e999").error().message.rfind("[json.exception.out_of_range.406]", 0),
+              0u);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "host/logging.h"
-#include "host/store_bridge.h"
+#include "host/database.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +15,9 @@ TEST(LoggingTest, OpenIsLoggedWithTheQuotedPathAndTheFileStaysSmall)
     test::TempDir dir;
     ASSERT_TRUE(setupLogging(dir.path("logs")).has_value());
     EXPECT_EQ(logFilePath(), dir.path("logs/fenn-orra.log"));
-    AppState state;
+    Database database;
     const std::string path = dir.path("say \"hi\".fenn");
-    ASSERT_TRUE(db_open(state, path).has_value());
+    ASSERT_TRUE(database.open(path).has_value());
     moduleLogger("fenn_host::store_bridge")->flush();
 
     const std::string log = test::readFile(dir.path("logs/fenn-orra.log"));

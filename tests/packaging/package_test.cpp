@@ -3,7 +3,7 @@
 // fixture build_package.sh builds and unpacks it first).
 
 #include "host/app_identity.h"
-#include "host/app_state.h"
+#include "host/database.h"
 #include "store/workspace_file.h"
 #include "support/temp_dir.h"
 #include "support/validators.h"
@@ -118,8 +118,8 @@ TEST(Package, AWorkspaceIsRecognisedByItsNameAndStaysAnSqliteDatabase)
     EXPECT_EQ(updated.exitCode, 0) << updated.output;
     EXPECT_EQ(updated.output, "") << "no warnings about the definition";
 
-    host::AppState app;
-    store::Store store(app);
+    host::Database database;
+    store::Store store(database);
     ASSERT_TRUE(store::createWorkspace(store, dir.path("Saga.fenn"), "Saga").has_value());
     std::filesystem::copy_file(dir.path("Saga.fenn"), dir.path("notes.db"));
     const std::pair<const char*, const char*> cases[] = {
@@ -160,8 +160,8 @@ TEST(Package, TheProgramsStartFromTheUnpackedPackageAndALaterLaunchHandsItsFileO
               "Fenn Orra " + packaged.output);
 
     for (const char* name : {"First.fenn", "Second.fenn"}) {
-        host::AppState state;
-        store::Store store(state);
+        host::Database database;
+        store::Store store(database);
         ASSERT_TRUE(store::createWorkspace(store, dir.path(name), name).has_value());
     }
     QProcess running;

@@ -4,12 +4,10 @@
 #include "publishing/formats/export_metadata_store.h"
 #include "store/chapter_content.h"
 #include "store/metadata.h"
-#include "store/structure_ops.h"
 #include "store/workspace_tree_ops.h"
-#include "support/scripted_dialogs.h"
-#include "zip_contents.h"
 
 #include <QTest>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace fenn::publishing {
@@ -28,10 +26,6 @@ protected:
     {
         ok(store::setMetadata(store, key, text));
     }
-    ExportServices services() { return {store, files}; }
-
-    ScriptedDialogs dialogs;
-    store::FileUtilities files{dialogs, store};
     ExportMetadataStore metadata{store};
 };
 
@@ -113,75 +107,37 @@ TEST_F(ExportTest, BooksResolveFieldByFieldThroughSeriesAndWorkspace)
         std::string::npos);
 }
 
-TEST_F(ExportTest, BookExportsOfferTheBuiltFileUnderTheBooksName)
-{
-    const store::WorkspaceTree tree =
-        ok(store::renameBook(store, "series-1", "book-1", "My  Novel"));
-    ok(store::saveChapterContent(store, "series-1", "book-1", "chapter-1",
-                                 chapterDocument({paragraph({textLeaf("Words.")})})));
-    metadata.workspaceExportMetadata().author = "Ann";
-    int saves = 0;
-    const auto saveOpenChapter = [&] { ++saves; };
-
-    dialogs.answer(dir.path("out.docx"));
-    EXPECT_EQ(ok(runBookExport(BookExportFormat::Docx, services(), metadata, tree, "series-1",
-                               "book-1", saveOpenChapter)),
-              dir.path("out.docx"));
-    dialogs.answer(dir.path("out.epub"));
-    EXPECT_EQ(ok(runBookExport(BookExportFormat::Epub, services(), metadata, tree, "series-1",
-                               "book-1", saveOpenChapter)),
-              dir.path("out.epub"));
-    EXPECT_EQ(ok(runBookExport(BookExportFormat::Docx, services(), metadata, tree, "gone", "book-1",
-                               saveOpenChapter)),
-              std::nullopt); // cancelled
-    EXPECT_EQ(saves, 3);
-    ASSERT_EQ(dialogs.requests().size(), 3u);
-    EXPECT_EQ(dialogs.requests()[0].suggestedName, "my-novel.docx");
-    EXPECT_EQ(dialogs.requests()[1].suggestedName, "my-novel.epub");
-    EXPECT_EQ(dialogs.requests()[2].suggestedName, "book.docx");
-
-    const auto docx = zipEntries(readFile(dir.path("out.docx")));
-    const std::string document = zipEntry(docx, "word/document.xml");
-    EXPECT_NE(document.find(">My  Novel<"), std::string::npos);
-    EXPECT_NE(document.find(">Ann<"), std::string::npos);
-    EXPECT_NE(document.find(">Words.<"), std::string::npos);
-    const auto epub = zipEntries(readFile(dir.path("out.epub")));
-    EXPECT_NE(zipEntry(epub, "OEBPS/text/chapter-001.xhtml").find("<p>Words.</p>"),
-              std::string::npos);
-}
-
-TEST_F(ExportTest, ArchiveExportOffersTheWholeWorkspace)
+// An export is built whole in memory and named for the question of where it goes: the title's
+// file stem and the format's extension. Nothing is written.
+TEST_F(ExportTest, ExportsAreBuiltInMemoryUnderTheirTitlesName)
 {
     ok(store::renameWorkspace(store, "My Saga"));
-    ok(store::saveChapterContent(
-        store, "series-1", "book-1", "chapter-1",
-        chapterDocument({paragraph({textLeaf("One")}), paragraph({textLeaf("Two")})})));
-    dialogs.answer(dir.path("saga.zip"));
-    const ArchiveOutcome archived = ok(runWorkspaceArchiveExport(services(), nullptr));
-    EXPECT_EQ(archived.file, dir.path("saga.zip"));
+    ok(store::saveChapterContent(store, "series-1", "book-1", "chapter-1",
+                                 chapterDocument({paragraph({textLeaf("Words.")})})));
+    struct Case
+    {
+        BookExportFormat format;
+        std::string suggestedName;
+        std::string start;
+    };
+    const Case cases[] = {
+        {BookExportFormat::Docx, "my-novel.docx", "PK"},
+        {BookExportFormat::Epub, "my-novel.epub", "PK"},
+        {BookExportFormat::Pdf, "my-novel.pdf", "%PDF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.suggestedName);
+        const ExportProduct product =
+            ok(exportBookAs(c.format, store, "series-1", "book-1", {}, "My  Novel"));
+        EXPECT_EQ(product.suggestedName, c.suggestedName);
+        EXPECT_TRUE(product.bytes.starts_with(c.start));
+        EXPECT_EQ(product.data().size(), product.bytes.size());
+    }
+    const ArchiveOutcome archived = ok(exportWorkspaceArchive(store));
+    EXPECT_EQ(archived.product.suggestedName, "my-saga.zip");
     EXPECT_TRUE(archived.leftOut.empty());
-    ASSERT_EQ(dialogs.requests().size(), 1u);
-    EXPECT_EQ(dialogs.requests()[0].suggestedName, "my-saga.zip");
-    const auto entries = zipEntries(readFile(dir.path("saga.zip")));
-    EXPECT_EQ(zipNames(entries),
-              (std::vector<std::string>{"series-1/", "series-1/book-1/",
-                                        "series-1/book-1/chapter-1.txt", "manifest.json"}));
-    EXPECT_EQ(zipEntry(entries, "series-1/book-1/chapter-1.txt"), "One\nTwo");
-}
-
-TEST_F(ExportTest, FailuresAreWrittenToTheConsoleAndNothingIsOffered)
-{
-    ok(host::db_close(app));
-    ::testing::internal::CaptureStderr();
-    const auto book = runBookExport(BookExportFormat::Epub, services(), metadata, {}, "series-1",
-                                    "book-1", nullptr);
-    const auto archive = runWorkspaceArchiveExport(services(), nullptr);
-    const std::string console = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(console.find("[workspace] export epub failed: " + book.error()), std::string::npos);
-    EXPECT_NE(console.find("[workspace] export failed: " + archive.error()), std::string::npos);
-    EXPECT_NE(console.find("[workspace] export epub failed: "), std::string::npos) << console;
-    EXPECT_NE(console.find("[workspace] export failed: "), std::string::npos) << console;
-    EXPECT_TRUE(dialogs.requests().empty());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.root()), {}), 1)
+        << "only the workspace file";
 }
 
 } // namespace

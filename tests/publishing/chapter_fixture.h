@@ -67,7 +67,7 @@ inline std::string chapterDocument(std::vector<Node> blocks)
 inline document::ChapterNodes nodesOf(const std::string& stored)
 {
     auto nodes = document::readChapterNodes(stored);
-    EXPECT_TRUE(nodes.has_value()) << nodes.error();
+    EXPECT_TRUE(nodes.has_value()) << nodes.error().message;
     return nodes.value_or(document::ChapterNodes{});
 }
 

@@ -66,7 +66,7 @@ TEST(ConsumerValidationTest, EpubcheckFindsNoErrorsOrWarnings)
     const auto epub = buildEpub(
         EpubBook{"The Harbour \"Book\"", sampleMetadata(), bookChapters(chapters), std::nullopt},
         kExportTime);
-    ASSERT_TRUE(epub.has_value()) << epub.error();
+    ASSERT_TRUE(epub.has_value()) << epub.error().message;
     const std::string path = dir.path("harbour.epub");
     writeFile(path, *epub);
 
@@ -83,7 +83,7 @@ TEST(ConsumerValidationTest, LibreOfficeReadsTheManuscriptInOrder)
     TempDir dir;
     const auto docx = buildManuscriptDocx("The Harbour \"Book\"", sampleMetadata(),
                                           bookChapters(sampleChapters()), kExportTime);
-    ASSERT_TRUE(docx.has_value()) << docx.error();
+    ASSERT_TRUE(docx.has_value()) << docx.error().message;
     writeFile(dir.path("harbour.docx"), *docx);
 
     const auto laidOut = libreOfficeText(dir.path("harbour.docx"), dir.root());
@@ -121,7 +121,7 @@ TEST(ConsumerValidationTest, LibreOfficeSetsTheSubmissionHeaderFromThePageAfterT
     metadata.contact = "Ann O'Hara\n1 Quay Street";
     const auto docx = buildManuscriptDocx("The Harbour \"Book\"", metadata,
                                           bookChapters(sampleChapters()), kExportTime);
-    ASSERT_TRUE(docx.has_value()) << docx.error();
+    ASSERT_TRUE(docx.has_value()) << docx.error().message;
     writeFile(dir.path("submission.docx"), *docx);
 
     const auto converted = libreOfficePdf(dir.path("submission.docx"), dir.root());
@@ -164,7 +164,7 @@ TEST(ConsumerValidationTest, UnzipAcceptsTheArchiveAndItsManifestParses)
             return found == texts.end() ? std::nullopt : std::optional(found->second);
         },
         kExportTime);
-    ASSERT_TRUE(archive.has_value()) << archive.error();
+    ASSERT_TRUE(archive.has_value()) << archive.error().message;
     writeFile(dir.path("sea.zip"), *archive);
 
     const auto tested = runUnzip({"-t", q(dir.path("sea.zip"))});

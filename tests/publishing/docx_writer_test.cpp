@@ -119,7 +119,7 @@ TEST(DocxWriterTest, PackageHoldsEveryPartInOrderWithTheExportTime)
         {"One", "one", chapterDocument({paragraph({textLeaf("Hi")})})}};
     const auto docx =
         buildManuscriptDocx("Book", ExportMetadata{}, bookChapters(chapters), kExportTime);
-    ASSERT_TRUE(docx.has_value()) << docx.error();
+    ASSERT_TRUE(docx.has_value()) << docx.error().message;
     const auto entries = zipEntries(*docx);
     const std::vector<std::string> expectedNames{"word/",
                                                  "word/_rels/",
@@ -189,7 +189,7 @@ TEST(DocxWriterTest, SubmissionSettingsSetPaperFontTitlePageHeaderAndSceneBreaks
                           paragraph({textLeaf("Bold", 1)})})}};
     const auto docx = buildManuscriptDocx("The Harbour", submissionMetadata(),
                                           bookChapters(chapters), kExportTime);
-    ASSERT_TRUE(docx.has_value()) << docx.error();
+    ASSERT_TRUE(docx.has_value()) << docx.error().message;
     const auto entries = zipEntries(*docx);
     ASSERT_EQ(zipNames(entries).back(), "word/header1.xml");
     const std::string xml = zipEntry(entries, "word/document.xml");
@@ -247,7 +247,7 @@ TEST(DocxWriterTest, SubmissionSettingsSetPaperFontTitlePageHeaderAndSceneBreaks
 TEST(DocxWriterTest, StylesAndNumberingHoldTheirDefinitionsInOrder)
 {
     const auto docx = buildManuscriptDocx("Book", ExportMetadata{}, {}, kExportTime);
-    ASSERT_TRUE(docx.has_value()) << docx.error();
+    ASSERT_TRUE(docx.has_value()) << docx.error().message;
     const auto entries = zipEntries(*docx);
 
     pugi::xml_document styles;

@@ -20,7 +20,7 @@ inline std::string zipOf(const ZipFiles& files)
     for (const auto& [name, bytes] : files)
         writer.addDeflated(name, bytes);
     auto archive = writer.finish();
-    EXPECT_TRUE(archive.has_value()) << archive.error();
+    EXPECT_TRUE(archive.has_value()) << archive.error().message;
     return archive.value_or(std::string());
 }
 
@@ -98,5 +98,17 @@ inline std::vector<std::string> blockLines(const std::vector<document::Block>& b
     }
     return lines;
 }
+
+// A small book: " Sea  Book " by Ann Lee and Bo, whose spine names the first of its two
+// documents twice.
+inline const std::string kSeaBook = zipOf({
+    {"META-INF/container.xml", containerXml("OEBPS/content.opf")},
+    {"OEBPS/content.opf",
+     packageXml("<dc:title> Sea  Book </dc:title><dc:creator>Ann Lee</dc:creator>"
+                "<dc:creator>Bo</dc:creator><dc:language>en</dc:language><dc:date>2020</dc:date>",
+                {{"c1", "one.xhtml"}, {"c2", "two.xhtml"}, {"c1", "one.xhtml"}})},
+    {"OEBPS/one.xhtml", xhtml("", "<h1>Storm</h1><p>Rain \"fell\"</p>")},
+    {"OEBPS/two.xhtml", xhtml("", "<p>Untitled text</p>")},
+});
 
 } // namespace fenn::test

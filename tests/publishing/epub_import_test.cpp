@@ -4,13 +4,11 @@
 #include "publishing/export/epub_writer.h"
 #include "publishing/import/epub_import.h"
 #include "store/chapter_content.h"
-#include "store/file_utils.h"
 #include "store/metadata.h"
 #include "store/schema.h"
 #include "store/store_fixture.h"
 #include "store/workspace_file.h"
 #include "store/workspace_tree_ops.h"
-#include "support/scripted_dialogs.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>
@@ -43,19 +41,9 @@ protected:
     std::string target = dir.path("target.fenn");
 };
 
-const std::string kBook = zipOf({
-    {"META-INF/container.xml", containerXml("OEBPS/content.opf")},
-    {"OEBPS/content.opf",
-     packageXml("<dc:title> Sea  Book </dc:title><dc:creator>Ann Lee</dc:creator>"
-                "<dc:creator>Bo</dc:creator><dc:language>en</dc:language><dc:date>2020</dc:date>",
-                {{"c1", "one.xhtml"}, {"c2", "two.xhtml"}, {"c1", "one.xhtml"}})},
-    {"OEBPS/one.xhtml", xhtml("", "<h1>Storm</h1><p>Rain \"fell\"</p>")},
-    {"OEBPS/two.xhtml", xhtml("", "<p>Untitled text</p>")},
-});
-
 TEST_F(EpubImportTest, BuildsANewWorkspaceFile)
 {
-    ok(importEpubIntoWorkspace(store, kBook, target));
+    ok(importEpubIntoWorkspace(store, kSeaBook, target));
     EXPECT_EQ(outline(ok(store::loadWorkspaceTree(store))),
               "Sea  Book: Ann Lee (ann-lee) [Sea  Book (book-1) [Storm (storm), Chapter 2 "
               "(chapter-2), Storm (storm-2)]]");
@@ -64,21 +52,22 @@ TEST_F(EpubImportTest, BuildsANewWorkspaceFile)
         (SqlRows{
             {"title", "Sea  Book"}, {"creator", "Ann Lee"}, {"language", "en"}, {"date", "2020"}}));
     EXPECT_EQ(query("SELECT position FROM chapters ORDER BY position"), (SqlRows{{0}, {1}, {2}}));
-    // Written by the document library, in its order of members.
+    // Written by the document library, in its order of members; the book states no direction,
+    // so none is fixed and each paragraph takes its text's.
     EXPECT_EQ(query("SELECT content FROM chapters WHERE slug = 'storm'").front().front(),
               R"({"root":{"children":[{"children":[{"detail":0,"format":0,"mode":"normal",)"
-              R"("style":"","text":"Storm","type":"text","version":1}],"direction":"ltr",)"
+              R"("style":"","text":"Storm","type":"text","version":1}],"direction":null,)"
               R"("format":"","indent":0,"type":"heading","version":1,"tag":"h1"},)"
               R"({"children":[{"detail":2,"format":0,)"
               R"("mode":"normal","style":"","text":"\t","type":"tab","version":1},)"
               R"({"detail":0,"format":0,"mode":"normal","style":"","text":"Rain \"fell\"",)"
-              R"("type":"text","version":1}],"direction":"ltr","format":"","indent":0,)"
+              R"("type":"text","version":1}],"direction":null,"format":"","indent":0,)"
               R"("type":"paragraph","version":1,"textFormat":0,"textStyle":""}],)"
-              R"("direction":"ltr","format":"","indent":0,"type":"root","version":1}})");
+              R"("direction":null,"format":"","indent":0,"type":"root","version":1}})");
     // The editor reads what the import writes.
     for (const auto& row : query("SELECT content FROM chapters")) {
         const auto document = document::parseChapterDocument(row.front().get<std::string>());
-        EXPECT_TRUE(document.has_value()) << document.error();
+        EXPECT_TRUE(document.has_value()) << document.error().message;
     }
     // Not adopted by itself: the action does that once the tree is read.
     EXPECT_EQ(store::getWorkspacePath(store), "");
@@ -126,11 +115,12 @@ TEST_F(EpubImportTest, AFailureReopensThePreviousWorkspace)
 {
     openPrevious();
     // Unreadable EPUB: the target is never touched.
-    EXPECT_EQ(importEpubIntoWorkspace(store, "not a zip", target).error(), "Not a zip archive");
+    EXPECT_EQ(importEpubIntoWorkspace(store, "not a zip", target).error().message,
+              "Not a zip archive");
     EXPECT_FALSE(std::filesystem::exists(target));
     const std::string unreadable = zipOf({{"META-INF/container.xml", containerXml("p.opf")},
                                           {"p.opf", packageXml("", {{"c", "gone.xhtml"}})}});
-    EXPECT_EQ(importEpubIntoWorkspace(store, unreadable, target).error(),
+    EXPECT_EQ(importEpubIntoWorkspace(store, unreadable, target).error().message,
               "no readable document in the EPUB's spine");
     EXPECT_FALSE(std::filesystem::exists(target));
     EXPECT_EQ(ok(store::loadWorkspaceTree(store)).name, "Previous");
@@ -138,15 +128,15 @@ TEST_F(EpubImportTest, AFailureReopensThePreviousWorkspace)
     // A target that is a workspace but lacks its tables: the build fails after the open, nothing
     // of it stays, and the store is back on the previous file.
     {
-        host::AppState otherApp;
-        store::Store other(otherApp);
+        host::Database otherDatabase;
+        store::Store other(otherDatabase);
         ASSERT_TRUE(store::openWorkspaceDatabase(other, target).has_value());
         ASSERT_TRUE(store::storeRunBatch(other, {"DROP TABLE chapter_history",
                                                  "DROP TABLE chapters", "DROP TABLE books",
                                                  "DROP TABLE series", "DROP TABLE workspace"})
                         .has_value());
     }
-    EXPECT_EQ(importEpubIntoWorkspace(store, kBook, target).error(), "no such table: workspace");
+    EXPECT_EQ(importEpubIntoWorkspace(store, kSeaBook, target).error().message, "no such table: workspace");
     EXPECT_EQ(ok(store::loadWorkspaceTree(store)).name, "Previous");
     EXPECT_EQ(store::getWorkspacePath(store), previous);
     EXPECT_EQ(query("SELECT count(*) FROM metadata WHERE key != 'workspace-id'"), (SqlRows{{0}}));
@@ -154,54 +144,55 @@ TEST_F(EpubImportTest, AFailureReopensThePreviousWorkspace)
     // A target made by a newer version is refused before it is opened, and not changed.
     const std::string newer = dir.path("newer.fenn");
     {
-        host::AppState otherApp;
+        host::Database otherApp;
         store::Store other(otherApp);
         ASSERT_TRUE(store::createWorkspace(other, newer, "Newer").has_value());
         ASSERT_TRUE(store::storeRun(other, "PRAGMA user_version = 99").has_value());
     }
     const std::string newerBytes = test::readFile(newer);
-    EXPECT_EQ(importEpubIntoWorkspace(store, kBook, newer).error(),
+    EXPECT_EQ(importEpubIntoWorkspace(store, kSeaBook, newer).error().message,
               store::newerVersionMessage(newer));
     EXPECT_EQ(test::readFile(newer), newerBytes);
     EXPECT_EQ(store::getWorkspacePath(store), previous);
 }
 
-TEST_F(EpubImportTest, ActionAsksForBothFilesAndAdoptsTheTarget)
+// Once the writer has chosen both files, the import builds the target, adopts it and returns its
+// tree; a failure names the file it concerns and leaves the workspace that was open.
+TEST_F(EpubImportTest, ImportOfChosenFilesAdoptsTheTargetOrNamesTheFileThatFailed)
 {
     openPrevious();
-    ScriptedDialogs dialogs;
-    store::FileUtilities files(dialogs, store);
     const std::string epubPath = dir.path("book.epub");
-    writeFile(epubPath, kBook);
-
-    EXPECT_EQ(ok(importEpubWorkspace(store, files)), std::nullopt); // open dialog cancelled
-    dialogs.answer(epubPath);
-    dialogs.answer(std::nullopt);
-    EXPECT_EQ(ok(importEpubWorkspace(store, files)), std::nullopt); // save dialog cancelled
-    EXPECT_FALSE(std::filesystem::exists(target));
-    EXPECT_EQ(store::getWorkspacePath(store), previous);
-
-    dialogs.answer(epubPath);
-    dialogs.answer(target);
-    const auto imported = ok(importEpubWorkspace(store, files));
-    ASSERT_TRUE(imported.has_value());
-    EXPECT_EQ(imported->path, target);
-    EXPECT_EQ(imported->tree.name, "Sea  Book");
+    const auto imported = ok(importEpubWorkspace(store, epubPath, kSeaBook, target));
+    EXPECT_EQ(imported.path, target);
+    EXPECT_EQ(imported.tree.name, "Sea  Book");
     EXPECT_EQ(store::getWorkspacePath(store), target);
 
-    const store::FileFilters epubFilter{{"Files", {"epub"}}};
-    ASSERT_EQ(dialogs.requests().size(), 5u);
-    EXPECT_EQ(dialogs.requests()[0].filters, epubFilter);
-    EXPECT_EQ(dialogs.requests()[2].suggestedName, "Imported.fenn");
-    EXPECT_EQ(dialogs.requests()[2].filters, store::workspaceFileFilters());
-
-    // A failing import leaves the workspace that was open.
-    writeFile(epubPath, zipOf({{"META-INF/container.xml", containerXml("gone.opf")}}));
-    dialogs.answer(epubPath);
-    dialogs.answer(dir.path("other.fenn"));
-    EXPECT_EQ(importEpubWorkspace(store, files).error(),
-              "cannot read '" + epubPath + "': OPF file 'gone.opf' not found in EPUB");
-    EXPECT_EQ(store::getWorkspacePath(store), target);
+    // A failure names the file it concerns and keeps the kind the reader or the database gave,
+    // so the window can say what is wrong without reading the text.
+    const std::string missingFolder = dir.path("missing/other.fenn");
+    const struct
+    {
+        std::string epub;
+        std::string target;
+        std::string error;
+        ErrorKind kind;
+        std::string path;
+    } failures[] = {
+        {"not a zip", dir.path("other.fenn"), "cannot read '" + epubPath + "': Not a zip archive",
+         ErrorKind::Unsupported, epubPath},
+        {kSeaBook, missingFolder,
+         "cannot write '" + missingFolder + "': unable to open database file",
+         ErrorKind::CannotWrite, missingFolder},
+    };
+    for (const auto& c : failures) {
+        SCOPED_TRACE(c.error);
+        const auto failed = importEpubWorkspace(store, epubPath, c.epub, c.target);
+        EXPECT_EQ(failed.error().message, c.error);
+        EXPECT_EQ(failed.error().kind, c.kind);
+        EXPECT_EQ(failed.error().path, c.path);
+        EXPECT_EQ(store::getWorkspacePath(store), target);
+        EXPECT_FALSE(std::filesystem::exists(c.target));
+    }
 }
 
 // A book exported by our own writer comes back with its chapters, blocks and emphasis; the
@@ -220,7 +211,7 @@ TEST_F(EpubImportTest, RoundTripsABookExportedByTheWriter)
     ExportMetadata metadata;
     const auto epub = buildEpub(EpubBook{"The Sea", metadata, bookChapters(chapters), std::nullopt},
                                 std::chrono::system_clock::now());
-    ASSERT_TRUE(epub.has_value()) << epub.error();
+    ASSERT_TRUE(epub.has_value()) << epub.error().message;
     ok(importEpubIntoWorkspace(store, *epub, target));
     EXPECT_EQ(outline(ok(store::loadWorkspaceTree(store))),
               "The Sea: Unknown (unknown) [The Sea (book-1) [Storm & Calm (storm-calm), "

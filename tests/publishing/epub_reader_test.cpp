@@ -14,7 +14,7 @@ using Lines = std::vector<std::string>;
 EpubContent readOk(const std::string& epub)
 {
     auto content = readEpub(epub);
-    EXPECT_TRUE(content.has_value()) << content.error();
+    EXPECT_TRUE(content.has_value()) << content.error().message;
     return content.value_or(EpubContent{});
 }
 
@@ -98,6 +98,85 @@ TEST(EpubChapterTest, EveryBlockOfTextBecomesItsOwnBlock)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(blockLines(parseEpubChapter(xhtml("Doc", c.body)).blocks), c.expected);
+    }
+}
+
+// Each block reads in the direction its source states, the nearest block element's "dir" first,
+// then the body's or the html element's for the whole chapter, then the book's page progression;
+// without any the text decides when it is shown (Auto).
+TEST(EpubChapterTest, DirectionsAreTheSourcesOrLeftToTheText)
+{
+    using document::Direction;
+    const auto html = [](const std::string& htmlDir, const std::string& bodyDir,
+                         const std::string& body) {
+        return "<?xml version=\"1.0\"?><html xmlns=\"http://www.w3.org/1999/xhtml\"" + htmlDir +
+               "><head><title>T</title></head><body" + bodyDir + ">" + body + "</body></html>";
+    };
+    struct Case
+    {
+        const char* name;
+        std::string xhtml;
+        Direction book;
+        Direction chapter;
+        std::vector<Direction> blocks;
+    };
+    const Case cases[] = {
+        {"nothing stated",
+         html("", "", "<p>שלום</p><p>hello</p>"),
+         Direction::Auto,
+         Direction::Auto,
+         {Direction::Auto, Direction::Auto}},
+        {"the body's",
+         html("", " dir=\"rtl\"", "<p>a</p>"),
+         Direction::Auto,
+         Direction::Rtl,
+         {Direction::Auto}},
+        {"the html element's",
+         html(" dir=\"rtl\"", "", "<p>a</p>"),
+         Direction::Auto,
+         Direction::Rtl,
+         {Direction::Auto}},
+        {"the body's over the html element's",
+         html(" dir=\"rtl\"", " dir=\"ltr\"", "<p>a</p>"),
+         Direction::Auto,
+         Direction::Ltr,
+         {Direction::Auto}},
+        {"blocks inherit their block's and state their own",
+         html("", "",
+              "<div dir=\"rtl\"><p>x</p><p dir=\"ltr\">y</p><h2>z</h2></div><p "
+              "dir=\" RTL\">w</p>"),
+         Direction::Auto,
+         Direction::Auto,
+         {Direction::Rtl, Direction::Ltr, Direction::Rtl, Direction::Rtl}},
+        {"an inline element's and unknown values state nothing",
+         html("", "", "<p><span dir=\"rtl\">x</span></p><p dir=\"sideways\">y</p>"),
+         Direction::Auto,
+         Direction::Auto,
+         {Direction::Auto, Direction::Auto}},
+        {"the book's page progression",
+         html("", "", "<p>a</p>"),
+         Direction::Rtl,
+         Direction::Rtl,
+         {Direction::Auto}},
+        {"the body's over the book's",
+         html("", " dir=\"ltr\"", "<p>a</p>"),
+         Direction::Rtl,
+         Direction::Ltr,
+         {Direction::Auto}},
+        {"auto leaves it to the text",
+         html("", " dir=\"auto\"", "<p>a</p>"),
+         Direction::Rtl,
+         Direction::Auto,
+         {Direction::Auto}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EpubChapterText chapter = parseEpubChapter(c.xhtml, c.book);
+        EXPECT_EQ(chapter.direction, c.chapter);
+        std::vector<Direction> blocks;
+        for (const document::Block& block : chapter.blocks)
+            blocks.push_back(block.direction);
+        EXPECT_EQ(blocks, c.blocks);
     }
 }
 
@@ -289,48 +368,69 @@ std::string withRecordedSize(std::string archive, const std::string& name, std::
     return archive;
 }
 
+TEST(EpubReaderTest, ThePageProgressionIsTheBooksDirection)
+{
+    std::string package = packageXml("<dc:title>كتاب</dc:title>", {{"c1", "one.xhtml"}});
+    package.replace(package.find("<spine>"), 7, "<spine page-progression-direction=\"rtl\">");
+    const EpubContent content = readOk(zipOf({
+        {"META-INF/container.xml", containerXml("content.opf")},
+        {"content.opf", package},
+        {"one.xhtml", xhtml("", "<p>مرحبا</p>")},
+    }));
+    ASSERT_EQ(content.chapters.size(), 1u);
+    EXPECT_EQ(content.chapters[0].direction, document::Direction::Rtl);
+}
+
 TEST(EpubReaderTest, FailsWithAClearText)
 {
     const std::string container = containerXml("p.opf");
     const std::string package = packageXml("", {{"c", "c%2.xhtml"}});
     const std::string good = zipOf({{"META-INF/container.xml", container}, {"p.opf", package}});
+    // What the window says of each comes from the kind and the format, so both are part of it.
+    using enum ErrorKind;
+    constexpr FileFormat zip = FileFormat::Zip, epub = FileFormat::Epub, none = FileFormat::Unknown;
     struct Case
     {
         const char* name;
         std::string epub;
         std::string error;
+        ErrorKind kind;
+        FileFormat format;
     };
     const Case cases[] = {
-        {"not a ZIP", "plain text", "Not a zip archive"},
-        {"truncated", good.substr(0, good.size() / 2), "Not a zip archive"},
-        {"no container", zipOf({{"p.opf", package}}), "META-INF/container.xml not found in EPUB"},
+        {"not a ZIP", "plain text", "Not a zip archive", Unsupported, zip},
+        {"truncated", good.substr(0, good.size() / 2), "Not a zip archive", Unsupported, zip},
+        {"no container", zipOf({{"p.opf", package}}), "META-INF/container.xml not found in EPUB",
+         Unsupported, epub},
         {"empty container", zipOf({{"META-INF/container.xml", ""}}),
-         "META-INF/container.xml not found in EPUB"},
+         "META-INF/container.xml not found in EPUB", Unsupported, epub},
         {"no rootfile", zipOf({{"META-INF/container.xml", "<container><rootfiles/></container>"}}),
-         "rootfile not found in container.xml"},
+         "rootfile not found in container.xml", Damaged, epub},
         {"no full-path", zipOf({{"META-INF/container.xml", "<rootfile full-path=\"\"/>"}}),
-         "full-path attribute missing on rootfile"},
+         "full-path attribute missing on rootfile", Damaged, epub},
         {"no package", zipOf({{"META-INF/container.xml", container}}),
-         "OPF file 'p.opf' not found in EPUB"},
-        {"bad escape", good, "malformed percent escape in 'c%2.xhtml'"},
+         "OPF file 'p.opf' not found in EPUB", Damaged, epub},
+        {"bad escape", good, "malformed percent escape in 'c%2.xhtml'", Other, none},
         {"container two folders down",
          zipOf({{"a/b/META-INF/container.xml", container}, {"a/b/p.opf", package}}),
-         "META-INF/container.xml not found in EPUB"},
+         "META-INF/container.xml not found in EPUB", Unsupported, epub},
         {"no readable spine document",
          zipOf({{"META-INF/container.xml", container},
                 {"p.opf", packageXml("", {{"c", "missing.xhtml"}},
                                      "<item id=\"img\" "
                                      "href=\"i.png\" media-type=\"image/png\"/>")},
                 {"i.png", "png"}}),
-         "no readable document in the EPUB's spine"},
+         "no readable document in the EPUB's spine", Damaged, epub},
         {"entry larger than allowed", withRecordedSize(good, "p.opf", 0x02000001),
-         "'p.opf' in EPUB unzips to more than 32 MiB"},
+         "'p.opf' in EPUB unzips to more than 32 MiB", TooLarge, none},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto content = readEpub(c.epub);
         ASSERT_FALSE(content.has_value());
-        EXPECT_EQ(content.error(), c.error);
+        EXPECT_EQ(content.error().message, c.error);
+        EXPECT_EQ(content.error().kind, c.kind);
+        EXPECT_EQ(content.error().format, c.format);
     }
 }
 
@@ -378,7 +478,8 @@ TEST(EpubReaderTest, BooksBeyondTheImportBoundsFailBeforeTheyTakeTheMemory)
         SCOPED_TRACE(c.name);
         const auto content = readEpub(bookOf(c.bodies));
         ASSERT_FALSE(content.has_value());
-        EXPECT_EQ(content.error(), c.error);
+        EXPECT_EQ(content.error().message, c.error);
+        EXPECT_EQ(content.error().kind, ErrorKind::TooLarge);
     }
 }
 
@@ -386,14 +487,14 @@ TEST(ZipReaderTest, RefusesEntriesBeyondTheLimitBeforeReadingThem)
 {
     const std::string archive = zipOf({{"a", std::string(600, 'a')}, {"b", std::string(500, 'b')}});
     auto zip = ZipReader::open(archive, 1000);
-    ASSERT_TRUE(zip.has_value()) << zip.error();
+    ASSERT_TRUE(zip.has_value()) << zip.error().message;
     EXPECT_EQ(zip->read("a").value(), std::string(600, 'a'));
-    EXPECT_EQ(zip->read("b").error(),
+    EXPECT_EQ(zip->read("b").error().message,
               "EPUB entries unzip to more than 1000 bytes together (at 'b')");
     EXPECT_EQ(zip->read("missing").value(), std::nullopt);
 
     auto small = ZipReader::open(archive, 550);
-    EXPECT_EQ(small->read("a").error(), "'a' in EPUB unzips to more than 550 bytes");
+    EXPECT_EQ(small->read("a").error().message, "'a' in EPUB unzips to more than 550 bytes");
     EXPECT_EQ(small->read("b").value(), std::string(500, 'b'));
 }
 
@@ -404,12 +505,16 @@ TEST(ZipReaderTest, ReportsDataThatDisagreesWithTheArchive)
     // Flip the stored checksum of the one entry in its central directory record.
     corrupted[corrupted.find("PK\x01\x02") + 16] ^= 0x01;
     auto zip = ZipReader::open(corrupted);
-    ASSERT_TRUE(zip.has_value()) << zip.error();
-    EXPECT_EQ(zip->read("a").error(), "cannot read 'a' in EPUB: CRC error");
+    ASSERT_TRUE(zip.has_value()) << zip.error().message;
+    const auto damaged = zip->read("a");
+    EXPECT_EQ(damaged.error().message, "cannot read 'a' in EPUB: CRC error");
+    EXPECT_EQ(damaged.error().kind, ErrorKind::Damaged);
+    EXPECT_EQ(damaged.error().format, FileFormat::Zip);
 
     const std::string lying = withRecordedSize(archive, "a", 5);
     auto shorter = ZipReader::open(lying);
-    EXPECT_THAT(shorter->read("a").error(), testing::StartsWith("cannot read 'a' in EPUB: "));
+    EXPECT_THAT(shorter->read("a").error().message,
+                testing::StartsWith("cannot read 'a' in EPUB: "));
 }
 
 } // namespace

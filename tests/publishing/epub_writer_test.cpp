@@ -17,7 +17,7 @@ const ExportTime kModified = std::chrono::sys_days{std::chrono::year{2026} / 12 
 std::vector<ZipEntry> built(const EpubBook& book, ExportTime modified = kModified)
 {
     const auto epub = buildEpub(book, modified);
-    EXPECT_TRUE(epub.has_value()) << epub.error();
+    EXPECT_TRUE(epub.has_value()) << epub.error().message;
     return zipEntries(epub.value_or(std::string()));
 }
 
@@ -142,7 +142,7 @@ TEST(EpubWriterTest, WritesEveryDocumentOfABook)
 TEST(EpubWriterTest, MimetypeComesFirstStoredWithNothingAfterIt)
 {
     const auto epub = buildEpub(EpubBook{"T", {}, {}, std::nullopt}, kModified);
-    ASSERT_TRUE(epub.has_value()) << epub.error();
+    ASSERT_TRUE(epub.has_value()) << epub.error().message;
     // Local file header: signature, then name length at 26 and extra length at 28, the name at 30.
     ASSERT_GT(epub->size(), 58u);
     EXPECT_EQ(epub->substr(0, 4), std::string("PK\x03\x04", 4));

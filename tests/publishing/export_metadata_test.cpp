@@ -8,7 +8,7 @@ namespace {
 ExportMetadata parsed(std::string_view text)
 {
     auto metadata = parseExportMetadata(text);
-    EXPECT_TRUE(metadata.has_value()) << metadata.error();
+    EXPECT_TRUE(metadata.has_value()) << metadata.error().message;
     return metadata.value_or(ExportMetadata{});
 }
 

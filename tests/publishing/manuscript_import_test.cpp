@@ -42,10 +42,10 @@ TEST(ManuscriptRoundTrip, TheManuscriptExportReadsBackAsTheSameBook)
     metadata.author = "Ann Lee";
     const auto exported =
         buildManuscriptDocx("Night Train", metadata, bookChapters(written), kExportTime);
-    ASSERT_TRUE(exported) << exported.error();
+    ASSERT_TRUE(exported) << exported.error().message;
 
     const auto manuscript = readDocx(*exported);
-    ASSERT_TRUE(manuscript) << manuscript.error();
+    ASSERT_TRUE(manuscript) << manuscript.error().message;
     const ManuscriptBook book = splitManuscript(*manuscript, detectedChapterRule(*manuscript));
     EXPECT_EQ(book.title, "Night Train") << "from the title page, which is left out";
     EXPECT_EQ(chapterOutline(book),
@@ -61,7 +61,7 @@ TEST(ManuscriptRoundTrip, TheManuscriptExportReadsBackAsTheSameBook)
         imported.push_back({chapter.name, {}, importedChapterText(chapter.blocks)});
     const auto again =
         buildManuscriptDocx(book.title, metadata, bookChapters(imported), kExportTime);
-    ASSERT_TRUE(again) << again.error();
+    ASSERT_TRUE(again) << again.error().message;
     EXPECT_EQ(documentPart(*again), documentPart(*exported));
 }
 
@@ -82,7 +82,7 @@ TEST_F(ManuscriptImportTest, AddsTheBookWithItsChaptersAsTheEditorReadsThem)
               "Café (café) [Opening (opening), Chapter 2 (chapter-2)]]");
     const auto stored = ok(store::loadChapter(store, "series-1", added.bookSlug, "chapter-2"));
     const auto document = document::parseChapterDocument(stored.content);
-    ASSERT_TRUE(document) << document.error();
+    ASSERT_TRUE(document) << document.error().message;
     EXPECT_EQ(blockLines(document->blocks),
               std::vector<std::string>{"p: The naïve waiter brought tea."});
 }

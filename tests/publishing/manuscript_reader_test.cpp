@@ -23,7 +23,7 @@ ManuscriptBook readAndSplit(const std::string& name, std::optional<ChapterRule> 
     const auto format = manuscriptFormatOf(name);
     EXPECT_TRUE(format.has_value()) << name;
     auto manuscript = readManuscript(*format, manuscriptFile(name));
-    EXPECT_TRUE(manuscript.has_value()) << manuscript.error();
+    EXPECT_TRUE(manuscript.has_value()) << manuscript.error().message;
     if (!manuscript)
         return {};
     return splitManuscript(*manuscript, rule.value_or(detectedChapterRule(*manuscript)));
@@ -81,6 +81,30 @@ TEST(ManuscriptReaders, DocxByLibreOfficeSplitAtPageBreaks)
                         "Storm Season: p: Nobody expected the storm to last a week. | p: This "
                         "paragraph starts a page but it is an ordinary sentence of prose, far "
                         "longer than any heading would be. |"}));
+}
+
+// A right-to-left book as LibreOffice writes it: `w:bidi` on every paragraph, off on the one
+// English paragraph, which the import keeps as they are stated.
+TEST(ManuscriptReaders, DocxByLibreOfficeRightToLeftKeepsEachParagraphsDirection)
+{
+    using document::Direction;
+    const ManuscriptBook book = readAndSplit("libreoffice-hebrew.docx");
+    EXPECT_EQ(book.title, "המגדלור");
+    EXPECT_EQ(chapterOutline(book),
+              (Chapters{"פרק ראשון: הגלים: p: הגלים נשברו על הסלעים שמתחת למגדלור, והרוח "
+                        "<b>לא</b> שככה כל הלילה. | p: השומר כתב ביומן שלו בכל ערב, שורה אחת או "
+                        "שתיים. | p: בשנת 1911 הוא קרא את Moby Dick פעמיים. |",
+                        "פרק שני: עונת הסערות: p: איש לא ציפה שהסערה תימשך שבוע שלם. | p: The "
+                        "supply boat did not come. |"}));
+    std::vector<std::vector<Direction>> directions;
+    for (const ManuscriptChapter& chapter : book.chapters) {
+        directions.emplace_back();
+        for (const document::Block& block : chapter.blocks)
+            directions.back().push_back(block.direction);
+    }
+    EXPECT_EQ(directions,
+              (std::vector<std::vector<Direction>>{{Direction::Rtl, Direction::Rtl, Direction::Rtl},
+                                                   {Direction::Rtl, Direction::Ltr}}));
 }
 
 TEST(ManuscriptReaders, DocxByPandocWithATitleAndAHorizontalRule)
@@ -144,7 +168,7 @@ TEST(ManuscriptReaders, DocxWithWordStylesCountsStylesThroughTheirBase)
 {
     const std::string docx = wordStyleDocx();
     const auto manuscript = readDocx(docx);
-    ASSERT_TRUE(manuscript) << manuscript.error();
+    ASSERT_TRUE(manuscript) << manuscript.error().message;
     EXPECT_EQ(detectedChapterRule(*manuscript), ChapterRule::Headings1);
     const ManuscriptBook book = splitManuscript(*manuscript, ChapterRule::Headings1);
     EXPECT_EQ(chapterOutline(book),
@@ -265,7 +289,8 @@ TEST(ManuscriptReaders, DocxFailuresSayWhy)
     EXPECT_FALSE(readDocx("not a zip").has_value());
     const auto empty = readDocx(zipOf({{"readme.txt", "hello"}}));
     ASSERT_FALSE(empty.has_value());
-    EXPECT_EQ(empty.error(), "the file is not a Word document (it has no word/document.xml)");
+    EXPECT_EQ(empty.error().message,
+              "the file is not a Word document (it has no word/document.xml)");
     EXPECT_FALSE(readDocx(manuscriptFile("pandoc.docx").substr(0, 3000)).has_value())
         << "a file cut off is refused, not read in part";
     EXPECT_EQ(manuscriptFormatOf("/a/Novel.DOCX"), ManuscriptFormat::Docx);

@@ -61,7 +61,7 @@ struct WrittenPdf
 std::optional<WrittenPdf> writePdf(const TempDir& dir, const ExportMetadata& metadata)
 {
     const auto pdf = buildManuscriptPdf("The Harbour", metadata, bookChapters(sampleChapters()));
-    EXPECT_TRUE(pdf.has_value()) << pdf.error();
+    EXPECT_TRUE(pdf.has_value()) << pdf.error().message;
     const std::string path = dir.path("harbour.pdf");
     writeFile(path, pdf.value_or(std::string()));
     const auto fonts = runPoppler("pdffonts", {q(path)});
@@ -206,7 +206,7 @@ TEST(PdfWriterTest, ALongBookLaidOutInPartsReadsAsOneLaidOutAlone)
     std::map<int, std::string> paths;
     for (const int threads : {1, 3}) {
         const auto pdf = buildManuscriptPdf("The Harbour", submissionMetadata(), chapters, threads);
-        ASSERT_TRUE(pdf.has_value()) << pdf.error();
+        ASSERT_TRUE(pdf.has_value()) << pdf.error().message;
         paths[threads] = dir.path("harbour-" + std::to_string(threads) + ".pdf");
         writeFile(paths[threads], *pdf);
     }
@@ -277,7 +277,7 @@ TEST(PdfJoiningTest, JoinsThePartsInOrderUnderTheFirstOnesInformation)
 {
     const auto joined =
         joinPdfParts({onePagePdf("one"), onePagePdf("two"), onePagePdf("three")}, "Zoë Ångström");
-    ASSERT_TRUE(joined.has_value()) << joined.error();
+    ASSERT_TRUE(joined.has_value()) << joined.error().message;
     TempDir dir;
     const std::string path = dir.path("joined.pdf");
     writeFile(path, *joined);
@@ -295,8 +295,9 @@ TEST(PdfJoiningTest, FailsWithQpdfsReasonWhenAPartIsNoPdf)
 {
     const auto joined = joinPdfParts({onePagePdf("one"), QByteArray("not a PDF")}, "A");
     ASSERT_FALSE(joined.has_value());
-    EXPECT_TRUE(joined.error().starts_with("the PDF could not be put together: part 2 of the PDF"))
-        << joined.error();
+    EXPECT_TRUE(
+        joined.error().message.starts_with("the PDF could not be put together: part 2 of the PDF"))
+        << joined.error().message;
 }
 
 } // namespace

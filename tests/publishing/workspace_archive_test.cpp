@@ -79,7 +79,7 @@ TEST(WorkspaceArchiveTest, ArchiveHoldsChaptersInFoldersAndTheManifestLast)
             return found == texts.end() ? std::nullopt : std::optional(found->second);
         },
         exportTime);
-    ASSERT_TRUE(archive.has_value()) << archive.error();
+    ASSERT_TRUE(archive.has_value()) << archive.error().message;
     const auto entries = zipEntries(*archive);
     EXPECT_EQ(zipNames(entries), (std::vector<std::string>{
                                      "forsta/", "forsta/book-1/", "forsta/book-1/chapter-1.txt",
@@ -160,7 +160,7 @@ TEST(WorkspaceArchiveTest, EntryNamesFromHostileSlugsStayInsideTheArchiveAndApar
          {"Lower", "a", {{"B", "b", {{"C", "c"}}}}}}};
     const auto archive = buildWorkspaceArchive(
         tree, [](auto, auto, auto) { return std::optional<std::string>(); }, ExportTime{});
-    ASSERT_TRUE(archive.has_value()) << archive.error();
+    ASSERT_TRUE(archive.has_value()) << archive.error().message;
     const auto names = zipNames(zipEntries(*archive));
     EXPECT_EQ(
         names,

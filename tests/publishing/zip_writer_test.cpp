@@ -19,7 +19,7 @@ TEST(ZipWriterTest, StoredAndDeflatedEntriesReadBackInTheirOrder)
     zip.addDeflated("dir/empty.txt", "");
     zip.addStored("Förstå.txt", "ü");
     const auto archive = zip.finish();
-    ASSERT_TRUE(archive.has_value()) << archive.error();
+    ASSERT_TRUE(archive.has_value()) << archive.error().message;
     EXPECT_LT(archive->size(), 10000u);
 
     const auto entries = test::zipEntries(*archive);
@@ -39,8 +39,8 @@ TEST(ZipWriterTest, WhatTheFormatCannotRecordFailsInsteadOfWritingABrokenArchive
     zip.addStored(std::string(70000, 'n'), "x");
     const auto archive = zip.finish();
     ASSERT_FALSE(archive.has_value());
-    EXPECT_NE(archive.error().find("ZIP entry name too long"), std::string::npos)
-        << archive.error();
+    EXPECT_NE(archive.error().message.find("ZIP entry name too long"), std::string::npos)
+        << archive.error().message;
 }
 
 // 65,535 entries and more no longer fit the classic end record: the archive ends in ZIP64
@@ -59,7 +59,7 @@ TEST(ZipWriterTest, ManyEntriesEndInZip64RecordsOthersInTheClassicOneOnly)
     for (int i = 0; i < kEntries; ++i)
         zip.addStored("chapters/" + std::to_string(i) + ".txt", std::to_string(i));
     const auto archive = zip.finish();
-    ASSERT_TRUE(archive.has_value()) << archive.error();
+    ASSERT_TRUE(archive.has_value()) << archive.error().message;
     EXPECT_NE(archive->find(zip64EndSignature), std::string::npos);
     const auto entries = test::zipEntries(*archive);
     ASSERT_EQ(entries.size(), std::size_t(kEntries));

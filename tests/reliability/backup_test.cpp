@@ -2,7 +2,7 @@
 // disk that fills up. However a backup ends, every file under a backup's name is a complete,
 // sound copy, and the backups made before stay as they were.
 
-#include "host/app_state.h"
+#include "host/database.h"
 #include "reliability/kill_text.h"
 #include "store/book_import.h"
 #include "store/workspace_file.h"
@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         // About 12 MB: a backup takes long enough to be caught half way.
-        host::AppState app;
+        host::Database app;
         store::Store store(app);
         ASSERT_TRUE(store::createWorkspace(store, workspace, "Big").has_value());
         std::vector<store::FilledChapter> chapters;
@@ -58,13 +58,13 @@ protected:
     {
         for (const BackupFile& backup : listBackups(folder())) {
             SCOPED_TRACE(backup.path);
-            host::AppState app;
+            host::Database app;
             store::Store store(app);
-            ASSERT_TRUE(host::db_open(app, backup.path, host::DbAccess::ReadOnly).has_value());
+            ASSERT_TRUE(app.open(backup.path, host::DbAccess::ReadOnly).has_value());
             EXPECT_EQ(quickCheck(store).value_or(std::vector<std::string>{"cannot check"}),
                       std::vector<std::string>{});
             const auto rows = store::storeQuery(store, "SELECT count(*) FROM chapters");
-            ASSERT_TRUE(rows.has_value()) << rows.error();
+            ASSERT_TRUE(rows.has_value()) << rows.error().message;
             EXPECT_EQ(rows->at(0).at(0), kChapters + 1);
         }
     }
@@ -157,7 +157,7 @@ TEST_F(BackupReliabilityTest, AFullDiskFailsTheBackupAndLeavesNothing)
     BackupSettings settings;
     settings.folder = QString::fromStdString(backups);
     const auto made = backUpWorkspace(workspace, settings, QDateTime::currentDateTime());
-    ASSERT_TRUE(made.has_value()) << made.error();
+    ASSERT_TRUE(made.has_value()) << made.error().message;
     const std::string earlier = made->path;
     const std::string before = test::readFile(earlier);
 

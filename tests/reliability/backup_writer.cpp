@@ -34,14 +34,14 @@ int main(int argc, char* argv[])
         const auto made =
             workspace::backUpWorkspace(argv[2], settings, QDateTime::currentDateTime());
         std::printf(made ? "made: %s\n" : "failed: %s\n",
-                    made ? made->path.c_str() : made.error().c_str());
+                    made ? made->path.c_str() : made.error().message.c_str());
         return 0;
     }
     for (;;) {
         const auto made =
             workspace::backUpWorkspace(argv[2], settings, QDateTime::currentDateTime());
         if (!made) {
-            std::fprintf(stderr, "backup failed: %s\n", made.error().c_str());
+            std::fprintf(stderr, "backup failed: %s\n", made.error().message.c_str());
             return 1;
         }
         std::printf("%s\n", made->path.c_str());

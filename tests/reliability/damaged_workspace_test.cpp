@@ -1,4 +1,4 @@
-#include "host/store_bridge.h"
+#include "host/database.h"
 #include "reliability/kill_text.h"
 #include "store/chapter_content.h"
 #include "store/schema.h"
@@ -36,17 +36,17 @@ protected:
         damage(bytes);
         test::writeFile(damaged, bytes);
     }
-    // Runs SQL on the damaged file with the bridge, then goes back to the good one.
+    // Runs SQL on the damaged file through the store's database, then goes back to the good one.
     void damageRows(const std::string& sql)
     {
-        ASSERT_TRUE(host::db_open(app, damaged).has_value());
+        ASSERT_TRUE(database.open(damaged).has_value());
         ASSERT_TRUE(storeRun(store, sql).has_value());
         ASSERT_TRUE(openWorkspace(store, good).has_value());
     }
 
     test::TempDir dir;
-    host::AppState app;
-    Store store{app};
+    host::Database database;
+    Store store{database};
     std::string good = dir.path("good.fenn");
     std::string damaged = dir.path("damaged.fenn");
 };
@@ -77,19 +77,19 @@ TEST_F(DamagedWorkspaceTest, FilesThatAreCutOrOverwrittenFailOrReadWhatIsThere)
         damageBytes(row.damage);
         const auto opened = openWorkspace(store, damaged);
         if (!opened) {
-            EXPECT_FALSE(opened.error().empty());
+            EXPECT_FALSE(opened.error().message.empty());
             EXPECT_EQ(store.currentWorkspacePath(), good);
             const auto tree = loadWorkspaceTree(store);
-            ASSERT_TRUE(tree.has_value()) << tree.error();
+            ASSERT_TRUE(tree.has_value()) << tree.error().message;
             EXPECT_EQ(tree->name, "Good");
             continue;
         }
         // What opens is read chapter by chapter; each either parses or fails with a message.
         const auto chapter = loadChapter(store, "series-1", "book-1", "chapter-1");
         if (!chapter) {
-            EXPECT_FALSE(chapter.error().empty());
+            EXPECT_FALSE(chapter.error().message.empty());
         } else if (const auto text = test::storedChapterText(chapter->content); !text) {
-            EXPECT_FALSE(text.error().empty());
+            EXPECT_FALSE(text.error().message.empty());
         }
         ASSERT_TRUE(openWorkspace(store, good).has_value());
     }
@@ -118,7 +118,8 @@ TEST_F(DamagedWorkspaceTest, ChapterContentThatIsNotADocumentFailsToLoadWithTheR
         const auto text = chapter ? test::storedChapterText(chapter->content)
                                   : Result<std::string>(fail(chapter.error()));
         ASSERT_FALSE(text.has_value());
-        EXPECT_NE(text.error().find(row.reasonPart), std::string::npos) << text.error();
+        EXPECT_NE(text.error().message.find(row.reasonPart), std::string::npos)
+            << text.error().message;
         ASSERT_TRUE(openWorkspace(store, good).has_value());
     }
 }
@@ -129,17 +130,21 @@ TEST_F(DamagedWorkspaceTest, AFileFromANewerVersionIsRefusedForWritingAndReadsAs
 {
     damageRows("PRAGMA user_version = 99");
     const std::string before = test::readFile(damaged);
-    EXPECT_EQ(openWorkspace(store, damaged).error(), newerVersionMessage(damaged));
-    EXPECT_EQ(createWorkspace(store, damaged, "Mine").error(), newerVersionMessage(damaged));
+    const auto refused = openWorkspace(store, damaged);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().message, newerVersionMessage(damaged));
+    EXPECT_EQ(refused.error().kind, ErrorKind::NewerSchema);
+    EXPECT_EQ(createWorkspace(store, damaged, "Mine").error().message,
+              newerVersionMessage(damaged));
     EXPECT_EQ(store.currentWorkspacePath(), good);
     EXPECT_EQ(loadWorkspaceTree(store).value_or(WorkspaceTree{}).name, "Good");
     EXPECT_EQ(test::readFile(damaged), before);
 
     const auto opened = openWorkspaceReadOnly(store, damaged);
-    ASSERT_TRUE(opened.has_value()) << opened.error();
+    ASSERT_TRUE(opened.has_value()) << opened.error().message;
     EXPECT_EQ(opened->name, "Damaged");
     const auto chapter = loadChapter(store, "series-1", "book-1", "chapter-1");
-    ASSERT_TRUE(chapter.has_value()) << chapter.error();
+    ASSERT_TRUE(chapter.has_value()) << chapter.error().message;
     EXPECT_EQ(test::storedChapterText(chapter->content).value_or(""), test::killTestText(400));
     EXPECT_EQ(test::readFile(damaged), before);
 }

@@ -37,14 +37,14 @@ TEST(FullDiskTest, AFailedSaveKeepsTheFileAndTheNextSaveWritesTheText)
         << "no temporary file is left beside the workspace";
     EXPECT_EQ(lines[2], "saved");
 
-    host::AppState app;
-    Store store(app);
+    host::Database database;
+    Store store(database);
     ASSERT_TRUE(openWorkspace(store, path).has_value());
     const auto check = storeQuery(store, "PRAGMA integrity_check");
     ASSERT_TRUE(check.has_value());
     EXPECT_EQ(*check, (SqlRows{{nlohmann::json("ok")}}));
     const auto chapter = loadChapter(store, "series-1", "book-1", "chapter-1");
-    ASSERT_TRUE(chapter.has_value()) << chapter.error();
+    ASSERT_TRUE(chapter.has_value()) << chapter.error().message;
     EXPECT_EQ(test::storedChapterText(chapter->content).value_or(""), test::killTestText(2000));
 }
 

@@ -4,7 +4,7 @@
 // text stays in memory; with the limit lifted the same save is tried again. Prints
 // "failed: <error>" and "saved" (or "saved too early", "failed again: <error>"). Under the limit
 // it also writes a product larger than it to argv[1] + ".zip" and prints "product: <error>".
-#include "host/app_state.h"
+#include "host/database.h"
 #include "host/logging.h"
 #include "reliability/kill_text.h"
 #include "store/chapter_content.h"
@@ -28,24 +28,6 @@ bool setFileSizeLimit(rlim_t bytes)
     return setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
-// A save dialog that always answers one path.
-class PathDialogs : public fenn::store::FileDialogs
-{
-public:
-    explicit PathDialogs(std::string path) : m_path(std::move(path)) {}
-    std::optional<std::string> saveFile(const std::string&, const fenn::store::FileFilters&) override
-    {
-        return m_path;
-    }
-    std::optional<std::string> openFile(const fenn::store::FileFilters&) override
-    {
-        return std::nullopt;
-    }
-
-private:
-    std::string m_path;
-};
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -55,8 +37,8 @@ int main(int argc, char* argv[])
         return 2;
     // Standard output carries only the reports the parent reads.
     host::logWarningsToStandardError();
-    host::AppState app;
-    store::Store store(app);
+    host::Database database;
+    store::Store store(database);
     if (!store::createWorkspace(store, argv[1], "Full Disk") ||
         !store::saveChapterContent(store, "series-1", "book-1", "chapter-1",
                                    test::killTestDocument(3)))
@@ -71,18 +53,20 @@ int main(int argc, char* argv[])
         std::printf("saved too early\n");
         return 0;
     } else {
-        std::printf("failed: %s\n", saved.error().c_str());
+        std::printf("failed: %s\n", saved.error().message.c_str());
     }
-    PathDialogs dialogs(std::string(argv[1]) + ".zip");
-    store::FileUtilities files(dialogs, store);
+    // The product's path stands for one the writer chose in the save dialog.
+    store::FileUtilities files(store);
+    const std::string productPath = std::string(argv[1]) + ".zip";
+    files.grant(productPath);
     const std::vector<std::uint8_t> product(size + 4096, 'x');
-    const auto written = files.saveProductFile(product, "product.zip");
-    std::printf("product: %s\n", written ? "written" : written.error().c_str());
+    const auto written = files.writeFileBytes(productPath, product);
+    std::printf("product: %s\n", written ? "written" : written.error().message.c_str());
     if (!setFileSizeLimit(RLIM_INFINITY))
         return 1;
     if (auto saved = store::saveChapterContent(store, "series-1", "book-1", "chapter-1", pending);
         !saved) {
-        std::printf("failed again: %s\n", saved.error().c_str());
+        std::printf("failed again: %s\n", saved.error().message.c_str());
         return 0;
     }
     std::printf("saved\n");

@@ -3,7 +3,7 @@
 // each write's text is typed it waits until the editor has saved it, then prints the number. It
 // runs until it is killed.
 #include "editor/chapter_editor.h"
-#include "host/app_state.h"
+#include "host/database.h"
 #include "host/logging.h"
 #include "reliability/kill_text.h"
 #include "shell/navigation/store_chapter_storage.h"
@@ -48,10 +48,10 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     // Standard output carries only the reports the parent reads.
     host::logWarningsToStandardError();
-    host::AppState app;
-    store::Store store(app);
+    host::Database database;
+    store::Store store(database);
     if (const auto opened = store::createWorkspace(store, argv[1], "Kill Test"); !opened) {
-        std::fprintf(stderr, "open failed: %s\n", opened.error().c_str());
+        std::fprintf(stderr, "open failed: %s\n", opened.error().message.c_str());
         return 1;
     }
     // The editor's storage as the window gives it: each save also counts its words.

@@ -3,7 +3,7 @@
 // write out. It types argv[2], waits until the text it typed is kept on disk, prints "kept" and
 // goes on typing until it is killed.
 #include "editor/chapter_editor.h"
-#include "host/app_state.h"
+#include "host/database.h"
 #include "host/logging.h"
 #include "shell/navigation/store_chapter_storage.h"
 #include "shell/safety/unsaved_text_keeper.h"
@@ -27,10 +27,10 @@ int main(int argc, char* argv[])
         qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     QApplication application(argc, argv);
     host::logWarningsToStandardError();
-    host::AppState app;
+    host::Database app;
     store::Store store(app);
     if (const auto opened = store::openWorkspace(store, argv[1]); !opened) {
-        std::fprintf(stderr, "open failed: %s\n", opened.error().c_str());
+        std::fprintf(stderr, "open failed: %s\n", opened.error().message.c_str());
         return 1;
     }
     const std::string id = store::workspaceId(store).value().value();

@@ -2,7 +2,7 @@
 // the editor's text is also kept on disk, and a kill (a crash, a power cut) leaves it there whole
 // for the next open.
 
-#include "host/app_state.h"
+#include "host/database.h"
 #include "reliability/kill_text.h"
 #include "store/chapter_content.h"
 #include "store/workspace_file.h"
@@ -24,7 +24,7 @@ TEST(UnsavedTextTest, TextKeptWhileSavesFailSurvivesAKill)
     const std::string path = dir.path("w.fenn");
     std::string id;
     {
-        host::AppState app;
+        host::Database app;
         store::Store store(app);
         ASSERT_TRUE(store::createWorkspace(store, path, "W").has_value());
         id = store::workspaceId(store).value().value();
@@ -52,10 +52,10 @@ TEST(UnsavedTextTest, TextKeptWhileSavesFailSurvivesAKill)
     EXPECT_EQ(kept.front().chapterKey, "series-1/book-1/chapter-1");
     EXPECT_EQ(kept.front().chapterName, "Chapter 1");
     const auto text = test::storedChapterText(kept.front().storedText);
-    ASSERT_TRUE(text.has_value()) << text.error();
+    ASSERT_TRUE(text.has_value()) << text.error().message;
     EXPECT_EQ(text->rfind("Typed while locked out", 0), 0u) << *text;
 
-    host::AppState app;
+    host::Database app;
     store::Store store(app);
     ASSERT_TRUE(store::openWorkspaceReadOnly(store, path).has_value());
     EXPECT_EQ(store::loadChapter(store, "series-1", "book-1", "chapter-1")->content, "null")

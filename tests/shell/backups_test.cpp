@@ -63,12 +63,12 @@ TEST_F(BackupsTest, ClosingAChangedWorkspaceBacksItUpAndAnUnchangedOneIsNotBacke
 
     // Opened and closed again without a change: no second backup.
     test::ScriptedDialogs moreDialogs;
-    MainWindow again(app, &moreDialogs);
+    MainWindow again(database, &moreDialogs);
     ASSERT_TRUE(again.controller().openNamedWorkspace(dir.path("w.fenn")));
     EXPECT_TRUE(again.close());
     EXPECT_EQ(backupsOf(id), first);
 
-    host::AppState backupApp;
+    host::Database backupApp;
     store::Store backup(backupApp);
     ASSERT_TRUE(store::openWorkspaceReadOnly(backup, first.front().path).has_value());
     const auto chapter = store::loadChapter(backup, "series-1", "book-1", "chapter-1");
@@ -171,7 +171,7 @@ TEST_F(BackupsTest, TheWelcomeDialogOffersTheBackupsOfEveryWorkspace)
     QFile::remove(QString::fromStdString(dir.path("lost.fenn")));
 
     test::ScriptedDialogs moreDialogs;
-    MainWindow fresh(app, &moreDialogs);
+    MainWindow fresh(database, &moreDialogs);
     fresh.show();
     ASSERT_TRUE(fresh.welcomeDialog()->isVisible());
     for (auto* button : fresh.welcomeDialog()->findChildren<QPushButton*>())
@@ -209,7 +209,7 @@ TEST_F(BackupsTest, ADamagedWorkspaceOffersItsNewestBackup)
                      test::offsetOf(dir.path("book.fenn"), test::chapterMark(3)));
 
     test::ScriptedDialogs moreDialogs;
-    MainWindow again(app, &moreDialogs);
+    MainWindow again(database, &moreDialogs);
     again.show();
     ASSERT_TRUE(again.controller().openNamedWorkspace(dir.path("book.fenn")));
     FENN_ASSERT_EVENTUALLY(again.damageDialog() && again.damageDialog()->isVisible());

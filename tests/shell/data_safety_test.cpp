@@ -4,7 +4,7 @@
 // workspace cannot crash it.
 
 #include "cli/cli_commands.h"
-#include "host/store_bridge.h"
+#include "host/database.h"
 #include "shell/dialogs/welcome_dialog.h"
 #include "shell/history/chapter_history_panel.h"
 #include "shell/safety/damage_dialog.h"
@@ -81,7 +81,7 @@ protected:
     std::string storedText()
     {
         const auto rows = store::storeQuery(window.store(), "SELECT content FROM chapters");
-        return rows ? rows->at(0).at(0).get<std::string>() : "error: " + rows.error();
+        return rows ? rows->at(0).at(0).get<std::string>() : "error: " + rows.error().message;
     }
 
     ScriptedPrompt prompt;
@@ -103,11 +103,11 @@ TEST_F(DataSafetyTest, SwitchingWorkspaceWritesTheTextWithAutoSaveOff)
     setAutoSave(0);
     type("Left behind safely");
     ASSERT_TRUE(createWorkspace("second.fenn"));
-    host::AppState other;
+    host::Database other;
     store::Store first(other);
     ASSERT_TRUE(store::openWorkspaceForReading(first, path("first.fenn")).has_value());
     const auto chapter = store::loadChapter(first, "series-1", "book-1", "chapter-1");
-    ASSERT_TRUE(chapter.has_value()) << chapter.error();
+    ASSERT_TRUE(chapter.has_value()) << chapter.error().message;
     EXPECT_NE(chapter->content.find("Left behind safely"), std::string::npos);
 }
 
@@ -187,15 +187,15 @@ TEST_F(DataSafetyTest, ClosingAnywayIsTheWritersChoice)
     EXPECT_EQ(stored().find("Let go on purpose"), std::string::npos);
 }
 
-// A second window (here a second bridge, as another process would be) cannot open a workspace
+// A second window (here a second database, as another process would be) cannot open a workspace
 // that is open: the writer is told, and the first window's file is untouched.
 TEST_F(DataSafetyTest, AWorkspaceOpenInAnotherWindowIsRefusedWithItsName)
 {
     ASSERT_TRUE(createWorkspace("w.fenn"));
     type("First window's text");
-    host::AppState otherApp;
+    host::Database otherDatabase;
     test::ScriptedDialogs otherDialogs;
-    MainWindow second(otherApp, &otherDialogs);
+    MainWindow second(otherDatabase, &otherDialogs);
     otherDialogs.answer(path());
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(second.controller().openWorkspace());
@@ -214,7 +214,7 @@ TEST_F(DataSafetyTest, AnotherProgramsDatabaseOrANewerWorkspaceIsNeverWritten)
 {
     test::makeForeignDatabase(path("places.sqlite"));
     {
-        host::AppState setupApp;
+        host::Database setupApp;
         store::Store setup(setupApp);
         ASSERT_TRUE(store::createWorkspace(setup, path("x.fenn"), "Newer").has_value());
     }
@@ -304,8 +304,8 @@ TEST_F(DataSafetyTest, ADamagedWorkspaceIsSaidSoLeftAsItIsAndRecoveredIntoANewFi
 TEST_F(DataSafetyTest, RecordsNestedThirtyThousandDeepCannotCrashAnything)
 {
     {
-        host::AppState setupApp;
-        store::Store setup(setupApp);
+        host::Database setupDatabase;
+        store::Store setup(setupDatabase);
         ASSERT_TRUE(store::createWorkspace(setup, path(), "Deep").has_value());
         const std::string deep = std::string(30000, '[') + std::string(30000, ']');
         const std::string chapter = R"({"root":{"type":"root","children":)" + deep + "}}";

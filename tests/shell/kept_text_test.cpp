@@ -33,7 +33,7 @@ protected:
     // A workspace with a stored first chapter, closed, and its id.
     std::string prepare()
     {
-        host::AppState setupApp;
+        host::Database setupApp;
         store::Store setup(setupApp);
         EXPECT_TRUE(store::createWorkspace(setup, dir.path("w.fenn"), "W").has_value());
         EXPECT_TRUE(store::saveChapterContent(setup, "series-1", "book-1", "chapter-1",
@@ -74,7 +74,7 @@ TEST_F(KeptTextTest, AKeptTextIsComparedWithTheStoredOneAndRestored)
     EXPECT_NE(stored().find("and the lost ones"), std::string::npos);
     EXPECT_NE(window.editor()->toPlainText().indexOf("and the lost ones"), -1);
     const auto history =
-        store::listChapterHistory(window.store(), "series-1", "book-1", "chapter-1");
+        store::listChapterSnapshots(window.store(), "series-1", "book-1", "chapter-1");
     ASSERT_EQ(history->size(), 1u);
     EXPECT_EQ(history->front().label, kKeptTextSnapshotLabel);
     EXPECT_TRUE(workspace::keptTexts(id).empty());
@@ -116,7 +116,8 @@ TEST_F(KeptTextTest, TextIsKeptWhileItsSavesFailAndLetGoOnceSaved)
 {
     ASSERT_TRUE(createWorkspace("w.fenn"));
     const std::string id = store::workspaceId(window.store()).value().value();
-    window.store().refuseWrites("the disk is away");
+    window.store().refuseWrites(
+        Error{.kind = ErrorKind::CannotWrite, .message = "the disk is away"});
     type("Written while nothing can be saved");
     FENN_ASSERT_EVENTUALLY(!workspace::keptTexts(id).empty());
     EXPECT_NE(workspace::keptTexts(id).front().storedText.find("nothing can be saved"),

@@ -63,19 +63,19 @@ protected:
     // A workspace with one series, made outside the window.
     std::string workspaceFile(const std::string& name)
     {
-        host::AppState otherApp;
-        store::Store other(otherApp);
+        host::Database otherDatabase;
+        store::Store other(otherDatabase);
         EXPECT_TRUE(store::createWorkspace(other, dir.path(name), "Elsewhere").has_value());
         return dir.path(name);
     }
-    // A chapter's stored text read from a file through an independent bridge.
+    // A chapter's stored text read from a file through an independent database.
     std::string storedIn(const std::string& file)
     {
-        host::AppState otherApp;
-        store::Store other(otherApp);
+        host::Database otherDatabase;
+        store::Store other(otherDatabase);
         EXPECT_TRUE(store::openWorkspace(other, file).has_value());
         auto record = store::loadChapter(other, "series-1", "book-1", "chapter-1");
-        return record ? record->content : "error: " + record.error();
+        return record ? record->content : "error: " + record.error().message;
     }
 
     const std::string socketPath = dir.path("instance.socket");
@@ -175,7 +175,7 @@ TEST(SingleInstance, ASocketLeftByAnInstanceThatEndedIsReplaced)
     test::writeFile(socketPath, "");
     SingleInstance first(q(socketPath));
     const auto handedOver = first.handOverToRunningInstance({});
-    ASSERT_TRUE(handedOver.has_value()) << handedOver.error();
+    ASSERT_TRUE(handedOver.has_value()) << handedOver.error().message;
     EXPECT_FALSE(*handedOver);
 
     QSignalSpy received(&first, &SingleInstance::requestReceived);

@@ -2,7 +2,7 @@
 
 #include "editor/app_settings.h"
 #include "editor/chapter_editor.h"
-#include "host/app_state.h"
+#include "host/database.h"
 #include "shell/dialogs/delete_confirmation.h"
 #include "shell/dialogs/input_dialog.h"
 #include "shell/dialogs/welcome_dialog.h"
@@ -42,7 +42,7 @@ TEST_F(MainWindowTest, StartsWithTheWelcomeDialogWhichComesBackAfterACancel)
     EXPECT_EQ(window.editor(), nullptr);
     ASSERT_EQ(dialogs.requests().size(), 1u);
     EXPECT_EQ(dialogs.requests()[0].suggestedName, "New Workspace.fenn");
-    EXPECT_EQ(dialogs.requests()[0].filters, store::workspaceFileFilters());
+    EXPECT_EQ(dialogs.requests()[0].filters, workspace::workspaceFileFilters());
 }
 
 TEST_F(MainWindowTest, ANewWorkspaceIsNamedFromItsFileWithEverythingSelected)
@@ -90,7 +90,7 @@ TEST_F(MainWindowTest, AddRenameMoveAndDeleteFollowTheSelectionRules)
     controller.selectChapter("chapter-2");
     controller.requestDelete({ItemType::Chapter, "chapter-2", "series-1", "book-1", "Chapter 2"});
     EXPECT_TRUE(window.deleteConfirmation()->isVisible());
-    EXPECT_EQ(window.deleteConfirmation()->titleText(), "Delete chapter?");
+    EXPECT_EQ(window.deleteConfirmation()->titleText(), "Move \"Chapter 2\" to the Trash?");
     controller.confirmDelete();
     EXPECT_FALSE(window.deleteConfirmation()->isVisible());
     EXPECT_EQ(selection().chapterSlug, "chapter-3");
@@ -111,7 +111,7 @@ TEST_F(MainWindowTest, TypingIsSavedAfterThePauseAndSaveRecordsASnapshot)
 
     window.controller().save();
     EXPECT_EQ(window.notices()->shownTexts(), QStringList{"Saved"});
-    auto history = store::listChapterHistory(window.store(), "series-1", "book-1", "chapter-1");
+    auto history = store::listChapterSnapshots(window.store(), "series-1", "book-1", "chapter-1");
     ASSERT_TRUE(history.has_value());
     EXPECT_EQ(history->size(), 1u);
 }
@@ -129,7 +129,7 @@ TEST_F(MainWindowTest, SaveAsContinuesInTheCopyWhileTheOriginalKeepsItsState)
     type(" after");
     FENN_EXPECT_EVENTUALLY(stored().find("after") != std::string::npos);
 
-    host::AppState other;
+    host::Database other;
     store::Store original(other);
     ASSERT_TRUE(store::openWorkspace(original, dir.path("My Saga.fenn")).has_value());
     const auto kept = store::loadChapter(original, "series-1", "book-1", "chapter-1");

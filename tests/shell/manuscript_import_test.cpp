@@ -107,7 +107,7 @@ TEST_F(ManuscriptImportActionTest, ConfirmingAddsTheBookAndOpensItsFirstChapter)
     dialogs.answer(dir.path("The Ferry.txt"));
     chooseInWorkspaceMenu(QStringLiteral("Import Manuscript\u2026"));
     EXPECT_EQ(dialogs.requests().back().filters,
-              (store::FileFilters{{"Manuscripts", {"docx", "md", "markdown", "txt"}}}));
+              (workspace::FileFilters{{"Manuscripts", {"docx", "md", "markdown", "txt"}}}));
     ASSERT_TRUE(preview());
     EXPECT_EQ(store::loadWorkspaceTree(window.store())->series[0].books.size(), 1u)
         << "nothing is written before the writer confirms";

@@ -22,7 +22,7 @@ protected:
     std::optional<std::string> storedAt(const std::string& key)
     {
         auto value = store::getMetadata(window.store(), key);
-        return value ? *value : std::optional<std::string>("error: " + value.error());
+        return value ? *value : std::optional<std::string>("error: " + value.error().message);
     }
     ExportMetadataDialog& dialog() { return *window.metadataDialog(); }
 };

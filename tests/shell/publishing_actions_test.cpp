@@ -145,16 +145,16 @@ TEST_F(PublishingActionsTest, ImportOpensTheNewWorkspaceAndTheOldFileKeepsTheTyp
         << "the editor shows the imported chapter, not what it held";
 
     // The text typed before the import went into the old file, and only there.
-    host::AppState otherApp;
-    store::Store other(otherApp);
+    host::Database otherDatabase;
+    store::Store other(otherDatabase);
     ASSERT_TRUE(store::openWorkspace(other, dir.path("Harbour.fenn")));
     const auto old = store::loadChapter(other, "series-1", "book-1", "chapter-1");
-    ASSERT_TRUE(old) << old.error();
+    ASSERT_TRUE(old) << old.error().message;
     EXPECT_NE(old->content.find("Not saved before the import."), std::string::npos);
     const auto& imported = tree.series[0];
     const auto fresh = store::loadChapter(window.store(), imported.slug, imported.books[0].slug,
                                           imported.books[0].chapters[0].slug);
-    ASSERT_TRUE(fresh) << fresh.error();
+    ASSERT_TRUE(fresh) << fresh.error().message;
     EXPECT_EQ(fresh->content.find("Not saved"), std::string::npos);
 }
 

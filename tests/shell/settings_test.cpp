@@ -22,7 +22,7 @@ protected:
     std::optional<std::string> storedSettings()
     {
         auto value = store::getMetadata(window.store(), kSettingsKey);
-        return value ? *value : std::optional<std::string>("error: " + value.error());
+        return value ? *value : std::optional<std::string>("error: " + value.error().message);
     }
     QPushButton* button(const QString& textOrName)
     {
@@ -89,7 +89,7 @@ TEST(SettingsRecord, ReadsDefaultsOverlaidByStoredPropertiesAndWritesThemInOrder
     // A carried property nested deeper than the reader allows is refused whole, not copied.
     const std::string deep =
         R"({"theme":)" + std::string(30000, '[') + std::string(30000, ']') + "}";
-    EXPECT_EQ(parseSettings(deep, others).error(),
+    EXPECT_EQ(parseSettings(deep, others).error().message,
               "settings are not valid JSON: JSON nested deeper than 256 levels");
     editor::AppSettings half;
     half.editorIndentSize = 1.5;

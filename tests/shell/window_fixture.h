@@ -4,7 +4,7 @@
 
 #include "editor/app_settings.h"
 #include "editor/chapter_editor.h"
-#include "host/app_state.h"
+#include "host/database.h"
 #include "shell/navigation/sidebar.h"
 #include "shell/navigation/sidebar_group.h"
 #include "shell/navigation/workspace_controller.h"
@@ -56,7 +56,7 @@ protected:
                        const std::string& chapter = "chapter-1")
     {
         auto record = store::loadChapter(window.store(), series, book, chapter);
-        return record ? record->content : "error: " + record.error();
+        return record ? record->content : "error: " + record.error().message;
     }
     // Chooses `entry` in the workspace menu as a user would with the keyboard.
     void chooseInWorkspaceMenu(const QString& entry)
@@ -96,9 +96,9 @@ protected:
     shell::Selection selection() const { return state().selection; }
 
     TempDir dir;
-    host::AppState app;
+    host::Database database;
     ScriptedDialogs dialogs;
-    shell::MainWindow window{app, &dialogs};
+    shell::MainWindow window{database, &dialogs};
 };
 
 } // namespace fenn::test

@@ -38,14 +38,14 @@ TEST_F(BookImportTest, AFailurePartWayWritesNothing)
     const std::string before = tree();
     const auto missing = addFilledBook(store, {"nowhere", {}}, "Book", chapters);
     ASSERT_FALSE(missing);
-    EXPECT_EQ(missing.error(), "series 'nowhere' not found");
+    EXPECT_EQ(missing.error().message, "series 'nowhere' not found");
 
     // The third chapter's insert fails after the series, the book and two chapters went in.
     run("CREATE TRIGGER refuse BEFORE INSERT ON chapters WHEN NEW.name = 'Calm' "
         "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     const auto failed = addFilledBook(store, {{}, "New"}, "Book", chapters);
     ASSERT_FALSE(failed);
-    EXPECT_EQ(failed.error(), "disk full");
+    EXPECT_EQ(failed.error().message, "disk full");
     EXPECT_EQ(tree(), before);
     EXPECT_EQ(count("chapters"), 1);
 }

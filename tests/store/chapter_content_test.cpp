@@ -46,9 +46,9 @@ protected:
             .get<std::string>();
     }
     void snapshot() { ok(snapshotChapter(store, "series-1", "book-1", "chapter-1")); }
-    std::vector<HistoryEntry> history()
+    std::vector<SnapshotRecord> history()
     {
-        return ok(listChapterHistory(store, "series-1", "book-1", "chapter-1"));
+        return ok(listChapterSnapshots(store, "series-1", "book-1", "chapter-1"));
     }
 };
 
@@ -94,35 +94,44 @@ TEST_F(ChapterContentTest, StoredTextThatIsNotJsonIsKeptAndCannotBeRestored)
     EXPECT_EQ(ok(loadBookChapters(store, "series-1", "book-1")).at(0).content, "not json{");
     EXPECT_EQ(restoreSnapshot(store, "series-1", "book-1", "chapter-1", 1)
                   .error()
-                  .rfind("[json.exception.parse_error.101] parse error at line 1, column 2", 0),
+                  .message.rfind("[json.exception.parse_error.101] parse error at line 1, column 2", 0),
               0u);
-    const auto history = ok(listChapterHistory(store, "series-1", "book-1", "chapter-1"));
+    const auto history = ok(listChapterSnapshots(store, "series-1", "book-1", "chapter-1"));
     ASSERT_EQ(history.size(), 1u);
-    EXPECT_FALSE(history[0].readable);
-    EXPECT_EQ(history[0].wordCount, 0);
+    EXPECT_EQ(history[0].content, "not json{");
     EXPECT_EQ(test::readFile(path), bytesBefore);
 }
 
 TEST_F(ChapterContentTest, LookupsFailWithTheirTexts)
 {
-    EXPECT_EQ(loadChapter(store, "series-1", "book-1", "gone").error(), "chapter 'gone' not found");
-    EXPECT_EQ(loadChapter(store, "gone", "book-1", "chapter-1").error(),
-              "chapter 'chapter-1' not found");
-    EXPECT_EQ(snapshotChapter(store, "series-1", "book-1", "gone").error(),
+    EXPECT_EQ(loadChapter(store, "series-1", "book-1", "gone").error().message,
               "chapter 'gone' not found");
-    EXPECT_EQ(listChapterHistory(store, "series-1", "gone", "chapter-1").error(),
+    EXPECT_EQ(listChapterSnapshots(store, "series-1", "gone", "chapter-1").error().message,
               "chapter 'chapter-1' not found");
-    EXPECT_EQ(loadSnapshot(store, 99).error(), "snapshot 99 not found");
-    EXPECT_EQ(restoreSnapshot(store, "series-1", "book-1", "chapter-1", 99).error(),
+    EXPECT_EQ(snapshotChapter(store, "series-1", "book-1", "gone").error().message,
+              "chapter 'gone' not found");
+    EXPECT_EQ(listChapterSnapshots(store, "series-1", "gone", "chapter-1").error().message,
+              "chapter 'chapter-1' not found");
+    EXPECT_EQ(loadSnapshot(store, 99).error().message, "snapshot 99 not found");
+    EXPECT_EQ(restoreSnapshot(store, "series-1", "book-1", "chapter-1", 99).error().message,
               "snapshot 99 not found");
     EXPECT_EQ(count("chapter_history"), 0);
+    // The editor tells a missing chapter from an unreadable one by this kind alone.
+    for (const ErrorKind kind :
+         {loadChapter(store, "series-1", "book-1", "gone").error().kind,
+          loadChapter(store, "gone", "book-1", "chapter-1").error().kind,
+          loadSnapshot(store, 99).error().kind,
+          restoreSnapshot(store, "series-1", "book-1", "chapter-1", 99).error().kind})
+        EXPECT_EQ(kind, ErrorKind::NotFound);
 }
 
-TEST_F(ChapterContentTest, HistoryKeepsTheNewestFifteenSnapshotsWithWordCounts)
+TEST_F(ChapterContentTest, HistoryKeepsTheNewestFifteenSnapshotsWithTheirText)
 {
     EXPECT_TRUE(history().empty());
-    snapshot(); // of the never-saved content: 0 words
-    ok(save(paragraphs({paragraph({text("Two words")}), paragraph({kTab, text("three")})})));
+    snapshot(); // of the never-saved content
+    const auto saved =
+        paragraphs({paragraph({text("Two words")}), paragraph({kTab, text("three")})});
+    ok(save(saved));
     for (int i = 0; i < 15; ++i)
         snapshot();
 
@@ -134,7 +143,8 @@ TEST_F(ChapterContentTest, HistoryKeepsTheNewestFifteenSnapshotsWithWordCounts)
         EXPECT_GE(entries[i].savedAt, entries[i + 1].savedAt);
         EXPECT_GT(entries[i].id, entries[i + 1].id);
     }
-    EXPECT_EQ(entries.front().wordCount, 3);
+    EXPECT_EQ(entries.front().content, saved.dump());
+    EXPECT_EQ(entries.back().content, saved.dump());
     EXPECT_EQ(entries.front().savedAt.size(), std::string("2024-05-01T09:30:12.345Z").size());
 }
 
@@ -150,7 +160,7 @@ TEST_F(ChapterContentTest, TheSnapshotJustTakenIsKeptWhateverDatesOthersCarry)
         snapshot();
         const auto entries = history();
         ASSERT_EQ(entries.size(), 15u);
-        const auto newest = std::ranges::max_element(entries, {}, &HistoryEntry::id);
+        const auto newest = std::ranges::max_element(entries, {}, &SnapshotRecord::id);
         EXPECT_EQ(ok(loadSnapshot(store, newest->id)),
                   paragraphs({paragraph({text(words)})}).dump());
     }
@@ -166,7 +176,7 @@ TEST_F(ChapterContentTest, PruningBreaksEqualTimesByTheHigherId)
     const auto entries = history();
     ASSERT_EQ(entries.size(), 15u);
     EXPECT_EQ(entries.front().id, 17);
-    EXPECT_EQ(entries.front().wordCount, 1);
+    EXPECT_EQ(entries.front().content, R"({"root":{"text":"newest"}})");
     EXPECT_EQ(entries.at(1).id, 16);
     EXPECT_EQ(entries.back().id, 3) << "ids 1 and 2 are the oldest of the equal times";
 }
@@ -209,37 +219,6 @@ TEST_F(ChapterContentTest, RestoringTheOldestOfAFullHistoryWorks)
     ok(restoreSnapshot(store, "series-1", "book-1", "chapter-1", full.back().id));
     EXPECT_EQ(ok(loadChapter(store, "series-1", "book-1", "chapter-1")).content, oldest.dump());
     EXPECT_EQ(history().size(), std::size_t(kHistoryLimit));
-}
-
-TEST(CountSnapshotWordsTest, CountsEveryStringTextUnderTheRoot)
-{
-    struct Case
-    {
-        const char* name;
-        ChapterContent document;
-        std::int64_t words;
-    };
-    const Case cases[] = {
-        {"null", nullptr, 0},
-        {"not an object", ChapterContent::array({1, 2}), 0},
-        {"no root", ChapterContent{{"text", "outside the root"}}, 0},
-        {"two paragraphs, one opening with a tab",
-         paragraphs({paragraph({text("Two words")}), paragraph({kTab, text("three")})}), 3},
-        {"scene break", paragraphs({paragraph({text("* * *")})}), 3},
-        {"texts are separated, not glued",
-         paragraphs({paragraph({text("half"), text("way")}), paragraph({text("end")})}), 3},
-        {"runs of any white space", paragraphs({paragraph({text("  a\u00a0b\n\tc  ")})}), 3},
-        {"text on the root itself", ChapterContent{{"root", {{"text", "root text"}}}}, 2},
-        {"non-string texts and non-list children are skipped",
-         ChapterContent{
-             {"root", {{"children", {{{"text", 5}}, {{"children", "x"}, {"text", "y"}}}}}}},
-         1},
-        {"empty", paragraphs({paragraph({text("")})}), 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(countSnapshotWords(c.document), c.words);
-    }
 }
 
 TEST_F(ChapterContentTest, MetadataHoldsOneValuePerKey)
@@ -326,11 +305,11 @@ TEST_F(ChapterContentTest, ChangingManyChaptersKeepsEachOneFirstAndIsAllOrNothin
     const auto failed = changeChapterTexts(
         store, {change("chapter-1", first), change("two", second)}, "Before replace");
     ASSERT_FALSE(failed.has_value());
-    EXPECT_EQ(failed.error(), "database or disk is full");
+    EXPECT_EQ(failed.error().message, "database or disk is full");
     EXPECT_EQ(storedContent(), nell.dump());
     EXPECT_EQ(storedContent("two"), andNell.dump());
     EXPECT_EQ(count("chapter_history"), 2);
-    EXPECT_EQ(changeChapterTexts(store, {change("gone", first)}, "Before replace").error(),
+    EXPECT_EQ(changeChapterTexts(store, {change("gone", first)}, "Before replace").error().message,
               "chapter 'gone' not found");
 }
 

@@ -1,4 +1,4 @@
-#include "host/store_bridge.h"
+#include "host/database.h"
 #include "store/schema.h"
 #include "support/temp_dir.h"
 
@@ -17,13 +17,13 @@ protected:
     SqlRows query(const std::string& sql, const SqlParams& params = {})
     {
         auto rows = storeQuery(store, sql, params);
-        EXPECT_TRUE(rows.has_value()) << rows.error();
+        EXPECT_TRUE(rows.has_value()) << rows.error().message;
         return rows.value_or(SqlRows{});
     }
     void run(const std::string& sql, const SqlParams& params = {})
     {
         auto done = storeRun(store, sql, params);
-        ASSERT_TRUE(done.has_value()) << done.error();
+        ASSERT_TRUE(done.has_value()) << done.error().message;
     }
     SqlRows tableNames()
     {
@@ -32,26 +32,29 @@ protected:
     // A file left at `version` holding the tables of the first `migrations` migrations.
     void prepareFile(const std::string& path, std::size_t migrations, int version)
     {
-        ASSERT_TRUE(host::db_open(store.app(), path).has_value());
+        ASSERT_TRUE(store.database().open(path).has_value());
         for (std::size_t i = 0; i < migrations; ++i)
             ASSERT_TRUE(storeRunBatch(store, workspaceMigrations()[i].statements).has_value());
         ASSERT_TRUE(writeSchemaVersion(store, version).has_value());
     }
 
     test::TempDir dir;
-    host::AppState app;
-    Store store{app};
+    host::Database database;
+    Store store{database};
 };
 
-const SqlRows kAllTables{{json("books")}, {json("chapter_history")}, {json("chapters")},
-                         {json("metadata")}, {json("series")}, {json("workspace")}};
+// sqlite_sequence keeps the Trash's ids from being reused.
+const SqlRows kAllTables{{json("books")},    {json("chapter_history")}, {json("chapters")},
+                         {json("metadata")}, {json("series")},          {json("sqlite_sequence")},
+                         {json("trash")},    {json("workspace")}};
 
 TEST_F(SchemaTest, ANewFileGetsEveryTableAtTheCurrentVersion)
 {
     ASSERT_TRUE(openWorkspaceDatabase(store, dir.path("new.fenn")).has_value());
-    EXPECT_EQ(readSchemaVersion(store).value(), 3);
+    EXPECT_EQ(readSchemaVersion(store).value(), 4);
     EXPECT_EQ(tableNames(), kAllTables);
-    for (const char* table : {"workspace", "series", "books", "chapters", "chapter_history"})
+    for (const char* table :
+         {"workspace", "series", "books", "chapters", "chapter_history", "trash"})
         EXPECT_EQ(query(std::string("SELECT count(*) FROM ") + table), (SqlRows{{json(0)}})) << table;
     // Only its id, given at its first open.
     EXPECT_EQ(query("SELECT key, length(value) FROM metadata"),
@@ -70,6 +73,7 @@ TEST_F(SchemaTest, OlderFilesAreMigratedAndKeepTheirRows)
         {"version 1", 1, 1},
         {"version 0 holding the version 1 tables (an interrupted open)", 1, 0},
         {"version 2", 2, 2},
+        {"version 3", 3, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,9 +81,10 @@ TEST_F(SchemaTest, OlderFilesAreMigratedAndKeepTheirRows)
         prepareFile(path, c.migrationsApplied, c.version);
         run("INSERT INTO workspace (id, name) VALUES (1, 'Mine')");
         ASSERT_TRUE(openWorkspaceDatabase(store, path).has_value());
-        EXPECT_EQ(readSchemaVersion(store).value(), 3);
+        EXPECT_EQ(readSchemaVersion(store).value(), 4);
         EXPECT_EQ(tableNames(), kAllTables);
         EXPECT_EQ(query("SELECT name FROM workspace"), (SqlRows{{json("Mine")}}));
+        EXPECT_EQ(query("SELECT count(*) FROM trash"), (SqlRows{{json(0)}})) << "an empty Trash";
         EXPECT_EQ(query("SELECT count(*) FROM pragma_table_info('chapter_history') "
                         "WHERE name = 'label'"),
                   (SqlRows{{json(1)}}));
@@ -105,19 +110,23 @@ TEST_F(SchemaTest, ANewerFileIsRefusedForWritingAndReadAsItIs)
 {
     const std::string path = dir.path("v99.fenn");
     prepareFile(path, 1, 99);
-    ASSERT_TRUE(host::db_close(store.app()).has_value());
+    ASSERT_TRUE(database.close().has_value());
     const std::string before = test::readFile(path);
-    EXPECT_EQ(openWorkspaceDatabase(store, path).error(), newerVersionMessage(path));
-    EXPECT_EQ(storeQuery(store, "PRAGMA user_version").error(), "no database open");
+    const auto refused = openWorkspaceDatabase(store, path);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().message, newerVersionMessage(path));
+    EXPECT_EQ(refused.error().kind, ErrorKind::NewerSchema);
+    EXPECT_EQ(refused.error().path, path);
+    EXPECT_EQ(storeQuery(store, "PRAGMA user_version").error().message, "no database open");
     EXPECT_EQ(test::readFile(path), before);
     ASSERT_TRUE(openWorkspaceForReading(store, path).has_value());
     EXPECT_EQ(readSchemaVersion(store).value(), 99);
     EXPECT_EQ(test::readFile(path), before);
 }
 
-TEST_F(SchemaTest, AFailedOpenOrMigrationReportsTheBridgeText)
+TEST_F(SchemaTest, AFailedOpenOrMigrationReportsTheDatabaseText)
 {
-    EXPECT_EQ(openWorkspaceDatabase(store, dir.path("nowhere/w.fenn")).error(),
+    EXPECT_EQ(openWorkspaceDatabase(store, dir.path("nowhere/w.fenn")).error().message,
               "unable to open database file");
 
     // A workspace at version 2 whose snapshots already have the column version 3 adds: the
@@ -126,7 +135,7 @@ TEST_F(SchemaTest, AFailedOpenOrMigrationReportsTheBridgeText)
     run("ALTER TABLE chapter_history ADD COLUMN label TEXT");
     auto opened = openWorkspaceDatabase(store, dir.path("clash.fenn"));
     ASSERT_FALSE(opened.has_value());
-    EXPECT_EQ(opened.error(),
+    EXPECT_EQ(opened.error().message,
               "duplicate column name: label in: " + workspaceMigrations()[2].statements[0]);
     EXPECT_EQ(readSchemaVersion(store).value(), 2);
     EXPECT_EQ(query("SELECT count(*) FROM sqlite_master WHERE name = 'chapter_history_chapter'"),
@@ -145,7 +154,8 @@ TEST_F(SchemaTest, ForeignKeysAndHistoryDefaults)
     const auto savedAt = query("SELECT saved_at FROM chapter_history").at(0).at(0).get<std::string>();
     EXPECT_TRUE(std::regex_match(savedAt, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)"))) << savedAt;
 
-    EXPECT_EQ(storeRun(store, "DELETE FROM books WHERE id = 1").error(), "FOREIGN KEY constraint failed");
+    EXPECT_EQ(storeRun(store, "DELETE FROM books WHERE id = 1").error().message,
+              "FOREIGN KEY constraint failed");
     run("DELETE FROM chapters WHERE id = 1");
     EXPECT_EQ(query("SELECT count(*) FROM chapter_history"), (SqlRows{{json(0)}}));
 }

@@ -21,14 +21,14 @@ protected:
     // Unwraps a result, failing the test (and returning a default value) on an error.
     template <typename T> T ok(Result<T> result)
     {
-        EXPECT_TRUE(result.has_value()) << result.error();
+        EXPECT_TRUE(result.has_value()) << result.error().message;
         return result ? std::move(*result) : T{};
     }
-    void ok(VoidResult result) { EXPECT_TRUE(result.has_value()) << result.error(); }
+    void ok(VoidResult result) { EXPECT_TRUE(result.has_value()) << result.error().message; }
 
     test::TempDir dir;
-    host::AppState app;
-    Store store{app};
+    host::Database database;
+    Store store{database};
 };
 
 // A store on a fresh, seeded workspace file at `path`.

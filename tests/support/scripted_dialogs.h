@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/file_dialogs.h"
+#include "workspace/file_dialogs.h"
 
 #include <deque>
 #include <optional>
@@ -11,25 +11,25 @@ namespace fenn::test {
 
 // File dialogs that answer from a queue (a path, or std::nullopt for Cancel) and record what
 // they were asked. A dialog shown with no answer queued counts as cancelled.
-class ScriptedDialogs : public store::FileDialogs
+class ScriptedDialogs : public workspace::FileDialogs
 {
 public:
     struct Request
     {
         std::string suggestedName; // empty for an open dialog
-        store::FileFilters filters;
+        workspace::FileFilters filters;
     };
 
     void answer(std::optional<std::string> path) { m_answers.push_back(std::move(path)); }
     const std::vector<Request>& requests() const { return m_requests; }
 
     std::optional<std::string> saveFile(const std::string& suggestedName,
-                                        const store::FileFilters& filters) override
+                                        const workspace::FileFilters& filters) override
     {
         m_requests.push_back({suggestedName, filters});
         return next();
     }
-    std::optional<std::string> openFile(const store::FileFilters& filters) override
+    std::optional<std::string> openFile(const workspace::FileFilters& filters) override
     {
         m_requests.push_back({{}, filters});
         return next();

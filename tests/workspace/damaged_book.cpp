@@ -1,6 +1,6 @@
 #include "damaged_book.h"
 
-#include "host/app_state.h"
+#include "host/database.h"
 #include "store/chapter_content.h"
 #include "store/chapter_history.h"
 #include "store/structure_ops.h"
@@ -44,7 +44,7 @@ std::string draftMark(int chapter)
 
 void writeDamagedBook(const std::string& path, int chapters)
 {
-    host::AppState app;
+    host::Database app;
     store::Store store(app);
     ASSERT_TRUE(store::createWorkspace(store, path, "Damaged").has_value());
     for (int chapter = 1; chapter <= chapters; ++chapter) {

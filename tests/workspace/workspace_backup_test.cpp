@@ -3,7 +3,7 @@
 // and the newest of each of the last thirty days; a damaged workspace is never passed off as a
 // backup.
 
-#include "host/app_state.h"
+#include "host/database.h"
 #include "store/structure_ops.h"
 #include "store/workspace_file.h"
 #include "store/workspace_identity.h"
@@ -117,7 +117,7 @@ protected:
 
     test::TempDir dir;
     std::string workspace = dir.path("w.fenn");
-    host::AppState app;
+    host::Database app;
     store::Store store{app};
     std::string id;
     BackupSettings settings;
@@ -128,20 +128,20 @@ protected:
 TEST_F(WorkspaceBackupTest, BackupsAreCheckedCopiesInTheFolderOfTheWorkspacesId)
 {
     const auto first = backUpWorkspace(workspace, settings, at("2026-12-16T10:00:00"));
-    ASSERT_TRUE(first.has_value()) << first.error();
+    ASSERT_TRUE(first.has_value()) << first.error().message;
     const std::string folder = dir.path("backups/Damaged-" + id);
     EXPECT_EQ(first->path, folder + "/Damaged 2026-12-16 10-00-00.fenn");
     ASSERT_TRUE(store::renameWorkspace(store, "Renamed").has_value());
     ASSERT_TRUE(store::addChapter(store, "series-1", "book-1", "Later").has_value());
     const auto second = backUpWorkspace(workspace, settings, at("2026-12-16T10:30:00"));
-    ASSERT_TRUE(second.has_value()) << second.error();
+    ASSERT_TRUE(second.has_value()) << second.error().message;
     EXPECT_EQ(second->path, folder + "/Renamed 2026-12-16 10-30-00.fenn");
     EXPECT_NE(first->changeCounter, second->changeCounter);
 
-    host::AppState backupApp;
+    host::Database backupApp;
     store::Store backup(backupApp);
     const auto tree = store::openWorkspaceReadOnly(backup, second->path);
-    ASSERT_TRUE(tree.has_value()) << tree.error();
+    ASSERT_TRUE(tree.has_value()) << tree.error().message;
     EXPECT_EQ(tree->name, "Renamed");
     EXPECT_EQ(tree->series.at(0).books.at(0).chapters.size(), 5u);
     EXPECT_EQ(store::workspaceId(backup).value(), id);
@@ -167,11 +167,11 @@ TEST_F(WorkspaceBackupTest, ADamagedWorkspaceIsNeverKeptAsABackup)
     settings.keepNewest = 1;
     settings.keepDays = 0;
     ASSERT_TRUE(backUpWorkspace(workspace, settings, at("2026-12-16T09:00:00")).has_value());
-    ASSERT_TRUE(host::db_close(app).has_value());
+    ASSERT_TRUE(app.close().has_value());
     test::zeroPageAt(workspace, test::offsetOf(workspace, test::chapterMark(2)));
     const auto made = backUpWorkspace(workspace, settings, at("2026-12-16T10:00:00"));
     ASSERT_FALSE(made.has_value());
-    EXPECT_EQ(made.error().rfind("the copy is damaged: ", 0), 0u) << made.error();
+    EXPECT_EQ(made.error().message.rfind("the copy is damaged: ", 0), 0u) << made.error().message;
     EXPECT_EQ(backupNames(dir.path("backups/Damaged-" + id)),
               std::vector<std::string>{"Damaged 2026-12-16 09-00-00.fenn"});
 }

@@ -1,15 +1,18 @@
 // Recovering a damaged workspace into a new file: what can be read comes across with its ids,
 // names and texts, what lost its parent is gathered apart, and the source is only ever read.
 
-#include "host/app_state.h"
+#include "host/database.h"
 #include "store/chapter_content.h"
 #include "store/chapter_history.h"
 #include "store/metadata.h"
 #include "store/schema.h"
 #include "store/store_fixture.h"
+#include "store/structure_ops.h"
+#include "store/trash.h"
 #include "store/workspace_file.h"
 #include "store/workspace_tree_ops.h"
 #include "support/temp_dir.h"
+#include "workspace/workspace_check.h"
 #include "workspace/workspace_recovery.h"
 
 #include <QDir>
@@ -24,7 +27,7 @@ class WorkspaceRecoveryTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        host::AppState app;
+        host::Database app;
         store::Store store(app);
         ASSERT_TRUE(store::createWorkspace(store, source, "Kept Book").has_value());
         ASSERT_TRUE(
@@ -48,10 +51,10 @@ protected:
 
     std::string outlineOf(const std::string& path)
     {
-        host::AppState app;
+        host::Database app;
         store::Store store(app);
         auto tree = store::openWorkspaceReadOnly(store, path);
-        return tree ? store::outline(*tree) : "error: " + tree.error();
+        return tree ? store::outline(*tree) : "error: " + tree.error().message;
     }
 
     test::TempDir dir;
@@ -63,7 +66,7 @@ TEST_F(WorkspaceRecoveryTest, ASoundWorkspaceComesAcrossWhole)
 {
     const std::string before = test::readFile(source);
     const auto report = recoverWorkspace(source, target, ExistingTarget::Refuse);
-    ASSERT_TRUE(report.has_value()) << report.error();
+    ASSERT_TRUE(report.has_value()) << report.error().message;
     EXPECT_EQ(report->series, 1u);
     EXPECT_EQ(report->books, 1u);
     EXPECT_EQ(report->chapters, 1u);
@@ -73,16 +76,59 @@ TEST_F(WorkspaceRecoveryTest, ASoundWorkspaceComesAcrossWhole)
     EXPECT_EQ(outlineOf(target), outlineOf(source));
     EXPECT_EQ(test::readFile(source), before);
 
-    host::AppState app;
+    host::Database app;
     store::Store store(app);
     ASSERT_TRUE(store::openWorkspace(store, target).has_value());
     EXPECT_EQ(store::getMetadata(store, "settings").value_or(std::nullopt),
               R"({"editorFontSize":20})");
-    EXPECT_EQ(store::listChapterHistory(store, "series-1", "book-1", "chapter-1")->size(), 1u);
+    EXPECT_EQ(store::listChapterSnapshots(store, "series-1", "book-1", "chapter-1")->size(), 1u);
 }
 
 // Rows whose parent is lost (here left behind by another program, foreign keys off) are not
 // dropped: they are gathered in a series and book of their own, with unique slugs.
+// What was in the Trash comes across still in the Trash, each entry with its id, and a restore
+// in the new file puts it back where it was; the check reads the trashed chapters too.
+TEST_F(WorkspaceRecoveryTest, TheTrashComesAcrossAndIsReadByTheCheck)
+{
+    {
+        host::Database database;
+        store::Store store(database);
+        ASSERT_TRUE(store::openWorkspace(store, source).has_value());
+        ASSERT_TRUE(store::addChapter(store, "series-1", "book-1", "Binned").has_value());
+        const auto moved =
+            store::moveToTrash(store, {store::ItemKind::Chapter, "series-1", "book-1", "binned"});
+        ASSERT_TRUE(moved.has_value()) << moved.error().message;
+        ASSERT_TRUE(moved->trashId.has_value());
+        ASSERT_TRUE(store::storeRun(store, "UPDATE chapters SET content = 'not json' WHERE name = "
+                                           "'Binned'")
+                        .has_value());
+        const auto check = checkWorkspace(store);
+        ASSERT_TRUE(check.has_value()) << check.error().message;
+        EXPECT_EQ(check->chaptersRead, 2u);
+        ASSERT_EQ(check->chapters.size(), 1u);
+        EXPECT_EQ(check->chapters.front().what,
+                  "Series 1 \u203A Book 1 \u203A Binned (in the Trash)");
+    }
+    const auto report = recoverWorkspace(source, target, ExistingTarget::Refuse);
+    ASSERT_TRUE(report.has_value()) << report.error().message;
+    EXPECT_EQ(report->chapters, 2u);
+    EXPECT_EQ(report->trashed, 1u);
+    EXPECT_EQ(outlineOf(target), outlineOf(source)) << "the trashed chapter stays out of the tree";
+
+    host::Database database;
+    store::Store store(database);
+    ASSERT_TRUE(store::openWorkspace(store, target).has_value());
+    const auto trash = store::listTrash(store);
+    ASSERT_TRUE(trash.has_value()) << trash.error().message;
+    ASSERT_EQ(trash->size(), 1u);
+    EXPECT_EQ(trash->front().name, "Binned");
+    const auto restored = store::restoreFromTrash(store, trash->front().id);
+    ASSERT_TRUE(restored.has_value()) << restored.error().message;
+    EXPECT_EQ(store::outline(restored->tree),
+              "Kept Book: Series 1 (series-1) [Book 1 (book-1) [Chapter 1 (chapter-1), Binned "
+              "(binned)]]");
+}
+
 TEST_F(WorkspaceRecoveryTest, WhatLostItsParentIsGatheredApart)
 {
     damageRows("INSERT INTO books (id, series_id, name, slug, position) VALUES (7, 99, 'Lost "
@@ -90,7 +136,7 @@ TEST_F(WorkspaceRecoveryTest, WhatLostItsParentIsGatheredApart)
                "INSERT INTO chapters (book_id, name, slug, position) VALUES (98, 'Stray', "
                "'stray', 5), (97, 'Stray Too', 'stray', 0);");
     const auto report = recoverWorkspace(source, target, ExistingTarget::Refuse);
-    ASSERT_TRUE(report.has_value()) << report.error();
+    ASSERT_TRUE(report.has_value()) << report.error().message;
     EXPECT_EQ(outlineOf(target),
               "Kept Book: Series 1 (series-1) [Book 1 (book-1) [Chapter 1 (chapter-1)]], "
               "Recovered (recovered) [Lost Book (book-1) [], Recovered Chapters "
@@ -102,7 +148,7 @@ TEST_F(WorkspaceRecoveryTest, TheSourceAndExistingFilesAreNeverWrittenOver)
     test::writeFile(target, "mine");
     const auto refused = recoverWorkspace(source, target, ExistingTarget::Refuse);
     ASSERT_FALSE(refused.has_value());
-    EXPECT_EQ(refused.error(),
+    EXPECT_EQ(refused.error().message,
               "'" + target + "' already exists; recover only creates a new workspace file");
     EXPECT_EQ(test::readFile(target), "mine");
     ASSERT_TRUE(recoverWorkspace(source, target, ExistingTarget::Replace).has_value());
@@ -111,7 +157,8 @@ TEST_F(WorkspaceRecoveryTest, TheSourceAndExistingFilesAreNeverWrittenOver)
     const std::string before = test::readFile(source);
     const auto itself = recoverWorkspace(source, source, ExistingTarget::Replace);
     ASSERT_FALSE(itself.has_value());
-    EXPECT_EQ(itself.error(), "cannot write '" + source + "': it is the workspace being recovered");
+    EXPECT_EQ(itself.error().message,
+              "cannot write '" + source + "': it is the workspace being recovered");
     EXPECT_EQ(test::readFile(source), before);
     const QStringList left = QDir(QString::fromStdString(dir.root())).entryList(QDir::Files);
     EXPECT_EQ(left, (QStringList{"source.fenn", "target.fenn"})) << "no part file is left";

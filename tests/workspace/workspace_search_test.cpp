@@ -67,16 +67,16 @@ protected:
     {
         return store::loadChapter(store, series, book, chapter).value().content;
     }
-    std::vector<store::HistoryEntry> history(const std::string& series, const std::string& book,
-                                             const std::string& chapter)
+    std::vector<store::SnapshotRecord> history(const std::string& series, const std::string& book,
+                                               const std::string& chapter)
     {
-        return store::listChapterHistory(store, series, book, chapter).value();
+        return store::listChapterSnapshots(store, series, book, chapter).value();
     }
 
     // Each chapter with matches as "key: count".
     static std::vector<std::string> found(const Result<SearchResults>& results)
     {
-        EXPECT_TRUE(results.has_value()) << results.error();
+        EXPECT_TRUE(results.has_value()) << results.error().message;
         std::vector<std::string> lines;
         for (const ChapterMatches& chapter : results->chapters)
             lines.push_back(chapter.place.key() + ": " + std::to_string(chapter.matches.size()));
@@ -84,8 +84,8 @@ protected:
     }
 
     test::TempDir dir;
-    host::AppState app;
-    store::Store store{app};
+    host::Database database;
+    store::Store store{database};
 };
 
 TEST_F(WorkspaceSearchTest, FindsEveryMatchInTreeOrderWithinItsScope)
@@ -124,7 +124,7 @@ TEST_F(WorkspaceSearchTest, ReplaceChangesTheScopeAndKeepsEachChangedChapterFirs
     const std::string untouched = content("series-1", "book-1", "chapter-2");
     const std::string before = content("series-1", "book-2", "chapter-1");
     const auto outcome = replaceInChapters(store, matcher("mara"), "Nell", {"series-1", ""});
-    ASSERT_TRUE(outcome.has_value()) << outcome.error();
+    ASSERT_TRUE(outcome.has_value()) << outcome.error().message;
     EXPECT_EQ(*outcome, (ReplaceOutcome{3, 2}));
 
     EXPECT_EQ(content("series-1", "book-1", "chapter-1"),

@@ -1,18 +1,15 @@
 #include "publishing/export/book_export.h"
 
 #include "document/chapter_reader.h"
-#include "host/logging.h"
 #include "publishing/export/docx_writer.h"
 #include "publishing/export/epub_writer.h"
 #include "publishing/export/pdf_writer.h"
 #include "publishing/export/workspace_archive.h"
 #include "publishing/formats/book_chapter.h"
-#include "publishing/formats/export_metadata_store.h"
 #include "store/chapter_content.h"
 #include "store/export_file_stem.h"
 #include "store/workspace_tree_ops.h"
 
-#include <fmt/format.h>
 #include <map>
 #include <set>
 #include <tuple>
@@ -20,74 +17,68 @@
 namespace fenn::publishing {
 namespace {
 
-Result<store::WrittenFile> offer(ExportServices services, const Result<std::string>& built,
-                                 const std::string& title, std::string_view extension)
+Result<ExportProduct> product(Result<std::string> built, const std::string& title,
+                              std::string_view extension)
 {
     if (!built)
         return fail(built.error());
-    const std::span bytes(reinterpret_cast<const std::uint8_t*>(built->data()), built->size());
-    return services.files.saveProductFile(bytes,
-                                          store::exportFileStem(title) + std::string(extension));
+    return ExportProduct{std::move(*built), store::exportFileStem(title) + std::string(extension)};
 }
 
-// Reads the book's chapters in order, builds the file from them and offers it.
+// Reads the book's chapters in order and builds the file from them.
 template <typename Build>
-Result<store::WrittenFile> exportBook(ExportServices services, const std::string& seriesSlug,
-                                      const std::string& bookSlug, const std::string& bookName,
-                                      std::string_view extension, Build build)
+Result<ExportProduct> exportBook(store::Store& store, const std::string& seriesSlug,
+                                 const std::string& bookSlug, const std::string& bookName,
+                                 std::string_view extension, Build build)
 {
-    auto records = store::loadBookChapters(services.store, seriesSlug, bookSlug);
+    auto records = store::loadBookChapters(store, seriesSlug, bookSlug);
     if (!records)
         return fail(records.error());
     const auto chapters = readBookChapters(std::move(*records), bookName);
     if (!chapters)
         return fail(chapters.error());
-    return offer(services, build(*chapters), bookName, extension);
+    return product(build(*chapters), bookName, extension);
 }
 
 } // namespace
 
-Result<store::WrittenFile> exportBookAsDocx(ExportServices services, const std::string& seriesSlug,
-                                            const std::string& bookSlug,
-                                            const ExportMetadata& metadata,
-                                            const std::string& bookName)
+Result<ExportProduct> exportBookAsDocx(store::Store& store, const std::string& seriesSlug,
+                                       const std::string& bookSlug, const ExportMetadata& metadata,
+                                       const std::string& bookName)
 {
-    return exportBook(services, seriesSlug, bookSlug, bookName, ".docx", [&](const auto& chapters) {
+    return exportBook(store, seriesSlug, bookSlug, bookName, ".docx", [&](const auto& chapters) {
         return buildManuscriptDocx(bookName, metadata, chapters, std::chrono::system_clock::now());
     });
 }
 
-Result<store::WrittenFile> exportBookAsEpub(ExportServices services, const std::string& seriesSlug,
-                                            const std::string& bookSlug,
-                                            const ExportMetadata& metadata,
-                                            const std::string& bookName)
+Result<ExportProduct> exportBookAsEpub(store::Store& store, const std::string& seriesSlug,
+                                       const std::string& bookSlug, const ExportMetadata& metadata,
+                                       const std::string& bookName)
 {
-    return exportBook(services, seriesSlug, bookSlug, bookName, ".epub", [&](const auto& chapters) {
+    return exportBook(store, seriesSlug, bookSlug, bookName, ".epub", [&](const auto& chapters) {
         return buildEpub(EpubBook{bookName, metadata, chapters, std::nullopt},
                          std::chrono::system_clock::now());
     });
 }
 
-Result<store::WrittenFile> exportBookAsPdf(ExportServices services, const std::string& seriesSlug,
-                                           const std::string& bookSlug,
-                                           const ExportMetadata& metadata,
-                                           const std::string& bookName)
+Result<ExportProduct> exportBookAsPdf(store::Store& store, const std::string& seriesSlug,
+                                      const std::string& bookSlug, const ExportMetadata& metadata,
+                                      const std::string& bookName)
 {
-    return exportBook(services, seriesSlug, bookSlug, bookName, ".pdf", [&](const auto& chapters) {
+    return exportBook(store, seriesSlug, bookSlug, bookName, ".pdf", [&](const auto& chapters) {
         return buildManuscriptPdf(bookName, metadata, chapters);
     });
 }
 
-Result<ArchiveOutcome> exportWorkspaceArchive(ExportServices services)
+Result<ArchiveOutcome> exportWorkspaceArchive(store::Store& store)
 {
-    const auto tree = store::loadWorkspaceTree(services.store);
+    const auto tree = store::loadWorkspaceTree(store);
     if (!tree)
         return fail(tree.error());
-    return exportWorkspaceArchive(services, *tree);
+    return exportWorkspaceArchive(store, *tree);
 }
 
-Result<ArchiveOutcome> exportWorkspaceArchive(ExportServices services,
-                                              const store::WorkspaceTree& tree)
+Result<ArchiveOutcome> exportWorkspaceArchive(store::Store& store, const store::WorkspaceTree& tree)
 {
     // Each chapter is read, parsed and let go in turn; only its plain text is kept for the
     // archive, which takes it over.
@@ -102,11 +93,11 @@ Result<ArchiveOutcome> exportWorkspaceArchive(ExportServices services,
         return {};
     };
     auto read = store::forEachChapter(
-        services.store, {}, {},
+        store, {}, {},
         [&](store::WorkspaceChapterRecord& record) -> VoidResult {
             auto content = document::readChapterNodes(record.content);
             if (!content)
-                return leaveOut(record, content.error());
+                return leaveOut(record, content.error().message);
             texts.emplace(Slugs{std::move(record.seriesSlug), std::move(record.bookSlug),
                                 std::move(record.chapterSlug)},
                           chapterPlainText(*content));
@@ -129,12 +120,11 @@ Result<ArchiveOutcome> exportWorkspaceArchive(ExportServices services,
             return std::nullopt;
         return std::move(found->second);
     };
-    auto offered =
-        offer(services, buildWorkspaceArchive(archived, textOf, std::chrono::system_clock::now()),
-              tree.name, ".zip");
-    if (!offered)
-        return fail(std::move(offered.error()));
-    outcome.file = std::move(*offered);
+    auto built = product(buildWorkspaceArchive(archived, textOf, std::chrono::system_clock::now()),
+                         tree.name, ".zip");
+    if (!built)
+        return fail(std::move(built.error()));
+    outcome.product = std::move(*built);
     return outcome;
 }
 
@@ -165,47 +155,19 @@ std::string_view formatWord(BookExportFormat format)
     return {};
 }
 
-Result<store::WrittenFile> exportBookAs(BookExportFormat format, ExportServices services,
-                                        const std::string& seriesSlug, const std::string& bookSlug,
-                                        const ExportMetadata& metadata, const std::string& bookName)
+Result<ExportProduct> exportBookAs(BookExportFormat format, store::Store& store,
+                                   const std::string& seriesSlug, const std::string& bookSlug,
+                                   const ExportMetadata& metadata, const std::string& bookName)
 {
     switch (format) {
     case BookExportFormat::Docx:
-        return exportBookAsDocx(services, seriesSlug, bookSlug, metadata, bookName);
+        return exportBookAsDocx(store, seriesSlug, bookSlug, metadata, bookName);
     case BookExportFormat::Epub:
-        return exportBookAsEpub(services, seriesSlug, bookSlug, metadata, bookName);
+        return exportBookAsEpub(store, seriesSlug, bookSlug, metadata, bookName);
     case BookExportFormat::Pdf:
-        return exportBookAsPdf(services, seriesSlug, bookSlug, metadata, bookName);
+        return exportBookAsPdf(store, seriesSlug, bookSlug, metadata, bookName);
     }
     return fail("unknown export format");
-}
-
-Result<store::WrittenFile> runBookExport(BookExportFormat format, ExportServices services,
-                                         ExportMetadataStore& metadata,
-                                         const store::WorkspaceTree& tree,
-                                         const std::string& seriesSlug, const std::string& bookSlug,
-                                         const std::function<void()>& saveOpenChapter)
-{
-    if (saveOpenChapter)
-        saveOpenChapter();
-    const std::string name = bookDisplayName(tree, seriesSlug, bookSlug);
-    const ExportMetadata resolved = metadata.bookExportMetadata(seriesSlug, bookSlug);
-    auto done = exportBookAs(format, services, seriesSlug, bookSlug, resolved, name);
-    if (!done)
-        host::reportActionFailure("workspace", fmt::format("export {}", formatWord(format)),
-                                  done.error());
-    return done;
-}
-
-Result<ArchiveOutcome> runWorkspaceArchiveExport(ExportServices services,
-                                                 const std::function<void()>& saveOpenChapter)
-{
-    if (saveOpenChapter)
-        saveOpenChapter();
-    auto done = exportWorkspaceArchive(services);
-    if (!done)
-        host::reportActionFailure("workspace", "export", done.error());
-    return done;
 }
 
 } // namespace fenn::publishing

@@ -12,8 +12,8 @@ Result<document::ChapterNodes> readChapterForExport(std::string_view stored,
 {
     auto nodes = document::readChapterNodes(stored);
     if (!nodes)
-        return fail(fmt::format("chapter '{}' of book '{}' cannot be read: {}", chapterName,
-                                bookName, nodes.error()));
+        return fail(ErrorKind::Damaged, fmt::format("chapter '{}' of book '{}' cannot be read: {}",
+                                                    chapterName, bookName, nodes.error().message));
     return nodes;
 }
 

@@ -12,7 +12,9 @@ namespace fenn::publishing {
 
 namespace {
 
-// The white space trimmed from both ends of a text: what ECMAScript's trim removes.
+// The white space trimmed from both ends of a text: tab, the line ends (LF, VT, FF, CR, U+2028,
+// U+2029), every Unicode space separator (category Zs) and the byte order mark U+FEFF. U+0085
+// (NEL) is not among them.
 bool isTrimmedSpace(char32_t c)
 {
     constexpr char32_t spaces[] = {0x09,   0x0A,   0x0B,   0x0C,   0x0D,   0x20,   0xA0,

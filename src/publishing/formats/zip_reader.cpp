@@ -7,16 +7,64 @@ namespace fenn::publishing {
 
 namespace {
 
-std::string zipErrorText(zip_error_t* error)
+// The kind of libzip's error `code` for an archive being read.
+Error zipError(int code, std::string message)
 {
-    std::string text = zip_error_strerror(error);
-    zip_error_fini(error);
-    return text;
+    Error error{.message = std::move(message)};
+    switch (code) {
+    case ZIP_ER_NOZIP:
+        error.kind = ErrorKind::Unsupported;
+        error.format = FileFormat::Zip;
+        break;
+    case ZIP_ER_INCONS:
+    case ZIP_ER_CRC:
+    case ZIP_ER_EOF:
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA:
+        error.kind = ErrorKind::Damaged;
+        error.format = FileFormat::Zip;
+        break;
+    // Archives of a kind this build does not read: spanned, encrypted, oddly compressed.
+    case ZIP_ER_MULTIDISK:
+    case ZIP_ER_COMPNOTSUPP:
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+        error.kind = ErrorKind::Unsupported;
+        break;
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_TELL:
+        error.kind = ErrorKind::CannotRead;
+        break;
+    case ZIP_ER_CANCELLED:
+        error.kind = ErrorKind::Cancelled;
+        break;
+    default:
+        break;
+    }
+    return error;
 }
 
-std::string unreadable(const std::string& name, std::string_view kind, const std::string& reason)
+Error zipErrorOf(zip_error_t* error)
 {
-    return "cannot read '" + name + "' in " + std::string(kind) + ": " + reason;
+    Error described = zipError(zip_error_code_zip(error), zip_error_strerror(error));
+    zip_error_fini(error);
+    return described;
+}
+
+// A failure to read the entry `name` of an archive of `kind` ("EPUB"), for `reason`.
+Error unreadable(const std::string& name, std::string_view kind, Error reason)
+{
+    reason.message = "cannot read '" + name + "' in " + std::string(kind) + ": " + reason.message;
+    return reason;
+}
+
+// An entry whose data disagrees with the archive's directory.
+Error damagedEntry(std::string message)
+{
+    return Error{
+        .kind = ErrorKind::Damaged, .message = std::move(message), .format = FileFormat::Zip};
 }
 
 std::string sizeText(std::uint64_t bytes)
@@ -46,11 +94,11 @@ Result<ZipReader> ZipReader::open(std::string_view archive, std::uint64_t limit,
     // The source neither copies nor frees the bytes; the caller keeps them alive.
     zip_source_t* source = zip_source_buffer_create(archive.data(), archive.size(), 0, &error);
     if (!source)
-        return fail(zipErrorText(&error));
+        return fail(zipErrorOf(&error));
     zip_t* opened = zip_open_from_source(source, ZIP_RDONLY, &error);
     if (!opened) {
         zip_source_free(source);
-        return fail(zipErrorText(&error));
+        return fail(zipErrorOf(&error));
     }
     zip_error_fini(&error);
     return ZipReader(opened, limit, kind);
@@ -73,22 +121,27 @@ Result<std::optional<std::string>> ZipReader::read(const std::string& name, std:
     if (index < 0)
         return std::nullopt;
     const auto entry = static_cast<zip_uint64_t>(index);
+    const auto archiveError = [archive] {
+        zip_error_t* error = zip_get_error(archive);
+        return zipError(zip_error_code_zip(error), zip_error_strerror(error));
+    };
 
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive, entry, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
-        return fail(unreadable(name, m_kind, zip_strerror(archive)));
+        return fail(unreadable(name, m_kind, archiveError()));
     // Sizes come from the archive's directory and are checked against the data below, so the
     // refusal happens before anything of that size is allocated.
     if (const std::uint64_t limit = std::min(m_limit, maxBytes); stat.size > limit)
-        return fail("'" + name + "' in " + m_kind + " unzips to more than " + sizeText(limit));
+        return fail(ErrorKind::TooLarge,
+                    "'" + name + "' in " + m_kind + " unzips to more than " + sizeText(limit));
     if (stat.size > m_limit - m_unzipped)
-        return fail(m_kind + " entries unzip to more than " + sizeText(m_limit) +
-                    " together (at '" + name + "')");
+        return fail(ErrorKind::TooLarge, m_kind + " entries unzip to more than " +
+                                             sizeText(m_limit) + " together (at '" + name + "')");
 
     std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive, entry, 0));
     if (!file)
-        return fail(unreadable(name, m_kind, zip_strerror(archive)));
+        return fail(unreadable(name, m_kind, archiveError()));
     // The buffer grows with the data actually unzipped: a recorded size is trusted for the
     // reservation only as far as the compressed data could reach (deflate gives at most 1032
     // bytes per byte), so a header that lies costs no memory.
@@ -99,16 +152,21 @@ Result<std::optional<std::string>> ZipReader::read(const std::string& name, std:
     char chunk[1 << 16];
     for (;;) {
         const zip_int64_t got = zip_fread(file.get(), chunk, sizeof chunk);
-        if (got < 0)
-            return fail(unreadable(name, m_kind, zip_file_strerror(file.get())));
+        if (got < 0) {
+            zip_error_t* error = zip_file_get_error(file.get());
+            return fail(unreadable(name, m_kind,
+                                   zipError(zip_error_code_zip(error), zip_error_strerror(error))));
+        }
         if (got == 0)
             break; // the end, where the checksum has been verified
         if (static_cast<std::uint64_t>(got) > stat.size - bytes.size())
-            return fail(unreadable(name, m_kind, "the entry is longer than its recorded size"));
+            return fail(unreadable(name, m_kind,
+                                   damagedEntry("the entry is longer than its recorded size")));
         bytes.append(chunk, static_cast<std::size_t>(got));
     }
     if (bytes.size() != stat.size)
-        return fail(unreadable(name, m_kind, "the entry is shorter than its recorded size"));
+        return fail(
+            unreadable(name, m_kind, damagedEntry("the entry is shorter than its recorded size")));
     m_unzipped += stat.size;
     return bytes;
 }

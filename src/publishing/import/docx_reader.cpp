@@ -91,6 +91,7 @@ struct ParagraphLook
     std::optional<bool> title;
     std::optional<Alignment> alignment;
     std::optional<bool> pageBreakBefore;
+    std::optional<bool> rightToLeft; // `w:bidi`: on, or stated off
     Toggles toggles;
 
     void fillFrom(const ParagraphLook& below)
@@ -103,6 +104,8 @@ struct ParagraphLook
             alignment = below.alignment;
         if (!pageBreakBefore)
             pageBreakBefore = below.pageBreakBefore;
+        if (!rightToLeft)
+            rightToLeft = below.rightToLeft;
         toggles.fillFrom(below.toggles);
     }
 };
@@ -119,6 +122,7 @@ ParagraphLook lookOf(pugi::xml_node paragraphProperties)
         look.alignment =
             attribute(justification, "val") == "center" ? Alignment::Center : Alignment::None;
     look.pageBreakBefore = onOff(paragraphProperties, "pageBreakBefore");
+    look.rightToLeft = onOff(paragraphProperties, "bidi");
     return look;
 }
 
@@ -309,9 +313,14 @@ private:
         const int level = look.level.value_or(0);
         const bool title = look.title.value_or(false);
         const Alignment alignment = look.alignment.value_or(Alignment::None);
+        // A paragraph without `w:bidi` in its properties or its style takes its direction from
+        // its text when shown.
+        const document::Direction direction = !look.rightToLeft   ? document::Direction::Auto
+                                              : *look.rightToLeft ? document::Direction::Rtl
+                                                                  : document::Direction::Ltr;
         if (body && look.pageBreakBefore.value_or(false))
             out.pageBreak();
-        const auto open = [&] { out.open(level, alignment, title); };
+        const auto open = [&] { out.open(level, alignment, title, direction); };
         open();
         // A heading's look is the editor's; only its own emphasis is kept, not its style's.
         const Toggles paragraphToggles = level > 0 ? Toggles{} : look.toggles;
@@ -451,7 +460,8 @@ Result<Manuscript> readDocx(std::string_view docx)
         return node.type() == pugi::node_element && localName(node) == "body";
     });
     if (!*loaded || !body)
-        return fail("the file is not a Word document (it has no " + documentPath + ")");
+        return fail(ErrorKind::Unsupported,
+                    "the file is not a Word document (it has no " + documentPath + ")");
     for (auto [part, kind] : {std::pair{&styles, "styles"}, std::pair{&footnotes, "footnotes"},
                               std::pair{&endnotes, "endnotes"}}) {
         if (auto read = loadPart(*zip, targetOr(parts, kind, folder + kind + ".xml"), *part); !read)

@@ -5,6 +5,9 @@
 #include "publishing/formats/scene_break.h"
 #include "publishing/formats/xml_reading.h"
 
+#include <algorithm>
+#include <cctype>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -61,6 +64,20 @@ Role roleOf(std::string_view name)
     return found == roles.end() ? Role::Inline : found->second;
 }
 
+// What an element's "dir" says: a direction, "auto" (none, whatever is around it), or nothing.
+std::optional<document::Direction> statedDirection(pugi::xml_node element)
+{
+    const pugi::xml_attribute dir = element.attribute("dir");
+    if (!dir)
+        return std::nullopt;
+    std::string value = trimmedText(dir.value());
+    std::ranges::transform(value, value.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (value == "auto")
+        return document::Direction::Auto;
+    const document::Direction direction = document::directionFromName(value);
+    return direction == document::Direction::Auto ? std::nullopt : std::optional(direction);
+}
+
 bool isCollapsedSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
@@ -105,17 +122,21 @@ public:
         case Role::Heading:
             m_headings.push_back(localName(node));
             blockBoundary();
+            enterDirection(node);
             break;
         case Role::Preformatted:
             ++m_preformatted;
             blockBoundary();
+            enterDirection(node);
             break;
         case Role::Block:
             blockBoundary();
+            enterDirection(node);
             break;
         case Role::Row:
             blockBoundary();
             m_cells.push_back(0);
+            enterDirection(node);
             break;
         case Role::Cell:
             if (!m_cells.empty() && m_cells.back()++ > 0)
@@ -142,17 +163,21 @@ public:
         case Role::Heading:
             blockBoundary();
             m_headings.pop_back();
+            m_directions.pop_back();
             break;
         case Role::Preformatted:
             blockBoundary();
             --m_preformatted;
+            m_directions.pop_back();
             break;
         case Role::Block:
             blockBoundary();
+            m_directions.pop_back();
             break;
         case Role::Row:
             m_cells.pop_back();
             blockBoundary();
+            m_directions.pop_back();
             break;
         default:
             break;
@@ -223,10 +248,21 @@ private:
     // The open block, a heading of the innermost open heading element's level when there is one.
     void open()
     {
+        const document::Direction direction =
+            m_directions.empty() ? document::Direction::Auto : m_directions.back();
         if (m_headings.empty())
-            m_paragraphs.open();
+            m_paragraphs.open(BlockKind::Paragraph, {}, document::Alignment::None, direction);
         else
-            m_paragraphs.open(BlockKind::Heading, m_headings.back());
+            m_paragraphs.open(BlockKind::Heading, m_headings.back(), document::Alignment::None,
+                              direction);
+    }
+
+    // A block element: its "dir", or else the one of the block it is in, holds until it ends.
+    void enterDirection(pugi::xml_node element)
+    {
+        const document::Direction around =
+            m_directions.empty() ? document::Direction::Auto : m_directions.back();
+        m_directions.push_back(statedDirection(element).value_or(around));
     }
 
     int format() const
@@ -254,9 +290,18 @@ private:
     int m_preformatted = 0;
     std::vector<std::string_view> m_headings; // tags of the open headings
     std::vector<int> m_cells;                 // cells begun in each open table row
+    std::vector<document::Direction> m_directions; // of each open block element
 };
 
 } // namespace
+
+document::Direction epubDirection(pugi::xml_node element, document::Direction otherwise)
+{
+    for (pugi::xml_node at = element; at && at.type() == pugi::node_element; at = at.parent())
+        if (const auto stated = statedDirection(at))
+            return *stated;
+    return otherwise;
+}
 
 std::vector<Block> epubBodyBlocks(pugi::xml_node body)
 {

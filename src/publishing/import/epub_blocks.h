@@ -22,7 +22,13 @@ namespace fenn::publishing {
 //   line breaks and whose tabs are tabs.
 // - Text of script, style and template, SVG metadata (title, desc, metadata), MathML annotations
 //   and ruby annotations (rt, rp) is left out; ruby base text stays.
+// - A block takes the direction ("dir": "ltr", "rtl") its nearest block element inside the body
+//   states; without one, the chapter's (epubDirection of the body) or its text's applies.
 // Blocks without visible text are dropped. Texts are valid UTF-8.
 std::vector<document::Block> epubBodyBlocks(pugi::xml_node body);
+
+// The direction an element's "dir" states ("ltr", "rtl"; "auto" leaves it to the text: Auto),
+// or else its nearest ancestor's, or else, when none states one, `otherwise`.
+document::Direction epubDirection(pugi::xml_node element, document::Direction otherwise);
 
 } // namespace fenn::publishing

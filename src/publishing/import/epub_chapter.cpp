@@ -29,7 +29,7 @@ std::string headingName(pugi::xml_node heading)
 
 } // namespace
 
-EpubChapterText parseEpubChapter(std::string_view xhtml)
+EpubChapterText parseEpubChapter(std::string_view xhtml, document::Direction bookDirection)
 {
     pugi::xml_document document;
     parseXml(document, xhtml);
@@ -42,6 +42,7 @@ EpubChapterText parseEpubChapter(std::string_view xhtml)
     const auto body = firstElement(document, [](auto node) { return localName(node) == "body"; });
     if (!body)
         return chapter;
+    chapter.direction = epubDirection(body, bookDirection);
 
     // Only the first heading is tried: an empty one keeps the document title.
     if (const auto heading =

@@ -6,7 +6,6 @@
 #include "store/metadata.h"
 #include "store/schema.h"
 #include "store/slug.h"
-#include "store/sql_rows.h"
 #include "store/store_transaction.h"
 #include "store/structure_rows.h"
 #include "store/workspace_file.h"
@@ -14,7 +13,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fmt/format.h>
 
 namespace fenn::publishing {
 
@@ -41,13 +39,10 @@ VoidResult nameWorkspace(Store& store, const std::string& title)
 Result<std::int64_t> addAuthorSeries(Store& store, const std::string& author,
                                      const std::string& title)
 {
-    auto rows = store::storeQuery(store, "SELECT slug FROM series");
-    if (!rows)
-        return fail(std::move(rows.error()));
-    const auto siblings = store::firstTextColumn(std::move(*rows));
-    auto seriesId =
-        store::insertSeries(store, author, store::uniqueSlug(store::slugify(author), siblings),
-                            static_cast<std::int64_t>(siblings.size()));
+    auto series = store::newItem(store, author, {store::ItemKind::Series});
+    if (!series)
+        return fail(std::move(series.error()));
+    auto seriesId = store::insertSeries(store, series->name, series->slug, series->position);
     if (!seriesId)
         return seriesId;
     auto bookId = store::insertBook(store, *seriesId, "Book 1", "book-1", 0);
@@ -59,6 +54,7 @@ Result<std::int64_t> addAuthorSeries(Store& store, const std::string& author,
             store::storeRun(store, "UPDATE books SET name = ? WHERE id = ?", {title, *bookId});
         !renamed)
         return fail(std::move(renamed.error()));
+    // The chapter was made a moment ago and holds nothing: it is removed, not put in the Trash.
     if (auto emptied = store::storeRun(store, "DELETE FROM chapters WHERE book_id = ?", {*bookId});
         !emptied)
         return fail(std::move(emptied.error()));
@@ -69,7 +65,9 @@ VoidResult addChapters(Store& store, std::int64_t bookId, const std::vector<Epub
 {
     store::ChapterInserter inserter(store, bookId);
     for (const EpubChapter& chapter : chapters) {
-        if (auto added = inserter.add(chapter.name, importedChapterText(chapter.blocks)); !added)
+        if (auto added =
+                inserter.add(chapter.name, importedChapterText(chapter.blocks, chapter.direction));
+            !added)
             return added;
     }
     return {};
@@ -95,12 +93,12 @@ VoidResult buildWorkspace(Store& store, const EpubContent& epub)
 
 } // namespace
 
-std::string importedChapterText(std::vector<document::Block> blocks)
+std::string importedChapterText(std::vector<document::Block> blocks, document::Direction direction)
 {
     // The editor reads no document without blocks: a chapter without text gets its one empty
     // paragraph.
     document::ChapterDocument imported = document::emptyChapterDocument();
-    imported.direction = document::Direction::Ltr;
+    imported.direction = direction;
     if (!blocks.empty())
         imported.blocks = std::move(blocks);
     return serializeChapterDocument(imported);
@@ -144,32 +142,23 @@ VoidResult importEpubIntoWorkspace(Store& store, std::string_view epub,
     return buildImportedWorkspace(store, *content, targetPath);
 }
 
-Result<std::optional<ImportedWorkspace>> importEpubWorkspace(Store& store,
-                                                             store::FileUtilities& files)
+Result<ImportedWorkspace> importEpubWorkspace(Store& store, const std::string& epubPath,
+                                              std::string_view epub, const std::string& targetPath)
 {
-    auto epub = files.pickFileToRead("epub");
-    if (!epub)
-        return fail(std::move(epub.error()));
-    if (!*epub)
-        return std::nullopt;
-    auto path = files.chooseSavePath("Imported.fenn", store::workspaceFileFilters());
-    if (!path)
-        return std::nullopt;
-    const auto& bytes = (*epub)->bytes;
     // Each failure names the file it concerns: the book that could not be read, or the
     // workspace file that could not be written.
-    auto content = readEpub({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    auto content = readEpub(epub);
     if (!content)
-        return fail(fmt::format("cannot read '{}': {}", (*epub)->path, content.error()));
-    if (auto imported = buildImportedWorkspace(store, *content, *path); !imported)
-        return fail(fmt::format("cannot write '{}': {}", *path, imported.error()));
+        return fail(fileError(ErrorKind::CannotRead, epubPath, std::move(content.error())));
+    if (auto imported = buildImportedWorkspace(store, *content, targetPath); !imported)
+        return fail(fileError(ErrorKind::CannotWrite, targetPath, std::move(imported.error())));
     auto tree = store::loadWorkspaceTree(store);
     if (!tree) {
         store::returnToCurrentWorkspace(store);
         return fail(std::move(tree.error()));
     }
-    store.setCurrentWorkspacePath(*path);
-    return ImportedWorkspace{std::move(*tree), *path};
+    store.setCurrentWorkspacePath(targetPath);
+    return ImportedWorkspace{std::move(*tree), targetPath};
 }
 
 } // namespace fenn::publishing

@@ -3,11 +3,9 @@
 #include "document/chapter_document.h"
 #include "host/result.h"
 #include "store/chapter_records.h"
-#include "store/file_utils.h"
 #include "store/store_access.h"
 #include "store/workspace_tree.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,14 +19,15 @@ struct ImportedWorkspace
     std::string path;
 };
 
-// The import action's work below the window: asks for an .epub file, then for the workspace file
-// to build (suggesting "Imported.fenn", filter "Fenn Workspace"), builds it and makes it the
-// current workspace. Nothing when either dialog is cancelled; then nothing has changed. On a
-// failure the workspace open before stays the open one, and the error names the file concerned:
-// "cannot read '<book>': ..." for a book that cannot be read, "cannot write '<workspace>': ..."
-// for a workspace file that cannot be built.
-[[nodiscard]] Result<std::optional<ImportedWorkspace>>
-importEpubWorkspace(store::Store& store, store::FileUtilities& files);
+// The import action's work once the writer has chosen the book (`epub`, the bytes read from
+// `epubPath`) and the workspace file to build (`targetPath`): builds it and makes it the current
+// workspace. On a failure the workspace open before stays the open one, and the error names the
+// file concerned: "cannot read '<book>': ..." for a book that cannot be read,
+// "cannot write '<workspace>': ..." for a workspace file that cannot be built.
+[[nodiscard]] Result<ImportedWorkspace> importEpubWorkspace(store::Store& store,
+                                                            const std::string& epubPath,
+                                                            std::string_view epub,
+                                                            const std::string& targetPath);
 
 // Reads the EPUB completely, then opens (or creates) the target file and adds to it, in one
 // transaction: the workspace named after the book's title ("Untitled" without one), the
@@ -41,9 +40,11 @@ importEpubWorkspace(store::Store& store, store::FileUtilities& files);
 [[nodiscard]] VoidResult importEpubIntoWorkspace(store::Store& store, std::string_view epub,
                                                  const std::string& targetPath);
 
-// The stored text of an imported chapter, written by the document library: a left-to-right root
-// holding the blocks, or one empty paragraph when there are none. Their texts must be valid UTF-8
-// (the EPUB reader makes them so).
-std::string importedChapterText(std::vector<document::Block> blocks);
+// The stored text of an imported chapter, written by the document library: a root of the
+// direction the source states for the whole chapter (none: each block that states none takes
+// its text's) holding the blocks, or one empty paragraph when there are none. Their texts must
+// be valid UTF-8 (the EPUB reader makes them so).
+std::string importedChapterText(std::vector<document::Block> blocks,
+                                document::Direction direction = document::Direction::Auto);
 
 } // namespace fenn::publishing

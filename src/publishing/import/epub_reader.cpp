@@ -23,6 +23,8 @@ struct Package
     std::vector<std::pair<std::string, std::string>> metadata;
     std::unordered_map<std::string, ManifestItem> manifest; // by id; a later item wins
     std::vector<std::string> spine;                         // idrefs, empty ones left out
+    // The spine's "page-progression-direction": the book reads right to left or left to right.
+    document::Direction direction = document::Direction::Auto;
 };
 
 // Package and container elements count by local name: producers prefix every one of them
@@ -42,8 +44,8 @@ Result<std::optional<std::string>> readEntry(ZipReader& zip, const std::string& 
         return std::nullopt;
     if (bytes && *bytes &&
         std::ranges::count(**bytes, '<') > std::ptrdiff_t(kMaxEpubDocumentMarkup))
-        return fail(
-            fmt::format("'{}' in EPUB holds more than {} tags", name, kMaxEpubDocumentMarkup));
+        return fail(ErrorKind::TooLarge, fmt::format("'{}' in EPUB holds more than {} tags", name,
+                                                     kMaxEpubDocumentMarkup));
     return bytes;
 }
 
@@ -59,10 +61,12 @@ public:
                 if (const auto* text = std::get_if<document::TextLeaf>(&leaf))
                     m_textBytes += text->text.size();
         if (m_paragraphs > kMaxEpubParagraphs)
-            return fail(fmt::format("the EPUB is too large to import: more than {} paragraphs",
+            return fail(ErrorKind::TooLarge,
+                        fmt::format("the EPUB is too large to import: more than {} paragraphs",
                                     kMaxEpubParagraphs));
         if (m_textBytes > kMaxEpubTextBytes)
-            return fail(fmt::format("the EPUB is too large to import: more than {} MiB of text",
+            return fail(ErrorKind::TooLarge,
+                        fmt::format("the EPUB is too large to import: more than {} MiB of text",
                                     kMaxEpubTextBytes >> 20));
         return {};
     }
@@ -71,6 +75,14 @@ private:
     std::size_t m_paragraphs = 0;
     std::uint64_t m_textBytes = 0;
 };
+
+// The book is a ZIP archive but broken as an EPUB: it names no contents, or what it names is
+// missing.
+Error damagedBook(std::string message)
+{
+    return Error{
+        .kind = ErrorKind::Damaged, .message = std::move(message), .format = FileFormat::Epub};
+}
 
 // Where the container document is: at the top, or, for books zipped with their folder
 // ("Book/META-INF/container.xml"), one folder down, whose name then prefixes every path the
@@ -101,15 +113,17 @@ Result<std::string> packagePath(ZipReader& zip)
         }
     }
     if (!*container)
-        return fail("META-INF/container.xml not found in EPUB");
+        return fail(Error{.kind = ErrorKind::Unsupported,
+                          .message = "META-INF/container.xml not found in EPUB",
+                          .format = FileFormat::Epub});
     pugi::xml_document document;
     parseXml(document, **container);
     const auto rootfile = firstElement(document, [](auto node) { return named(node, "rootfile"); });
     if (!rootfile)
-        return fail("rootfile not found in container.xml");
+        return fail(damagedBook("rootfile not found in container.xml"));
     std::string path = rootfile.attribute("full-path").value();
     if (path.empty())
-        return fail("full-path attribute missing on rootfile");
+        return fail(damagedBook("full-path attribute missing on rootfile"));
     return folder + path;
 }
 
@@ -148,6 +162,9 @@ Package readPackage(std::string_view text)
         if (named(node, "item") && named(node.parent(), "manifest")) {
             package.manifest[node.attribute("id").value()] = {node.attribute("href").value(),
                                                               node.attribute("media-type").value()};
+        } else if (named(node, "spine")) {
+            package.direction = document::directionFromName(
+                trimmedText(node.attribute("page-progression-direction").value()));
         } else if (named(node, "itemref") && named(node.parent(), "spine")) {
             if (std::string idref = node.attribute("idref").value(); !idref.empty())
                 package.spine.push_back(std::move(idref));
@@ -171,7 +188,7 @@ Result<EpubContent> readEpub(std::string_view epub)
     if (!packageText)
         return fail(std::move(packageText.error()));
     if (!*packageText)
-        return fail("OPF file '" + *path + "' not found in EPUB");
+        return fail(damagedBook("OPF file '" + *path + "' not found in EPUB"));
     Package package = readPackage(**packageText);
 
     const auto slash = path->rfind('/');
@@ -192,16 +209,16 @@ Result<EpubContent> readEpub(std::string_view epub)
             return fail(std::move(document.error()));
         if (!*document)
             continue;
-        EpubChapterText text = parseEpubChapter(**document);
+        EpubChapterText text = parseEpubChapter(**document, package.direction);
         if (auto within = budget.take(text.blocks); !within)
             return fail(std::move(within.error()));
         content.chapters.push_back(
             {text.title.empty() ? "Chapter " + std::to_string(s + 1) : std::move(text.title),
-             std::move(text.blocks)});
+             std::move(text.blocks), text.direction});
     }
     // An empty book would look like a successful import of a book that was not read.
     if (content.chapters.empty())
-        return fail(kNoReadableSpine);
+        return fail(damagedBook(kNoReadableSpine));
     return content;
 }
 

@@ -30,6 +30,8 @@ struct EpubChapter
 {
     std::string name; // the chapter's title, or "Chapter " + its 1-based spine position
     std::vector<document::Block> blocks;
+    // As the chapter's body states it, else as the spine's "page-progression-direction" does.
+    document::Direction direction = document::Direction::Auto;
     bool operator==(const EpubChapter&) const = default;
 };
 
@@ -44,10 +46,12 @@ struct EpubContent
 // Reads an EPUB held in memory; only reads, changes nothing. The container document is looked for
 // at the top and then one folder down; container and package elements count by local name.
 // Fails with the ZIP reader's text for
-// bytes that are not a ZIP archive, "META-INF/container.xml not found in EPUB", "rootfile not
-// found in container.xml", "full-path attribute missing on rootfile", "OPF file '<path>' not
-// found in EPUB", a malformed percent escape in an href, a damaged or oversized entry, a book
-// beyond the bounds above, and kNoReadableSpine when no spine entry gives a chapter.
+// bytes that are not a ZIP archive (Unsupported, a ZIP format), "META-INF/container.xml not found
+// in EPUB" (Unsupported, the EPUB format: an archive, but no book), "rootfile not found in
+// container.xml", "full-path attribute missing on rootfile", "OPF file '<path>' not found in
+// EPUB" and kNoReadableSpine when no spine entry gives a chapter (all Damaged, the EPUB format),
+// a malformed percent escape in an href, a damaged or oversized entry, and a book beyond the
+// bounds above (TooLarge).
 // Spine entries without a manifest item, of a media type without "html", or whose entry is
 // missing or empty are skipped.
 [[nodiscard]] Result<EpubContent> readEpub(std::string_view epub);

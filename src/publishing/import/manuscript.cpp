@@ -5,7 +5,8 @@
 
 namespace fenn::publishing {
 
-void ManuscriptBuilder::open(int level, document::Alignment alignment, bool title)
+void ManuscriptBuilder::open(int level, document::Alignment alignment, bool title,
+                             document::Direction direction)
 {
     if (m_paragraphs.isOpen())
         return;
@@ -13,9 +14,9 @@ void ManuscriptBuilder::open(int level, document::Alignment alignment, bool titl
     m_title = title;
     if (level > 0)
         m_paragraphs.open(document::BlockKind::Heading, "h" + std::to_string(std::min(level, 6)),
-                          alignment);
+                          alignment, direction);
     else
-        m_paragraphs.open(document::BlockKind::Paragraph, {}, alignment);
+        m_paragraphs.open(document::BlockKind::Paragraph, {}, alignment, direction);
 }
 
 void ManuscriptBuilder::record(int level, bool title)

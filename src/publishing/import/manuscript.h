@@ -39,9 +39,9 @@ class ManuscriptBuilder
 {
 public:
     // Starts the next block, unless one is open: a heading of `level` (1 to 9; "h6" in the
-    // editor beyond 6) or, with 0, a paragraph.
+    // editor beyond 6) or, with 0, a paragraph, in the direction the source states (Auto: none).
     void open(int level = 0, document::Alignment alignment = document::Alignment::None,
-              bool title = false);
+              bool title = false, document::Direction direction = document::Direction::Auto);
     ParagraphBuilder& paragraphs() { return m_paragraphs; }
     // A note referenced in the open block (or, when it is dropped, in the next one kept).
     void noteReference(std::size_t note) { m_pendingNotes.push_back(note); }

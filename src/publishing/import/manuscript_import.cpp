@@ -40,9 +40,9 @@ std::optional<ManuscriptFormat> manuscriptFormatOf(std::string_view path)
     return std::nullopt;
 }
 
-store::FileFilters manuscriptFileFilters()
+std::vector<std::string> manuscriptExtensions()
 {
-    return {{"Manuscripts", {"docx", "md", "markdown", "txt"}}};
+    return {"docx", "md", "markdown", "txt"};
 }
 
 Result<Manuscript> readManuscript(ManuscriptFormat format, std::string_view bytes)

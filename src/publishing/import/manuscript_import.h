@@ -4,12 +4,12 @@
 #include "publishing/import/manuscript.h"
 #include "publishing/import/manuscript_chapters.h"
 #include "store/book_import.h"
-#include "store/file_dialogs.h"
 #include "store/store_access.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fenn::publishing {
 
@@ -19,8 +19,9 @@ enum class ManuscriptFormat { Docx, Markdown, Text };
 // ".md" or ".markdown", ".txt"; nothing for any other.
 std::optional<ManuscriptFormat> manuscriptFormatOf(std::string_view path);
 
-// The open dialog's filter for manuscripts: "Manuscripts" with docx, md, markdown and txt.
-store::FileFilters manuscriptFileFilters();
+// The extensions of the manuscripts read, without dots, in the order a file dialog offers them:
+// docx, md, markdown, txt.
+std::vector<std::string> manuscriptExtensions();
 
 // Reads a manuscript's bytes in its format; only DOCX can fail (see readDocx).
 [[nodiscard]] Result<Manuscript> readManuscript(ManuscriptFormat format, std::string_view bytes);

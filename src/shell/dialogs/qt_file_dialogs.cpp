@@ -9,7 +9,7 @@ namespace fenn::shell {
 namespace {
 
 // "Fenn Workspace (*.fenn)" entries for QFileDialog.
-QString nameFilters(const store::FileFilters& filters)
+QString nameFilters(const workspace::FileFilters& filters)
 {
     QStringList entries;
     for (const auto& filter : filters) {
@@ -31,13 +31,13 @@ std::optional<std::string> chosen(const QString& path)
 } // namespace
 
 std::optional<std::string> QtFileDialogs::saveFile(const std::string& suggestedName,
-                                                   const store::FileFilters& filters)
+                                                   const workspace::FileFilters& filters)
 {
     const QString start = QDir::home().filePath(QString::fromStdString(suggestedName));
     return chosen(QFileDialog::getSaveFileName(m_window, {}, start, nameFilters(filters)));
 }
 
-std::optional<std::string> QtFileDialogs::openFile(const store::FileFilters& filters)
+std::optional<std::string> QtFileDialogs::openFile(const workspace::FileFilters& filters)
 {
     return chosen(QFileDialog::getOpenFileName(m_window, {}, QDir::homePath(), nameFilters(filters)));
 }

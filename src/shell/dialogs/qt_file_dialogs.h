@@ -1,20 +1,20 @@
 #pragma once
 
-#include "store/file_dialogs.h"
+#include "workspace/file_dialogs.h"
 
 class QWidget;
 
 namespace fenn::shell {
 
 // The platform's native open and save dialogs, parented to the window.
-class QtFileDialogs : public store::FileDialogs
+class QtFileDialogs : public workspace::FileDialogs
 {
 public:
     explicit QtFileDialogs(QWidget* window) : m_window(window) {}
 
     std::optional<std::string> saveFile(const std::string& suggestedName,
-                                        const store::FileFilters& filters) override;
-    std::optional<std::string> openFile(const store::FileFilters& filters) override;
+                                        const workspace::FileFilters& filters) override;
+    std::optional<std::string> openFile(const workspace::FileFilters& filters) override;
 
 private:
     QWidget* m_window;

@@ -155,7 +155,7 @@ void FindBar::search()
     if (!isVisible())
         return;
     const VoidResult searched = m_find->setQuery(m_search->text(), options());
-    m_error = searched ? QString() : QString::fromStdString(searched.error());
+    m_error = searched ? QString() : QString::fromStdString(searched.error().message);
     updateStatus();
 }
 

@@ -210,7 +210,7 @@ void SearchPanel::search()
     m_error.clear();
     const auto searched = matcher();
     if (!searched) {
-        m_error = QString::fromStdString(searched.error());
+        m_error = QString::fromStdString(searched.error().message);
     } else if (!m_search->text().isEmpty()) {
         auto found =
             workspace::searchChapters(m_store, *searched, searchScope(), m_host.unsavedTexts());
@@ -218,8 +218,8 @@ void SearchPanel::search()
             m_found = std::move(*found);
         } else {
             host::reportActionFailure("search", "find", found.error());
-            m_error =
-                QStringLiteral("Could not search: %1").arg(QString::fromStdString(found.error()));
+            m_error = QStringLiteral("Could not search: %1")
+                          .arg(QString::fromStdString(found.error().message));
         }
     }
     m_results->showResults(m_found ? &*m_found : nullptr);
@@ -301,7 +301,7 @@ void SearchPanel::confirmReplace()
         host::reportActionFailure("search", "replace", saved.error());
         m_host.failure(QStringLiteral("Nothing was replaced: the text on the page could not be "
                                       "saved first (%1).")
-                           .arg(QString::fromStdString(saved.error())));
+                           .arg(QString::fromStdString(saved.error().message)));
         return;
     }
     const auto replaced =
@@ -309,7 +309,7 @@ void SearchPanel::confirmReplace()
     if (!replaced) {
         host::reportActionFailure("search", "replace", replaced.error());
         m_host.failure(QStringLiteral("Nothing was replaced: %1.")
-                           .arg(QString::fromStdString(replaced.error())));
+                           .arg(QString::fromStdString(replaced.error().message)));
         return;
     }
     m_host.reloadChapter();

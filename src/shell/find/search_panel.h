@@ -91,7 +91,7 @@ protected:
 
 private:
     workspace::SearchScope searchScope() const;
-    Result<document::TextMatcher> matcher() const;
+    [[nodiscard]] Result<document::TextMatcher> matcher() const;
     void showSummary();
 
     store::Store& m_store;

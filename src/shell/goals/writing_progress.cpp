@@ -3,6 +3,7 @@
 #include "host/logging.h"
 #include "store/item_path.h"
 #include "workspace/chapter_word_counts.h"
+#include "workspace/writing_figures.h"
 
 #include <algorithm>
 
@@ -10,10 +11,10 @@ namespace fenn::shell {
 
 namespace {
 
-template <typename Map, typename Key> std::int64_t valueOr0(const Map& map, const Key& key)
+template <typename Map, typename Key> auto valueOr0(const Map& map, const Key& key)
 {
     const auto found = map.find(key);
-    return found == map.end() ? 0 : found->second;
+    return found == map.end() ? typename Map::mapped_type{} : found->second;
 }
 
 QString quoted(const std::string& name)
@@ -21,7 +22,7 @@ QString quoted(const std::string& name)
     return QStringLiteral("\u201C%1\u201D").arg(QString::fromStdString(name));
 }
 
-void logFailure(const char* action, const std::string& error)
+void logFailure(const char* action, const Error& error)
 {
     host::reportActionFailure("progress", action, error);
 }
@@ -47,20 +48,16 @@ void WritingProgress::load()
     m_goalsTimer.stop();
     m_tree = {};
     m_openPath.clear();
-    m_openWords = m_openWritten = 0;
+    m_openCounts = {};
+    m_openWritten = 0;
     m_sessionWords = 0;
     m_announced.clear();
     // Until the tree is known, what is reached counts as reached before: no notice at opening.
     m_silent = true;
-    auto days = store::loadWritingDays(m_store);
-    auto goals = store::loadWritingGoals(m_store);
-    if (!days)
-        logFailure("load", days.error());
-    if (!goals)
-        logFailure("load", goals.error());
-    m_days = days.value_or(store::WritingDays{});
-    m_goals = goals.value_or(store::WritingGoals{});
-    reloadCountsAndTargets();
+    auto record = workspace::readWritingRecord(m_store);
+    if (!record)
+        logFailure("load", record.error());
+    m_record = record ? std::move(*record) : workspace::WritingRecord{};
     emit changed();
 }
 
@@ -72,10 +69,10 @@ void WritingProgress::reloadCountsAndTargets()
         logFailure("load", counts.error());
     if (!targets)
         logFailure("load", targets.error());
-    m_counts = counts.value_or(store::ChapterWordCounts{});
-    m_targets = targets.value_or(store::WordTargets{});
+    m_record.counts = counts.value_or(store::ChapterWordCounts{});
+    m_record.targets = targets.value_or(store::WordTargets{});
     if (!m_openPath.empty())
-        m_counts[m_openPath] = m_openWords;
+        m_record.counts[m_openPath] = m_openCounts;
 }
 
 void WritingProgress::treeChanged(const store::WorkspaceTree& tree)
@@ -95,9 +92,9 @@ void WritingProgress::written(const editor::ChapterAddress& address,
 {
     const std::string path =
         store::chapterPath(address.seriesSlug, address.bookSlug, address.chapterSlug);
-    store::addWrittenWords(m_days, day, write.wordsWritten);
+    store::addWrittenWords(m_record.days, day, write.wordsWritten);
     m_sessionWords = std::max<std::int64_t>(0, m_sessionWords + write.wordsWritten);
-    m_counts[path] = write.words;
+    m_record.counts[path] = {write.words, write.characters, write.charactersWithoutSpaces};
     // Everything typed on the page so far went into this write.
     if (path == m_openPath)
         m_openWritten = 0;
@@ -105,13 +102,14 @@ void WritingProgress::written(const editor::ChapterAddress& address,
     emit changed();
 }
 
-void WritingProgress::setOpenChapter(const std::string& path, int words, int wordsWritten)
+void WritingProgress::setOpenChapter(const std::string& path, const store::ChapterCount& counts,
+                                     int wordsWritten)
 {
     m_openPath = path;
-    m_openWords = words;
+    m_openCounts = counts;
     m_openWritten = wordsWritten;
     if (!path.empty()) {
-        m_counts[path] = words;
+        m_record.counts[path] = counts;
         announceReached(path);
     }
     emit changed();
@@ -119,18 +117,19 @@ void WritingProgress::setOpenChapter(const std::string& path, int words, int wor
 
 GoalProgress WritingProgress::today() const
 {
-    return {std::max<std::int64_t>(0, valueOr0(m_days, store::currentWritingDay()) + m_openWritten),
-            m_goals.daily};
+    return {std::max<std::int64_t>(0, valueOr0(m_record.days, store::currentWritingDay()) +
+                                          m_openWritten),
+            m_record.goals.daily};
 }
 
 GoalProgress WritingProgress::session() const
 {
-    return {std::max<std::int64_t>(0, m_sessionWords + m_openWritten), m_goals.session};
+    return {std::max<std::int64_t>(0, m_sessionWords + m_openWritten), m_record.goals.session};
 }
 
 std::int64_t WritingProgress::target(const std::string& path) const
 {
-    return valueOr0(m_targets, path);
+    return valueOr0(m_record.targets, path);
 }
 
 void WritingProgress::setTarget(const std::string& path, std::int64_t words)
@@ -140,9 +139,9 @@ void WritingProgress::setTarget(const std::string& path, std::int64_t words)
         return;
     }
     if (words > 0)
-        m_targets[path] = words;
+        m_record.targets[path] = words;
     else
-        m_targets.erase(path);
+        m_record.targets.erase(path);
     // A target set at or below the words written so far is met already: no notice for it.
     markReachedAsAnnounced();
     emit changed();
@@ -150,9 +149,9 @@ void WritingProgress::setTarget(const std::string& path, std::int64_t words)
 
 void WritingProgress::setGoals(const store::WritingGoals& goals)
 {
-    if (goals == m_goals)
+    if (goals == m_record.goals)
         return;
-    m_goals = goals;
+    m_record.goals = goals;
     m_goalsTimer.start();
     markReachedAsAnnounced();
     emit changed();
@@ -161,7 +160,7 @@ void WritingProgress::setGoals(const store::WritingGoals& goals)
 void WritingProgress::saveGoals()
 {
     m_goalsTimer.stop();
-    if (auto saved = store::saveWritingGoals(m_store, m_goals); !saved)
+    if (auto saved = store::saveWritingGoals(m_store, m_record.goals); !saved)
         logFailure("save goals", saved.error());
 }
 
@@ -173,20 +172,30 @@ void WritingProgress::flushPendingSave()
 
 void WritingProgress::countMissing(const std::string& onlyBook)
 {
-    const std::vector<store::ChapterSlugs> missing =
-        store::uncountedChapters(m_tree, m_counts, onlyBook);
-    if (missing.empty())
+    std::vector<workspace::UncountableChapter> uncountable;
+    auto counted =
+        workspace::countUncounted(m_store, m_tree, m_record.counts, onlyBook, &uncountable);
+    if (!counted) {
+        logFailure("count words", counted.error());
+        // Not asked again and again: they count as nothing until the workspace is read again.
+        for (const store::ChapterSlugs& chapter :
+             store::uncountedChapters(m_tree, m_record.counts, onlyBook))
+            m_record.counts.emplace(
+                store::chapterPath(chapter.series, chapter.book, chapter.chapter),
+                store::ChapterCount{});
         return;
-    workspace::CountedChapters counted = workspace::countChapters(m_store, missing);
+    }
+    if (counted->empty())
+        return;
     // A chapter that cannot be read counts as nothing until the workspace is read again, and is
     // not asked again and again; its count of 0 is not kept in the file.
-    store::ChapterWordCounts readable = counted.counts;
-    for (const workspace::UncountableChapter& chapter : counted.uncountable)
+    store::ChapterWordCounts readable = *counted;
+    for (const workspace::UncountableChapter& chapter : uncountable)
         readable.erase(store::chapterPath(chapter.chapter.series, chapter.chapter.book,
                                           chapter.chapter.chapter));
     if (auto kept = store::keepChapterWordCounts(m_store, readable); !kept)
         logFailure("keep word counts", kept.error());
-    m_counts.merge(counted.counts);
+    m_record.counts.merge(*counted);
 }
 
 std::int64_t WritingProgress::bookWords(const std::string& seriesSlug,
@@ -194,7 +203,8 @@ std::int64_t WritingProgress::bookWords(const std::string& seriesSlug,
 {
     std::int64_t words = 0;
     for (const store::ChapterRef& chapter : book.chapters)
-        words += valueOr0(m_counts, store::chapterPath(seriesSlug, book.slug, chapter.slug));
+        words += valueOr0(m_record.counts, store::chapterPath(seriesSlug, book.slug, chapter.slug))
+                     .words;
     return words;
 }
 
@@ -214,16 +224,11 @@ std::optional<GoalProgress> WritingProgress::bookProgress(const std::string& ser
 WritingStatistics WritingProgress::statistics()
 {
     countMissing();
-    WritingStatistics statistics;
-    statistics.totals = store::totalWords(m_tree, m_counts, m_targets);
-    statistics.today = store::currentWritingDay();
-    statistics.days = m_days;
-    store::addWrittenWords(statistics.days, statistics.today, m_openWritten);
-    statistics.goals = m_goals;
-    statistics.todayProgress = today();
-    statistics.sessionProgress = session();
-    statistics.streak = store::goalStreak(statistics.days, m_goals.daily, statistics.today);
-    return statistics;
+    // The typing not saved yet counts for today, as it does in the status bar.
+    workspace::WritingFigures figures =
+        workspace::writingFigures(m_tree, m_record, store::currentWritingDay(), m_openWritten);
+    const GoalProgress todayProgress{figures.todayWords, figures.goals.daily};
+    return {std::move(figures), todayProgress, session()};
 }
 
 void WritingProgress::announceOnce(const std::string& key, bool reached, const QString& text)
@@ -248,7 +253,7 @@ std::optional<WritingProgress::ItemWords> WritingProgress::itemWords(const std::
                 continue;
             for (const store::ChapterRef& chapter : book.chapters)
                 if (store::chapterPath(series.slug, book.slug, chapter.slug) == path)
-                    return ItemWords{chapter.name, valueOr0(m_counts, path)};
+                    return ItemWords{chapter.name, valueOr0(m_record.counts, path).words};
         }
     }
     return std::nullopt;
@@ -289,7 +294,7 @@ void WritingProgress::markReachedAsAnnounced()
     m_silent = true;
     announceGoals();
     std::vector<std::string> paths;
-    for (const auto& [path, goal] : m_targets)
+    for (const auto& [path, goal] : m_record.targets)
         paths.push_back(path);
     for (const std::string& path : paths)
         announceTarget(path);

@@ -4,9 +4,7 @@
 #include "store/store_access.h"
 #include "store/word_targets.h"
 #include "store/workspace_tree.h"
-#include "store/writing_days.h"
-#include "store/writing_record.h"
-#include "store/writing_statistics.h"
+#include "workspace/writing_figures.h"
 
 #include <QObject>
 #include <QTimer>
@@ -23,16 +21,12 @@ struct GoalProgress
     std::int64_t goal = 0; // 0: none set
 };
 
-// What the Statistics view shows, read when it opens.
-struct WritingStatistics
+// What the Statistics view shows, read when it opens: the workspace's figures with the typing
+// not saved yet counted, and today's and this session's words against their goals.
+struct WritingStatistics : workspace::WritingFigures
 {
-    store::WorkspaceTotals totals;
-    store::WritingDays days;
-    store::WritingGoals goals;
-    QDate today;
     GoalProgress todayProgress;
     GoalProgress sessionProgress;
-    int streak = 0;
 };
 
 // The writer's progress in the open workspace, kept in step with every save: today's words
@@ -56,8 +50,9 @@ public:
     void written(const editor::ChapterAddress& address, const editor::ChapterWrite& write,
                  QDate day);
     // The chapter on the page as typed so far: its path (empty while none can be written), its
-    // words, and the words written in it not stored yet.
-    void setOpenChapter(const std::string& path, int words, int wordsWritten);
+    // words and characters, and the words written in it not stored yet.
+    void setOpenChapter(const std::string& path, const store::ChapterCount& counts,
+                        int wordsWritten);
 
     GoalProgress today() const;
     GoalProgress session() const;
@@ -68,7 +63,7 @@ public:
     // The target of the item at `path` (a book's or a chapter's), 0 when none.
     std::int64_t target(const std::string& path) const;
     void setTarget(const std::string& path, std::int64_t words);
-    const store::WritingGoals& goals() const { return m_goals; }
+    const store::WritingGoals& goals() const { return m_record.goals; }
     // Changes the goals at once and stores them 500 ms after the last change.
     void setGoals(const store::WritingGoals& goals);
     // Writes goals not stored yet into the workspace open now (before a switch, on closing).
@@ -107,14 +102,12 @@ private:
 
     store::Store& m_store;
     store::WorkspaceTree m_tree;
-    store::WritingDays m_days;
-    // Kept counts, with the open chapter's words as typed.
-    store::ChapterWordCounts m_counts;
-    store::WordTargets m_targets;
-    store::WritingGoals m_goals;
+    // As the workspace keeps it, in step with every save; the counts hold the open chapter's
+    // words as typed, and the goals may not be stored yet (setGoals).
+    workspace::WritingRecord m_record;
     std::int64_t m_sessionWords = 0;
     std::string m_openPath;
-    int m_openWords = 0;
+    store::ChapterCount m_openCounts;
     int m_openWritten = 0;
     std::set<std::string> m_announced;
     bool m_silent = true;

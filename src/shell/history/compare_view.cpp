@@ -123,7 +123,7 @@ CompareView::CompareView(QWidget* parent)
     connect(m_text, &QTextEdit::cursorPositionChanged, this, &CompareView::updatePosition);
 }
 
-void CompareView::showComparison(const store::HistoryEntry& entry,
+void CompareView::showComparison(const workspace::HistoryEntry& entry,
                                  const document::ChapterComparison& comparison,
                                  const editor::SurfaceMetrics& metrics, const QDateTime& now)
 {

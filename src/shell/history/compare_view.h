@@ -1,7 +1,7 @@
 #pragma once
 
 #include "compare_document.h"
-#include "store/chapter_records.h"
+#include "workspace/chapter_history.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -28,7 +28,7 @@ public:
     explicit CompareView(QWidget* parent = nullptr);
 
     // `now` dates the version ("3h ago").
-    void showComparison(const store::HistoryEntry& entry,
+    void showComparison(const workspace::HistoryEntry& entry,
                         const document::ChapterComparison& comparison,
                         const editor::SurfaceMetrics& metrics, const QDateTime& now);
     // Text of the chapter that could not be saved, found again, compared with its stored text:

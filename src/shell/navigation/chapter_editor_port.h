@@ -16,13 +16,13 @@ public:
     {
     }
 
-    VoidResult saveCurrentState() override { return m_editor.saveCurrentState(); }
+    [[nodiscard]] VoidResult saveCurrentState() override { return m_editor.saveCurrentState(); }
     void showChapter(const std::string& key) override { m_editor.setChapterKey(key); }
     void switchWorkspace(const std::string& key) override
     {
         m_editor.switchWorkspace(m_storage, key);
     }
-    VoidResult saveAllNow() override { return m_editor.saveAllNow(); }
+    [[nodiscard]] VoidResult saveAllNow() override { return m_editor.saveAllNow(); }
     bool hasUnsavedText() const override { return m_editor.session().hasUnsavedText(); }
     std::map<std::string, std::string> unsavedChapters() const override
     {

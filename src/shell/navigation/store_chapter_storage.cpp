@@ -15,9 +15,9 @@ VoidResult StoreChapterStorage::saveChapterContent(const editor::ChapterAddress&
                                                    const editor::ChapterWrite& write)
 {
     const QDate day = store::currentWritingDay();
-    const auto saved = store::saveWrittenChapter(m_store, address.seriesSlug, address.bookSlug,
-                                                 address.chapterSlug, write.storedText,
-                                                 {write.words, write.wordsWritten, day});
+    const auto saved = store::saveWrittenChapter(
+        m_store, address.seriesSlug, address.bookSlug, address.chapterSlug, write.storedText,
+        {{write.words, write.characters, write.charactersWithoutSpaces}, write.wordsWritten, day});
     if (!saved) {
         if (m_keeper)
             m_keeper->saveFailed(address, write.storedText);

@@ -27,9 +27,10 @@ public:
     // Told of every write that fails (its text is then kept on disk) and every one that succeeds.
     void setKeeper(UnsavedTextKeeper* keeper) { m_keeper = keeper; }
 
-    Result<store::ChapterRecord> loadChapter(const editor::ChapterAddress& address) override;
-    VoidResult saveChapterContent(const editor::ChapterAddress& address,
-                                  const editor::ChapterWrite& write) override;
+    [[nodiscard]] Result<store::ChapterRecord>
+    loadChapter(const editor::ChapterAddress& address) override;
+    [[nodiscard]] VoidResult saveChapterContent(const editor::ChapterAddress& address,
+                                                const editor::ChapterWrite& write) override;
 
 private:
     store::Store& m_store;

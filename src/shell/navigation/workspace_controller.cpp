@@ -2,19 +2,22 @@
 
 #include "document/chapter_reader.h"
 #include "editor/chapter_storage.h"
+#include "epub_import_action.h"
 #include "host/logging.h"
 #include "publishing/export/workspace_archive.h"
-#include "publishing/import/epub_import.h"
 #include "publishing/import/manuscript_import.h"
 #include "selection_after_delete.h"
 #include "store/chapter_history.h"
 #include "store/export_file_stem.h"
-#include "store/file_dialogs.h"
 #include "store/file_identity.h"
 #include "store/structure_ops.h"
+#include "store/trash.h"
 #include "store/workspace_file.h"
 #include "store/workspace_tree_ops.h"
+#include "trash_texts.h"
+#include "workspace/file_dialogs.h"
 #include "workspace/workspace_check.h"
+#include "workspace/workspace_copy.h"
 
 #include <QString>
 
@@ -22,7 +25,7 @@ namespace fenn::shell {
 
 namespace {
 
-void logFailure(const char* action, const std::string& error)
+void logFailure(const char* action, const Error& error)
 {
     host::reportActionFailure("workspace", action, error);
 }
@@ -44,7 +47,8 @@ std::string workspaceNameFromPath(const std::string& path)
     return name.toStdString();
 }
 
-WorkspaceController::WorkspaceController(store::Store& store, store::FileUtilities& files, QObject* parent)
+WorkspaceController::WorkspaceController(store::Store& store, workspace::FileChooser& files,
+                                         QObject* parent)
     : QObject(parent), m_store(store), m_files(files)
 {
 }
@@ -52,7 +56,7 @@ WorkspaceController::WorkspaceController(store::Store& store, store::FileUtiliti
 void WorkspaceController::setEditor(EditorPort* editor) { m_editor = editor; }
 
 void WorkspaceController::reportFailure(const char* logAction, FileAction action,
-                                        const QString& subject, const std::string& error)
+                                        const QString& subject, const Error& error)
 {
     logFailure(logAction, error);
     emit failureReported(failureText(action, subject, error));
@@ -189,6 +193,11 @@ void WorkspaceController::confirmRename(const std::string& name)
 
 void WorkspaceController::requestDelete(DeleteRequest request)
 {
+    saveOpenChapter("delete");
+    auto holds = workspace::summarizeItem(m_store, itemAddress(request));
+    if (!holds)
+        logFailure("delete", holds.error());
+    m_state.deleteTargetHolds = holds.value_or(workspace::ItemSummary{});
     m_state.deleteTarget = std::move(request);
     emit changed();
 }
@@ -205,21 +214,22 @@ void WorkspaceController::confirmDelete()
         return;
     const DeleteRequest request = *std::exchange(m_state.deleteTarget, std::nullopt);
     const std::size_t index = deletedItemIndex(m_state.workspaceTree, m_state.selection, request);
-    Result<store::WorkspaceTree> tree = [&]() -> Result<store::WorkspaceTree> {
-        switch (request.type) {
-        case ItemType::Series: return store::deleteSeries(m_store, request.slug);
-        case ItemType::Book: return store::deleteBook(m_store, request.seriesSlug, request.slug);
-        case ItemType::Chapter:
-            return store::deleteChapter(m_store, request.seriesSlug, request.bookSlug, request.slug);
-        case ItemType::Workspace: break;
-        }
-        return fail("unknown item");
-    }();
-    if (!applyTree(std::move(tree), "delete")) {
+    // Typing since the question was asked goes into the Trash with the chapter.
+    saveOpenChapter("delete");
+    auto moved = store::moveToTrash(m_store, itemAddress(request));
+    if (!moved) {
+        reportFailure("delete", FileAction::Delete, QString::fromStdString(request.name),
+                      moved.error());
         emit changed();
         return;
     }
-    setSelection(selectionAfterDelete(m_state.workspaceTree, m_state.selection, request, index));
+    const Selection before = m_state.selection;
+    m_state.workspaceTree = std::move(moved->tree);
+    if (moved->trashId) {
+        m_undoable = Undoable{*moved->trashId, before, QString::fromStdString(request.name)};
+        emit movedToTrash(movedToTrashText(m_undoable->name));
+    }
+    setSelection(selectionAfterDelete(m_state.workspaceTree, before, request, index));
 }
 
 void WorkspaceController::saveOpenChapter(const char* action)
@@ -232,7 +242,8 @@ void WorkspaceController::saveOpenChapter(const char* action)
 
 bool WorkspaceController::newWorkspace()
 {
-    const auto path = m_files.chooseSavePath("New Workspace.fenn", store::workspaceFileFilters());
+    const auto path =
+        m_files.chooseSavePath("New Workspace.fenn", workspace::workspaceFileFilters());
     if (!path)
         return false;
     if (m_state.workspaceLoaded) {
@@ -252,7 +263,7 @@ bool WorkspaceController::newWorkspace()
 
 bool WorkspaceController::openWorkspace()
 {
-    const auto path = m_files.chooseOpenPath(store::workspaceFileFilters());
+    const auto path = m_files.chooseOpenPath(workspace::workspaceFileFilters());
     return path && openGrantedWorkspace(*path);
 }
 
@@ -291,7 +302,7 @@ void WorkspaceController::importEpub()
     if (!settleUnsavedText("Import Anyway"))
         return;
     emit aboutToSwitchWorkspace();
-    auto imported = publishing::importEpubWorkspace(m_store, m_files);
+    auto imported = importEpubWorkspace(m_store, m_files);
     if (!imported) {
         reportFailure("import epub", FileAction::Import, {}, imported.error());
         return;
@@ -304,23 +315,27 @@ void WorkspaceController::importEpub()
 
 void WorkspaceController::importManuscript()
 {
-    const auto path = m_files.chooseOpenPath(publishing::manuscriptFileFilters());
+    const auto path = m_files.chooseOpenPath({{"Manuscripts", publishing::manuscriptExtensions()}});
     if (!path)
         return;
     const auto format = publishing::manuscriptFormatOf(*path);
     if (!format) {
+        constexpr const char* kUnknownFormat = "it is not a DOCX, Markdown or text file";
         reportFailure("import manuscript", FileAction::Import, {},
-                      "cannot read '" + *path + "': it is not a DOCX, Markdown or text file");
+                      Error{.kind = ErrorKind::Unsupported,
+                            .path = *path,
+                            .message = "cannot read '" + *path + "': " + kUnknownFormat,
+                            .reason = kUnknownFormat});
         return;
     }
-    auto bytes = m_files.readFileBytes(*path);
+    auto bytes = m_files.files().readFileBytes(*path);
     auto manuscript =
         bytes ? publishing::readManuscript(
                     *format, {reinterpret_cast<const char*>(bytes->data()), bytes->size()})
               : fail(std::move(bytes.error()));
     if (!manuscript) {
         reportFailure("import manuscript", FileAction::Import, {},
-                      "cannot read '" + *path + "': " + manuscript.error());
+                      fileError(ErrorKind::CannotRead, *path, std::move(manuscript.error())));
         return;
     }
     m_state.manuscriptImport = ManuscriptImportRequest{
@@ -370,6 +385,7 @@ void WorkspaceController::adoptWorkspace(store::WorkspaceTree tree, const std::s
     m_state.renameTarget.reset();
     m_state.deleteTarget.reset();
     m_state.manuscriptImport.reset();
+    expireUndo();
     setSelection(firstSelection(m_state.workspaceTree), switched);
     emit workspaceOpened();
 }
@@ -395,7 +411,7 @@ void WorkspaceController::markDamaged(const std::string& path)
     if (!m_state.workspaceLoaded || m_state.damaged ||
         !store::isSameFile(path, m_state.workspacePath))
         return;
-    m_store.refuseWrites(workspace::damagedWorkspaceMessage(m_state.workspacePath));
+    m_store.refuseWrites(workspace::damagedWorkspaceError(m_state.workspacePath));
     m_state.damaged = true;
     emit changed();
 }
@@ -404,11 +420,11 @@ void WorkspaceController::saveAs()
 {
     if (m_state.damaged) {
         reportFailure("saveAs", FileAction::SaveAs, fileNameOf(m_state.workspacePath),
-                      workspace::damagedWorkspaceMessage(m_state.workspacePath));
+                      workspace::damagedWorkspaceError(m_state.workspacePath));
         return;
     }
     saveOpenChapter("saveAs");
-    if (auto copied = store::saveWorkspaceCopy(m_store, m_files); !copied)
+    if (auto copied = workspace::saveWorkspaceCopy(m_store, m_files); !copied)
         reportFailure("saveAs", FileAction::SaveAs, fileNameOf(m_state.workspacePath),
                       copied.error());
     m_state.workspacePath = store::getWorkspacePath(m_store);
@@ -430,7 +446,7 @@ bool WorkspaceController::settleUnsavedText(const QString& discardLabel)
             logFailure("save", saved.error());
         if (!m_prompt)
             return false; // nobody to ask: the text is not let go
-        const QString error = saved ? QString() : QString::fromStdString(saved.error());
+        const QString error = saved ? QString() : QString::fromStdString(saved.error().message);
         switch (m_prompt->ask(error, discardLabel)) {
         case UnsavedChoice::TryAgain:
             saved = m_editor->saveAllNow();
@@ -465,7 +481,7 @@ bool WorkspaceController::saveUnsavedCopy()
         m_files.chooseSavePath(store::exportFileStem(m_state.workspaceTree.name) + "-unsaved.txt");
     if (!path)
         return false;
-    const auto written = m_files.writeFileBytes(
+    const auto written = m_files.files().writeFileBytes(
         *path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     if (!written) {
         logFailure("save copy", written.error());

@@ -5,10 +5,10 @@
 #include "navigation.h"
 #include "shell/dialogs/manuscript_preview.h"
 #include "shell/window/outcome_text.h"
-#include "store/file_utils.h"
 #include "store/store_access.h"
 #include "store/workspace_tree.h"
 #include "unsaved_text_prompt.h"
+#include "workspace/file_chooser.h"
 
 #include <QObject>
 #include <optional>
@@ -28,6 +28,7 @@ struct ShellState
     bool welcomeOpen = false;
     std::optional<RenameRequest> renameTarget;
     std::optional<DeleteRequest> deleteTarget;
+    workspace::ItemSummary deleteTargetHolds;                // what the item of deleteTarget holds
     std::optional<ManuscriptImportRequest> manuscriptImport; // the import preview, while open
 };
 
@@ -40,7 +41,8 @@ class WorkspaceController : public QObject
 {
     Q_OBJECT
 public:
-    WorkspaceController(store::Store& store, store::FileUtilities& files, QObject* parent = nullptr);
+    WorkspaceController(store::Store& store, workspace::FileChooser& files,
+                        QObject* parent = nullptr);
 
     const ShellState& state() const { return m_state; }
     std::string chapterKey() const { return shell::chapterKey(m_state.selection); }
@@ -65,9 +67,29 @@ public:
     void requestRename(RenameRequest request);
     void confirmRename(const std::string& name);
     void cancelRename();
+    // A delete asks first, saying what the item holds (the open chapter is saved first, so that
+    // its words count and the Trash keeps them); confirmed, the item goes to the Trash.
     void requestDelete(DeleteRequest request);
     void confirmDelete();
     void cancelDelete();
+
+    // The item the last delete moved to the Trash, until it is put back, another delete takes
+    // its place, or it leaves the Trash.
+    bool canUndoDelete() const { return m_undoable.has_value(); }
+    // Puts that item back where it was and selects what was selected before the delete.
+    void undoDelete();
+
+    // The Trash: its entries newest first, and how many there are (a failure is logged and
+    // reads as an empty Trash).
+    std::vector<workspace::TrashItem> trashItems();
+    std::int64_t trashCount();
+    // Puts an entry back (a parent in the Trash comes back with it), selects it and says so.
+    void restoreFromTrash(std::int64_t id);
+    // What deleting the entry `id` for good loses; with no id, what emptying the Trash loses.
+    Result<workspace::WordsInChapters> lossOfDeleting(std::optional<std::int64_t> id);
+    // The only removals of rows: one entry, or everything in the Trash.
+    void deleteFromTrash(std::int64_t id);
+    void emptyTrash();
 
     // Whether a workspace was opened (false when cancelled or failed).
     bool newWorkspace();
@@ -121,6 +143,12 @@ public:
 signals:
     void changed();
     void noticeRequested(const QString& text, bool windowBackgroundFill);
+    // An item went to the Trash and can be put back with undoDelete(); `text` says which.
+    void movedToTrash(const QString& text);
+    // What undoDelete() would put back is gone: put back, replaced or out of the Trash.
+    void undoExpired();
+    // The Trash changed without the tree (a delete for good, emptying it).
+    void trashChanged();
     // A file action or a rename failed; `text` says which file and why, in plain words.
     void failureReported(const QString& text);
     // Before another workspace is opened: pending saves of settings and export metadata are
@@ -135,11 +163,22 @@ private:
     bool openGrantedWorkspace(const std::string& path);
     // Logs the failure as "[workspace] <logAction> failed:" and reports it in plain words.
     void reportFailure(const char* logAction, FileAction action, const QString& subject,
-                       const std::string& error);
+                       const Error& error);
+
+    // Forgets the item Undo would put back, when it is `id` (or whatever it is, without one).
+    void expireUndo(std::optional<std::int64_t> id = std::nullopt);
+
+    struct Undoable
+    {
+        std::int64_t trashId = 0;
+        Selection selection; // before the delete
+        QString name;
+    };
 
     store::Store& m_store;
-    store::FileUtilities& m_files;
+    workspace::FileChooser& m_files;
     EditorPort* m_editor = nullptr;
+    std::optional<Undoable> m_undoable;
     UnsavedTextPrompt* m_prompt = nullptr;
     ShellState m_state;
     std::string m_shownKey; // the key the editor was last given

@@ -1,6 +1,6 @@
 #include "damage_monitor.h"
 
-#include "host/app_state.h"
+#include "host/database.h"
 #include "host/logging.h"
 #include "store/file_identity.h"
 #include "workspace/workspace_check.h"
@@ -11,10 +11,11 @@
 
 namespace fenn::shell {
 
-DamageMonitor::DamageMonitor(host::AppState& app, QObject* parent) : QObject(parent), m_app(app)
+DamageMonitor::DamageMonitor(host::Database& database, QObject* parent)
+    : QObject(parent), m_database(database)
 {
-    // Told inside a command of the window's connection: handled after it, on this thread.
-    m_app.setDamageObserver([this](const std::string& path) {
+    // Told inside an operation of the window's database: handled after it, on this thread.
+    m_database.setDamageObserver([this](const std::string& path) {
         QMetaObject::invokeMethod(
             this, [this, path] { found(path, "SQLite found the file damaged"); },
             Qt::QueuedConnection);
@@ -24,7 +25,7 @@ DamageMonitor::DamageMonitor(host::AppState& app, QObject* parent) : QObject(par
         const std::string path = m_checkedPath;
         if (!findings)
             host::moduleLogger("fenn_shell::damage_monitor")
-                ->warn("the check of {} could not run: {}", path, findings.error());
+                ->warn("the check of {} could not run: {}", path, findings.error().message);
         else if (!findings->empty())
             found(path, findings->front());
         if (!m_waitingPath.empty())
@@ -34,7 +35,7 @@ DamageMonitor::DamageMonitor(host::AppState& app, QObject* parent) : QObject(par
 
 DamageMonitor::~DamageMonitor()
 {
-    m_app.setDamageObserver({});
+    m_database.setDamageObserver({});
     m_check.waitForFinished();
 }
 

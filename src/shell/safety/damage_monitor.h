@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace fenn::host {
-class AppState;
+class Database;
 }
 
 namespace fenn::shell {
@@ -22,7 +22,7 @@ class DamageMonitor : public QObject
 {
     Q_OBJECT
 public:
-    explicit DamageMonitor(host::AppState& app, QObject* parent = nullptr);
+    explicit DamageMonitor(host::Database& database, QObject* parent = nullptr);
     ~DamageMonitor() override;
 
     // The workspace at `path` was opened: its check starts after the window has drawn it.
@@ -41,7 +41,7 @@ private:
     void startCheck(const std::string& path);
     void found(const std::string& path, const std::string& reason);
 
-    host::AppState& m_app;
+    host::Database& m_database;
     std::string m_path;        // the workspace watched
     std::string m_checkedPath; // the file the running check reads
     std::string m_waitingPath; // the file to check once it is done

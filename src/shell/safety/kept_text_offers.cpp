@@ -36,7 +36,7 @@ void KeptTextOffers::load(const std::string& workspaceId, const store::Workspace
         if (auto read = document::parseChapterDocument(text.storedText); !read) {
             host::moduleLogger("fenn_shell::kept_texts")
                 ->warn("the kept text of {} cannot be read; it is left out: {}", text.chapterKey,
-                       read.error());
+                       read.error().message);
             continue;
         }
         m_waiting.push_back(std::move(text));

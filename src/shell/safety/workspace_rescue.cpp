@@ -4,8 +4,8 @@
 #include "shell/navigation/workspace_controller.h"
 #include "shell/window/outcome_text.h"
 #include "store/export_file_stem.h"
-#include "store/file_dialogs.h"
-#include "store/file_utils.h"
+#include "workspace/file_chooser.h"
+#include "workspace/file_dialogs.h"
 #include "workspace/workspace_backup.h"
 
 #include <QFileInfo>
@@ -14,7 +14,7 @@
 
 namespace fenn::shell {
 
-WorkspaceRescue::WorkspaceRescue(WorkspaceController& controller, store::FileUtilities& files,
+WorkspaceRescue::WorkspaceRescue(WorkspaceController& controller, workspace::FileChooser& files,
                                  QObject* parent)
     : QObject(parent), m_controller(controller), m_files(files)
 {
@@ -43,7 +43,7 @@ void WorkspaceRescue::restoreBackup(const std::string& backupPath)
         return;
     const auto target = m_files.chooseSavePath(
         QFileInfo(QString::fromStdString(backupPath)).fileName().toStdString(),
-        store::workspaceFileFilters());
+        workspace::workspaceFileFilters());
     if (!target)
         return;
     m_target = *target;
@@ -91,7 +91,7 @@ void WorkspaceRescue::recoverOpenWorkspace()
     const std::string source = state.workspacePath;
     const QString stem = QFileInfo(QString::fromStdString(source)).completeBaseName();
     const auto target = m_files.chooseSavePath(stem.toStdString() + "-recovered.fenn",
-                                               store::workspaceFileFilters());
+                                               workspace::workspaceFileFilters());
     if (!target)
         return;
     m_target = *target;

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-namespace fenn::store {
-class FileUtilities;
+namespace fenn::workspace {
+class FileChooser;
 }
 
 namespace fenn::shell {
@@ -26,7 +26,7 @@ class WorkspaceRescue : public QObject
 {
     Q_OBJECT
 public:
-    WorkspaceRescue(WorkspaceController& controller, store::FileUtilities& files,
+    WorkspaceRescue(WorkspaceController& controller, workspace::FileChooser& files,
                     QObject* parent = nullptr);
     ~WorkspaceRescue() override;
 
@@ -56,7 +56,7 @@ private:
     void restored(const std::string& target);
 
     WorkspaceController& m_controller;
-    store::FileUtilities& m_files;
+    workspace::FileChooser& m_files;
     std::string m_target;
     QFutureWatcher<Result<workspace::RecoveryReport>> m_recovery;
     QFutureWatcher<VoidResult> m_restore;

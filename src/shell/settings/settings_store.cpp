@@ -58,7 +58,7 @@ Result<editor::AppSettings> parseSettings(const std::string& storedText,
 {
     const auto read = host::parseJsonText(storedText);
     if (!read)
-        return fail("settings are not valid JSON: " + read.error());
+        return fail("settings are not valid JSON: " + read.error().message);
     const nlohmann::ordered_json& parsed = *read;
     if (!parsed.is_object())
         return fail("settings are not a JSON object");

@@ -6,6 +6,7 @@
 #include "editor/chapter_editor.h"
 #include "editor/chapter_find.h"
 #include "editor/document_mapping.h"
+#include "export_actions.h"
 #include "host/app_identity.h"
 #include "host/logging.h"
 #include "layout_rules.h"
@@ -51,6 +52,7 @@
 #include "store/file_utils.h"
 #include "store/item_path.h"
 #include "store/workspace_identity.h"
+#include "trash_actions.h"
 #include "window_shortcuts.h"
 #include "workspace/backup_catalog.h"
 #include "workspace/backup_settings.h"
@@ -61,6 +63,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTimer>
 #include <QUrl>
@@ -99,6 +102,17 @@ private:
     std::function<void()> m_onClick;
 };
 
+// Whether the focused widget takes Undo for text of its own (the editor, a find field).
+bool focusUndoesItsText()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (const auto* line = qobject_cast<QLineEdit*>(focus))
+        return line->isUndoAvailable();
+    if (const auto* text = qobject_cast<QTextEdit*>(focus))
+        return text->document()->isUndoAvailable();
+    return false;
+}
+
 template <typename Nodes> std::vector<SidebarGroup::Item> itemsOf(const Nodes& nodes)
 {
     std::vector<SidebarGroup::Item> items;
@@ -109,8 +123,8 @@ template <typename Nodes> std::vector<SidebarGroup::Item> itemsOf(const Nodes& n
 
 } // namespace
 
-MainWindow::MainWindow(host::AppState& app, store::FileDialogs* dialogs, QWidget* parent)
-    : QMainWindow(parent), m_store(std::make_unique<store::Store>(app)),
+MainWindow::MainWindow(host::Database& database, workspace::FileDialogs* dialogs, QWidget* parent)
+    : QMainWindow(parent), m_store(std::make_unique<store::Store>(database)),
       m_settings(std::make_unique<editor::SettingsModel>()),
       m_settingsStore(std::make_unique<SettingsStore>(*m_store, *m_settings)),
       m_exportMetadata(std::make_unique<publishing::ExportMetadataStore>(*m_store)),
@@ -128,11 +142,12 @@ MainWindow::MainWindow(host::AppState& app, store::FileDialogs* dialogs, QWidget
         m_ownDialogs = std::make_unique<QtFileDialogs>(this);
         dialogs = m_ownDialogs.get();
     }
-    m_files = std::make_unique<store::FileUtilities>(*dialogs, *m_store);
-    m_controller = new WorkspaceController(*m_store, *m_files, this);
+    m_files = std::make_unique<store::FileUtilities>(*m_store);
+    m_chooser = std::make_unique<workspace::FileChooser>(*dialogs, *m_files);
+    m_controller = new WorkspaceController(*m_store, *m_chooser, this);
     m_progress = new WritingProgress(*m_store, this);
-    m_damageMonitor = new DamageMonitor(app, this);
-    m_rescue = new WorkspaceRescue(*m_controller, *m_files, this);
+    m_damageMonitor = new DamageMonitor(database, this);
+    m_rescue = new WorkspaceRescue(*m_controller, *m_chooser, this);
     m_backups = new BackupScheduler(workspace::loadBackupSettings(), this);
     m_storage->setKeeper(m_keeper.get());
     m_storage->setOnWritten([this](const editor::ChapterAddress& address,
@@ -227,6 +242,9 @@ MainWindow::MainWindow(host::AppState& app, store::FileDialogs* dialogs, QWidget
     connect(m_progress, &WritingProgress::changed, this, &MainWindow::refreshProgress);
     connect(m_progress, &WritingProgress::goalReached, this,
             [this](const QString& text) { m_notices->show(text); });
+    connect(m_controller, &WorkspaceController::movedToTrash, m_notices, &Notices::showUndoable);
+    connect(m_controller, &WorkspaceController::undoExpired, m_notices, &Notices::dismissUndoable);
+    connect(m_notices, &Notices::undoRequested, m_controller, &WorkspaceController::undoDelete);
     connect(m_controller, &WorkspaceController::noticeRequested, this,
             [this](const QString& notice, bool windowFill) {
                 m_notices->show(notice, windowFill ? Notices::Fill::WindowBackground
@@ -305,7 +323,7 @@ void MainWindow::createWorkspaceView()
         if (auto restored = m_keptTexts->restoreCurrent(*m_store); !restored) {
             host::reportActionFailure("editor", "restore kept text", restored.error());
             m_notices->showFailure(QStringLiteral("The recovered text could not be restored: %1")
-                                       .arg(text(restored.error())));
+                                       .arg(text(restored.error().message)));
             return;
         }
         m_editorPort->reload();
@@ -321,11 +339,13 @@ void MainWindow::createWorkspaceView()
     });
     m_editorPort = std::make_unique<ChapterEditorPort>(*m_editor, *m_storage);
     m_editor->setOnWordCount([this](int count) {
-        m_statusBar->setWordCount(count);
-        // Only a chapter that can be written counts towards its book.
         const editor::ChapterSession& session = m_editor->session();
+        const document::TextCounts& counts = session.textCounts();
+        m_statusBar->setWordCount(count, counts.characters, counts.charactersWithoutSpaces);
+        // Only a chapter that can be written counts towards its book.
         const bool writable = session.hasChapter() && !session.unreadableReason();
-        m_progress->setOpenChapter(writable ? session.loadedKey() : std::string(), count,
+        m_progress->setOpenChapter(writable ? session.loadedKey() : std::string(),
+                                   {count, counts.characters, counts.charactersWithoutSpaces},
                                    session.wordsWritten());
     });
     m_editor->setOnFormatChange(
@@ -337,10 +357,14 @@ void MainWindow::createWorkspaceView()
     m_editor->setChapterKey(m_controller->chapterKey());
 
     m_deleteConfirmation = new DeleteConfirmation(m_central);
-    connect(m_deleteConfirmation, &DeleteConfirmation::confirmed, m_controller,
-            &WorkspaceController::confirmDelete);
-    connect(m_deleteConfirmation, &DeleteConfirmation::cancelled, m_controller,
-            &WorkspaceController::cancelDelete);
+    connect(m_deleteConfirmation, &DeleteConfirmation::confirmed, this,
+            [this] { answerDelete(true); });
+    connect(m_deleteConfirmation, &DeleteConfirmation::cancelled, this,
+            [this] { answerDelete(false); });
+    m_trash = new TrashActions(m_central, *m_controller);
+    connect(m_trash, &TrashActions::closed, this, [this] { m_editor->setFocus(); });
+    connect(m_controller, &WorkspaceController::aboutToSwitchWorkspace, m_trash,
+            &TrashActions::close);
 
     auto& controller = *m_controller;
     connect(m_sidebar->seriesGroup(), &SidebarGroup::itemClicked, &controller,
@@ -364,6 +388,16 @@ void MainWindow::createWorkspaceView()
             menuFor(ItemType::Book));
     connect(m_sidebar->chaptersGroup(), &SidebarGroup::itemContextMenuRequested, this,
             menuFor(ItemType::Chapter));
+    const auto deleteFor = [this](ItemType type) {
+        return [this, type](int index) { requestDeleteAt(type, index); };
+    };
+    connect(m_sidebar->seriesGroup(), &SidebarGroup::itemDeleteRequested, this,
+            deleteFor(ItemType::Series));
+    connect(m_sidebar->booksGroup(), &SidebarGroup::itemDeleteRequested, this,
+            deleteFor(ItemType::Book));
+    connect(m_sidebar->chaptersGroup(), &SidebarGroup::itemDeleteRequested, this,
+            deleteFor(ItemType::Chapter));
+    connect(m_sidebar, &Sidebar::trashClicked, m_trash, &TrashActions::open);
     connect(m_sidebar, &Sidebar::workspaceMenuRequested, this, &MainWindow::showWorkspaceMenu);
     connect(m_sidebar, &Sidebar::settingsClicked, this, &MainWindow::settingsRequested);
     connect(m_sidebar, &Sidebar::toggleClicked, this, &MainWindow::toggleSidebar);
@@ -650,11 +684,10 @@ void MainWindow::exportBook(publishing::BookExportFormat format, const std::stri
 {
     const std::string action = fmt::format("export {}", publishing::formatWord(format));
     const auto& tree = m_controller->state().workspaceTree;
-    showExportOutcome(publishing::runBookExport(
-                          format, {*m_store, *m_files}, *m_exportMetadata, tree, seriesSlug,
-                          bookSlug,
-                          [this, action] { m_controller->saveOpenChapter(action.c_str()); }),
-                      publishing::bookDisplayName(tree, seriesSlug, bookSlug));
+    showExportOutcome(
+        runBookExport(format, {*m_store, *m_chooser}, *m_exportMetadata, tree, seriesSlug, bookSlug,
+                      [this, action] { m_controller->saveOpenChapter(action.c_str()); }),
+        publishing::bookDisplayName(tree, seriesSlug, bookSlug));
 }
 
 void MainWindow::exportSelectedBook(publishing::BookExportFormat format)
@@ -665,20 +698,20 @@ void MainWindow::exportSelectedBook(publishing::BookExportFormat format)
 
 void MainWindow::exportWorkspace()
 {
-    auto archived = publishing::runWorkspaceArchiveExport(
-        {*m_store, *m_files}, [this] { m_controller->saveOpenChapter("export"); });
-    showExportOutcome(archived ? Result<store::WrittenFile>(archived->file)
-                               : Result<store::WrittenFile>(fail(archived.error())),
-                      m_controller->state().workspaceTree.name);
-    if (archived && archived->file && !archived->leftOut.empty()) {
+    std::vector<publishing::LeftOutChapter> leftOut;
+    const auto done =
+        runWorkspaceArchiveExport({*m_store, *m_chooser},
+                                  [this] { m_controller->saveOpenChapter("export"); }, &leftOut);
+    showExportOutcome(done, m_controller->state().workspaceTree.name);
+    if (done && *done && !leftOut.empty()) {
         std::vector<std::string> names;
-        for (const publishing::LeftOutChapter& chapter : archived->leftOut)
+        for (const publishing::LeftOutChapter& chapter : leftOut)
             names.push_back(chapter.chapterName);
-        m_notices->showFailure(leftOutText(*archived->file, names));
+        m_notices->showFailure(leftOutText(**done, names));
     }
 }
 
-void MainWindow::showExportOutcome(const Result<store::WrittenFile>& done,
+void MainWindow::showExportOutcome(const Result<workspace::WrittenFile>& done,
                                    const std::string& exported)
 {
     if (!done)
@@ -713,7 +746,8 @@ bool MainWindow::layerOpen() const
 {
     return settingsOpen() || historyOpen() || actionBarOpen() ||
            (m_metadataDialog && m_metadataDialog->isVisible()) || m_renameDialog ||
-           m_manuscriptDialog || (m_deleteConfirmation && m_deleteConfirmation->isVisible());
+           m_manuscriptDialog || (m_deleteConfirmation && m_deleteConfirmation->isVisible()) ||
+           (m_trash && m_trash->isOpen());
 }
 
 // Closing a dialog gives the keyboard back to the editor.
@@ -775,7 +809,7 @@ void MainWindow::setHistoryOpen(bool open)
         m_editor->setFocus();
 }
 
-void MainWindow::showComparison(const store::HistoryEntry& entry)
+void MainWindow::showComparison(const workspace::HistoryEntry& entry)
 {
     const auto text = store::loadSnapshot(*m_store, entry.id);
     const Result<document::ChapterDocument> snapshot =
@@ -811,6 +845,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) && m_editor &&
         watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
+        if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo) && undoesDelete()) {
+            event->accept();
+            if (type == QEvent::KeyPress)
+                m_controller->undoDelete();
+            return true;
+        }
         if (const auto shortcut = windowShortcutFor(*static_cast<QKeyEvent*>(event))) {
             // Accepting the override keeps platform shortcuts off the key; the press that
             // follows runs the action, once.
@@ -821,6 +861,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::undoesDelete() const
+{
+    if (!m_controller->canUndoDelete() || layerOpen())
+        return false;
+    return m_sidebar->isAncestorOf(QApplication::focusWidget()) ||
+           (m_notices->undoableShown() && !focusUndoesItsText());
 }
 
 void MainWindow::runWindowShortcut(WindowShortcut shortcut)
@@ -920,6 +968,7 @@ void MainWindow::refreshSidebar()
                                       state.selection.bookSlug);
     m_sidebar->chaptersGroup()->setItems(itemsOf(chapterList(tree, state.selection)),
                                          state.selection.chapterSlug);
+    m_sidebar->setTrashCount(m_controller->trashCount());
     refreshProgress();
 }
 
@@ -971,7 +1020,9 @@ void MainWindow::syncDialogs()
         m_editor->setFocus();
     }
     if (state.deleteTarget && !m_deleteConfirmation->isVisible())
-        m_deleteConfirmation->showFor(state.deleteTarget->type, text(state.deleteTarget->name));
+        m_deleteConfirmation->showFor(
+            deleteTitle(text(state.deleteTarget->name)),
+            deleteMessage(state.deleteTarget->type, state.deleteTargetHolds), "Move to Trash");
     else if (!state.deleteTarget)
         m_deleteConfirmation->hide();
 }
@@ -1046,6 +1097,44 @@ void MainWindow::showItemMenu(ItemType type, int index, const QPoint& at)
     }
     ItemContextMenu menu(index, count, handlers, this);
     menu.exec(at);
+}
+
+void MainWindow::answerDelete(bool confirmed)
+{
+    const auto request = m_controller->state().deleteTarget;
+    if (confirmed)
+        m_controller->confirmDelete();
+    else
+        m_controller->cancelDelete();
+    if (!request)
+        return;
+    // The keyboard goes back to the list the item was in (Undo works from there).
+    SidebarGroup* group = request->type == ItemType::Series ? m_sidebar->seriesGroup()
+                          : request->type == ItemType::Book ? m_sidebar->booksGroup()
+                                                            : m_sidebar->chaptersGroup();
+    group->focusSelected();
+}
+
+void MainWindow::requestDeleteAt(ItemType type, int index)
+{
+    const ShellState& state = m_controller->state();
+    const auto& selection = state.selection;
+    const auto request = [&](const auto& nodes, std::string seriesSlug,
+                             std::string bookSlug) -> std::optional<DeleteRequest> {
+        if (index < 0 || std::size_t(index) >= nodes.size())
+            return std::nullopt;
+        const auto& node = nodes[std::size_t(index)];
+        return DeleteRequest{type, node.slug, std::move(seriesSlug), std::move(bookSlug),
+                             node.name};
+    };
+    const auto asked =
+        type == ItemType::Series ? request(state.workspaceTree.series, {}, {})
+        : type == ItemType::Book
+            ? request(bookList(state.workspaceTree, selection), selection.seriesSlug, {})
+            : request(chapterList(state.workspaceTree, selection), selection.seriesSlug,
+                      selection.bookSlug);
+    if (asked)
+        m_controller->requestDelete(*asked);
 }
 
 void MainWindow::showWorkspaceMenu(const QPoint& globalTopRight)
@@ -1170,6 +1259,7 @@ void MainWindow::relayout()
     m_sidebar->raise();
     if (m_deleteConfirmation->isVisible())
         m_deleteConfirmation->raise();
+    m_trash->raise();
     if (m_renameDialog)
         m_renameDialog->raise();
     if (m_manuscriptDialog)

@@ -2,8 +2,8 @@
 
 #include "host/result.h"
 #include "shell/navigation/item_requests.h"
-#include "store/file_utils.h"
 #include "window_shortcuts.h"
+#include "workspace/file_chooser.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -12,14 +12,15 @@
 class QVariantAnimation;
 
 namespace fenn::host {
-class AppState;
+class Database;
 }
 namespace fenn::store {
-class FileDialogs;
 class FileUtilities;
 class Store;
-struct HistoryEntry;
 } // namespace fenn::store
+namespace fenn::workspace {
+struct HistoryEntry;
+}
 namespace fenn::editor {
 class ChapterEditor;
 class SettingsModel;
@@ -55,6 +56,7 @@ class Sidebar;
 class StatisticsView;
 class StatusBar;
 class StoreChapterStorage;
+class TrashActions;
 class UnsavedTextKeeper;
 class UnsavedTextPrompt;
 class WelcomeDialog;
@@ -71,7 +73,7 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 public:
     // `dialogs` replaces the native file dialogs (tests); null means the platform's.
-    explicit MainWindow(host::AppState& app, store::FileDialogs* dialogs = nullptr,
+    explicit MainWindow(host::Database& database, workspace::FileDialogs* dialogs = nullptr,
                         QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -79,6 +81,7 @@ public:
     editor::SettingsModel& settings() const { return *m_settings; }
     store::Store& store() const { return *m_store; }
     store::FileUtilities& files() const { return *m_files; }
+    workspace::FileChooser& fileChooser() const { return *m_chooser; }
     SettingsStore& settingsStore() const { return *m_settingsStore; }
     publishing::ExportMetadataStore& exportMetadata() const { return *m_exportMetadata; }
     WritingProgress& progress() const { return *m_progress; }
@@ -96,6 +99,8 @@ public:
     // The preview of a manuscript import, while the writer looks at it.
     ManuscriptImportDialog* manuscriptImportDialog() const { return m_manuscriptDialog; }
     DeleteConfirmation* deleteConfirmation() const { return m_deleteConfirmation; }
+    // The Trash list and its questions; null until the first workspace is open.
+    TrashActions* trash() const { return m_trash; }
     Notices* notices() const { return m_notices; }
     // Null until the first workspace is open, like the editor.
     SettingsDialog* settingsDialog() const { return m_settingsDialog; }
@@ -120,7 +125,7 @@ public:
     void setHistoryOpen(bool open);
     // The saved version compared with the text on the page, in the page area in place of the
     // editor, until the writer goes back to the editor, restores, or another chapter is shown.
-    void showComparison(const store::HistoryEntry& entry);
+    void showComparison(const workspace::HistoryEntry& entry);
     void closeComparison();
     bool actionBarOpen() const;
     void setActionBarOpen(bool open);
@@ -171,6 +176,14 @@ private:
     void refreshProgress();
     void syncDialogs();
     void showItemMenu(ItemType type, int index, const QPoint& at);
+    // The delete confirmation answered: the controller acts, and the keyboard goes back to the
+    // sidebar's list.
+    void answerDelete(bool confirmed);
+    // The Delete key on the sidebar's item at `index`: the same question as the menu's Delete.
+    void requestDeleteAt(ItemType type, int index);
+    // Whether Undo now puts back the item just moved to the Trash: while the sidebar has the
+    // keyboard, or the notice of the move shows and the focus holds no text of its own to undo.
+    bool undoesDelete() const;
     void startWelcomeAction(bool create);
     void createPanels();
     void createSearchPanel();
@@ -187,7 +200,7 @@ private:
     void exportWorkspace();
     // A notice naming the file written, or why `exported` (a book's or the workspace's name)
     // could not be exported; nothing after a cancel.
-    void showExportOutcome(const Result<store::WrittenFile>& done, const std::string& exported);
+    void showExportOutcome(const Result<workspace::WrittenFile>& done, const std::string& exported);
     // Pending settings and metadata saves are written into the workspace they were made in.
     void flushPendingSaves();
     // The lasting warning above the notices: the open workspace is damaged, or text could not
@@ -207,9 +220,10 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::unique_ptr<store::Store> m_store;
-    std::unique_ptr<store::FileDialogs> m_ownDialogs;
+    std::unique_ptr<workspace::FileDialogs> m_ownDialogs;
     std::unique_ptr<UnsavedTextPrompt> m_unsavedPrompt;
     std::unique_ptr<store::FileUtilities> m_files;
+    std::unique_ptr<workspace::FileChooser> m_chooser;
     std::unique_ptr<editor::SettingsModel> m_settings;
     std::unique_ptr<SettingsStore> m_settingsStore;
     std::unique_ptr<publishing::ExportMetadataStore> m_exportMetadata;
@@ -233,6 +247,7 @@ private:
     StatusBar* m_statusBar = nullptr;
     editor::ChapterEditor* m_editor = nullptr;
     DeleteConfirmation* m_deleteConfirmation = nullptr;
+    TrashActions* m_trash = nullptr;
     InputDialog* m_renameDialog = nullptr;
     ManuscriptImportDialog* m_manuscriptDialog = nullptr;
     SettingsDialog* m_settingsDialog = nullptr;

@@ -1,100 +1,119 @@
 #include "outcome_text.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <array>
+#include <QStringList>
 #include <optional>
-#include <string_view>
-#include <utility>
 
 namespace fenn::shell {
 
 namespace {
 
-struct KnownReason
-{
-    std::string_view raw; // the whole text, or its start when it ends in '*'
-    const char* plain;
-};
-
-// Reasons of SQLite, libzip and the EPUB reader that mean nothing to a writer as they stand.
-constexpr std::array<KnownReason, 12> kKnownReasons{{
-    {"file is not a database", "it is not a workspace file"},
-    {"database disk image is malformed", "the workspace file is damaged"},
-    {"attempt to write a readonly database", "the file is read-only"},
-    {"database is locked", "another program is using the file"},
-    {"database or disk is full", "no space left on device"},
-    {"disk I/O error", "the disk could not be read or written"},
-    {"unable to open database file", "the file or its folder cannot be opened"},
-    {"Not a zip archive", "it is not a ZIP archive"},
-    {"META-INF/container.xml not found in EPUB", "it is not an EPUB book"},
-    {"rootfile not found in container.xml", "it is a damaged EPUB book (it names no contents)"},
-    {"full-path attribute missing on rootfile", "it is a damaged EPUB book (it names no contents)"},
-    {"OPF file '*", "it is a damaged EPUB book (its contents are missing)"},
-}};
-
-constexpr std::string_view kOpenElsewhere = "' is open in another window of Fenn Orra";
-
-// Texts of the store that name a file first ("'<path>' is not a Fenn Orra workspace"): said as
-// they are, of the file's last part.
-constexpr std::array<std::string_view, 4> kPathFirstTexts{
-    kOpenElsewhere,
-    "' is not a Fenn Orra workspace",
-    "' was made by a newer version of Fenn Orra",
-    "' is damaged; nothing more is written into it",
-};
-
-bool matches(std::string_view text, std::string_view pattern)
-{
-    if (pattern.ends_with('*'))
-        return text.starts_with(pattern.substr(0, pattern.size() - 1));
-    return text == pattern;
-}
-
-// "'<path>'<text>" for one of kPathFirstTexts: the path and the text, or nothing.
-std::optional<std::pair<std::string, std::string_view>> pathFirst(std::string_view error)
-{
-    if (!error.starts_with('\''))
-        return std::nullopt;
-    for (const std::string_view text : kPathFirstTexts)
-        if (error.size() > text.size() && error.ends_with(text))
-            return std::pair{std::string(error.substr(1, error.size() - 1 - text.size())), text};
-    return std::nullopt;
-}
-
-// A reason as the writer reads it: a known text replaced, the system's " (os error N)" dropped,
-// and a capital that only starts the sentence lowered ("No space left on device").
-QString plainReason(std::string_view reason)
-{
-    for (const KnownReason& known : kKnownReasons)
-        if (matches(reason, known.raw))
-            return QString::fromUtf8(known.plain);
-    if (const auto named = pathFirst(reason))
-        return QStringLiteral("it") + QString::fromUtf8(named->second.substr(1));
-    QString text = QString::fromUtf8(reason.data(), qsizetype(reason.size()));
-    static const QRegularExpression osError(QStringLiteral(" \\(os error \\d+\\)$"));
-    text.remove(osError);
-    if (text.size() > 1 && text[0].isUpper() && text[1].isLower())
-        text[0] = text[0].toLower();
-    return text;
-}
-
-// "<prefix>'<path>': <reason>" split into path and reason.
-std::optional<std::pair<std::string, std::string_view>> splitPathError(std::string_view error,
-                                                                       std::string_view prefix)
-{
-    if (!error.starts_with(prefix))
-        return std::nullopt;
-    const std::string_view rest = error.substr(prefix.size());
-    const auto end = rest.find("': ");
-    if (end == std::string_view::npos)
-        return std::nullopt;
-    return std::pair{std::string(rest.substr(0, end)), rest.substr(end + 3)};
-}
-
 QString quoted(const QString& name)
 {
     return QLatin1Char('\'') + name + QLatin1Char('\'');
+}
+
+// A lower layer's text inside a sentence: a capital that only starts it is lowered ("No space
+// left on device"); an acronym keeps its capitals ("SQL logic error").
+QString midSentence(const std::string& text)
+{
+    QString words = QString::fromStdString(text);
+    if (words.size() > 1 && words[0].isUpper() && words[1].isLower())
+        words[0] = words[0].toLower();
+    return words;
+}
+
+// Why, in the window's words, for the kinds that have them; nothing where the kind leaves it to
+// the producer's text.
+std::optional<QString> kindWords(const Error& error)
+{
+    switch (error.kind) {
+    case ErrorKind::NotFound:
+        // A missing chapter or book is said by its own message.
+        if (!error.path.empty())
+            return QStringLiteral("no such file");
+        break;
+    case ErrorKind::Busy:
+        return QStringLiteral("another program is using the file");
+    case ErrorKind::OpenElsewhere:
+        return QStringLiteral("it is open in another window of Fenn Orra");
+    case ErrorKind::NotAWorkspace:
+        // SQLite found no database in the file; a database of another program is one, but not
+        // ours.
+        if (error.format == FileFormat::Workspace)
+            return QStringLiteral("it is not a workspace file");
+        return QStringLiteral("it is not a Fenn Orra workspace");
+    case ErrorKind::NewerSchema:
+        return QStringLiteral("it was made by a newer version of Fenn Orra");
+    case ErrorKind::NoSpace:
+        return QStringLiteral("no space left on device");
+    case ErrorKind::Damaged:
+        switch (error.format) {
+        case FileFormat::Workspace:
+            return QStringLiteral("the workspace file is damaged");
+        case FileFormat::Zip:
+            return QStringLiteral("it is a damaged ZIP archive");
+        case FileFormat::Epub:
+            return QStringLiteral("it is a damaged EPUB book (its contents are missing)");
+        case FileFormat::Unknown:
+            break;
+        }
+        break;
+    case ErrorKind::Unsupported:
+        switch (error.format) {
+        case FileFormat::Workspace:
+            return QStringLiteral("it is not a workspace file");
+        case FileFormat::Zip:
+            return QStringLiteral("it is not a ZIP archive");
+        case FileFormat::Epub:
+            return QStringLiteral("it is not an EPUB book");
+        case FileFormat::Unknown:
+            break;
+        }
+        break;
+    case ErrorKind::Other:
+    case ErrorKind::CannotRead:
+    case ErrorKind::CannotWrite:
+    case ErrorKind::TooLarge:
+    case ErrorKind::InvalidInput:
+    case ErrorKind::Cancelled:
+        break;
+    }
+    return std::nullopt;
+}
+
+// How a sentence about the error's file is put.
+enum class Frame {
+    Write,  // Could not write 'Book.docx': <why>
+    Read,   // 'book.epub' could not be read: <why>
+    Open,   // 'gone.fenn' could not be opened: <why>
+    Action, // Could not rename 'Chapter 1': <why>
+};
+
+Frame frameOf(FileAction action, const Error& error)
+{
+    // A backup's file is one of the program's own, in a folder of its own: the sentence names the
+    // workspace backed up.
+    if (error.path.empty() || action == FileAction::Backup)
+        return Frame::Action;
+    switch (error.kind) {
+    case ErrorKind::CannotWrite:
+    case ErrorKind::NoSpace:
+    case ErrorKind::OpenElsewhere:
+    case ErrorKind::NewerSchema: // such a workspace is read, never written
+        return Frame::Write;
+    case ErrorKind::CannotRead:
+    case ErrorKind::Unsupported:
+    case ErrorKind::TooLarge:
+        return Frame::Read;
+    case ErrorKind::Damaged:
+        // A damaged workspace fails whatever the action does with it.
+        return error.format == FileFormat::Workspace ? Frame::Action : Frame::Read;
+    case ErrorKind::NotFound:
+        return Frame::Open;
+    default:
+        return Frame::Action;
+    }
 }
 
 QString actionVerb(FileAction action)
@@ -112,12 +131,16 @@ QString actionVerb(FileAction action)
         return QStringLiteral("Could not import");
     case FileAction::Export:
         return QStringLiteral("Could not export");
+    case FileAction::Delete:
+        return QStringLiteral("Could not delete");
+    case FileAction::Restore:
+        return QStringLiteral("Could not restore");
+    case FileAction::EmptyTrash:
+        return QStringLiteral("Could not empty the Trash");
     case FileAction::Recover:
         return QStringLiteral("Could not recover");
     case FileAction::Backup:
         return QStringLiteral("Could not back up");
-    case FileAction::Restore:
-        return QStringLiteral("Could not restore");
     }
     return {};
 }
@@ -152,27 +175,31 @@ QString leftOutText(const std::string& path, const std::vector<std::string>& cha
              quoted(fileNameOf(path)), names.join(QStringLiteral(", ")));
 }
 
-QString failureText(FileAction action, const QString& subject, const std::string& error)
+QString failureText(FileAction action, const QString& subject, const Error& error)
 {
-    if (const auto write = splitPathError(error, "cannot write '"))
-        return QStringLiteral("Could not write %1: %2")
-            .arg(quoted(fileNameOf(write->first)), plainReason(write->second));
-    if (const auto read = splitPathError(error, "cannot read '"))
-        return QStringLiteral("%1 could not be read: %2")
-            .arg(quoted(fileNameOf(read->first)), plainReason(read->second));
-    if (const auto open = splitPathError(error, "cannot open '"))
-        return QStringLiteral("%1 could not be opened: %2")
-            .arg(quoted(fileNameOf(open->first)), plainReason(open->second));
-    if (const auto named = pathFirst(error))
-        return quoted(fileNameOf(named->first)) + QString::fromUtf8(named->second.substr(1));
-    const QString reason = plainReason(error);
+    const std::optional<QString> words = kindWords(error);
+    const QString why = words                   ? *words
+                        : !error.reason.empty() ? midSentence(error.reason)
+                                                : midSentence(error.message);
+    const QString file = error.path.empty() ? subject : fileNameOf(error.path);
     // "'notes.fenn' is not a workspace file" says more than "Could not open ...: it is not ...".
-    if ((action == FileAction::Open || action == FileAction::New) &&
-        reason.startsWith(QStringLiteral("it is ")))
-        return quoted(subject) + reason.mid(2);
-    if (subject.isEmpty())
-        return QStringLiteral("%1: %2").arg(actionVerb(action), reason);
-    return QStringLiteral("%1 %2: %3").arg(actionVerb(action), quoted(subject), reason);
+    if ((action == FileAction::Open || action == FileAction::New) && words &&
+        words->startsWith(QStringLiteral("it ")) && !file.isEmpty())
+        return quoted(file) + words->mid(2);
+    switch (frameOf(action, error)) {
+    case Frame::Write:
+        return QStringLiteral("Could not write %1: %2").arg(quoted(file), why);
+    case Frame::Read:
+        return QStringLiteral("%1 could not be read: %2").arg(quoted(file), why);
+    case Frame::Open:
+        return QStringLiteral("%1 could not be opened: %2").arg(quoted(file), why);
+    case Frame::Action:
+        break;
+    }
+    const QString named = subject.isEmpty() ? file : subject;
+    if (named.isEmpty())
+        return QStringLiteral("%1: %2").arg(actionVerb(action), why);
+    return QStringLiteral("%1 %2: %3").arg(actionVerb(action), quoted(named), why);
 }
 
 } // namespace fenn::shell

@@ -1,26 +1,46 @@
 #pragma once
 
+#include "host/result.h"
+
 #include <QString>
 #include <string>
 #include <vector>
 
 namespace fenn::shell {
 
-// The file actions whose failures the writer is told about.
-enum class FileAction { Open, New, SaveAs, Rename, Import, Export, Recover, Backup, Restore };
+// The file actions whose failures the writer is told about (with the Trash's: a delete, a
+// restore, emptying it; and the safety's: recovering a damaged workspace, a backup, restoring
+// one, which is a Restore too).
+enum class FileAction {
+    Open,
+    New,
+    SaveAs,
+    Rename,
+    Import,
+    Export,
+    Delete,
+    Restore,
+    EmptyTrash,
+    Recover,
+    Backup,
+};
 
-// A failed file action in plain words, naming the file and the reason: the raw error text of
-// the layers below (SQLite's and libzip's messages, the EPUB reader's, "cannot write '<path>':
-// <reason>", "'<path>' is open in another window of Fenn Orra", "'<path>' is not a Fenn Orra
-// workspace", ...) turned into one sentence.
-// A path in the error names the file by its last part; otherwise `subject` does (the file the
-// action chose, or the item renamed or exported; empty when there is none). A reason it does not
-// know is kept as given.
-//   Open, "file is not a database", "notes.fenn"  -> 'notes.fenn' is not a workspace file
-//   Export, "cannot write '/b/Book.docx': No space left on device"
-//                                                 -> Could not write 'Book.docx': no space left
-//                                                    on device
-QString failureText(FileAction action, const QString& subject, const std::string& error);
+// A failed file action in plain words, naming the file and the reason. The words come from the
+// error's kind, its format and its path, never from its message: the message (SQLite's, libzip's,
+// a reader's) is shown only where the kind has no words of its own, and then as given. A path in
+// the error names the file it is about by its last part; otherwise `subject` does (the file the
+// action chose, or the item renamed or exported; empty when there is none).
+//   Open, NotAWorkspace, "notes.fenn"            -> 'notes.fenn' is not a workspace file
+//   Open, NotAWorkspace of no format, "places.sqlite"
+//                                                -> 'places.sqlite' is not a Fenn Orra workspace
+//   Import, NewerSchema about "/w/x.fenn"        -> Could not write 'x.fenn': it was made by a
+//                                                   newer version of Fenn Orra
+// A backup's failure names the workspace backed up, never the backup's own file.
+//   Export, NoSpace about "/b/Book.docx"         -> Could not write 'Book.docx': no space left on
+//                                                   device
+//   Import, Unsupported ZIP about "/t/book.epub" -> 'book.epub' could not be read: it is not a
+//                                                   ZIP archive
+QString failureText(FileAction action, const QString& subject, const Error& error);
 
 // The notice of a finished export: "Exported 'my-novel.epub'".
 QString exportedText(const std::string& path);

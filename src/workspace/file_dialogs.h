@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace fenn::store {
+namespace fenn::workspace {
 
 // One file-type choice of a dialog: a label and extensions without dots.
 struct FileFilter
@@ -22,8 +22,10 @@ inline FileFilters workspaceFileFilters()
     return {{"Fenn Workspace", {"fenn"}}};
 }
 
-// The platform's native open and save dialogs. The store only asks; the shell implements this
-// with its dialogs, tests with scripted answers. Nothing (std::nullopt) means cancelled.
+// The platform's native open and save dialogs. They are asked from this layer up only: the store
+// and publishing are given the paths chosen. The shell implements this with its dialogs, the
+// command line with its arguments, tests with scripted answers. Nothing (std::nullopt) means
+// cancelled.
 class FileDialogs
 {
 public:
@@ -37,4 +39,4 @@ public:
     virtual std::optional<std::string> openFile(const FileFilters& filters) = 0;
 };
 
-} // namespace fenn::store
+} // namespace fenn::workspace
