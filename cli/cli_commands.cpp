@@ -1,9 +1,11 @@
 #include "cli/cli_commands.h"
 
 #include "cli/argument_dialogs.h"
+#include "cli/cli_backup.h"
 #include "cli/cli_find.h"
 #include "cli/cli_import.h"
 #include "cli/cli_metadata.h"
+#include "cli/cli_repair.h"
 #include "cli/cli_stats.h"
 #include "cli/cli_trash.h"
 #include "cli/cli_workspace.h"
@@ -14,12 +16,17 @@
 #include "publishing/export/workspace_archive.h"
 #include "publishing/formats/export_metadata_store.h"
 #include "store/file_utils.h"
+#include "store/schema.h"
 #include "store/workspace_file.h"
 #include "store/writing_days.h"
+#include "workspace/backup_settings.h"
 #include "workspace/file_chooser.h"
+#include "workspace/workspace_backup.h"
 #include "workspace/workspace_search.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QString>
 #include <algorithm>
 #include <charconv>
 #include <fmt/format.h>
@@ -81,6 +88,15 @@ Commands:
                                  the Trash comes back with it), or last into the series
                                  (a book) or the book (a chapter) given
   empty-trash WORKSPACE          delete everything in the Trash for good
+  backup WORKSPACE [-o FILE]     back the workspace up now, checked, into its folder of
+                                 backups (or into the new file FILE) and print the path
+  backups WORKSPACE [--json]     list the workspace's backups, newest first: date and
+                                 time, size, words and path
+  check WORKSPACE                check the whole file and read every chapter and snapshot;
+                                 print what is damaged (exit status 1 when anything is)
+  recover WORKSPACE -o NEW       copy everything of a damaged WORKSPACE that can still be
+                                 read into the new workspace file NEW, which must not exist,
+                                 and list the chapters that cannot
   --help                         show this text
   --version                      show the version
 
@@ -218,6 +234,14 @@ public:
             return restoreCommand(rest);
         if (command == "empty-trash")
             return emptyTrashCommand(rest);
+        if (command == "backup")
+            return backup(rest);
+        if (command == "backups")
+            return backups(rest);
+        if (command == "check")
+            return check(rest);
+        if (command == "recover")
+            return recover(rest);
         return usage(fmt::format("unknown command '{}'", command));
     }
 
@@ -290,7 +314,16 @@ private:
             built =
                 publishing::exportBookAs(*bookFormat, m_store, *series, *bookSlug, resolved, name);
         } else {
-            built = publishing::exportWorkspaceArchive(m_store, *opened);
+            auto archived = publishing::exportWorkspaceArchive(m_store, *opened);
+            if (archived) {
+                for (const publishing::LeftOutChapter& chapter : archived->leftOut)
+                    m_err << "fenn: not exported, cannot be read: " << chapter.seriesName
+                          << " \u203A " << chapter.bookName << " \u203A " << chapter.chapterName
+                          << " (" << chapter.reason << ")\n";
+                built = std::move(archived->product);
+            } else {
+                built = fail(std::move(archived.error()));
+            }
         }
         if (!built)
             return failure(built.error());
@@ -404,7 +437,97 @@ private:
                                                   line.flags.contains("--json"));
         if (!statistics)
             return failure(statistics.error());
-        m_out << *statistics;
+        for (const std::string& chapter : statistics->uncountable)
+            m_err << "fenn: not counted, cannot be read: " << chapter << '\n';
+        m_out << statistics->text;
+        return kExitOk;
+    }
+
+    int backup(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {"--output"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("backup takes one WORKSPACE");
+        const std::string& path = line.words[0];
+        if (!QFileInfo(QString::fromStdString(path)).isFile())
+            return failure(fmt::format("no workspace file at '{}'", path));
+        if (auto identified = identifyWorkspace(m_store, path); !identified)
+            return failure(identified.error());
+        const auto target = option(line, "--output");
+        const auto made = target ? workspace::backUpWorkspaceTo(path, *target)
+                                 : workspace::backUpWorkspace(path, workspace::loadBackupSettings(),
+                                                              QDateTime::currentDateTime());
+        if (!made)
+            return failure(made.error());
+        m_out << made->path << '\n';
+        return kExitOk;
+    }
+
+    int backups(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {}, {"--json"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("backups takes one WORKSPACE");
+        const std::string& path = line.words[0];
+        if (!QFileInfo(QString::fromStdString(path)).isFile())
+            return failure(fmt::format("no workspace file at '{}'", path));
+        const auto folder = workspace::backupFolderOf(path, workspace::loadBackupSettings());
+        if (!folder)
+            return failure(folder.error());
+        std::vector<ListedBackup> listed;
+        for (workspace::BackupFile& file : workspace::listBackups(*folder)) {
+            const auto words = workspace::workspaceWords(file.path);
+            listed.push_back({std::move(file), words.value_or(-1)});
+        }
+        m_out << backupsOutput(listed, line.flags.contains("--json"));
+        return kExitOk;
+    }
+
+    int check(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("check takes one WORKSPACE");
+        // Read as it is: neither brought up to date nor copied, so what is checked is the file.
+        const std::string& path = line.words[0];
+        if (!QFileInfo::exists(QString::fromStdString(path)))
+            return failure(fmt::format("no workspace file at '{}'", path));
+        if (auto ours = store::refuseWhatIsNotOurs(path, store::FileUse::Read); !ours)
+            return failure(ours.error());
+        if (auto opened = m_database.open(path, host::DbAccess::ReadOnly); !opened)
+            return failure(opened.error());
+        const auto report = workspace::checkWorkspace(m_store);
+        if (!report)
+            return failure(fmt::format("'{}' cannot be read: {}", path, report.error().message));
+        m_out << checkOutput(path, *report);
+        return report->damaged() ? kExitFailure : kExitOk;
+    }
+
+    int recover(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {"--output"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        const auto target = option(line, "--output");
+        if (line.words.size() != 1 || !target)
+            return usage("recover takes one WORKSPACE and -o NEW");
+        if (!QFileInfo::exists(QString::fromStdString(line.words[0])))
+            return failure(fmt::format("no workspace file at '{}'", line.words[0]));
+        const auto report =
+            workspace::recoverWorkspace(line.words[0], *target, workspace::ExistingTarget::Refuse);
+        if (!report)
+            return failure(report.error());
+        m_out << recoveryOutput(*target, *report);
         return kExitOk;
     }
 

@@ -1,5 +1,6 @@
 #include "cli/cli_stats.h"
 
+#include "store/item_path.h"
 #include "store/writing_statistics.h"
 #include "workspace/writing_figures.h"
 
@@ -114,15 +115,37 @@ std::string asText(const store::WorkspaceTree& tree, const Figures& figures)
     return text;
 }
 
+// "Series › Book › Chapter" by the names in the tree.
+std::string chapterPlaceName(const store::WorkspaceTree& tree, const store::ChapterSlugs& slugs)
+{
+    for (const store::SeriesNode& series : tree.series) {
+        if (series.slug != slugs.series)
+            continue;
+        for (const store::BookNode& book : series.books) {
+            if (book.slug != slugs.book)
+                continue;
+            for (const store::ChapterRef& chapter : book.chapters)
+                if (chapter.slug == slugs.chapter)
+                    return fmt::format("{} \u203A {} \u203A {}", series.name, book.name,
+                                       chapter.name);
+        }
+    }
+    return store::chapterPath(slugs.series, slugs.book, slugs.chapter);
+}
+
 } // namespace
 
-Result<std::string> writingStatistics(store::Store& store, const store::WorkspaceTree& tree,
-                                      QDate today, bool json)
+Result<Statistics> writingStatistics(store::Store& store, const store::WorkspaceTree& tree,
+                                     QDate today, bool json)
 {
     const auto figures = workspace::readWritingFigures(store, tree, today);
     if (!figures)
         return fail(figures.error());
-    return json ? asJson(tree, *figures) : asText(tree, *figures);
+    Statistics statistics{json ? asJson(tree, *figures) : asText(tree, *figures), {}};
+    for (const workspace::UncountableChapter& chapter : figures->uncountable)
+        statistics.uncountable.push_back(
+            fmt::format("{} ({})", chapterPlaceName(tree, chapter.chapter), chapter.reason));
+    return statistics;
 }
 
 } // namespace fenn::cli

@@ -15,7 +15,8 @@ enum class ErrorKind {
     NotFound,      // the file, or the chapter, book, series or snapshot asked for, does not exist
     Busy,          // another program holds the file locked (SQLite's busy and locked)
     OpenElsewhere, // another window of Fenn Orra has the workspace open for writing
-    NotAWorkspace, // the file is not a workspace file (SQLite finds no database in it)
+    NotAWorkspace, // not a workspace: SQLite finds no database in it (format Workspace), or the
+                   // database is another program's (no format)
     NewerSchema,   // the workspace was written by a newer version of Fenn Orra
     Damaged,       // the file is of its format but broken; `format` names the format
     CannotRead,    // reading failed for a reason no other kind names; `reason` says which

@@ -13,6 +13,7 @@
 #include "store/workspace_file.h"
 #include "store/workspace_tree_ops.h"
 #include "store/writing_record.h"
+#include "support/sqlite_files.h"
 #include "support/temp_dir.h"
 
 #include <QDir>
@@ -325,6 +326,35 @@ TEST_F(CliTest, NewImportMetadataAndExportMakeAPipeline)
         EXPECT_NE(document.find(expected), std::string::npos) << expected;
 }
 
+// Adding a manuscript writes only into a workspace: another program's database and a workspace
+// of a newer version are refused with their names and keep every byte.
+TEST_F(CliTest, ImportManuscriptWritesOnlyIntoAWorkspaceOfThisVersion)
+{
+    test::writeFile(dir.path("x.md"), "# One\n\nText.\n");
+    test::makeForeignDatabase(dir.path("places.sqlite"));
+    const std::string newer = dir.path("newer.fenn");
+    test::writeFile(newer, test::readFile(workspace));
+    test::setUserVersion(newer, 99);
+    struct Case
+    {
+        const char* target;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"places.sqlite", "'places.sqlite' is not a Fenn Orra workspace"},
+        {"newer.fenn", "'newer.fenn' was made by a newer version of Fenn Orra"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        const std::string before = test::readFile(dir.path(c.target));
+        const ProgramRun run = runProgram({"import", "md", "x.md", c.target});
+        EXPECT_EQ(run.status, kExitFailure);
+        EXPECT_EQ(run.err, "fenn: " + c.message + "\n");
+        EXPECT_EQ(test::readFile(dir.path(c.target)), before);
+        EXPECT_EQ(test::companionFiles(dir.path(c.target)), std::vector<std::string>{});
+    }
+}
+
 TEST_F(CliTest, FailuresAreOneLineWithTheReasonAndWriteNothing)
 {
     const QString missing = QString::fromStdString(dir.path("missing.fenn"));
@@ -495,9 +525,9 @@ TEST_F(CliTest, FailuresAreOneLineWithTheReasonAndWriteNothing)
     EXPECT_EQ(test::readFile(workspace), workspaceBytes);
 }
 
-// The read commands open their input read-only: a file of an older version, an empty file or a
-// foreign SQLite file is read as it is (brought up to date in memory) and never written, also
-// while the app has the workspace open.
+// The read commands open their input read-only: a file of an older version or an empty file is
+// read as it is (brought up to date in memory) and never written, also while the app has the
+// workspace open. Another program's SQLite file is refused without a byte written.
 TEST_F(CliTest, ReadCommandsNeverWriteTheirInput)
 {
     const std::string older = dir.path("older.fenn");
@@ -522,7 +552,7 @@ TEST_F(CliTest, ReadCommandsNeverWriteTheirInput)
     // The app holds the current workspace open for writing meanwhile.
     host::Database window;
     ASSERT_TRUE(window.open(workspace).has_value());
-    for (const std::string& input : {older, empty, foreign, workspace}) {
+    for (const std::string& input : {older, empty, workspace}) {
         SCOPED_TRACE(input);
         const std::string before = test::readFile(input);
         const QString in = QString::fromStdString(input);
@@ -542,6 +572,18 @@ TEST_F(CliTest, ReadCommandsNeverWriteTheirInput)
     }
     EXPECT_NE(runProgram({"tree", QString::fromStdString(older)}).out.find("\"Old\""),
               std::string::npos);
+
+    const std::string foreignBytes = test::readFile(foreign);
+    const QString in = QString::fromStdString(foreign);
+    for (const QStringList& args :
+         {QStringList{"tree", in}, QStringList{"stats", in}, QStringList{"find", in, "rain"},
+          QStringList{"export", "zip", in, "-o", QString::fromStdString(dir.path("f.zip"))}}) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const ProgramRun run = runProgram(args);
+        EXPECT_EQ(run.status, kExitFailure);
+        EXPECT_EQ(run.err, "fenn: '" + foreign + "' is not a Fenn Orra workspace\n");
+    }
+    EXPECT_EQ(test::readFile(foreign), foreignBytes);
 }
 
 // An export never replaces the workspace it reads (nor its journal), whatever path names it,

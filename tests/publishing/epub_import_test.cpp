@@ -48,7 +48,7 @@ TEST_F(EpubImportTest, BuildsANewWorkspaceFile)
     EXPECT_EQ(outline(ok(store::loadWorkspaceTree(store))),
               "Sea  Book: Ann Lee (ann-lee) [Sea  Book (book-1) [Storm (storm), Chapter 2 "
               "(chapter-2), Storm (storm-2)]]");
-    EXPECT_EQ(query("SELECT key, value FROM metadata ORDER BY rowid"),
+    EXPECT_EQ(query("SELECT key, value FROM metadata WHERE key != 'workspace-id' ORDER BY rowid"),
               (SqlRows{{"title", "Sea  Book"},
                        {"creator", "Ann Lee"},
                        {"language", "en"},
@@ -89,7 +89,7 @@ TEST_F(EpubImportTest, NamesDefaultsAndAppendsToAnExistingWorkspace)
               "Untitled: Series 1 (series-1) [Book 1 (book-1) [Chapter 1 (chapter-1)]], "
               "Unknown Author (unknown-author) [Untitled (book-1) [Chapter 1 (chapter-1)]], "
               "Unknown Author (unknown-author-2) [Untitled (book-1) [Chapter 1 (chapter-1)]]");
-    EXPECT_EQ(count("metadata"), 0);
+    EXPECT_EQ(query("SELECT count(*) FROM metadata WHERE key != 'workspace-id'"), (SqlRows{{0}}));
     EXPECT_EQ(linesOf("unknown-author", "book-1", "chapter-1"), std::vector<std::string>{"p!: "});
 }
 
@@ -127,23 +127,36 @@ TEST_F(EpubImportTest, AFailureReopensThePreviousWorkspace)
     EXPECT_FALSE(std::filesystem::exists(target));
     EXPECT_EQ(ok(store::loadWorkspaceTree(store)).name, "Previous");
 
-    // A target whose schema is newer than ours and lacks the tables: the build fails after the
-    // open, nothing of it stays, and the store is back on the previous file.
+    // A target that is a workspace but lacks its tables: the build fails after the open, nothing
+    // of it stays, and the store is back on the previous file.
     {
         host::Database otherDatabase;
         store::Store other(otherDatabase);
         ASSERT_TRUE(store::openWorkspaceDatabase(other, target).has_value());
-        ASSERT_TRUE(
-            store::storeRunBatch(other, {"DROP TABLE chapter_history", "DROP TABLE chapters",
-                                         "DROP TABLE books", "DROP TABLE series",
-                                         "DROP TABLE workspace", "PRAGMA user_version = 99"})
-                .has_value());
+        ASSERT_TRUE(store::storeRunBatch(other, {"DROP TABLE chapter_history",
+                                                 "DROP TABLE chapters", "DROP TABLE books",
+                                                 "DROP TABLE series", "DROP TABLE workspace"})
+                        .has_value());
     }
     EXPECT_EQ(importEpubIntoWorkspace(store, kSeaBook, target).error().message,
               "no such table: workspace");
     EXPECT_EQ(ok(store::loadWorkspaceTree(store)).name, "Previous");
     EXPECT_EQ(store::getWorkspacePath(store), previous);
-    EXPECT_EQ(count("metadata"), 0);
+    EXPECT_EQ(query("SELECT count(*) FROM metadata WHERE key != 'workspace-id'"), (SqlRows{{0}}));
+
+    // A target made by a newer version is refused before it is opened, and not changed.
+    const std::string newer = dir.path("newer.fenn");
+    {
+        host::Database otherApp;
+        store::Store other(otherApp);
+        ASSERT_TRUE(store::createWorkspace(other, newer, "Newer").has_value());
+        ASSERT_TRUE(store::storeRun(other, "PRAGMA user_version = 99").has_value());
+    }
+    const std::string newerBytes = test::readFile(newer);
+    EXPECT_EQ(importEpubIntoWorkspace(store, kSeaBook, newer).error().message,
+              store::newerVersionMessage(newer));
+    EXPECT_EQ(test::readFile(newer), newerBytes);
+    EXPECT_EQ(store::getWorkspacePath(store), previous);
 }
 
 // Once the writer has chosen both files, the import builds the target, adopts it and returns its

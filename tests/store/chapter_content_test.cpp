@@ -227,7 +227,7 @@ TEST_F(ChapterContentTest, MetadataHoldsOneValuePerKey)
     ok(setMetadata(store, "settings", "{\"a\":1}"));
     ok(setMetadata(store, "settings", "{\"a\":2}"));
     EXPECT_EQ(ok(getMetadata(store, "settings")), "{\"a\":2}");
-    EXPECT_EQ(count("metadata"), 1);
+    EXPECT_EQ(query("SELECT count(*) FROM metadata WHERE key = 'settings'"), (SqlRows{{json(1)}}));
     ok(setMetadata(store, "export-metadata:book:s\u00e9rie/b", ""));
     EXPECT_EQ(ok(getMetadata(store, "export-metadata:book:s\u00e9rie/b")), "");
 }

@@ -172,7 +172,9 @@ void WritingProgress::flushPendingSave()
 
 void WritingProgress::countMissing(const std::string& onlyBook)
 {
-    auto counted = workspace::countUncounted(m_store, m_tree, m_record.counts, onlyBook);
+    std::vector<workspace::UncountableChapter> uncountable;
+    auto counted =
+        workspace::countUncounted(m_store, m_tree, m_record.counts, onlyBook, &uncountable);
     if (!counted) {
         logFailure("count words", counted.error());
         // Not asked again and again: they count as nothing until the workspace is read again.
@@ -185,7 +187,13 @@ void WritingProgress::countMissing(const std::string& onlyBook)
     }
     if (counted->empty())
         return;
-    if (auto kept = store::keepChapterWordCounts(m_store, *counted); !kept)
+    // A chapter that cannot be read counts as nothing until the workspace is read again, and is
+    // not asked again and again; its count of 0 is not kept in the file.
+    store::ChapterWordCounts readable = *counted;
+    for (const workspace::UncountableChapter& chapter : uncountable)
+        readable.erase(store::chapterPath(chapter.chapter.series, chapter.chapter.book,
+                                          chapter.chapter.chapter));
+    if (auto kept = store::keepChapterWordCounts(m_store, readable); !kept)
         logFailure("keep word counts", kept.error());
     m_record.counts.merge(*counted);
 }

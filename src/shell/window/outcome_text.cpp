@@ -1,6 +1,7 @@
 #include "outcome_text.h"
 
 #include <QFileInfo>
+#include <QStringList>
 #include <optional>
 
 namespace fenn::shell {
@@ -37,9 +38,13 @@ std::optional<QString> kindWords(const Error& error)
     case ErrorKind::OpenElsewhere:
         return QStringLiteral("it is open in another window of Fenn Orra");
     case ErrorKind::NotAWorkspace:
-        return QStringLiteral("it is not a workspace file");
+        // SQLite found no database in the file; a database of another program is one, but not
+        // ours.
+        if (error.format == FileFormat::Workspace)
+            return QStringLiteral("it is not a workspace file");
+        return QStringLiteral("it is not a Fenn Orra workspace");
     case ErrorKind::NewerSchema:
-        return QStringLiteral("it was written by a newer version of Fenn Orra");
+        return QStringLiteral("it was made by a newer version of Fenn Orra");
     case ErrorKind::NoSpace:
         return QStringLiteral("no space left on device");
     case ErrorKind::Damaged:
@@ -88,14 +93,17 @@ enum class Frame {
     Action, // Could not rename 'Chapter 1': <why>
 };
 
-Frame frameOf(const Error& error)
+Frame frameOf(FileAction action, const Error& error)
 {
-    if (error.path.empty())
+    // A backup's file is one of the program's own, in a folder of its own: the sentence names the
+    // workspace backed up.
+    if (error.path.empty() || action == FileAction::Backup)
         return Frame::Action;
     switch (error.kind) {
     case ErrorKind::CannotWrite:
     case ErrorKind::NoSpace:
     case ErrorKind::OpenElsewhere:
+    case ErrorKind::NewerSchema: // such a workspace is read, never written
         return Frame::Write;
     case ErrorKind::CannotRead:
     case ErrorKind::Unsupported:
@@ -132,6 +140,10 @@ QString actionVerb(FileAction action)
         return QStringLiteral("Could not restore");
     case FileAction::EmptyTrash:
         return QStringLiteral("Could not empty the Trash");
+    case FileAction::Recover:
+        return QStringLiteral("Could not recover");
+    case FileAction::Backup:
+        return QStringLiteral("Could not back up");
     }
     return {};
 }
@@ -170,6 +182,18 @@ QString exportedText(const std::string& path)
     return QStringLiteral("Exported ") + quoted(fileNameOf(path));
 }
 
+QString leftOutText(const std::string& path, const std::vector<std::string>& chapterNames)
+{
+    QStringList names;
+    for (const std::string& name : chapterNames)
+        names << QString::fromStdString(name);
+    const auto count = names.size();
+    return QStringLiteral("%1 %2 could not be read and %3 not in %4: %5")
+        .arg(count)
+        .arg(count == 1 ? "chapter" : "chapters", count == 1 ? "is" : "are",
+             quoted(fileNameOf(path)), names.join(QStringLiteral(", ")));
+}
+
 QString failureText(FileAction action, const QString& subject, const Error& error)
 {
     const std::optional<QString> words = kindWords(error);
@@ -184,7 +208,7 @@ QString failureText(FileAction action, const QString& subject, const Error& erro
     if ((action == FileAction::Open || action == FileAction::New || textRefused) && words &&
         words->startsWith(QStringLiteral("it ")) && !file.isEmpty())
         return quoted(file) + words->mid(2);
-    switch (frameOf(error)) {
+    switch (frameOf(action, error)) {
     case Frame::Write:
         return QStringLiteral("Could not write %1: %2").arg(quoted(file), why);
     case Frame::Read:
