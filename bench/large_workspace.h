@@ -14,8 +14,9 @@
 namespace fenn::bench {
 
 // A workspace of 10 series x 10 books x 100 chapters, written straight into its tables: the
-// first chapter holds 3,000 words, the others 97 each. Its path, `name` in `folder`.
-inline Result<std::string> makeLargeWorkspace(const QString& folder,
+// first chapter holds 3,000 words, the others `chapterWords` each (97: a million words in all).
+// Its path, `name` in `folder`.
+inline Result<std::string> makeLargeWorkspace(const QString& folder, int chapterWords = 97,
                                               const QString& name = QStringLiteral("Saga.fenn"))
 {
     const std::string path = QDir(folder).filePath(name).toStdString();
@@ -27,7 +28,7 @@ inline Result<std::string> makeLargeWorkspace(const QString& folder,
         return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                std::to_string(n) + ") ";
     };
-    const std::string shortChapter = document::serializeChapterDocument(makeChapter(97));
+    const std::string shortChapter = document::serializeChapterDocument(makeChapter(chapterWords));
     const std::string firstChapter = document::serializeChapterDocument(makeChapter(3000));
     for (const auto& [sql, params] :
          std::initializer_list<std::pair<std::string, store::SqlParams>>{

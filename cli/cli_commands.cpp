@@ -1,9 +1,12 @@
 #include "cli/cli_commands.h"
 
 #include "cli/argument_dialogs.h"
+#include "cli/cli_backup.h"
 #include "cli/cli_find.h"
 #include "cli/cli_import.h"
+#include "cli/cli_metadata.h"
 #include "cli/cli_plans.h"
+#include "cli/cli_repair.h"
 #include "cli/cli_stats.h"
 #include "cli/cli_trash.h"
 #include "cli/cli_workspace.h"
@@ -14,10 +17,17 @@
 #include "publishing/export/workspace_archive.h"
 #include "publishing/formats/export_metadata_store.h"
 #include "store/file_utils.h"
+#include "store/schema.h"
+#include "store/workspace_file.h"
 #include "store/writing_days.h"
+#include "workspace/backup_settings.h"
 #include "workspace/file_chooser.h"
+#include "workspace/workspace_backup.h"
 #include "workspace/workspace_search.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+#include <QString>
 #include <algorithm>
 #include <charconv>
 #include <fmt/format.h>
@@ -59,6 +69,16 @@ Commands:
   stats WORKSPACE [--json]       print the words of the workspace, its series, books and
                                  chapters (with their targets), today's words against the
                                  daily goal, the streak, and the words of the last 30 days
+  new WORKSPACE [--name NAME]    create the new, empty workspace file WORKSPACE (no series
+                                 yet, for imports to fill), named NAME or after the file
+  metadata WORKSPACE [--series SLUG [--book SLUG]] [--set KEY=VALUE ...] [--json]
+                                 print the export metadata of the workspace, a series or a
+                                 book (as stored, and as its exports resolve it), or set its
+                                 fields: author, publisher, language, description, subject,
+                                 rights, and the submission settings paper (a4, letter), font
+                                 (times, courier), runningHeader and wordCount (on, off),
+                                 contact (lines joined by \n) and sceneBreak ("#", "* * *");
+                                 an empty VALUE clears a series' or book's field
   delete WORKSPACE --series SLUG [--book SLUG [--chapter SLUG]]
                                  move the series, book or chapter with everything in it
                                  to the workspace's Trash and print what it held
@@ -84,6 +104,15 @@ Commands:
                                  with the chapters that name them and how often
   bible add WORKSPACE [--series SLUG] --kind KIND --name NAME [--alias NAME ...]
       [--description TEXT]      add an entry to a series' bible, or to the workspace's
+  backup WORKSPACE [-o FILE]     back the workspace up now, checked, into its folder of
+                                 backups (or into the new file FILE) and print the path
+  backups WORKSPACE [--json]     list the workspace's backups, newest first: date and
+                                 time, size, words and path
+  check WORKSPACE                check the whole file and read every chapter and snapshot;
+                                 print what is damaged (exit status 1 when anything is)
+  recover WORKSPACE -o NEW       copy everything of a damaged WORKSPACE that can still be
+                                 read into the new workspace file NEW, which must not exist,
+                                 and list the chapters that cannot
   --help                         show this text
   --version                      show the version
 
@@ -95,7 +124,8 @@ struct ParsedLine
 {
     std::vector<std::string> words;
     std::map<std::string, std::string> options;               // the last value of each
-    std::map<std::string, std::vector<std::string>> repeated; // every value, in order
+    std::map<std::string, std::vector<std::string>> repeated; // every value of each, in order
+    std::vector<std::pair<std::string, std::string>> given;   // every option, in order
     std::set<std::string> flags;
 };
 
@@ -137,6 +167,7 @@ std::variant<ParsedLine, UsageError> parseLine(const std::vector<std::string>& a
             return UsageError{fmt::format("option '{}' needs a value", args[i])};
         line.options[arg] = args[++i];
         line.repeated[arg].push_back(args[i]);
+        line.given.emplace_back(arg, args[i]);
     }
     return line;
 }
@@ -209,6 +240,10 @@ public:
             return find(rest);
         if (command == "stats")
             return statsCommand(rest);
+        if (command == "new")
+            return newCommand(rest);
+        if (command == "metadata")
+            return metadataCommand(rest);
         if (command == "delete")
             return deleteCommand(rest);
         if (command == "trash")
@@ -223,6 +258,14 @@ public:
             return setCommand(rest);
         if (command == "bible")
             return bibleCommand(rest);
+        if (command == "backup")
+            return backup(rest);
+        if (command == "backups")
+            return backups(rest);
+        if (command == "check")
+            return check(rest);
+        if (command == "recover")
+            return recover(rest);
         return usage(fmt::format("unknown command '{}'", command));
     }
 
@@ -295,7 +338,16 @@ private:
             built =
                 publishing::exportBookAs(*bookFormat, m_store, *series, *bookSlug, resolved, name);
         } else {
-            built = publishing::exportWorkspaceArchive(m_store, *opened);
+            auto archived = publishing::exportWorkspaceArchive(m_store, *opened);
+            if (archived) {
+                for (const publishing::LeftOutChapter& chapter : archived->leftOut)
+                    m_err << "fenn: not exported, cannot be read: " << chapter.seriesName
+                          << " \u203A " << chapter.bookName << " \u203A " << chapter.chapterName
+                          << " (" << chapter.reason << ")\n";
+                built = std::move(archived->product);
+            } else {
+                built = fail(std::move(archived.error()));
+            }
         }
         if (!built)
             return failure(built.error());
@@ -341,7 +393,9 @@ private:
                                                          line.words[1], options);
         if (!added)
             return failure(added.error());
-        m_out << added->bookSlug << '\n';
+        for (const std::string& note : added->notes)
+            m_err << "fenn: " << note << '\n';
+        m_out << added->added.bookSlug << '\n';
         return kExitOk;
     }
 
@@ -353,9 +407,11 @@ private:
         const auto& line = std::get<ParsedLine>(parsed);
         if (line.words.size() != 2)
             return usage("import epub takes BOOK.epub and NEW workspace file");
-        if (const VoidResult done = importEpubAsNewWorkspace(m_store, line.words[0], line.words[1]);
-            !done)
+        const auto done = importEpubAsNewWorkspace(m_store, line.words[0], line.words[1]);
+        if (!done)
             return failure(done.error());
+        for (const std::string& entry : *done)
+            m_err << "fenn: read as HTML, not being well-formed XML: " << entry << '\n';
         m_out << line.words[1] << '\n';
         return kExitOk;
     }
@@ -405,7 +461,161 @@ private:
                                                   line.flags.contains("--json"));
         if (!statistics)
             return failure(statistics.error());
-        m_out << *statistics;
+        for (const std::string& chapter : statistics->uncountable)
+            m_err << "fenn: not counted, cannot be read: " << chapter << '\n';
+        m_out << statistics->text;
+        return kExitOk;
+    }
+
+    int backup(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {"--output"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("backup takes one WORKSPACE");
+        const std::string& path = line.words[0];
+        if (!QFileInfo(QString::fromStdString(path)).isFile())
+            return failure(fmt::format("no workspace file at '{}'", path));
+        if (auto identified = identifyWorkspace(m_store, path); !identified)
+            return failure(identified.error());
+        const auto target = option(line, "--output");
+        const auto made = target ? workspace::backUpWorkspaceTo(path, *target)
+                                 : workspace::backUpWorkspace(path, workspace::loadBackupSettings(),
+                                                              QDateTime::currentDateTime());
+        if (!made)
+            return failure(made.error());
+        m_out << made->path << '\n';
+        return kExitOk;
+    }
+
+    int backups(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {}, {"--json"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("backups takes one WORKSPACE");
+        const std::string& path = line.words[0];
+        if (!QFileInfo(QString::fromStdString(path)).isFile())
+            return failure(fmt::format("no workspace file at '{}'", path));
+        const auto folder = workspace::backupFolderOf(path, workspace::loadBackupSettings());
+        if (!folder)
+            return failure(folder.error());
+        std::vector<ListedBackup> listed;
+        for (workspace::BackupFile& file : workspace::listBackups(*folder)) {
+            const auto words = workspace::workspaceWords(file.path);
+            listed.push_back({std::move(file), words.value_or(-1)});
+        }
+        m_out << backupsOutput(listed, line.flags.contains("--json"));
+        return kExitOk;
+    }
+
+    int check(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("check takes one WORKSPACE");
+        // Read as it is: neither brought up to date nor copied, so what is checked is the file.
+        const std::string& path = line.words[0];
+        if (!QFileInfo::exists(QString::fromStdString(path)))
+            return failure(fmt::format("no workspace file at '{}'", path));
+        if (auto ours = store::refuseWhatIsNotOurs(path, store::FileUse::Read); !ours)
+            return failure(ours.error());
+        if (auto opened = m_database.open(path, host::DbAccess::ReadOnly); !opened)
+            return failure(opened.error());
+        const auto report = workspace::checkWorkspace(m_store);
+        if (!report)
+            return failure(fmt::format("'{}' cannot be read: {}", path, report.error().message));
+        m_out << checkOutput(path, *report);
+        return report->damaged() ? kExitFailure : kExitOk;
+    }
+
+    int recover(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {"--output"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        const auto target = option(line, "--output");
+        if (line.words.size() != 1 || !target)
+            return usage("recover takes one WORKSPACE and -o NEW");
+        if (!QFileInfo::exists(QString::fromStdString(line.words[0])))
+            return failure(fmt::format("no workspace file at '{}'", line.words[0]));
+        const auto report =
+            workspace::recoverWorkspace(line.words[0], *target, workspace::ExistingTarget::Refuse);
+        if (!report)
+            return failure(report.error());
+        m_out << recoveryOutput(*target, *report);
+        return kExitOk;
+    }
+
+    int newCommand(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {"--name"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("new takes one WORKSPACE file to create");
+        const std::string& path = line.words[0];
+        const auto name =
+            option(line, "--name")
+                .value_or(QFileInfo(QString::fromStdString(path)).completeBaseName().toStdString());
+        if (const VoidResult created = createEmptyWorkspace(m_store, path, name); !created)
+            return failure(created.error());
+        m_out << path << '\n';
+        return kExitOk;
+    }
+
+    int metadataCommand(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {"--series", "--book", "--set"}, {"--json"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("metadata takes one WORKSPACE");
+        const MetadataScope scope{option(line, "--series"), option(line, "--book")};
+        if (scope.bookSlug && !scope.seriesSlug)
+            return usage("metadata --book needs --series");
+        std::vector<std::pair<std::string, std::string>> fields;
+        for (const auto& [name, value] : line.given) {
+            if (name != "--set")
+                continue;
+            auto field = metadataAssignment(value);
+            if (!field)
+                return usage(field.error().message);
+            fields.push_back(std::move(*field));
+        }
+        if (fields.empty()) {
+            const auto opened = openExistingWorkspace(m_store, line.words[0]);
+            if (!opened)
+                return failure(opened.error());
+            const auto report =
+                metadataReport(m_store, *opened, scope, line.flags.contains("--json"));
+            if (!report)
+                return failure(report.error());
+            m_out << *report;
+            return kExitOk;
+        }
+        const QFileInfo file(QString::fromStdString(line.words[0]));
+        if (!file.isFile())
+            return failure(fmt::format("no workspace file at '{}'", line.words[0]));
+        const auto opened = store::openWorkspace(m_store, line.words[0]);
+        if (!opened)
+            return failure(opened.error());
+        if (const VoidResult set = setMetadataFields(m_store, *opened, scope, fields); !set)
+            return failure(set.error());
+        const auto report = metadataReport(m_store, *opened, scope, line.flags.contains("--json"));
+        if (!report)
+            return failure(report.error());
+        m_out << *report;
         return kExitOk;
     }
 

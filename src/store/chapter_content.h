@@ -36,16 +36,26 @@ namespace fenn::store {
                                             const std::string& storedText);
 
 // The chapters of one book in position order, read for the book writers; a book or series that
-// does not exist gives none. Bytes that are not UTF-8 (a file damaged elsewhere) read as U+FFFD.
+// does not exist gives none. Bytes that are not UTF-8 (a file damaged elsewhere) read as U+FFFD;
+// a chapter the file cannot give fails them all with "chapter '<name>' of book '<book>' cannot be
+// read: " and SQLite's reason.
 [[nodiscard]] Result<std::vector<ChapterRecord>>
 loadBookChapters(Store& store, const std::string& seriesSlug, const std::string& bookSlug);
+
+// Told of a chapter whose row the file cannot give (a damaged page): where it is, with its names
+// (its content empty), and SQLite's reason.
+using UnreadableChapterHandler =
+    std::function<VoidResult(const WorkspaceChapterRecord&, const std::string& reason)>;
 
 // The chapters of one series, or of one book when `bookSlug` is not empty, or of the whole
 // workspace when `seriesSlug` is empty too, in tree order, read as the above and handed to
 // `onChapter` one at a time, so that the caller need not hold every chapter's text at once (the
-// archive export and search). The first failure, of the read or of `onChapter`, ends it.
+// archive export and search). The first failure, of the read or of `onChapter`, ends it; with
+// `onUnreadable`, a chapter the file cannot give is handed to it instead and the others are still
+// read, each once.
 [[nodiscard]] VoidResult
 forEachChapter(Store& store, const std::string& seriesSlug, const std::string& bookSlug,
-               const std::function<VoidResult(WorkspaceChapterRecord&)>& onChapter);
+               const std::function<VoidResult(WorkspaceChapterRecord&)>& onChapter,
+               const UnreadableChapterHandler& onUnreadable = {});
 
 } // namespace fenn::store

@@ -101,6 +101,11 @@ Result<Outline> readOutline(store::Store& store, const store::WorkspaceTree& tre
         const auto found = map.find(path);
         return found == map.end() ? 0 : found->second;
     };
+    const auto wordsAt = [](const store::ChapterWordCounts& map,
+                            const std::string& path) -> std::int64_t {
+        const auto found = map.find(path);
+        return found == map.end() ? 0 : found->second.words;
+    };
     Outline outline{scope, series->name, {}};
     outline.books.reserve(books.size());
     for (const store::BookNode* book : books) {
@@ -112,7 +117,7 @@ Result<Outline> readOutline(store::Store& store, const store::WorkspaceTree& tre
             const auto known = counts->find(path);
             row.chapters.push_back(
                 {chapter.name, chapter.slug, planOf(path),
-                 known != counts->end() ? known->second : numberAt(*counted, path),
+                 known != counts->end() ? known->second.words : wordsAt(*counted, path),
                  numberAt(*targets, path)});
         }
         outline.books.push_back(std::move(row));

@@ -26,7 +26,7 @@ public:
             m_loaded = true;
         }
         if (const auto found = m_kept.find(chapter.path); found != m_kept.end())
-            return found->second;
+            return found->second.words;
         auto text = store::storedChapterText(m_store, chapter.id);
         if (!text)
             return fail(std::move(text.error()));

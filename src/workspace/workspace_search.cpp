@@ -58,6 +58,11 @@ Result<SearchResults> searchChapters(store::Store& store, const document::TextMa
             if (!found.matches.empty())
                 results.chapters.push_back(std::move(found));
             return {};
+        },
+        [&](const store::WorkspaceChapterRecord& record, const std::string& reason) -> VoidResult {
+            store::WorkspaceChapterRecord place = record;
+            results.unreadable.push_back({placeOf(place), reason});
+            return {};
         });
     if (!read)
         return fail(std::move(read.error()));
@@ -89,7 +94,9 @@ Result<ReplaceOutcome> replaceInChapters(store::Store& store, const document::Te
                                std::move(record.chapterSlug),
                                document::serializeChapterDocument(*chapter)});
             return {};
-        });
+        },
+        // Nor is one whose row the file cannot give.
+        [](const store::WorkspaceChapterRecord&, const std::string&) -> VoidResult { return {}; });
     if (!read)
         return fail(std::move(read.error()));
     if (auto changed = store::changeChapterTexts(store, changes, kReplaceSnapshotLabel); !changed)

@@ -54,7 +54,8 @@ TEST_F(PlanningExportTest, TheArchiveHoldsEachPlanBesideItsItemAndTheBiblesByKin
 
     const auto archive = exportWorkspaceArchive(store);
     ASSERT_TRUE(archive.has_value()) << archive.error().message;
-    const auto entries = zipEntries(archive->bytes);
+    EXPECT_TRUE(archive->leftOut.empty());
+    const auto entries = zipEntries(archive->product.bytes);
     EXPECT_EQ(zipNames(entries),
               (std::vector<std::string>{
                   "series-1/", "series-1/book-1/", "series-1/book-1/chapter-1.txt",

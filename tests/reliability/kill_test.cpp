@@ -82,10 +82,10 @@ void checkKilledFile(const std::string& path, const Killed& killed, int& stored)
     else
         FAIL() << "the chapter holds neither write " << killed.lastReported << " nor the next";
 
-    const auto history = listChapterHistory(store, "series-1", "book-1", "chapter-1");
+    const auto history = listChapterSnapshots(store, "series-1", "book-1", "chapter-1");
     ASSERT_TRUE(history.has_value()) << history.error().message;
     EXPECT_LE(history->size(), static_cast<std::size_t>(kHistoryLimit));
-    for (const HistoryEntry& entry : *history) {
+    for (const SnapshotRecord& entry : *history) {
         const auto snapshot = loadSnapshot(store, entry.id);
         ASSERT_TRUE(snapshot.has_value()) << snapshot.error().message;
         EXPECT_TRUE(test::storedChapterText(*snapshot).has_value()) << entry.id;

@@ -111,7 +111,7 @@ TEST_F(MainWindowTest, TypingIsSavedAfterThePauseAndSaveRecordsASnapshot)
 
     window.controller().save();
     EXPECT_EQ(window.notices()->shownTexts(), QStringList{"Saved"});
-    auto history = store::listChapterHistory(window.store(), "series-1", "book-1", "chapter-1");
+    auto history = store::listChapterSnapshots(window.store(), "series-1", "book-1", "chapter-1");
     ASSERT_TRUE(history.has_value());
     EXPECT_EQ(history->size(), 1u);
 }

@@ -55,9 +55,12 @@ TEST_F(SchemaTest, ANewFileGetsEveryTableAtTheCurrentVersion)
     EXPECT_EQ(readSchemaVersion(store).value(), 5);
     EXPECT_EQ(tableNames(), kAllTables);
     for (const char* table :
-         {"workspace", "metadata", "series", "books", "chapters", "chapter_history", "trash",
-          "series_plans", "book_plans", "chapter_plans", "bible_entries"})
+         {"workspace", "series", "books", "chapters", "chapter_history", "trash", "series_plans",
+          "book_plans", "chapter_plans", "bible_entries"})
         EXPECT_EQ(query(std::string("SELECT count(*) FROM ") + table), (SqlRows{{json(0)}})) << table;
+    // Only its id, given at its first open.
+    EXPECT_EQ(query("SELECT key, length(value) FROM metadata"),
+              (SqlRows{{json("workspace-id"), json(36)}}));
 }
 
 TEST_F(SchemaTest, OlderFilesAreMigratedAndKeepTheirRows)
@@ -114,20 +117,37 @@ TEST_F(SchemaTest, AVersion4TrashKeepsItsEntriesAndIds)
               "CHECK constraint failed: kind IN ('series', 'book', 'chapter', 'entry')");
 }
 
-TEST_F(SchemaTest, CurrentAndNewerFilesOpenUnchanged)
+TEST_F(SchemaTest, ACurrentFileRunsNoMigrationAndIsClaimedOnce)
 {
-    for (const int version : {5, 6}) {
-        SCOPED_TRACE(version);
-        // fmt rather than "v" + std::to_string(...): GCC 12 at -O3 warns falsely (-Wrestrict)
-        // on prepending to a temporary string.
-        const std::string path = dir.path(fmt::format("v{}.fenn", version));
-        // Only the first migration's tables: any migration run would add chapter_history.
-        prepareFile(path, 1, version);
-        ASSERT_TRUE(openWorkspaceDatabase(store, path).has_value());
-        EXPECT_EQ(readSchemaVersion(store).value(), version);
-        EXPECT_EQ(query("SELECT count(*) FROM sqlite_master WHERE name = 'chapter_history'"),
-                  (SqlRows{{json(0)}}));
-    }
+    const std::string path = dir.path("v3.fenn");
+    // Only the first migration's tables: any migration run would add chapter_history.
+    prepareFile(path, 1, currentSchemaVersion());
+    EXPECT_EQ(query("PRAGMA application_id"), (SqlRows{{json(0)}}));
+    ASSERT_TRUE(openWorkspaceDatabase(store, path).has_value());
+    EXPECT_EQ(readSchemaVersion(store).value(), currentSchemaVersion());
+    EXPECT_EQ(query("SELECT count(*) FROM sqlite_master WHERE name = 'chapter_history'"),
+              (SqlRows{{json(0)}}));
+    EXPECT_EQ(query("PRAGMA application_id"), (SqlRows{{json(kWorkspaceApplicationId)}}));
+}
+
+// A workspace of a later schema is never written by this program: refused before it is opened
+// for writing, read as it is.
+TEST_F(SchemaTest, ANewerFileIsRefusedForWritingAndReadAsItIs)
+{
+    const std::string path = dir.path("v99.fenn");
+    prepareFile(path, 1, 99);
+    ASSERT_TRUE(database.close().has_value());
+    const std::string before = test::readFile(path);
+    const auto refused = openWorkspaceDatabase(store, path);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().message, newerVersionMessage(path));
+    EXPECT_EQ(refused.error().kind, ErrorKind::NewerSchema);
+    EXPECT_EQ(refused.error().path, path);
+    EXPECT_EQ(storeQuery(store, "PRAGMA user_version").error().message, "no database open");
+    EXPECT_EQ(test::readFile(path), before);
+    ASSERT_TRUE(openWorkspaceForReading(store, path).has_value());
+    EXPECT_EQ(readSchemaVersion(store).value(), 99);
+    EXPECT_EQ(test::readFile(path), before);
 }
 
 TEST_F(SchemaTest, AFailedOpenOrMigrationReportsTheDatabaseText)
@@ -135,16 +155,17 @@ TEST_F(SchemaTest, AFailedOpenOrMigrationReportsTheDatabaseText)
     EXPECT_EQ(openWorkspaceDatabase(store, dir.path("nowhere/w.fenn")).error().message,
               "unable to open database file");
 
-    // A file at version 0 whose first migration cannot run (an index holds the name of the
-    // first table): the batch fails, is rolled back, and the file stays open at version 0.
-    prepareFile(dir.path("clash.fenn"), 0, 0);
-    ASSERT_TRUE(storeRunBatch(store, {"CREATE TABLE t (a); CREATE INDEX workspace ON t (a)"}));
+    // A workspace at version 2 whose snapshots already have the column version 3 adds: the
+    // batch fails, is rolled back, and the file stays open at version 2.
+    prepareFile(dir.path("clash.fenn"), 2, 2);
+    run("ALTER TABLE chapter_history ADD COLUMN label TEXT");
     auto opened = openWorkspaceDatabase(store, dir.path("clash.fenn"));
     ASSERT_FALSE(opened.has_value());
-    EXPECT_EQ(opened.error().message, "there is already an index named workspace in: " +
-                                          workspaceMigrations()[0].statements[0]);
-    EXPECT_EQ(readSchemaVersion(store).value(), 0);
-    EXPECT_EQ(tableNames(), SqlRows{{json("t")}});
+    EXPECT_EQ(opened.error().message,
+              "duplicate column name: label in: " + workspaceMigrations()[2].statements[0]);
+    EXPECT_EQ(readSchemaVersion(store).value(), 2);
+    EXPECT_EQ(query("SELECT count(*) FROM sqlite_master WHERE name = 'chapter_history_chapter'"),
+              (SqlRows{{json(0)}}));
 }
 
 TEST_F(SchemaTest, ForeignKeysAndHistoryDefaults)

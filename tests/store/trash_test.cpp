@@ -35,7 +35,7 @@ protected:
         ok(addBook(store, "series-1", "Book 2"));
         ok(addSeries(store, "Series 2"));
         ok(snapshotChapter(store, "series-1", "book-1", "two"));
-        ok(keepChapterWordCounts(store, {{"series-1/book-1/two", 200}}));
+        ok(keepChapterWordCounts(store, {{"series-1/book-1/two", {200}}}));
         ok(setWordTarget(store, "series-1/book-1/two", 500));
         ASSERT_EQ(tree(), kSample);
     }
@@ -110,9 +110,9 @@ TEST_F(TrashTest, EachKindLeavesTheTreeAndComesBackWhereItWasWithAllItHolds)
         EXPECT_EQ(outline(restored.tree), kSample);
         EXPECT_EQ(restored.item, c.item);
         EXPECT_EQ(ok(trashCount(store)), 0);
-        EXPECT_EQ(ok(listChapterHistory(store, "series-1", "book-1", "two")).size(), 1u);
+        EXPECT_EQ(ok(listChapterSnapshots(store, "series-1", "book-1", "two")).size(), 1u);
         EXPECT_EQ(ok(loadChapter(store, "series-1", "book-1", "two")).content, "not json{");
-        EXPECT_EQ(ok(loadChapterWordCounts(store)).at("series-1/book-1/two"), 200);
+        EXPECT_EQ(ok(loadChapterWordCounts(store)).at("series-1/book-1/two").words, 200);
         EXPECT_EQ(ok(loadWordTargets(store)).at("series-1/book-1/two"), 500);
     }
 }
@@ -220,15 +220,15 @@ TEST_F(TrashTest, ATrashedParentComesBackFirstUnlessTheCallerChoosesWhere)
     EXPECT_EQ(chapterNames("series-2", "book-1"), "Chapter 1, Two");
     EXPECT_EQ(ok(loadWordTargets(store)).at("series-2/book-1/two"), 500);
     EXPECT_FALSE(ok(loadWordTargets(store)).contains("series-1/book-1/two"));
-    EXPECT_EQ(ok(listChapterHistory(store, "series-2", "book-1", "two")).size(), 1u);
+    EXPECT_EQ(ok(listChapterSnapshots(store, "series-2", "book-1", "two")).size(), 1u);
 
     // A sibling there holds its slug: the next free one; a book goes with its export metadata.
     ok(setMetadata(store, "export-metadata:book:series-1/book-2", "{\"author\":\"A\"}"));
     const auto chapter = trash(ItemKind::Chapter, "series-1", "book-2", "chapter-1");
-    ok(keepChapterWordCounts(store, {{"series-1/book-2/chapter-1", 7}}));
+    ok(keepChapterWordCounts(store, {{"series-1/book-2/chapter-1", {7}}}));
     EXPECT_EQ(ok(restoreFromTrash(store, chapter, RestoreInto{"series-2", "book-1"})).item.chapter,
               "chapter-1-2");
-    EXPECT_EQ(ok(loadChapterWordCounts(store)).at("series-2/book-1/chapter-1-2"), 7);
+    EXPECT_EQ(ok(loadChapterWordCounts(store)).at("series-2/book-1/chapter-1-2").words, 7);
     const auto book = trash(ItemKind::Book, "series-1", "book-2");
     EXPECT_EQ(ok(restoreFromTrash(store, book, RestoreInto{"series-2", ""})).item.book, "book-2");
     EXPECT_EQ(ok(getMetadata(store, "export-metadata:book:series-2/book-2")), "{\"author\":\"A\"}");

@@ -81,7 +81,8 @@ TEST_F(PlanningTest, TheOutlineHoldsEachChaptersPlanWordsAndTarget)
     put("series-1", "book-1", "chapter-1", {"One two three."});
     put("series-1", "book-1", "chapter-2", {"Four five."});
     // A kept count wins over the text: it is what the writer's saves recorded.
-    ASSERT_TRUE(store::keepChapterWordCounts(store, {{"series-1/book-1/chapter-2", 40}}));
+    ASSERT_TRUE(store::keepChapterWordCounts(
+        store, {{"series-1/book-1/chapter-2", store::ChapterCount{.words = 40}}}));
     const store::ItemAddress second{ItemKind::Chapter, "series-1", "book-1", "chapter-2"};
     ASSERT_TRUE(store::setItemPlanField(store, second, store::PlanField::Status, "Revised"));
     ASSERT_TRUE(store::setItemPlanField(store, second, store::PlanField::Label, "Mara"));

@@ -40,7 +40,7 @@ protected:
         ASSERT_TRUE(store::addSeries(store, "Series 2").has_value());
         ASSERT_TRUE(store::saveWrittenChapter(store, "series-1", "book-1", "chapter-1",
                                               paragraph("one two three"),
-                                              {3, 3, QDate(2025, 3, 3)}));
+                                              {{3, 13, 11}, 3, QDate(2025, 3, 3)}));
         for (int i = 0; i < 2; ++i)
             ASSERT_TRUE(store::snapshotChapter(store, "series-1", "book-1", "chapter-1"));
         ASSERT_TRUE(store::saveChapterContent(store, "series-1", "book-1", "chapter-2",

@@ -4,6 +4,7 @@
 #include "epub_import.h"
 #include "markdown_reader.h"
 #include "plain_text_reader.h"
+#include "publishing/formats/text_decoding.h"
 
 #include <algorithm>
 
@@ -47,6 +48,10 @@ std::vector<std::string> manuscriptExtensions()
 
 Result<Manuscript> readManuscript(ManuscriptFormat format, std::string_view bytes)
 {
+    // Bytes of an image, an archive or a program would import as a chapter of mojibake.
+    if (format != ManuscriptFormat::Docx && !looksLikeText(decodedText(bytes)))
+        return fail(
+            Error{.kind = ErrorKind::Unsupported, .message = kNotText, .format = FileFormat::Text});
     switch (format) {
     case ManuscriptFormat::Docx:
         return readDocx(bytes);

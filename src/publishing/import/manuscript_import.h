@@ -23,7 +23,10 @@ std::optional<ManuscriptFormat> manuscriptFormatOf(std::string_view path);
 // docx, md, markdown, txt.
 std::vector<std::string> manuscriptExtensions();
 
-// Reads a manuscript's bytes in its format; only DOCX can fail (see readDocx).
+inline constexpr const char* kNotText = "it does not look like text";
+
+// Reads a manuscript's bytes in its format. DOCX fails as readDocx says; Markdown and text whose
+// bytes are no text (looksLikeText) fail with kNotText (Unsupported, the Text format).
 [[nodiscard]] Result<Manuscript> readManuscript(ManuscriptFormat format, std::string_view bytes);
 
 // The name a book imported from `path` gets unless the writer changes it: the title found in

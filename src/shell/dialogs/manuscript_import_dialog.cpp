@@ -36,7 +36,7 @@ ManuscriptImportDialog::ManuscriptImportDialog(
     std::function<void(const ManuscriptImportChoice&)> onConfirm, std::function<void()> onCancel)
     : ModalOverlay(window), m_manuscript(request.manuscript), m_onConfirm(std::move(onConfirm)),
       m_name(new QLineEdit), m_series(new QComboBox), m_rule(new QComboBox), m_summary(new QLabel),
-      m_chapters(new QTreeWidget)
+      m_notes(new QLabel), m_chapters(new QTreeWidget)
 {
     setAccessibleName("Import Manuscript");
     panel()->setFixedWidth(kWidth);
@@ -83,6 +83,12 @@ ManuscriptImportDialog::ManuscriptImportDialog(
 
     m_summary->setObjectName("dialogText");
     layout->addWidget(m_summary);
+    const QStringList notes = previewNotes(*m_manuscript);
+    m_notes->setObjectName("dialogText");
+    m_notes->setWordWrap(true);
+    m_notes->setText(notes.join(QLatin1Char('\n')));
+    m_notes->setVisible(!notes.isEmpty());
+    layout->addWidget(m_notes);
     m_chapters->setObjectName("chapterPreview");
     m_chapters->setAccessibleName("Chapters found");
     m_chapters->setColumnCount(2);

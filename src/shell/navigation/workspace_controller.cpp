@@ -9,12 +9,14 @@
 #include "selection_after_delete.h"
 #include "store/chapter_history.h"
 #include "store/export_file_stem.h"
+#include "store/file_identity.h"
 #include "store/structure_ops.h"
 #include "store/trash.h"
 #include "store/workspace_file.h"
 #include "store/workspace_tree_ops.h"
 #include "trash_texts.h"
 #include "workspace/file_dialogs.h"
+#include "workspace/workspace_check.h"
 #include "workspace/workspace_copy.h"
 
 #include <QString>
@@ -307,8 +309,9 @@ void WorkspaceController::importEpub()
     }
     if (!*imported)
         return;
+    const QString notice = epubImportedText((*imported)->readAsHtml);
     adoptWorkspace(std::move((*imported)->tree), (*imported)->path);
-    emit noticeRequested("EPUB imported", false);
+    emit noticeRequested(notice, false);
 }
 
 void WorkspaceController::importManuscript()
@@ -369,7 +372,9 @@ void WorkspaceController::confirmManuscriptImport(const ManuscriptImportChoice& 
     const auto& chapters = chapterList(m_state.workspaceTree, selection);
     selection.chapterSlug = chapters.empty() ? std::string() : chapters.front().slug;
     setSelection(std::move(selection));
-    emit noticeRequested(manuscriptImportedText(choice.bookName, book.chapters.size()), false);
+    emit noticeRequested(manuscriptImportedText(choice.bookName, book.chapters.size(),
+                                                previewNotes(*request.manuscript)),
+                         false);
 }
 
 void WorkspaceController::adoptWorkspace(store::WorkspaceTree tree, const std::string& path)
@@ -378,6 +383,7 @@ void WorkspaceController::adoptWorkspace(store::WorkspaceTree tree, const std::s
     m_state.workspaceTree = std::move(tree);
     m_state.workspacePath = path;
     m_state.workspaceLoaded = true;
+    m_state.damaged = false;
     m_state.welcomeOpen = false;
     m_state.renameTarget.reset();
     m_state.deleteTarget.reset();
@@ -403,8 +409,23 @@ void WorkspaceController::save()
     emit noticeRequested("Saved", true);
 }
 
+void WorkspaceController::markDamaged(const std::string& path)
+{
+    if (!m_state.workspaceLoaded || m_state.damaged ||
+        !store::isSameFile(path, m_state.workspacePath))
+        return;
+    m_store.refuseWrites(workspace::damagedWorkspaceError(m_state.workspacePath));
+    m_state.damaged = true;
+    emit changed();
+}
+
 void WorkspaceController::saveAs()
 {
+    if (m_state.damaged) {
+        reportFailure("saveAs", FileAction::SaveAs, fileNameOf(m_state.workspacePath),
+                      workspace::damagedWorkspaceError(m_state.workspacePath));
+        return;
+    }
     saveOpenChapter("saveAs");
     if (auto copied = workspace::saveWorkspaceCopy(m_store, m_files); !copied)
         reportFailure("saveAs", FileAction::SaveAs, fileNameOf(m_state.workspacePath),

@@ -23,6 +23,8 @@ struct ShellState
     std::string workspacePath;
     std::string coreVersion;
     bool workspaceLoaded = false;
+    // The open workspace was found damaged: nothing more is written into it.
+    bool damaged = false;
     bool welcomeOpen = false;
     std::optional<RenameRequest> renameTarget;
     std::optional<DeleteRequest> deleteTarget;
@@ -109,8 +111,14 @@ public:
     // is reported and changes nothing.
     void confirmManuscriptImport(const ManuscriptImportChoice& choice);
     void cancelManuscriptImport();
+    // The open workspace, at `path`, was found damaged: from now on the store refuses every write
+    // into it, so that what it still holds stays as it is, until another workspace is adopted.
+    // A report about another file changes nothing.
+    void markDamaged(const std::string& path);
     // Saves the open chapter, records a snapshot and shows "Saved"; on failure shows nothing.
     void save();
+    // Save As; refused for a damaged workspace, whose copy would be as damaged (Recover What Can Be
+    // Read makes a sound one).
     void saveAs();
     // The shared last step of New, Open and Import: adopt the tree and path, select the first
     // series, tell the editor to show the new workspace's chapter.

@@ -37,11 +37,17 @@ runBookExport(publishing::BookExportFormat format, ExportServices services,
 }
 
 Result<workspace::WrittenFile>
-runWorkspaceArchiveExport(ExportServices services, const std::function<void()>& saveOpenChapter)
+runWorkspaceArchiveExport(ExportServices services, const std::function<void()>& saveOpenChapter,
+                          std::vector<publishing::LeftOutChapter>* leftOut)
 {
     if (saveOpenChapter)
         saveOpenChapter();
-    auto done = offer(services, publishing::exportWorkspaceArchive(services.store));
+    auto archived = publishing::exportWorkspaceArchive(services.store);
+    if (archived && leftOut)
+        *leftOut = archived->leftOut;
+    auto done = offer(
+        services, archived ? Result<publishing::ExportProduct>(std::move(archived->product))
+                           : Result<publishing::ExportProduct>(fail(std::move(archived.error()))));
     if (!done)
         host::reportActionFailure("workspace", "export", done.error());
     return done;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace fenn::publishing {
 class ExportMetadataStore;
@@ -38,8 +39,10 @@ runBookExport(publishing::BookExportFormat format, ExportServices services,
 
 // The archive action ("Export Workspace as Zip"): `saveOpenChapter` first, then the archive
 // built and offered as above; a failure is written to the console as "[workspace] export failed:"
-// with the error and returned.
+// with the error and returned. The chapters the archive was made without (their text cannot be
+// read) go to `leftOut` when it is given, whatever the dialog's answer.
 [[nodiscard]] Result<workspace::WrittenFile>
-runWorkspaceArchiveExport(ExportServices services, const std::function<void()>& saveOpenChapter);
+runWorkspaceArchiveExport(ExportServices services, const std::function<void()>& saveOpenChapter,
+                          std::vector<publishing::LeftOutChapter>* leftOut = nullptr);
 
 } // namespace fenn::shell
