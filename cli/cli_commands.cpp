@@ -5,6 +5,7 @@
 #include "cli/cli_find.h"
 #include "cli/cli_import.h"
 #include "cli/cli_metadata.h"
+#include "cli/cli_plans.h"
 #include "cli/cli_repair.h"
 #include "cli/cli_stats.h"
 #include "cli/cli_trash.h"
@@ -88,6 +89,21 @@ Commands:
                                  the Trash comes back with it), or last into the series
                                  (a book) or the book (a chapter) given
   empty-trash WORKSPACE          delete everything in the Trash for good
+  outline WORKSPACE [--series SLUG [--book SLUG]] [--json]
+                                 print the chapters of a book, of a series or of every
+                                 series with their status, label, words, target and
+                                 synopsis, and the totals
+  set WORKSPACE --series SLUG [--book SLUG [--chapter SLUG]] [--status NAME]
+      [--label NAME] [--synopsis TEXT] [--target N]
+                                 change the plan of a series (its synopsis), book or
+                                 chapter; an empty NAME or TEXT clears it, a target of 0
+                                 removes it; a status or label not in the workspace's
+                                 lists joins them
+  bible WORKSPACE [--series SLUG] [--json]
+                                 print the entries of every bible, or of one series',
+                                 with the chapters that name them and how often
+  bible add WORKSPACE [--series SLUG] --kind KIND --name NAME [--alias NAME ...]
+      [--description TEXT]      add an entry to a series' bible, or to the workspace's
   backup WORKSPACE [-o FILE]     back the workspace up now, checked, into its folder of
                                  backups (or into the new file FILE) and print the path
   backups WORKSPACE [--json]     list the workspace's backups, newest first: date and
@@ -107,8 +123,9 @@ Exit status: 0 done, 1 failed (reason on standard error), 2 wrong command line.
 struct ParsedLine
 {
     std::vector<std::string> words;
-    std::map<std::string, std::string> options;             // the last value of each
-    std::vector<std::pair<std::string, std::string>> given; // every option, in order
+    std::map<std::string, std::string> options;               // the last value of each
+    std::map<std::string, std::vector<std::string>> repeated; // every value of each, in order
+    std::vector<std::pair<std::string, std::string>> given;   // every option, in order
     std::set<std::string> flags;
 };
 
@@ -149,6 +166,7 @@ std::variant<ParsedLine, UsageError> parseLine(const std::vector<std::string>& a
         if (i + 1 == args.size())
             return UsageError{fmt::format("option '{}' needs a value", args[i])};
         line.options[arg] = args[++i];
+        line.repeated[arg].push_back(args[i]);
         line.given.emplace_back(arg, args[i]);
     }
     return line;
@@ -234,6 +252,12 @@ public:
             return restoreCommand(rest);
         if (command == "empty-trash")
             return emptyTrashCommand(rest);
+        if (command == "outline")
+            return outlineCommand(rest);
+        if (command == "set")
+            return setCommand(rest);
+        if (command == "bible")
+            return bibleCommand(rest);
         if (command == "backup")
             return backup(rest);
         if (command == "backups")
@@ -673,6 +697,103 @@ private:
         if (line.words.size() != 1)
             return usage("empty-trash takes one WORKSPACE");
         return printed(emptyTrashNow(m_store, line.words[0]));
+    }
+
+    int outlineCommand(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {"--series", "--book"}, {"--json"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("outline takes one WORKSPACE");
+        const auto series = option(line, "--series");
+        const auto book = option(line, "--book");
+        if (book && !series)
+            return usage("outline --book needs --series");
+        const auto opened = openExistingWorkspace(m_store, line.words[0]);
+        if (!opened)
+            return failure(opened.error());
+        return printed(outlineListing(m_store, *opened, series.value_or(std::string()),
+                                      book.value_or(std::string()), line.flags.contains("--json")));
+    }
+
+    int setCommand(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {"--series", "--book", "--chapter", "--status",
+                                             "--label", "--synopsis", "--target"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("set takes one WORKSPACE");
+        const auto series = option(line, "--series");
+        const auto book = option(line, "--book");
+        const auto chapter = option(line, "--chapter");
+        if (!series)
+            return usage("set needs --series");
+        if (chapter && !book)
+            return usage("set --chapter needs --book");
+        store::PlanChange change{option(line, "--status"), option(line, "--label"),
+                                 option(line, "--synopsis"), std::nullopt};
+        if (const auto target = option(line, "--target")) {
+            std::int64_t words = 0;
+            const auto [end, error] =
+                std::from_chars(target->data(), target->data() + target->size(), words);
+            if (error != std::errc() || end != target->data() + target->size() || words < 0)
+                return usage(fmt::format("--target must be a number of words, not '{}'", *target));
+            change.target = words;
+        }
+        if (!change.status && !change.label && !change.synopsis && !change.target)
+            return usage("set needs --status, --label, --synopsis or --target");
+        const store::ItemKind kind = chapter ? store::ItemKind::Chapter
+                                     : book  ? store::ItemKind::Book
+                                             : store::ItemKind::Series;
+        if (kind == store::ItemKind::Series && (change.status || change.label || change.target))
+            return usage("a series has only a synopsis; give --book for a status, label or "
+                         "target");
+        return printed(setItemPlan(
+            m_store, line.words[0],
+            {kind, *series, book.value_or(std::string()), chapter.value_or(std::string())},
+            change));
+    }
+
+    int bibleCommand(const std::vector<std::string>& args)
+    {
+        if (!args.empty() && args.front() == "add")
+            return bibleAddCommand({args.begin() + 1, args.end()});
+        const auto parsed = parseLine(args, {"--series"}, {"--json"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("bible takes one WORKSPACE");
+        const auto opened = openExistingWorkspace(m_store, line.words[0]);
+        if (!opened)
+            return failure(opened.error());
+        return printed(bibleListing(m_store, *opened, option(line, "--series"),
+                                    line.flags.contains("--json")));
+    }
+
+    int bibleAddCommand(const std::vector<std::string>& args)
+    {
+        const auto parsed =
+            parseLine(args, {"--series", "--kind", "--name", "--alias", "--description"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("bible add takes one WORKSPACE");
+        const auto kind = option(line, "--kind");
+        const auto name = option(line, "--name");
+        if (!kind || !name)
+            return usage("bible add needs --kind and --name");
+        const auto aliases = line.repeated.find("--alias");
+        return printed(addBibleEntry(
+            m_store, line.words[0],
+            {0, option(line, "--series").value_or(std::string()), *kind, *name,
+             aliases == line.repeated.end() ? std::vector<std::string>() : aliases->second,
+             option(line, "--description").value_or(std::string())}));
     }
 
     std::ostream& m_out;

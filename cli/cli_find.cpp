@@ -17,6 +17,24 @@ template <typename Print> void forEachMatch(const workspace::SearchResults& resu
                   match.context.match.toStdString(), match.context.after.toStdString());
 }
 
+std::string planPartName(const workspace::PlanPlace& place)
+{
+    using Part = workspace::PlanPlace::Part;
+    switch (place.part) {
+    case Part::Synopsis:
+        return "synopsis";
+    case Part::Notes:
+        return "notes";
+    case Part::Name:
+        return "name";
+    case Part::Aliases:
+        return "aliases";
+    case Part::Description:
+        return "description";
+    }
+    return {};
+}
+
 } // namespace
 
 std::string placeName(const workspace::ChapterPlace& place)
@@ -35,6 +53,15 @@ std::string findOutput(const workspace::SearchResults& results, bool json)
             lines += fmt::format("{}, paragraph {}: {}{}{}\n", placeName(place),
                                  match.paragraph + 1, before, found, after);
         });
+        // The plans after the chapters, each said to be one.
+        for (const workspace::PlanMatches& plan : results.plans)
+            for (const workspace::FoundMatch& match : plan.matches)
+                lines += fmt::format("{}{} ({}), paragraph {}: {}{}{}\n",
+                                     plan.place.kind.empty() ? "" : plan.place.kind + " ",
+                                     plan.place.title, planPartName(plan.place),
+                                     match.paragraph + 1, match.context.before.toStdString(),
+                                     match.context.match.toStdString(),
+                                     match.context.after.toStdString());
         return lines;
     }
     Json matches = Json::array();
@@ -52,6 +79,16 @@ std::string findOutput(const workspace::SearchResults& results, bool json)
                                {"match", found},
                                {"after", after}});
     });
+    for (const workspace::PlanMatches& plan : results.plans)
+        for (const workspace::FoundMatch& match : plan.matches)
+            matches.push_back(Json{{"plan", planPartName(plan.place)},
+                                   {"title", plan.place.title},
+                                   {"kind", plan.place.kind},
+                                   {"key", store::noteKey(plan.place.owner)},
+                                   {"paragraph", match.paragraph + 1},
+                                   {"before", match.context.before.toStdString()},
+                                   {"match", match.context.match.toStdString()},
+                                   {"after", match.context.after.toStdString()}});
     return matches.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
 }
 

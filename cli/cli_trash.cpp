@@ -29,6 +29,9 @@ std::string whereItWas(const store::TrashEntry& entry)
         return entry.seriesName;
     case store::ItemKind::Chapter:
         return fmt::format("{} \u203A {}", entry.seriesName, entry.bookName);
+    case store::ItemKind::Entry:
+        return entry.item.series.empty() ? "the workspace's bible"
+                                         : fmt::format("the bible of {}", entry.seriesName);
     }
     return {};
 }
@@ -36,13 +39,16 @@ std::string whereItWas(const store::TrashEntry& entry)
 std::string listingLine(const workspace::TrashItem& item)
 {
     const std::string where = whereItWas(item.entry);
-    return fmt::format("{}  {} \"{}\"{}: {}{}, deleted {}\n", item.entry.id,
-                       store::kindWord(item.entry.item.kind), item.entry.name,
-                       where.empty() ? std::string() : " in " + where,
-                       item.entry.item.kind == store::ItemKind::Chapter
-                           ? std::string()
-                           : counted(item.chapters, "chapter", "chapters") + ", ",
-                       counted(item.words, "word", "words"), item.entry.deletedAt);
+    const store::ItemKind kind = item.entry.item.kind;
+    // An entry holds no chapters and no words of the book.
+    const std::string held = kind == store::ItemKind::Entry ? std::string()
+                             : kind == store::ItemKind::Chapter
+                                 ? ": " + counted(item.words, "word", "words")
+                                 : ": " + counted(item.chapters, "chapter", "chapters") + ", " +
+                                       counted(item.words, "word", "words");
+    return fmt::format("{}  {} \"{}\"{}{}, deleted {}\n", item.entry.id, store::kindWord(kind),
+                       item.entry.name, where.empty() ? std::string() : " in " + where, held,
+                       item.entry.deletedAt);
 }
 
 std::string slugOf(const store::ItemAddress& item)
@@ -54,6 +60,8 @@ std::string slugOf(const store::ItemAddress& item)
         return item.book;
     case store::ItemKind::Chapter:
         return item.chapter;
+    case store::ItemKind::Entry:
+        break;
     }
     return {};
 }
@@ -136,6 +144,8 @@ Result<std::string> restoreItem(store::Store& store, const std::string& path, st
     auto restored = store::restoreFromTrash(store, id, into);
     if (!restored)
         return fail(std::move(restored.error()));
+    if (restored->item.kind == store::ItemKind::Entry)
+        return fmt::format("Restored entry \"{}\" to {}.\n", entry->name, whereItWas(*entry));
     return fmt::format("Restored {} \"{}\" to {}.\n", store::kindWord(restored->item.kind),
                        entry->name, store::itemPath(restored->item));
 }

@@ -1,6 +1,7 @@
 #include "document/text_matcher.h"
 
-#include <QTextBoundaryFinder>
+#include "document/word_edges.h"
+
 #include <fmt/format.h>
 #include <optional>
 
@@ -9,22 +10,6 @@ namespace {
 
 // What the editor's document holds for a line break inside a paragraph.
 constexpr char16_t kLineSeparator = 0x2028;
-
-char32_t codePointAt(QStringView text, qsizetype at)
-{
-    const char16_t unit = text[at].unicode();
-    if (QChar::isHighSurrogate(unit) && at + 1 < text.size() && text[at + 1].isLowSurrogate())
-        return QChar::surrogateToUcs4(unit, text[at + 1].unicode());
-    return unit;
-}
-
-char32_t codePointBefore(QStringView text, qsizetype at)
-{
-    const char16_t unit = text[at - 1].unicode();
-    if (QChar::isLowSurrogate(unit) && at >= 2 && text[at - 2].isHighSurrogate())
-        return QChar::surrogateToUcs4(text[at - 2].unicode(), unit);
-    return unit;
-}
 
 // The position after the code point at `at`.
 qsizetype nextCodePoint(QStringView text, qsizetype at)
@@ -42,37 +27,6 @@ QStringView withLineFeeds(QStringView text, QString& storage)
     storage.replace(QChar(kLineSeparator), QLatin1Char('\n'));
     return storage;
 }
-
-bool isWordCharacter(char32_t c)
-{
-    return QChar::isLetterOrNumber(c) || QChar::isMark(c);
-}
-
-// Whether a position of a paragraph's text lies between words rather than inside one. The word
-// segmentation is only worked out, once, for a paragraph where two word characters meet at an
-// end of a match.
-class WordEdges
-{
-public:
-    explicit WordEdges(QStringView text) : m_text(text) {}
-
-    bool separates(qsizetype at)
-    {
-        if (at == 0 || at == m_text.size())
-            return true;
-        if (!isWordCharacter(codePointBefore(m_text, at)) ||
-            !isWordCharacter(codePointAt(m_text, at)))
-            return true;
-        if (!m_finder)
-            m_finder.emplace(QTextBoundaryFinder::Word, m_text);
-        m_finder->setPosition(at);
-        return m_finder->isAtBoundary();
-    }
-
-private:
-    QStringView m_text;
-    std::optional<QTextBoundaryFinder> m_finder;
-};
 
 } // namespace
 

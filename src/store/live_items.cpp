@@ -11,6 +11,8 @@ const char* kindWord(ItemKind kind)
         return "book";
     case ItemKind::Chapter:
         return "chapter";
+    case ItemKind::Entry:
+        return "entry";
     }
     return "";
 }
@@ -24,6 +26,8 @@ const char* tableOf(ItemKind kind)
         return "books";
     case ItemKind::Chapter:
         return "chapters";
+    case ItemKind::Entry:
+        return "bible_entries";
     }
     return "";
 }
@@ -37,6 +41,8 @@ const char* parentColumnOf(ItemKind kind)
         return "series_id";
     case ItemKind::Chapter:
         return "book_id";
+    case ItemKind::Entry:
+        return "series_id";
     }
     return nullptr;
 }

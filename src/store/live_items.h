@@ -7,14 +7,16 @@ namespace fenn::store {
 // A deleted series, book or chapter is not removed: its rows stay where they are and one row of
 // the `trash` table names it (everything inside a trashed book or series goes with it without a
 // row of its own). So whatever reads the tree takes only the rows the conditions below let
-// through, and the Trash costs a read nothing but those conditions.
-enum class ItemKind { Series, Book, Chapter };
+// through, and the Trash costs a read nothing but those conditions. A bible entry (bible.h) is
+// kept the same way; it belongs to a series' bible or the workspace's, not to the tree.
+enum class ItemKind { Series, Book, Chapter, Entry };
 
-// "series", "book", "chapter": the kind as the trash table and the command line name it.
+// "series", "book", "chapter", "entry": the kind as the trash table and the command line name it.
 [[nodiscard]] const char* kindWord(ItemKind kind);
-// "series", "books", "chapters".
+// "series", "books", "chapters", "bible_entries".
 [[nodiscard]] const char* tableOf(ItemKind kind);
-// The column naming the parent ("series_id", "book_id"); null for a series.
+// The column naming the parent ("series_id", "book_id"); null for a series. An entry's series_id
+// is NULL in the workspace's bible.
 [[nodiscard]] const char* parentColumnOf(ItemKind kind);
 
 // "<table>.id NOT IN (...)": the kind's rows that are not themselves in the Trash. Together

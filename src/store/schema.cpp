@@ -123,6 +123,60 @@ const std::vector<Migration>& workspaceMigrations()
              "deleted_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')), "
              "UNIQUE (kind, item_id))",
          }},
+        {5,
+         "Plans: synopses, notes, statuses and labels, and the bibles of series and workspace",
+         {
+             // An item's plan sits in a table of its own rather than in the item's row: a chapter
+             // row holds the chapter's text, and reading or writing a column after it would walk
+             // that text. An item without a row here has an empty plan, so older files need none.
+             // The rows go with their items when those are deleted for good.
+             "CREATE TABLE IF NOT EXISTS series_plans ("
+             "item_id INTEGER PRIMARY KEY REFERENCES series(id) ON DELETE CASCADE, "
+             "status TEXT NOT NULL DEFAULT '', "
+             "label TEXT NOT NULL DEFAULT '', "
+             "synopsis TEXT NOT NULL DEFAULT '', "
+             "notes TEXT NOT NULL DEFAULT 'null')",
+             "CREATE TABLE IF NOT EXISTS book_plans ("
+             "item_id INTEGER PRIMARY KEY REFERENCES books(id) ON DELETE CASCADE, "
+             "status TEXT NOT NULL DEFAULT '', "
+             "label TEXT NOT NULL DEFAULT '', "
+             "synopsis TEXT NOT NULL DEFAULT '', "
+             "notes TEXT NOT NULL DEFAULT 'null')",
+             "CREATE TABLE IF NOT EXISTS chapter_plans ("
+             "item_id INTEGER PRIMARY KEY REFERENCES chapters(id) ON DELETE CASCADE, "
+             "status TEXT NOT NULL DEFAULT '', "
+             "label TEXT NOT NULL DEFAULT '', "
+             "synopsis TEXT NOT NULL DEFAULT '', "
+             "notes TEXT NOT NULL DEFAULT 'null')",
+             // A series' bible, or the workspace's where series_id is NULL. Ids are never reused:
+             // a note's unsaved text kept for its retry names its entry by id.
+             "CREATE TABLE IF NOT EXISTS bible_entries ("
+             "id INTEGER PRIMARY KEY AUTOINCREMENT, "
+             "series_id INTEGER REFERENCES series(id) ON DELETE CASCADE, "
+             "kind TEXT NOT NULL, "
+             "name TEXT NOT NULL, "
+             "aliases TEXT NOT NULL DEFAULT '[]', "
+             "description TEXT NOT NULL DEFAULT '', "
+             "notes TEXT NOT NULL DEFAULT 'null')",
+             "CREATE INDEX IF NOT EXISTS bible_entries_series ON bible_entries (series_id)",
+             // Deleted entries wait in the Trash too. SQLite cannot change a check, so the table
+             // is made again with its rows, and its sequence is carried over so that no id it
+             // ever gave is given again.
+             "CREATE TABLE trash_next ("
+             "id INTEGER PRIMARY KEY AUTOINCREMENT, "
+             "kind TEXT NOT NULL CHECK (kind IN ('series', 'book', 'chapter', 'entry')), "
+             "item_id INTEGER NOT NULL, "
+             "position INTEGER NOT NULL, "
+             "deleted_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')), "
+             "UNIQUE (kind, item_id))",
+             "INSERT INTO trash_next (id, kind, item_id, position, deleted_at) "
+             "SELECT id, kind, item_id, position, deleted_at FROM trash",
+             "DELETE FROM sqlite_sequence WHERE name = 'trash_next'",
+             "INSERT INTO sqlite_sequence (name, seq) "
+             "SELECT 'trash_next', seq FROM sqlite_sequence WHERE name = 'trash'",
+             "DROP TABLE trash",
+             "ALTER TABLE trash_next RENAME TO trash",
+         }},
     };
     return migrations;
 }

@@ -3,6 +3,8 @@
 #include "structure_change.h"
 #include "structure_ops.h"
 
+#include <algorithm>
+
 namespace fenn::store {
 
 namespace {
@@ -59,6 +61,42 @@ Result<WorkspaceTree> moveChapter(Store& store, const std::string& seriesSlug,
                        "SELECT id, position FROM chapters WHERE book_id = ? AND slug = ? AND " +
                            notInTrash(ItemKind::Chapter),
                        {*bookId, chapterSlug}, step);
+    });
+}
+
+Result<WorkspaceTree> moveChapterTo(Store& store, const std::string& seriesSlug,
+                                    const std::string& bookSlug, const std::string& chapterSlug,
+                                    std::int64_t index)
+{
+    return changeStructure(store, [&]() -> VoidResult {
+        auto bookId = bookIdBySlugs(store, seriesSlug, bookSlug);
+        if (!bookId)
+            return fail(std::move(bookId.error()));
+        auto rows = storeQuery(store,
+                               "SELECT id, slug, position FROM chapters WHERE book_id = ? AND " +
+                                   notInTrash(ItemKind::Chapter) + " ORDER BY position, id",
+                               {*bookId});
+        if (!rows)
+            return fail(std::move(rows.error()));
+        const auto moving = std::ranges::find_if(
+            *rows, [&](const SqlRow& row) { return row[1] == SqlValue(chapterSlug); });
+        if (moving == rows->end())
+            return {};
+        SqlRow row = std::move(*moving);
+        rows->erase(moving);
+        const auto place = std::clamp<std::int64_t>(index, 0, std::int64_t(rows->size()));
+        rows->insert(rows->begin() + place, std::move(row));
+        // Only the rows between the old place and the new one change position.
+        for (std::size_t position = 0; position < rows->size(); ++position) {
+            const SqlRow& sibling = (*rows)[position];
+            if (sibling[2] == SqlValue(std::int64_t(position)))
+                continue;
+            if (auto done = storeRun(store, "UPDATE chapters SET position = ? WHERE id = ?",
+                                     {std::int64_t(position), integerOf(sibling[0])});
+                !done)
+                return done;
+        }
+        return {};
     });
 }
 

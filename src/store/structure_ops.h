@@ -55,4 +55,12 @@ namespace fenn::store {
                                                 const std::string& bookSlug,
                                                 const std::string& chapterSlug, int step);
 
+// Moves the chapter to `index` among its book's chapters (0 first; beyond the last: last), the
+// others keeping their order: a drag in the outline or on the corkboard, one transaction however
+// far it goes.
+[[nodiscard]] Result<WorkspaceTree> moveChapterTo(Store& store, const std::string& seriesSlug,
+                                                  const std::string& bookSlug,
+                                                  const std::string& chapterSlug,
+                                                  std::int64_t index);
+
 } // namespace fenn::store

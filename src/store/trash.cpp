@@ -23,6 +23,8 @@ ItemKind kindNamed(const SqlValue& value)
         return ItemKind::Series;
     if (value == SqlValue("book"))
         return ItemKind::Book;
+    if (value == SqlValue("entry"))
+        return ItemKind::Entry;
     return ItemKind::Chapter;
 }
 
@@ -45,7 +47,7 @@ struct ItemRow
     ItemAddress address;
     std::int64_t id = 0;
     std::int64_t bookId = 0;   // chapters
-    std::int64_t seriesId = 0; // books and chapters
+    std::int64_t seriesId = 0; // books, chapters and entries (0: the workspace's bible)
 
     std::int64_t parentId() const { return address.kind == ItemKind::Book ? seriesId : bookId; }
 };
@@ -65,6 +67,11 @@ Result<ItemRow> itemRow(Store& store, ItemKind kind, std::int64_t id)
         sql = "SELECT chapters.slug, books.slug, series.slug, chapters.book_id, books.series_id "
               "FROM chapters JOIN books ON books.id = chapters.book_id "
               "JOIN series ON series.id = books.series_id WHERE chapters.id = ?";
+        break;
+    case ItemKind::Entry:
+        sql = "SELECT coalesce(series.slug, ''), coalesce(bible_entries.series_id, 0) "
+              "FROM bible_entries LEFT JOIN series ON series.id = bible_entries.series_id "
+              "WHERE bible_entries.id = ?";
         break;
     }
     auto rows = queryRows(store, sql, {id});
@@ -91,6 +98,10 @@ Result<ItemRow> itemRow(Store& store, ItemKind kind, std::int64_t id)
         item.address.series = takeText(row[2]);
         item.bookId = integerOf(row[3]);
         item.seriesId = integerOf(row[4]);
+        break;
+    case ItemKind::Entry:
+        item.address.series = takeText(row[0]);
+        item.seriesId = integerOf(row[1]);
         break;
     }
     return item;
@@ -141,6 +152,8 @@ Result<Placed> findInTree(Store& store, const ItemAddress& item)
         placed.id = firstInteger(*rows);
         break;
     }
+    case ItemKind::Entry:
+        return fail(ErrorKind::InvalidInput, "a bible entry is found by its id, not by slugs");
     }
     if (!placed.id)
         return placed;
@@ -242,6 +255,9 @@ Result<ItemAddress> restoreEntry(Store& store, std::int64_t id,
         if (entry->kind == ItemKind::Series)
             return fail(ErrorKind::InvalidInput,
                         "a series goes back among the series, not into a series or book");
+        if (entry->kind == ItemKind::Entry)
+            return fail(ErrorKind::InvalidInput,
+                        "a bible entry goes back into its own bible, not into a series or book");
         auto chosen = intoParentId(store, entry->kind, *into);
         if (!chosen)
             return fail(std::move(chosen.error()));
@@ -262,8 +278,12 @@ Result<ItemAddress> restoreEntry(Store& store, std::int64_t id,
                 return fail(std::move(parent.error()));
         }
     }
-    if (auto placed = placeAmong(store, {entry->kind, parentId}, entry->itemId, position); !placed)
-        return fail(std::move(placed.error()));
+    // Entries have no places: a bible lists its entries by name.
+    if (entry->kind != ItemKind::Entry) {
+        if (auto placed = placeAmong(store, {entry->kind, parentId}, entry->itemId, position);
+            !placed)
+            return fail(std::move(placed.error()));
+    }
     if (auto done = storeRun(store, "DELETE FROM trash WHERE id = ?", {id}); !done)
         return fail(std::move(done.error()));
     return address;
@@ -273,7 +293,8 @@ Result<ItemAddress> restoreEntry(Store& store, std::int64_t id,
 constexpr const char* kDropOrphanedEntries =
     "DELETE FROM trash WHERE (kind = 'series' AND item_id NOT IN (SELECT id FROM series)) "
     "OR (kind = 'book' AND item_id NOT IN (SELECT id FROM books)) "
-    "OR (kind = 'chapter' AND item_id NOT IN (SELECT id FROM chapters))";
+    "OR (kind = 'chapter' AND item_id NOT IN (SELECT id FROM chapters)) "
+    "OR (kind = 'entry' AND item_id NOT IN (SELECT id FROM bible_entries))";
 
 VoidResult runAll(Store& store, std::initializer_list<const char*> statements,
                   const SqlParams& params)
@@ -285,8 +306,8 @@ VoidResult runAll(Store& store, std::initializer_list<const char*> statements,
     return {};
 }
 
-// Children first: books and chapters reference their parents without a cascade; snapshots go
-// with their chapters by theirs.
+// Children first: books and chapters reference their parents without a cascade; snapshots, plans
+// and bible entries go with their items by theirs.
 VoidResult removeRows(Store& store, ItemKind kind, std::int64_t id)
 {
     switch (kind) {
@@ -302,8 +323,18 @@ VoidResult removeRows(Store& store, ItemKind kind, std::int64_t id)
                       {id});
     case ItemKind::Chapter:
         return storeRun(store, "DELETE FROM chapters WHERE id = ?", {id});
+    case ItemKind::Entry:
+        return storeRun(store, "DELETE FROM bible_entries WHERE id = ?", {id});
     }
     return {};
+}
+
+// An item's records under its path (item_records.h); an entry has none.
+VoidResult forgetRecordsOf(Store& store, const ItemAddress& item)
+{
+    if (item.kind == ItemKind::Entry)
+        return {};
+    return forgetItemRecords(store, itemPath(item));
 }
 
 } // namespace
@@ -317,6 +348,8 @@ std::string itemPath(const ItemAddress& item)
         return bookPath(item.series, item.book);
     case ItemKind::Chapter:
         return chapterPath(item.series, item.book, item.chapter);
+    case ItemKind::Entry:
+        break;
     }
     return {};
 }
@@ -360,6 +393,25 @@ Result<TrashMove> moveToTrash(Store& store, const ItemAddress& item)
     });
 }
 
+Result<std::int64_t> moveEntryToTrash(Store& store, std::int64_t entryId)
+{
+    return inTransaction(store, [&]() -> Result<std::int64_t> {
+        auto found = storeQuery(
+            store, "SELECT id FROM bible_entries WHERE id = ? AND " + notInTrash(ItemKind::Entry),
+            {entryId});
+        if (!found)
+            return fail(std::move(found.error()));
+        if (found->empty())
+            return fail(ErrorKind::NotFound, fmt::format("bible entry {} not found", entryId));
+        if (auto done = storeRun(
+                store, "INSERT INTO trash (kind, item_id, position) VALUES ('entry', ?, 0)",
+                {entryId});
+            !done)
+            return fail(std::move(done.error()));
+        return storeLastInsertRowId(store);
+    });
+}
+
 Result<std::vector<TrashEntry>> listTrash(Store& store)
 {
     auto rows = queryRows(
@@ -373,6 +425,11 @@ Result<std::vector<TrashEntry>> listTrash(Store& store)
                "SELECT t.id, t.kind, t.deleted_at, c.name, s.slug, s.name, b.slug, b.name, c.slug "
                "FROM trash t JOIN chapters c ON c.id = t.item_id JOIN books b ON b.id = c.book_id "
                "JOIN series s ON s.id = b.series_id WHERE t.kind = 'chapter' "
+               "UNION ALL "
+               "SELECT t.id, t.kind, t.deleted_at, e.name, coalesce(s.slug, ''), "
+               "coalesce(s.name, ''), '', '', '' "
+               "FROM trash t JOIN bible_entries e ON e.id = t.item_id "
+               "LEFT JOIN series s ON s.id = e.series_id WHERE t.kind = 'entry' "
                "ORDER BY 1 DESC");
     if (!rows)
         return fail(std::move(rows.error()));
@@ -453,6 +510,7 @@ Result<ItemContents> itemContents(Store& store, const ItemAddress& item)
               " ORDER BY position";
         break;
     case ItemKind::Chapter:
+    case ItemKind::Entry: // found by findInTree: never reached
         sql = "SELECT chapters.id, '', chapters.slug, " + snapshots + " FROM chapters WHERE id = ?";
         break;
     }
@@ -502,7 +560,7 @@ VoidResult deleteFromTrash(Store& store, std::int64_t id)
         auto item = itemRow(store, entry->kind, entry->itemId);
         if (!item)
             return fail(std::move(item.error()));
-        if (auto done = forgetItemRecords(store, itemPath(item->address)); !done)
+        if (auto done = forgetRecordsOf(store, item->address); !done)
             return done;
         if (auto done = removeRows(store, entry->kind, entry->itemId); !done)
             return done;
@@ -517,7 +575,7 @@ VoidResult emptyTrash(Store& store)
         if (!entries)
             return fail(std::move(entries.error()));
         for (const TrashEntry& entry : *entries) {
-            if (auto done = forgetItemRecords(store, itemPath(entry.item)); !done)
+            if (auto done = forgetRecordsOf(store, entry.item); !done)
                 return done;
         }
         const std::string series = "SELECT item_id FROM trash WHERE kind = 'series'";
@@ -528,6 +586,9 @@ VoidResult emptyTrash(Store& store)
                      books + ") OR book_id IN (SELECT id FROM books WHERE series_id IN (" + series +
                      "))",
                  "DELETE FROM books WHERE id IN (" + books + ") OR series_id IN (" + series + ")",
+                 "DELETE FROM bible_entries WHERE id IN (SELECT item_id FROM trash WHERE kind = "
+                 "'entry') OR series_id IN (" +
+                     series + ")",
                  "DELETE FROM series WHERE id IN (" + series + ")",
                  std::string("DELETE FROM trash"),
              }) {

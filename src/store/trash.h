@@ -18,7 +18,8 @@ namespace fenn::store {
 // were. Items in the Trash keep their slugs, so no new sibling takes one meanwhile.
 
 // An item of the tree by its slugs: a series by `series`; a book by `series` and `book`; a
-// chapter by all three.
+// chapter by all three. In the Trash's list a bible entry is kind Entry with the `series` whose
+// bible held it (empty for the workspace's).
 struct ItemAddress
 {
     ItemKind kind = ItemKind::Chapter;
@@ -28,7 +29,7 @@ struct ItemAddress
     bool operator==(const ItemAddress&) const = default;
 };
 
-// "series", "series/book" or "series/book/chapter" (see item_path.h).
+// "series", "series/book" or "series/book/chapter" (see item_path.h); empty for an entry.
 [[nodiscard]] std::string itemPath(const ItemAddress& item);
 
 struct TrashMove
@@ -41,6 +42,10 @@ struct TrashMove
 // parent (or a missing series or book itself) fails with "series '<slug>' not found" or "book
 // '<slug>' not found"; a chapter slug that matches nothing moves nothing and is not an error.
 [[nodiscard]] Result<TrashMove> moveToTrash(Store& store, const ItemAddress& item);
+
+// Moves the bible entry `entryId` (bible.h) to the Trash; returns its id there. An id that names
+// no entry outside the Trash fails with NotFound.
+[[nodiscard]] Result<std::int64_t> moveEntryToTrash(Store& store, std::int64_t entryId);
 
 struct TrashEntry
 {
@@ -112,9 +117,10 @@ struct Restored
 // the parent holds fewer items now). When that parent is in the Trash itself, it comes back
 // first, and so does its own when that is too. With `into`, the item goes last into that parent
 // instead (a series has none: refused); when a sibling there holds its slug, it gets the next
-// free one ("-2", "-3", ...) and its records follow it to its new path. An id the Trash does not
-// hold fails with "nothing in the Trash has id <id>"; a parent named by `into` that is not in
-// the tree as the lookups fail.
+// free one ("-2", "-3", ...) and its records follow it to its new path. An entry always goes back
+// into its own bible (`into` is refused), with its series when that is in the Trash. An id the
+// Trash does not hold fails with "nothing in the Trash has id <id>"; a parent named by `into` that
+// is not in the tree as the lookups fail.
 [[nodiscard]] Result<Restored> restoreFromTrash(Store& store, std::int64_t id,
                                                 const std::optional<RestoreInto>& into = {});
 

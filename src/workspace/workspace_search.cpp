@@ -3,6 +3,7 @@
 #include "document/chapter_document_json.h"
 #include "store/chapter_content.h"
 #include "store/chapter_history.h"
+#include "workspace/plan_search.h"
 
 namespace fenn::workspace {
 namespace {
@@ -21,6 +22,14 @@ std::size_t SearchResults::matchCount() const
     std::size_t count = 0;
     for (const ChapterMatches& chapter : chapters)
         count += chapter.matches.size();
+    return count;
+}
+
+std::size_t SearchResults::planMatchCount() const
+{
+    std::size_t count = 0;
+    for (const PlanMatches& plan : plans)
+        count += plan.matches.size();
     return count;
 }
 
@@ -57,6 +66,10 @@ Result<SearchResults> searchChapters(store::Store& store, const document::TextMa
         });
     if (!read)
         return fail(std::move(read.error()));
+    if (auto plans =
+            searchPlans(store, matcher, scope, unsaved, results.plans, results.unreadablePlans);
+        !plans)
+        return fail(std::move(plans.error()));
     return results;
 }
 

@@ -3,6 +3,7 @@
 #include "document/chapter_search.h"
 #include "document/text_matcher.h"
 #include "host/result.h"
+#include "store/notes.h"
 #include "store/store_access.h"
 
 #include <QString>
@@ -45,6 +46,34 @@ struct FoundMatch
     bool operator==(const FoundMatch&) const = default;
 };
 
+// Find in the workspace also looks in the plans (plan_search.h): the synopses and notes of
+// series, books and chapters, and the bibles' entries (name, aliases, description, notes). Their
+// matches are kept apart from the chapters', never replaced, and opened where they are written.
+struct PlanPlace
+{
+    // Which text of the owner: a synopsis's paragraphs are its lines, a notes page's its blocks;
+    // a name, the aliases (joined by ", ") and a description are one paragraph each.
+    enum class Part { Synopsis, Notes, Name, Aliases, Description };
+    Part part = Part::Notes;
+    store::NoteOwner owner; // the series, book or chapter; or the entry (kind Entry, its id)
+    std::string title;      // "Series › Book › Chapter", or the entry's name
+    std::string kind;       // an entry's kind; empty for the items of the tree
+    bool operator==(const PlanPlace&) const = default;
+};
+
+struct PlanMatches
+{
+    PlanPlace place;
+    std::vector<FoundMatch> matches;
+};
+
+// A notes page whose text cannot be read: searched nowhere.
+struct UnreadablePlan
+{
+    PlanPlace place;
+    std::string reason;
+};
+
 struct ChapterMatches
 {
     ChapterPlace place;
@@ -62,7 +91,12 @@ struct SearchResults
 {
     std::vector<ChapterMatches> chapters; // in tree order, only chapters with a match
     std::vector<UnreadableChapter> unreadable;
+    // Matches in the synopses, notes and bibles (plan_search.h), listed apart from the chapters'.
+    std::vector<PlanMatches> plans;
+    std::vector<UnreadablePlan> unreadablePlans;
+    // The matches in the chapters: what a replace changes.
     std::size_t matchCount() const;
+    std::size_t planMatchCount() const;
 };
 
 // Chapter texts newer than the store's, by chapter key, as they would be stored (the editor's
@@ -70,9 +104,9 @@ struct SearchResults
 using UnsavedTexts = std::map<std::string, std::string>;
 
 // Searches every chapter in `scope`, read in one bulk read of the store, each through the one
-// reader of the chapter format. A chapter with a text in `unsaved` is searched in that text
-// instead of the stored one, so that what is found is what the writer sees. Fails with the
-// store's error.
+// reader of the chapter format, and then the plans in `scope` (searchPlans). A chapter or notes
+// page with a text in `unsaved` is searched in that text instead of the stored one, so that what
+// is found is what the writer sees. Fails with the store's error.
 [[nodiscard]] Result<SearchResults> searchChapters(store::Store& store,
                                                    const document::TextMatcher& matcher,
                                                    const SearchScope& scope,

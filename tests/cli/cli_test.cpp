@@ -567,6 +567,10 @@ TEST_F(CliTest, ReadCommandsNeverWriteTheirInput)
         const ProgramRun trash = runProgram({"trash", in, "--json"});
         EXPECT_EQ(trash.status, kExitOk) << trash.err;
         EXPECT_EQ(trash.out, "[]\n");
+        const ProgramRun outline = runProgram({"outline", in, "--json"});
+        EXPECT_EQ(outline.status, kExitOk) << outline.err;
+        const ProgramRun bible = runProgram({"bible", in});
+        EXPECT_EQ(bible.status, kExitOk) << bible.err;
         EXPECT_EQ(test::readFile(input), before);
         EXPECT_FALSE(QFileInfo::exists(in + "-journal"));
     }
@@ -771,6 +775,131 @@ TEST_F(CliTest, DeleteListRestoreAndEmptyTheTrash)
     EXPECT_EQ(ok({"empty-trash", ws}), "Deleted for good: 1 item, 1 chapter, 0 words.\n");
     EXPECT_EQ(ok({"trash", ws}), "The Trash is empty.\n");
     EXPECT_EQ(ok({"empty-trash", ws}), "The Trash is empty.\n");
+}
+
+TEST_F(CliTest, PlansAndTheBibleOnTheCommandLine)
+{
+    {
+        ASSERT_TRUE(store::openWorkspace(store, workspace).has_value());
+        ASSERT_TRUE(store::saveChapterContent(
+            store, "series-1", "book-1", "chapter-1",
+            R"({"root":{"type":"root","children":[{"type":"paragraph","children":[)"
+            R"({"type":"text","text":"Mara's boat met the Widow. (.*) Mara"}]}]}})"));
+        ASSERT_TRUE(store::addChapter(store, "series-1", "book-1", "Chapter 2").has_value());
+        ASSERT_TRUE(database.close().has_value());
+    }
+    const auto ok = [&](const QStringList& args) {
+        const ProgramRun run = runProgram(args);
+        EXPECT_EQ(run.status, kExitOk) << run.err;
+        EXPECT_EQ(run.err, "");
+        return run.out;
+    };
+    const QStringList chapter{"--series", "series-1", "--book", "book-1", "--chapter", "chapter-1"};
+    EXPECT_EQ(ok(QStringList{"set", ws} + chapter +
+                 QStringList{"--status", " Revised ", "--label", "Mara", "--synopsis",
+                             "They meet.\nRain.", "--target", "10"}),
+              "Set the status to \"Revised\".\nSet the label to \"Mara\".\n"
+              "Set the synopsis (2 lines).\nSet the target to 10 words.\n"
+              "The label \"Mara\" is #e11d48.\n");
+    EXPECT_EQ(ok({"set", ws, "--series", "series-1", "--book", "book-1", "--status", "Idea"}),
+              "Set the status to \"Idea\".\n");
+    EXPECT_EQ(ok({"set", ws, "--series", "series-1", "--synopsis", "A saga."}),
+              "Set the synopsis (1 line).\n");
+    EXPECT_EQ(ok(QStringList{"set", ws} + chapter + QStringList{"--label", "", "--target", "0"}),
+              "Cleared the label.\nRemoved the target.\n");
+
+    EXPECT_EQ(
+        ok({"bible", "add", ws, "--series", "series-1", "--kind", "Character", "--name",
+            "Mara Vell", "--alias", "Mara", "--alias", "the Widow", "--description", "A widow."}),
+        "Added Character \"Mara Vell\" to the bible of Series 1 (id 1).\n");
+    EXPECT_EQ(ok({"bible", "add", ws, "--kind", "Thing", "--name", "(.*)"}),
+              "Added Thing \"(.*)\" to the workspace's bible (id 2).\n");
+    EXPECT_EQ(ok({"bible", "add", ws, "--kind", "Ship", "--name", "Nautilus"}),
+              "Added Ship \"Nautilus\" to the workspace's bible (id 3).\n");
+
+    EXPECT_EQ(ok({"outline", ws}), "Series 1 \u203A Book 1 \u00B7 Idea \u00B7 6 words\n"
+                                   "  1. Chapter 1 \u00B7 Revised \u00B7 6 words\n"
+                                   "     They meet.\n"
+                                   "     Rain.\n"
+                                   "  2. Chapter 2 \u00B7 0 words\n");
+    const auto outline = nlohmann::json::parse(
+        ok({"outline", ws, "--series", "series-1", "--book", "book-1", "--json"}));
+    EXPECT_EQ(outline["series"][0]["books"][0]["chapters"][0],
+              nlohmann::json::parse(R"({"name": "Chapter 1", "slug": "chapter-1",
+                  "status": "Revised", "label": "", "synopsis": "They meet.\nRain.",
+                  "words": 6, "target": 0})"));
+
+    EXPECT_EQ(ok({"bible", ws}),
+              "The workspace's bible\n"
+              "  2  Thing: (.*)\n"
+              "      Series 1 \u203A Book 1 \u203A Chapter 1: 1\n"
+              "  3  Ship: Nautilus\n"
+              "      named in no chapter\n"
+              "The bible of Series 1\n"
+              "  1  Character: Mara Vell (also Mara, the Widow) \u2014 A widow.\n"
+              "      Series 1 \u203A Book 1 \u203A Chapter 1: 3\n");
+    const auto bible = nlohmann::json::parse(ok({"bible", ws, "--series", "series-1", "--json"}));
+    ASSERT_EQ(bible.size(), 1u);
+    EXPECT_EQ(bible[0]["aliases"], nlohmann::json::parse(R"(["Mara", "the Widow"])"));
+    EXPECT_EQ(bible[0]["mentions"], 3);
+    EXPECT_EQ(bible[0]["chapters"][0]["chapterSlug"], "chapter-1");
+    EXPECT_EQ(bible[0]["moreChapters"], 0);
+
+    const std::string found = ok({"find", ws, "widow"});
+    EXPECT_NE(found.find("Character Mara Vell (aliases), paragraph 1: Mara, the Widow\n"),
+              std::string::npos)
+        << found;
+    EXPECT_NE(found.find("Character Mara Vell (description), paragraph 1: A widow.\n"),
+              std::string::npos)
+        << found;
+
+    struct Case
+    {
+        const char* name;
+        QStringList args;
+        int status;
+        std::string reasonPart;
+    };
+    const std::vector<Case> cases{
+        {"set without a change", {"set", ws, "--series", "series-1"}, kExitUsage, "set needs"},
+        {"a series' status",
+         {"set", ws, "--series", "series-1", "--status", "Done"},
+         kExitUsage,
+         "a series has only a synopsis"},
+        {"a target that is no number",
+         QStringList{"set", ws} + chapter + QStringList{"--target", "many"}, kExitUsage,
+         "--target must be a number"},
+        {"no such chapter",
+         {"set", ws, "--series", "series-1", "--book", "book-1", "--chapter", "none", "--status",
+          "Done"},
+         kExitFailure,
+         "chapter 'none' not found"},
+        {"an entry without a name",
+         {"bible", "add", ws, "--kind", "Place"},
+         kExitUsage,
+         "needs --kind and --name"},
+        {"an empty name",
+         {"bible", "add", ws, "--kind", "Place", "--name", " "},
+         kExitFailure,
+         "needs a name"},
+        {"an entry of no series",
+         {"bible", "add", ws, "--series", "nowhere", "--kind", "Place", "--name", "Bath"},
+         kExitFailure,
+         "series 'nowhere' not found"},
+        {"an outline of no book",
+         {"outline", ws, "--series", "series-1", "--book", "nowhere"},
+         kExitFailure,
+         "book 'nowhere' not found"},
+    };
+    const std::string before = test::readFile(workspace);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run = runProgram(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.err.find(c.reasonPart), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(test::readFile(workspace), before);
 }
 
 TEST_F(CliTest, HelpAndVersion)

@@ -43,18 +43,20 @@ protected:
     Store store{database};
 };
 
-// sqlite_sequence keeps the Trash's ids from being reused.
-const SqlRows kAllTables{{json("books")},    {json("chapter_history")}, {json("chapters")},
-                         {json("metadata")}, {json("series")},          {json("sqlite_sequence")},
-                         {json("trash")},    {json("workspace")}};
+// sqlite_sequence keeps the Trash's and the bibles' ids from being reused.
+const SqlRows kAllTables{{json("bible_entries")},   {json("book_plans")},    {json("books")},
+                         {json("chapter_history")}, {json("chapter_plans")}, {json("chapters")},
+                         {json("metadata")},        {json("series")},        {json("series_plans")},
+                         {json("sqlite_sequence")}, {json("trash")},         {json("workspace")}};
 
 TEST_F(SchemaTest, ANewFileGetsEveryTableAtTheCurrentVersion)
 {
     ASSERT_TRUE(openWorkspaceDatabase(store, dir.path("new.fenn")).has_value());
-    EXPECT_EQ(readSchemaVersion(store).value(), 4);
+    EXPECT_EQ(readSchemaVersion(store).value(), 5);
     EXPECT_EQ(tableNames(), kAllTables);
     for (const char* table :
-         {"workspace", "series", "books", "chapters", "chapter_history", "trash"})
+         {"workspace", "series", "books", "chapters", "chapter_history", "trash", "series_plans",
+          "book_plans", "chapter_plans", "bible_entries"})
         EXPECT_EQ(query(std::string("SELECT count(*) FROM ") + table), (SqlRows{{json(0)}})) << table;
     // Only its id, given at its first open.
     EXPECT_EQ(query("SELECT key, length(value) FROM metadata"),
@@ -70,10 +72,9 @@ TEST_F(SchemaTest, OlderFilesAreMigratedAndKeepTheirRows)
         int version;
     };
     const Case cases[] = {
-        {"version 1", 1, 1},
-        {"version 0 holding the version 1 tables (an interrupted open)", 1, 0},
-        {"version 2", 2, 2},
-        {"version 3", 3, 3},
+        {"version 1", 1, 1}, {"version 0 holding the version 1 tables (an interrupted open)", 1, 0},
+        {"version 2", 2, 2}, {"version 3", 3, 3},
+        {"version 4", 4, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,14 +82,39 @@ TEST_F(SchemaTest, OlderFilesAreMigratedAndKeepTheirRows)
         prepareFile(path, c.migrationsApplied, c.version);
         run("INSERT INTO workspace (id, name) VALUES (1, 'Mine')");
         ASSERT_TRUE(openWorkspaceDatabase(store, path).has_value());
-        EXPECT_EQ(readSchemaVersion(store).value(), 4);
+        EXPECT_EQ(readSchemaVersion(store).value(), 5);
         EXPECT_EQ(tableNames(), kAllTables);
         EXPECT_EQ(query("SELECT name FROM workspace"), (SqlRows{{json("Mine")}}));
         EXPECT_EQ(query("SELECT count(*) FROM trash"), (SqlRows{{json(0)}})) << "an empty Trash";
         EXPECT_EQ(query("SELECT count(*) FROM pragma_table_info('chapter_history') "
                         "WHERE name = 'label'"),
                   (SqlRows{{json(1)}}));
+        EXPECT_EQ(query("SELECT (SELECT count(*) FROM chapter_plans) + "
+                        "(SELECT count(*) FROM bible_entries)"),
+                  (SqlRows{{json(0)}}))
+            << "empty plans";
     }
+}
+
+// The Trash is made again to take bible entries: what it held stays, under the same ids, and the
+// ids it gave before are never given again.
+TEST_F(SchemaTest, AVersion4TrashKeepsItsEntriesAndIds)
+{
+    const std::string path = dir.path("trash.fenn");
+    prepareFile(path, 4, 4);
+    run("INSERT INTO trash (kind, item_id, position, deleted_at) VALUES "
+        "('series', 7, 0, 'then'), ('chapter', 9, 2, 'later'), ('book', 8, 1, 'gone')");
+    run("DELETE FROM trash WHERE kind = 'book'");
+    ASSERT_TRUE(openWorkspaceDatabase(store, path).has_value());
+    EXPECT_EQ(query("SELECT id, kind, item_id, position, deleted_at FROM trash ORDER BY id"),
+              (SqlRows{{json(1), json("series"), json(7), json(0), json("then")},
+                       {json(2), json("chapter"), json(9), json(2), json("later")}}));
+    run("INSERT INTO trash (kind, item_id, position) VALUES ('entry', 1, 0)");
+    EXPECT_EQ(query("SELECT max(id) FROM trash"), (SqlRows{{json(4)}})) << "id 3 was given once";
+    EXPECT_EQ(storeRun(store, "INSERT INTO trash (kind, item_id, position) VALUES ('note', 1, 0)")
+                  .error()
+                  .message,
+              "CHECK constraint failed: kind IN ('series', 'book', 'chapter', 'entry')");
 }
 
 TEST_F(SchemaTest, ACurrentFileRunsNoMigrationAndIsClaimedOnce)

@@ -219,6 +219,38 @@ TEST_F(StructureOpsTest, MovesSwapNeighboursAndStopAtTheEnds)
               "sequel");
 }
 
+// A drag puts a chapter anywhere among its siblings in one step; chapters in the Trash keep no
+// place, and every position stays 0 to n-1.
+TEST_F(StructureOpsTest, AChapterMovedToAPlaceKeepsTheOthersInOrder)
+{
+    for (const char* name : {"A", "B", "C", "D"})
+        ok(addChapter(store, "series-1", "book-1", name));
+    ok(deleteChapter(store, "series-1", "book-1", "chapter-1"));
+    struct Case
+    {
+        const char* slug;
+        std::int64_t index;
+        const char* order;
+    };
+    const Case cases[] = {
+        {"a", 2, "B C A D "},  {"a", 0, "A B C D "},  {"d", 0, "D A B C "},
+        {"d", 99, "A B C D "}, {"b", -5, "B A C D "}, {"nothing", 1, "B A C D "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.slug) + " to " + std::to_string(c.index));
+        const auto moved = ok(moveChapterTo(store, "series-1", "book-1", c.slug, c.index));
+        std::string names;
+        for (const auto& chapter : moved.series.at(0).books.at(0).chapters)
+            names += chapter.name + " ";
+        EXPECT_EQ(names, c.order);
+    }
+    EXPECT_EQ(query("SELECT group_concat(position, ' ') FROM (SELECT position FROM chapters "
+                    "WHERE slug != 'chapter-1' ORDER BY position)"),
+              (SqlRows{{json("0 1 2 3")}}));
+    EXPECT_EQ(moveChapterTo(store, "series-1", "nowhere", "a", 0).error().kind,
+              ErrorKind::NotFound);
+}
+
 // A delete takes the item out of the tree and closes the gap; its rows, children and snapshots
 // wait in the Trash.
 TEST_F(StructureOpsTest, DeletesMoveToTheTrashAndCloseTheGap)

@@ -1,8 +1,11 @@
 // Search and replace across the stored chapters of a workspace.
 
 #include "document/chapter_document_json.h"
+#include "store/bible.h"
 #include "store/chapter_content.h"
 #include "store/chapter_history.h"
+#include "store/notes.h"
+#include "store/plans.h"
 #include "store/structure_ops.h"
 #include "store/workspace_file.h"
 #include "support/temp_dir.h"
@@ -158,6 +161,60 @@ TEST_F(WorkspaceSearchTest, AChapterThatCannotBeReadIsNamedAndNeverChanged)
     ASSERT_TRUE(outcome.has_value());
     EXPECT_EQ(*outcome, (ReplaceOutcome{0, 0}));
     EXPECT_EQ(content("series-1", "book-1", "chapter-2"), unreadable);
+}
+
+// The synopses, notes and bibles are searched with the chapters but listed apart, each where it
+// is written; a replace never touches them.
+TEST_F(WorkspaceSearchTest, PlansAreFoundApartWithinTheScopeAndNeverReplaced)
+{
+    using Kind = store::ItemKind;
+    using Part = PlanPlace::Part;
+    const store::ItemAddress chapter{Kind::Chapter, "series-1", "book-1", "chapter-2"};
+    const store::ItemAddress book{Kind::Book, "series-1", "book-2", {}};
+    ASSERT_TRUE(store::setItemPlanField(store, chapter, store::PlanField::Synopsis,
+                                        "Calm.\nMara returns."));
+    ASSERT_TRUE(store::saveNotes(store, {book}, stored({{run("Ask Mara.")}, {run("mara!")}})));
+    const auto entry = store::addBibleEntry(
+        store, {0, "series-2", "Character", "Mara Vell", {"The Widow", "Mara"}, "Mara's aunt."});
+    ASSERT_TRUE(entry.has_value());
+    ASSERT_TRUE(store::addBibleEntry(store, {0, "", "Place", "Harbour", {}, "No one."}));
+    ASSERT_TRUE(store::saveNotes(store, {{Kind::Entry, {}, {}, {}}, *entry},
+                                 R"({"root":{"type":"root","children":[{"type":"poem"}]}})"));
+
+    const auto all = searchChapters(store, matcher("mara"), {});
+    ASSERT_TRUE(all.has_value());
+    std::vector<std::string> places;
+    for (const PlanMatches& plan : all->plans)
+        places.push_back(plan.place.title + " " + std::to_string(int(plan.place.part)) + ": " +
+                         std::to_string(plan.matches.size()));
+    EXPECT_EQ(places, (std::vector<std::string>{
+                          "Series 1 \u203A Book 1 \u203A Chapter 2 " +
+                              std::to_string(int(Part::Synopsis)) + ": 1",
+                          "Series 1 \u203A Book 2 " + std::to_string(int(Part::Notes)) + ": 2",
+                          "Mara Vell " + std::to_string(int(Part::Name)) + ": 1",
+                          "Mara Vell " + std::to_string(int(Part::Aliases)) + ": 1",
+                          "Mara Vell " + std::to_string(int(Part::Description)) + ": 1",
+                      }));
+    EXPECT_EQ(all->plans[0].matches[0].paragraph, 1u) << "the synopsis's second line";
+    EXPECT_EQ(all->plans[1].matches[1].paragraph, 1u);
+    EXPECT_EQ(all->plans[2].place.owner.entryId, *entry);
+    EXPECT_EQ(all->planMatchCount(), 6u);
+    EXPECT_EQ(all->matchCount(), 4u) << "the chapters' alone";
+    ASSERT_EQ(all->unreadablePlans.size(), 1u);
+    EXPECT_EQ(all->unreadablePlans.front().place.title, "Mara Vell");
+
+    // Unsaved notes are searched as the writer sees them.
+    const UnsavedTexts unsaved{{store::noteKey({book}), stored({{run("Nothing.")}})}};
+    EXPECT_EQ(searchChapters(store, matcher("mara"), {}, unsaved)->planMatchCount(), 4u);
+
+    EXPECT_EQ(searchChapters(store, matcher("mara"), {"series-1", "book-2"})->plans.size(), 1u);
+    EXPECT_EQ(searchChapters(store, matcher("mara"), {"series-2", ""})->plans.size(), 3u);
+    EXPECT_EQ(searchChapters(store, matcher("no one"), {})->plans.size(), 1u)
+        << "the workspace's bible, in the whole workspace only";
+    EXPECT_EQ(searchChapters(store, matcher("no one"), {"series-2", ""})->plans.size(), 0u);
+
+    ASSERT_TRUE(replaceInChapters(store, matcher("mara"), "Nell", {}));
+    EXPECT_EQ(searchChapters(store, matcher("mara"), {})->planMatchCount(), 6u);
 }
 
 } // namespace

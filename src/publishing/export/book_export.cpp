@@ -4,6 +4,7 @@
 #include "publishing/export/docx_writer.h"
 #include "publishing/export/epub_writer.h"
 #include "publishing/export/pdf_writer.h"
+#include "publishing/export/plan_texts.h"
 #include "publishing/export/workspace_archive.h"
 #include "publishing/formats/book_chapter.h"
 #include "store/chapter_content.h"
@@ -120,8 +121,12 @@ Result<ArchiveOutcome> exportWorkspaceArchive(store::Store& store, const store::
             return std::nullopt;
         return std::move(found->second);
     };
-    auto built = product(buildWorkspaceArchive(archived, textOf, std::chrono::system_clock::now()),
-                         tree.name, ".zip");
+    auto plans = readArchivePlanTexts(store);
+    if (!plans)
+        return fail(plans.error());
+    auto built = product(
+        buildWorkspaceArchive(archived, textOf, std::chrono::system_clock::now(), *plans),
+        tree.name, ".zip");
     if (!built)
         return fail(std::move(built.error()));
     outcome.product = std::move(*built);

@@ -2,6 +2,7 @@
 
 #include "publishing/formats/archive_entry_names.h"
 #include "publishing/formats/zip_writer.h"
+#include "store/item_path.h"
 
 #include <nlohmann/json.hpp>
 
@@ -79,31 +80,72 @@ std::string workspaceManifestJson(const store::WorkspaceTree& tree)
 }
 
 Result<std::string> buildWorkspaceArchive(const store::WorkspaceTree& tree,
-                                          const ChapterTextLookup& textOf, ExportTime exportTime)
+                                          const ChapterTextLookup& textOf, ExportTime exportTime,
+                                          const ArchivePlanTexts& plans)
 {
     constexpr const char* kManifestName = "manifest.json";
     std::string manifest = workspaceManifestJson(tree);
     ZipWriter zip(toTimeT(exportTime), 0);
-    // Slugs come from the file: they name entries only in their safe form (the manifest keeps
-    // them as they are).
+    // Slugs and entry names come from the file: they name entries only in their safe form (the
+    // manifest keeps them as they are).
     ArchiveEntryNames names{kManifestName};
+    const auto planOf = [&](const std::string& path) -> const std::string* {
+        const auto found = plans.items.find(path);
+        return found == plans.items.end() ? nullptr : &found->second;
+    };
+    const auto addBible = [&](const std::string& parent, const std::string& series) {
+        const auto bible = plans.bibles.find(series);
+        if (bible == plans.bibles.end() || bible->second.empty())
+            return;
+        const std::string folder = parent + names.add(parent, "bible") + "/";
+        zip.addFolder(folder);
+        std::map<std::string, std::string> kindFolders;
+        for (const ArchivePlanTexts::Entry& entry : bible->second) {
+            auto [kind, added] = kindFolders.try_emplace(entry.kind);
+            if (added) {
+                kind->second = folder + names.add(folder, entry.kind) + "/";
+                zip.addFolder(kind->second);
+            }
+            zip.addStored(kind->second + names.add(kind->second, entry.name, ".txt"), entry.text);
+        }
+    };
     for (const store::SeriesNode& series : tree.series) {
         std::string seriesFolder;
-        for (const store::BookNode& book : series.books) {
-            if (book.chapters.empty())
-                continue;
+        const auto openSeries = [&] {
             if (seriesFolder.empty()) {
                 seriesFolder = names.add("", series.slug) + "/";
                 zip.addFolder(seriesFolder);
             }
+        };
+        for (const store::BookNode& book : series.books) {
+            const std::string path = store::bookPath(series.slug, book.slug);
+            const std::string* bookPlan = planOf(path);
+            if (book.chapters.empty() && !bookPlan)
+                continue;
+            openSeries();
             const std::string bookFolder = seriesFolder + names.add(seriesFolder, book.slug) + "/";
             zip.addFolder(bookFolder);
             for (const store::ChapterRef& chapter : book.chapters) {
                 zip.addStored(bookFolder + names.add(bookFolder, chapter.slug, ".txt"),
                               textOf(series.slug, book.slug, chapter.slug).value_or(""));
+                if (const std::string* plan =
+                        planOf(store::chapterPath(series.slug, book.slug, chapter.slug)))
+                    zip.addStored(bookFolder + names.add(bookFolder, chapter.slug, ".notes.txt"),
+                                  *plan);
             }
+            if (bookPlan)
+                zip.addStored(bookFolder + names.add(bookFolder, "notes", ".txt"), *bookPlan);
         }
+        const std::string* seriesPlan = planOf(series.slug);
+        const auto bible = plans.bibles.find(series.slug);
+        if (!seriesPlan && (bible == plans.bibles.end() || bible->second.empty()))
+            continue;
+        openSeries();
+        if (seriesPlan)
+            zip.addStored(seriesFolder + names.add(seriesFolder, "notes", ".txt"), *seriesPlan);
+        addBible(seriesFolder, series.slug);
     }
+    addBible("", "");
     zip.addStored(kManifestName, std::move(manifest));
     return zip.finish();
 }

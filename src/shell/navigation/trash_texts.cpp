@@ -37,6 +37,8 @@ QString deleteForGoodTitle(const QString& name)
 QString deleteForGoodMessage(store::ItemKind kind, const workspace::WordsInChapters& lost,
                              const QLocale& locale)
 {
+    if (kind == store::ItemKind::Entry)
+        return "The entry and its notes will be lost. This cannot be undone.";
     const QString what = kind == store::ItemKind::Chapter
                              ? countedText(lost.words, "word", "words", locale)
                              : chaptersAndWords(lost, locale);
@@ -68,8 +70,14 @@ TrashRowTexts trashRowTexts(const workspace::TrashItem& item, const QDateTime& n
     else if (entry.item.kind == store::ItemKind::Chapter)
         where = QString::fromStdString(entry.seriesName) + " \u203A " +
                 QString::fromStdString(entry.bookName);
+    else if (entry.item.kind == store::ItemKind::Entry)
+        where = entry.item.series.empty()
+                    ? QStringLiteral("Workspace bible")
+                    : QString::fromStdString(entry.seriesName) + QStringLiteral(" bible");
     return {kind, QString::fromStdString(entry.name), where,
-            countedText(item.words, "word", "words", locale),
+            entry.item.kind == store::ItemKind::Entry
+                ? QString()
+                : countedText(item.words, "word", "words", locale),
             relativeSnapshotTime(parseSavedAt(entry.deletedAt), now, locale)};
 }
 

@@ -16,8 +16,9 @@ void logFailure(const char* action, const std::string& error)
 }
 
 // The selection that shows a restored item: a chapter itself, a book or series with its first
-// book and chapter.
-Selection selectionOf(const store::WorkspaceTree& tree, const store::ItemAddress& item)
+// book and chapter; a bible entry, which is in no place of the tree, leaves it as it is.
+Selection selectionOf(const store::WorkspaceTree& tree, const store::ItemAddress& item,
+                      const Selection& current)
 {
     switch (item.kind) {
     case store::ItemKind::Series:
@@ -26,6 +27,8 @@ Selection selectionOf(const store::WorkspaceTree& tree, const store::ItemAddress
         return selectBook(tree, {item.series, {}, {}}, item.book);
     case store::ItemKind::Chapter:
         break;
+    case store::ItemKind::Entry:
+        return current;
     }
     return {item.series, item.book, item.chapter};
 }
@@ -96,7 +99,7 @@ void WorkspaceController::restoreFromTrash(std::int64_t id)
     }
     expireUndo(id);
     m_state.workspaceTree = std::move(restored->tree);
-    setSelection(selectionOf(m_state.workspaceTree, restored->item));
+    setSelection(selectionOf(m_state.workspaceTree, restored->item, m_state.selection));
     emit noticeRequested(restoredText(name), false);
 }
 
