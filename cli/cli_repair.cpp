@@ -31,16 +31,20 @@ std::string checkOutput(const std::string& path, const workspace::CheckReport& r
 
 std::string recoveryOutput(const std::string& targetPath, const workspace::RecoveryReport& report)
 {
-    // What the Trash held is among the counts above, and named only when there was some.
-    const std::string trashed =
-        report.trashed > 0
-            ? fmt::format(", {} in the Trash", counted(report.trashed, "item", "items"))
-            : std::string();
+    // Plans, bible entries and what the Trash held are named only when there were some (the
+    // Trash's items are among the counts before them).
+    std::string more;
+    if (report.plans > 0)
+        more += ", " + counted(report.plans, "plan", "plans");
+    if (report.entries > 0)
+        more += ", " + counted(report.entries, "bible entry", "bible entries");
+    if (report.trashed > 0)
+        more += fmt::format(", {} in the Trash", counted(report.trashed, "item", "items"));
     std::string text = fmt::format(
         "{}: {}, {}, {}, {}, {}{}\n", targetPath, counted(report.series, "series", "series"),
         counted(report.books, "book", "books"), counted(report.chapters, "chapter", "chapters"),
         counted(report.snapshots, "snapshot", "snapshots"),
-        counted(report.metadata, "metadata entry", "metadata entries"), trashed);
+        counted(report.metadata, "metadata entry", "metadata entries"), more);
     if (!report.unreadableChapters.empty()) {
         text += "Chapters without a text that can be read:\n";
         for (const workspace::Damage& chapter : report.unreadableChapters)

@@ -65,8 +65,9 @@ public:
         auto copied = store::inTransaction(m_target, [&]() -> VoidResult {
             for (auto step :
                  {&Recovery::copyWorkspaceRow, &Recovery::copySeries, &Recovery::copyBooks,
-                  &Recovery::copyChapters, &Recovery::copySnapshots, &Recovery::copyMetadata,
-                  &Recovery::copyTrash, &Recovery::renumber})
+                  &Recovery::copyChapters, &Recovery::copySnapshots, &Recovery::copyPlans,
+                  &Recovery::copyBibleEntries, &Recovery::copyMetadata, &Recovery::copyTrash,
+                  &Recovery::renumber})
                 if (auto done = (this->*step)(); !done)
                     return done;
             return {};
@@ -314,6 +315,71 @@ private:
         return {};
     }
 
+    // The plans of the items that came across (synopsis, notes, status and label), their texts
+    // as the file stored them.
+    VoidResult copyPlans()
+    {
+        const auto copyTable = [&](const std::string& table, auto&& present) -> VoidResult {
+            for (const std::int64_t id : rowIds(table, m_report.lostOther)) {
+                auto row = rowOf("item_id, CAST(status AS BLOB), CAST(label AS BLOB), "
+                                 "CAST(synopsis AS BLOB), CAST(notes AS BLOB)",
+                                 table, id);
+                if (!row || !present(store::integerOf(row->front()))) {
+                    ++m_report.lostOther;
+                    continue;
+                }
+                if (auto done = insert("INSERT INTO " + table +
+                                           " (item_id, status, label, synopsis, notes) "
+                                           "VALUES (?, ?, ?, ?, ?)",
+                                       {row->front(), bytesOf((*row)[1]), bytesOf((*row)[2]),
+                                        bytesOf((*row)[3]), bytesOf((*row)[4])});
+                    !done)
+                    return done;
+                ++m_report.plans;
+            }
+            return VoidResult{};
+        };
+        if (auto done = copyTable("series_plans",
+                                  [&](std::int64_t item) { return m_series.contains(item); });
+            !done)
+            return done;
+        if (auto done =
+                copyTable("book_plans", [&](std::int64_t item) { return m_books.contains(item); });
+            !done)
+            return done;
+        return copyTable("chapter_plans",
+                         [&](std::int64_t item) { return m_chapters.contains(item); });
+    }
+
+    // The bibles' entries with their ids: the workspace's, and those of the series that came
+    // across; an entry of a series that was lost goes into the workspace's bible.
+    VoidResult copyBibleEntries()
+    {
+        for (const std::int64_t id : rowIds("bible_entries", m_report.lostOther)) {
+            auto row = rowOf("series_id, CAST(kind AS BLOB), CAST(name AS BLOB), "
+                             "CAST(aliases AS BLOB), CAST(description AS BLOB), "
+                             "CAST(notes AS BLOB)",
+                             "bible_entries", id);
+            if (!row) {
+                ++m_report.lostOther;
+                continue;
+            }
+            const SqlValue series =
+                row->front().is_null() || !m_series.contains(store::integerOf(row->front()))
+                    ? SqlValue(nullptr)
+                    : row->front();
+            if (auto done = insert("INSERT INTO bible_entries (id, series_id, kind, name, "
+                                   "aliases, description, notes) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                                   {id, series, bytesOf((*row)[1]), bytesOf((*row)[2]),
+                                    bytesOf((*row)[3]), bytesOf((*row)[4]), bytesOf((*row)[5])});
+                !done)
+                return done;
+            m_entries.insert(id);
+            ++m_report.entries;
+        }
+        return {};
+    }
+
     VoidResult copyMetadata()
     {
         for (const std::int64_t id : rowIds("metadata", m_report.lostOther)) {
@@ -348,6 +414,7 @@ private:
                 kind == "series"    ? m_series.contains(item) && item != m_orphanSeries.value_or(0)
                 : kind == "book"    ? m_books.contains(item) && item != m_orphanBook.value_or(0)
                 : kind == "chapter" ? m_chapters.contains(item)
+                : kind == "entry"   ? m_entries.contains(item)
                                     : false;
             if (!present) {
                 ++m_report.lostOther;
@@ -389,6 +456,7 @@ private:
     std::map<std::int64_t, std::string> m_series; // id -> name
     std::map<std::int64_t, std::string> m_books;  // id -> "Series › Book"
     std::set<std::int64_t> m_chapters;
+    std::set<std::int64_t> m_entries;
     std::set<std::string> m_seriesSlugs;
     std::set<std::string> m_orphanBookSlugs;
     std::set<std::string> m_orphanChapterSlugs;

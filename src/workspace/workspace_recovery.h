@@ -16,6 +16,8 @@ struct RecoveryReport
     std::size_t chapters = 0;
     std::size_t snapshots = 0;
     std::size_t metadata = 0;
+    std::size_t plans = 0;   // items' synopses, notes, statuses and labels
+    std::size_t entries = 0; // the bibles' entries
     // The rows of the Trash that came across with their items (still in the Trash).
     std::size_t trashed = 0;
     // Chapters that came across without a text the editor can read: with no text at all when the

@@ -4,7 +4,9 @@
 #include "host/database.h"
 #include "store/chapter_content.h"
 #include "store/chapter_history.h"
+#include "store/bible.h"
 #include "store/metadata.h"
+#include "store/plans.h"
 #include "store/schema.h"
 #include "store/store_fixture.h"
 #include "store/structure_ops.h"
@@ -82,6 +84,56 @@ TEST_F(WorkspaceRecoveryTest, ASoundWorkspaceComesAcrossWhole)
     EXPECT_EQ(store::getMetadata(store, "settings").value_or(std::nullopt),
               R"({"editorFontSize":20})");
     EXPECT_EQ(store::listChapterSnapshots(store, "series-1", "book-1", "chapter-1")->size(), 1u);
+}
+
+// The plans and the bibles are the writer's text too: a chapter's synopsis and status, and the
+// entries of a series' bible and of the workspace's, come across with their ids.
+TEST_F(WorkspaceRecoveryTest, PlansAndBibleEntriesComeAcross)
+{
+    const store::ItemAddress chapter{store::ItemKind::Chapter, "series-1", "book-1", "chapter-1"};
+    {
+        host::Database database;
+        store::Store store(database);
+        ASSERT_TRUE(store::openWorkspace(store, source).has_value());
+        ASSERT_TRUE(store::setItemPlanField(store, chapter, store::PlanField::Synopsis,
+                                            "Anna crosses the river.")
+                        .has_value());
+        ASSERT_TRUE(store::setItemPlanField(store, chapter, store::PlanField::Status, "Revised")
+                        .has_value());
+        for (const std::string series : {"series-1", ""})
+            ASSERT_TRUE(store::addBibleEntry(store, {.seriesSlug = series,
+                                                     .kind = "Character",
+                                                     .name = series.empty() ? "Ferryman" : "Anna",
+                                                     .aliases = {"Annie"},
+                                                     .description = "The one who crosses."})
+                            .has_value());
+        const auto binned = store::addBibleEntry(store, {.seriesSlug = "series-1",
+                                                         .kind = "Place",
+                                                         .name = "The Mill",
+                                                         .aliases = {},
+                                                         .description = ""});
+        ASSERT_TRUE(binned.has_value());
+        ASSERT_TRUE(store::moveEntryToTrash(store, *binned).has_value());
+    }
+    const auto report = recoverWorkspace(source, target, ExistingTarget::Refuse);
+    ASSERT_TRUE(report.has_value()) << report.error().message;
+    EXPECT_EQ(report->plans, 1u);
+    EXPECT_EQ(report->entries, 3u);
+    EXPECT_EQ(report->trashed, 1u) << "the deleted entry stays in the Trash";
+
+    host::Database database;
+    store::Store store(database);
+    ASSERT_TRUE(store::openWorkspace(store, target).has_value());
+    const auto plan = store::loadItemPlan(store, chapter);
+    ASSERT_TRUE(plan.has_value()) << plan.error().message;
+    EXPECT_EQ(plan->plan.synopsis, "Anna crosses the river.");
+    EXPECT_EQ(plan->plan.status, "Revised");
+    const auto entries = store::loadBibleEntries(store);
+    ASSERT_TRUE(entries.has_value()) << entries.error().message;
+    ASSERT_EQ(entries->size(), 2u) << "the entry in the Trash is not in the bible";
+    EXPECT_EQ(entries->at(0).name, "Ferryman") << "the workspace's bible first";
+    EXPECT_EQ(entries->at(1).seriesSlug, "series-1");
+    EXPECT_EQ(entries->at(1).aliases, (std::vector<std::string>{"Annie"}));
 }
 
 // Rows whose parent is lost (here left behind by another program, foreign keys off) are not
