@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <variant>
@@ -47,12 +48,14 @@ Commands:
                                  the book; named NAME, or after the document's title or
                                  file name; chapters split by RULE (heading1, heading2,
                                  chapter-lines, one-chapter), or as the file calls for
-  find WORKSPACE TEXT [--case] [--words] [--regex] [--json]
+  find WORKSPACE TEXT [--case] [--words] [--regex] [--json] [--count]
                                  print every match of TEXT in the chapters, as the app's
                                  search finds it: series, book and chapter, paragraph number
                                  and a line of context (a JSON array with --json); --case
                                  matches case, --words whole words only, --regex reads TEXT
-                                 as a regular expression; "--" before a TEXT starting with "-"
+                                 as a regular expression; "--" before a TEXT starting with "-";
+                                 --count prints only how many matches there are (with --json,
+                                 the matches and the chapters holding them)
   stats WORKSPACE [--json]       print the words of the workspace, its series, books and
                                  chapters (with their targets), today's words against the
                                  daily goal, the streak, and the words of the last 30 days
@@ -318,7 +321,8 @@ private:
 
     int find(const std::vector<std::string>& args)
     {
-        const auto parsed = parseLine(args, {}, {"--case", "--words", "--regex", "--json"});
+        const auto parsed =
+            parseLine(args, {}, {"--case", "--words", "--regex", "--json", "--count"});
         if (const auto* error = std::get_if<UsageError>(&parsed))
             return usage(error->reason);
         const auto& line = std::get<ParsedLine>(parsed);
@@ -336,13 +340,34 @@ private:
         const auto opened = openExistingWorkspace(m_store, line.words[0]);
         if (!opened)
             return failure(opened.error());
-        const auto found = workspace::searchChapters(m_store, *matcher, {});
-        if (!found)
-            return failure(found.error());
-        for (const workspace::UnreadableChapter& chapter : found->unreadable)
-            m_err << "fenn: not searched, cannot be read: " << placeName(chapter.place) << " ("
-                  << chapter.reason << ")\n";
-        m_out << findOutput(*found, line.flags.contains("--json"));
+        const bool json = line.flags.contains("--json");
+        const bool countOnly = line.flags.contains("--count");
+        // Matches are printed, or counted, chapter by chapter as they are found.
+        FindPrinter printer(m_out, json);
+        std::size_t matches = 0;
+        std::size_t chapters = 0;
+        const auto searched = workspace::scanChapters(
+            m_store, *matcher, {}, {}, countOnly ? 0 : workspace::kListEveryMatch,
+            [&](workspace::ChapterMatches& chapter) -> VoidResult {
+                matches += chapter.count;
+                ++chapters;
+                if (!countOnly)
+                    printer.print(chapter);
+                return {};
+            },
+            [&](workspace::UnreadableChapter& chapter) {
+                m_err << "fenn: not searched, cannot be read: " << placeName(chapter.place)
+                      << " (" << chapter.reason << ")\n";
+            });
+        if (!searched)
+            return failure(searched.error());
+        if (!countOnly)
+            printer.finish();
+        else if (json)
+            m_out << nlohmann::ordered_json{{"matches", matches}, {"chapters", chapters}}.dump()
+                  << '\n';
+        else
+            m_out << matches << '\n';
         return kExitOk;
     }
 

@@ -8,13 +8,16 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Calls `print(place, match, before, found, after)` for every match, the context as UTF-8.
-template <typename Print> void forEachMatch(const workspace::SearchResults& results, Print&& print)
+// `text` indented by `indent` on every line, as an element of an array dumped with that indent.
+std::string indented(const std::string& text, const std::string& indent)
 {
-    for (const workspace::ChapterMatches& chapter : results.chapters)
-        for (const workspace::FoundMatch& match : chapter.matches)
-            print(chapter.place, match, match.context.before.toStdString(),
-                  match.context.match.toStdString(), match.context.after.toStdString());
+    std::string out = indent;
+    for (const char c : text) {
+        out += c;
+        if (c == '\n')
+            out += indent;
+    }
+    return out;
 }
 
 } // namespace
@@ -25,34 +28,36 @@ std::string placeName(const workspace::ChapterPlace& place)
                        place.chapterName);
 }
 
-std::string findOutput(const workspace::SearchResults& results, bool json)
+void FindPrinter::print(const workspace::ChapterMatches& chapter)
 {
-    if (!json) {
-        std::string lines;
-        forEachMatch(results, [&](const workspace::ChapterPlace& place,
-                                  const workspace::FoundMatch& match, const std::string& before,
-                                  const std::string& found, const std::string& after) {
-            lines += fmt::format("{}, paragraph {}: {}{}{}\n", placeName(place),
+    const workspace::ChapterPlace& place = chapter.place;
+    for (const workspace::FoundMatch& match : chapter.matches) {
+        const std::string before = match.context.before.toStdString();
+        const std::string found = match.context.match.toStdString();
+        const std::string after = match.context.after.toStdString();
+        if (!m_json) {
+            m_out << fmt::format("{}, paragraph {}: {}{}{}\n", placeName(place),
                                  match.paragraph + 1, before, found, after);
-        });
-        return lines;
+            continue;
+        }
+        // The array is written as nlohmann dumps one with an indent of 2, an element at a time.
+        const Json object{{"series", place.seriesName},   {"book", place.bookName},
+                          {"chapter", place.chapterName}, {"seriesSlug", place.seriesSlug},
+                          {"bookSlug", place.bookSlug},   {"chapterSlug", place.chapterSlug},
+                          {"paragraph", match.paragraph + 1},
+                          {"before", before},             {"match", found},
+                          {"after", after}};
+        m_out << (m_printedAny ? ",\n" : "[\n")
+              << indented(object.dump(2, ' ', false, Json::error_handler_t::replace), "  ");
+        m_printedAny = true;
     }
-    Json matches = Json::array();
-    forEachMatch(results, [&](const workspace::ChapterPlace& place, const workspace::FoundMatch& match,
-                              const std::string& before, const std::string& found,
-                              const std::string& after) {
-        matches.push_back(Json{{"series", place.seriesName},
-                               {"book", place.bookName},
-                               {"chapter", place.chapterName},
-                               {"seriesSlug", place.seriesSlug},
-                               {"bookSlug", place.bookSlug},
-                               {"chapterSlug", place.chapterSlug},
-                               {"paragraph", match.paragraph + 1},
-                               {"before", before},
-                               {"match", found},
-                               {"after", after}});
-    });
-    return matches.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+}
+
+void FindPrinter::finish()
+{
+    if (m_json)
+        m_out << (m_printedAny ? "\n]\n" : "[]\n");
+    m_out.flush();
 }
 
 } // namespace fenn::cli

@@ -141,13 +141,16 @@ QString visibleText(const Block& block)
     return text;
 }
 
-std::size_t replaceInChapter(ChapterDocument& chapter, const TextMatcher& matcher,
-                             const QString& replacement)
+Result<std::size_t> replaceInChapter(ChapterDocument& chapter, const TextMatcher& matcher,
+                                     const QString& replacement)
 {
     std::size_t replaced = 0;
     for (Block& block : chapter.blocks) {
         const QString text = visibleText(block);
-        const std::vector<TextRange> matches = matcher.matchesIn(text);
+        const auto found = matcher.matchesIn(text);
+        if (!found)
+            return fail(found.error());
+        const std::vector<TextRange>& matches = *found;
         if (matches.empty())
             continue;
         BlockRebuilder rebuilt(block);

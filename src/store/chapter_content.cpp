@@ -1,7 +1,10 @@
 #include "chapter_content.h"
 
 #include "host/json_text.h"
+#include "host/job_progress.h"
 #include "sql_rows.h"
+
+#include <optional>
 
 namespace fenn::store {
 
@@ -37,24 +40,49 @@ Result<SqlRows> queryChapter(Store& store, const char* columns, const std::strin
 }
 
 // Chapter records in series, book and chapter position order, each made by
-// `makeRecord(SqlRow&)` from a row of the `columns` followed by the chapter's content and handed
-// to `onRecord(Record&)` as its row is read; each record takes over its row's stored text.
+// `makeRecord(SqlRow&, std::string content)` from a row of the `columns` and the chapter's content
+// and handed to `onRecord(Record&)`. The order and the names are read first, in one query;
+// then each chapter's text by a query of its own. So no chapter's text goes through SQLite's
+// sorter, a reader on a connection of its own holds the file only for one chapter at a time
+// (the writer's saves wait no longer than that), and `onRecord` may use the store. A chapter
+// deleted once the order was read is passed over.
 template <typename Record, typename MakeRecord, typename OnRecord>
 VoidResult readOrderedChapters(Store& store, const std::string& columns, const std::string& filter,
-                               SqlParams params, MakeRecord makeRecord, OnRecord onRecord)
+                               SqlParams params, MakeRecord makeRecord, OnRecord onRecord,
+                               host::JobProgress* progress)
 {
-    return storeQueryEach(
-        store,
-        "SELECT " + columns + ", chapters.content" + kChapterJoin + filter +
-            " ORDER BY series.position, books.position, chapters.position",
-        params,
-        [&](SqlRow& row) -> VoidResult {
-            Record record = makeRecord(row);
-            return onRecord(record);
-        },
+    auto listed = storeQuery(store,
+                             "SELECT chapters.id, " + columns + kChapterJoin + filter +
+                                 " ORDER BY series.position, books.position, chapters.position",
+                             params, host::TextDecoding::Lossy);
+    if (!listed)
+        return fail(std::move(listed.error()));
+    const auto total = static_cast<std::int64_t>(listed->size());
+    std::int64_t done = 0;
+    for (SqlRow& row : *listed) {
+        if (host::stopRequested(progress))
+            return fail(host::cancelledError());
+        std::optional<std::string> content;
         // Exports only read: bytes that are not UTF-8 (a file damaged elsewhere) come out as
         // U+FFFD rather than stopping the whole book.
-        host::TextDecoding::Lossy);
+        auto read = storeQueryEach(
+            store, "SELECT content FROM chapters WHERE id = ?", {row[0]},
+            [&](SqlRow& text) -> VoidResult {
+                content = contentText(text[0]);
+                return {};
+            },
+            host::TextDecoding::Lossy);
+        if (!read)
+            return read;
+        if (content) {
+            row.erase(row.begin());
+            Record record = makeRecord(row, std::move(*content));
+            if (auto handled = onRecord(record); !handled)
+                return handled;
+        }
+        host::reportProgress(progress, ++done, total);
+    }
+    return {};
 }
 
 } // namespace
@@ -97,37 +125,40 @@ VoidResult saveChapterContent(Store& store, const std::string& seriesSlug,
 }
 
 Result<std::vector<ChapterRecord>> loadBookChapters(Store& store, const std::string& seriesSlug,
-                                                    const std::string& bookSlug)
+                                                    const std::string& bookSlug,
+                                                    host::JobProgress* progress)
 {
     std::vector<ChapterRecord> records;
     auto read = readOrderedChapters<ChapterRecord>(
         store, "chapters.name, chapters.slug", "WHERE series.slug = ? AND books.slug = ?",
         {seriesSlug, bookSlug},
-        [](SqlRow& row) {
-            return ChapterRecord{takeText(row[0]), takeText(row[1]), contentText(row[2])};
+        [](SqlRow& row, std::string content) {
+            return ChapterRecord{takeText(row[0]), takeText(row[1]), std::move(content)};
         },
         [&](ChapterRecord& record) -> VoidResult {
             records.push_back(std::move(record));
             return {};
-        });
+        },
+        progress);
     if (!read)
         return fail(std::move(read.error()));
     return records;
 }
 
 VoidResult forEachChapter(Store& store, const std::string& seriesSlug, const std::string& bookSlug,
-                          const std::function<VoidResult(WorkspaceChapterRecord&)>& onChapter)
+                          const std::function<VoidResult(WorkspaceChapterRecord&)>& onChapter,
+                          host::JobProgress* progress)
 {
     return readOrderedChapters<WorkspaceChapterRecord>(
         store, "series.slug, books.slug, chapters.slug, chapters.name, books.name, series.name",
         "WHERE (?1 = '' OR series.slug = ?1) AND (?2 = '' OR books.slug = ?2)",
         {seriesSlug, bookSlug},
-        [](SqlRow& row) {
-            return WorkspaceChapterRecord{takeText(row[0]),   takeText(row[1]), takeText(row[2]),
-                                          takeText(row[3]),   takeText(row[4]), takeText(row[5]),
-                                          contentText(row[6])};
+        [](SqlRow& row, std::string content) {
+            return WorkspaceChapterRecord{takeText(row[0]), takeText(row[1]), takeText(row[2]),
+                                          takeText(row[3]), takeText(row[4]), takeText(row[5]),
+                                          std::move(content)};
         },
-        onChapter);
+        onChapter, progress);
 }
 
 } // namespace fenn::store

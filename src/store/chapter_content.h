@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace fenn::host {
+class JobProgress;
+}
+
 namespace fenn::store {
 
 // A chapter is named by its three slugs: series, book, chapter.
@@ -36,15 +40,22 @@ namespace fenn::store {
 
 // The chapters of one book in position order, read for the book writers; a book or series that
 // does not exist gives none. Bytes that are not UTF-8 (a file damaged elsewhere) read as U+FFFD.
+// The order is read first and then each chapter's text on its own, so a writer on another
+// connection waits for one chapter's read at most; a chapter deleted in between is left out.
+// With `progress`, the chapters read are reported and a request to stop ends the read with
+// host::cancelledError().
 [[nodiscard]] Result<std::vector<ChapterRecord>>
-loadBookChapters(Store& store, const std::string& seriesSlug, const std::string& bookSlug);
+loadBookChapters(Store& store, const std::string& seriesSlug, const std::string& bookSlug,
+                 host::JobProgress* progress = nullptr);
 
 // The chapters of one series, or of one book when `bookSlug` is not empty, or of the whole
 // workspace when `seriesSlug` is empty too, in tree order, read as the above and handed to
 // `onChapter` one at a time, so that the caller need not hold every chapter's text at once (the
-// archive export and search). The first failure, of the read or of `onChapter`, ends it.
+// archive export, search, a replace across chapters). `onChapter` may use the store: no read is
+// under way while it runs. The first failure, of the read or of `onChapter`, ends it.
 [[nodiscard]] VoidResult
 forEachChapter(Store& store, const std::string& seriesSlug, const std::string& bookSlug,
-               const std::function<VoidResult(WorkspaceChapterRecord&)>& onChapter);
+               const std::function<VoidResult(WorkspaceChapterRecord&)>& onChapter,
+               host::JobProgress* progress = nullptr);
 
 } // namespace fenn::store

@@ -477,7 +477,9 @@ TEST_F(CliTest, FindPrintsEveryMatchWithItsPlace)
         };
         ASSERT_TRUE(store::saveChapterContent(
             store, "series-1", "book-1", "chapter-1",
-            chapter({{text("Rain fell.")}, {text("Mara's "), text("ra", 1), text("in-coat")}})));
+            chapter({{text("Rain fell.")},
+                     {text("Mara's "), text("ra", 1), text("in-coat")},
+                     {text(std::string(40, 'a').c_str())}})));
         ASSERT_TRUE(store::saveChapterContent(store, "series-1", "book-1", "the-ferry",
                                               chapter({{text("No RAIN -here.")}})));
         ASSERT_TRUE(database.close().has_value());
@@ -514,6 +516,16 @@ TEST_F(CliTest, FindPrintsEveryMatchWithItsPlace)
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.out, c.out);
     }
+    const ProgramRun counted = runProgram({"find", ws, "rain", "--count"});
+    EXPECT_EQ(counted.status, kExitOk) << counted.err;
+    EXPECT_EQ(counted.out, "3\n");
+    EXPECT_EQ(nlohmann::json::parse(runProgram({"find", ws, "rain", "--count", "--json"}).out),
+              nlohmann::json::parse(R"({"matches": 3, "chapters": 2})"));
+    // An expression the engine gives up on is a failure of its own, never "nothing found".
+    const ProgramRun complex = runProgram({"find", ws, "(.*a){25}|rain", "--regex"});
+    EXPECT_EQ(complex.status, kExitFailure);
+    EXPECT_EQ(complex.err.rfind("fenn: this pattern is too complex to search", 0), 0u)
+        << complex.err;
     const ProgramRun json = runProgram({"find", ws, "rain", "--json", "--case"});
     EXPECT_EQ(json.status, kExitOk) << json.err;
     EXPECT_EQ(nlohmann::json::parse(json.out),

@@ -130,6 +130,28 @@ TEST_F(FindTest, OptionsNarrowTheSearchAndAnInvalidExpressionSaysWhy)
     EXPECT_TRUE(window.editor()->extraSelections().isEmpty());
 }
 
+// An expression that backtracks without end makes the engine give up: the bar and the panel say
+// the pattern is too complex, never that there are no matches.
+TEST_F(FindTest, APatternTooComplexToSearchSaysSoInTheBarAndThePanel)
+{
+    ASSERT_TRUE(createWorkspace("w.fenn"));
+    type(QString(40, u'a'));
+    window.controller().save();
+    window.openFindBar(false);
+    button(bar(), "Regular expression")->click();
+    QTest::keyClicks(bar().searchField(), "(.*a){25}");
+    EXPECT_TRUE(bar().status().startsWith("This pattern is too complex to search")) << bar().status().toStdString();
+    EXPECT_EQ(bar().find().matchCount(), 0u);
+    bar().close();
+
+    window.setSearchPanelOpen(true);
+    button(panel(), "Regular expression")->click();
+    searchPanelFor("(.*a){25}");
+    EXPECT_TRUE(panel().summary().startsWith("This pattern is too complex to search"))
+        << panel().summary().toStdString();
+    EXPECT_FALSE(panel().results().has_value());
+}
+
 TEST_F(FindTest, ReplaceAllInTheChapterIsOneUndoStep)
 {
     ASSERT_TRUE(createWorkspace("w.fenn"));

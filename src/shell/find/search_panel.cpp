@@ -2,6 +2,7 @@
 
 #include "host/logging.h"
 #include "search_results_view.h"
+#include "shell/window/outcome_text.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -210,16 +211,16 @@ void SearchPanel::search()
     m_error.clear();
     const auto searched = matcher();
     if (!searched) {
-        m_error = QString::fromStdString(searched.error().message);
+        m_error = searchFailureText(searched.error());
     } else if (!m_search->text().isEmpty()) {
         auto found =
             workspace::searchChapters(m_store, *searched, searchScope(), m_host.unsavedTexts());
         if (found) {
             m_found = std::move(*found);
         } else {
-            host::reportActionFailure("search", "find", found.error());
-            m_error = QStringLiteral("Could not search: %1")
-                          .arg(QString::fromStdString(found.error().message));
+            if (found.error().kind != ErrorKind::TooLarge)
+                host::reportActionFailure("search", "find", found.error());
+            m_error = searchFailureText(found.error());
         }
     }
     m_results->showResults(m_found ? &*m_found : nullptr);
