@@ -356,8 +356,8 @@ private:
                 return {};
             },
             [&](workspace::UnreadableChapter& chapter) {
-                m_err << "fenn: not searched, cannot be read: " << placeName(chapter.place)
-                      << " (" << chapter.reason << ")\n";
+                m_err << "fenn: not searched, cannot be read: " << placeName(chapter.place) << " ("
+                      << chapter.reason << ")\n";
             });
         if (!searched)
             return failure(searched.error());

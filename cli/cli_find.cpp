@@ -41,11 +41,15 @@ void FindPrinter::print(const workspace::ChapterMatches& chapter)
             continue;
         }
         // The array is written as nlohmann dumps one with an indent of 2, an element at a time.
-        const Json object{{"series", place.seriesName},   {"book", place.bookName},
-                          {"chapter", place.chapterName}, {"seriesSlug", place.seriesSlug},
-                          {"bookSlug", place.bookSlug},   {"chapterSlug", place.chapterSlug},
+        const Json object{{"series", place.seriesName},
+                          {"book", place.bookName},
+                          {"chapter", place.chapterName},
+                          {"seriesSlug", place.seriesSlug},
+                          {"bookSlug", place.bookSlug},
+                          {"chapterSlug", place.chapterSlug},
                           {"paragraph", match.paragraph + 1},
-                          {"before", before},             {"match", found},
+                          {"before", before},
+                          {"match", found},
                           {"after", after}};
         m_out << (m_printedAny ? ",\n" : "[\n")
               << indented(object.dump(2, ' ', false, Json::error_handler_t::replace), "  ");

@@ -56,8 +56,9 @@ QStringView expressionSubject(QStringView text, QString& storage)
 // as. The text is valid by then (expressionSubject), so nothing else makes a match fail.
 std::unexpected<Error> engineGaveUp()
 {
-    return fail(ErrorKind::TooLarge, "this pattern is too complex to search: the regular-expression "
-                                     "engine gave up trying the ways it could match");
+    return fail(ErrorKind::TooLarge,
+                "this pattern is too complex to search: the regular-expression "
+                "engine gave up trying the ways it could match");
 }
 
 // Matches against subjects made valid by expressionSubject, so the engine need not check them.

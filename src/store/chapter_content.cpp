@@ -1,7 +1,7 @@
 #include "chapter_content.h"
 
-#include "host/json_text.h"
 #include "host/job_progress.h"
+#include "host/json_text.h"
 #include "sql_rows.h"
 
 #include <optional>
@@ -154,8 +154,8 @@ VoidResult forEachChapter(Store& store, const std::string& seriesSlug, const std
         "WHERE (?1 = '' OR series.slug = ?1) AND (?2 = '' OR books.slug = ?2)",
         {seriesSlug, bookSlug},
         [](SqlRow& row, std::string content) {
-            return WorkspaceChapterRecord{takeText(row[0]), takeText(row[1]), takeText(row[2]),
-                                          takeText(row[3]), takeText(row[4]), takeText(row[5]),
+            return WorkspaceChapterRecord{takeText(row[0]),  takeText(row[1]), takeText(row[2]),
+                                          takeText(row[3]),  takeText(row[4]), takeText(row[5]),
                                           std::move(content)};
         },
         onChapter, progress);

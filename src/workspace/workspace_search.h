@@ -94,21 +94,19 @@ inline constexpr std::size_t kListedMatches = 2000;
 // error, with the matcher's when the regular-expression engine gives up on a paragraph (nothing
 // is found then: no partial answer passes for a whole one), with the first failure of
 // `onChapter`, or with host::cancelledError() when `progress` asks it to stop.
-[[nodiscard]] VoidResult
-scanChapters(store::Store& store, const document::TextMatcher& matcher, const SearchScope& scope,
-             const UnsavedTexts& unsaved, std::size_t listed,
-             const std::function<VoidResult(ChapterMatches&)>& onChapter,
-             const std::function<void(UnreadableChapter&)>& onUnreadable,
-             host::JobProgress* progress = nullptr);
+[[nodiscard]] VoidResult scanChapters(store::Store& store, const document::TextMatcher& matcher,
+                                      const SearchScope& scope, const UnsavedTexts& unsaved,
+                                      std::size_t listed,
+                                      const std::function<VoidResult(ChapterMatches&)>& onChapter,
+                                      const std::function<void(UnreadableChapter&)>& onUnreadable,
+                                      host::JobProgress* progress = nullptr);
 
 // The search the window shows: every chapter with a match in tree order, with its whole count
 // and the first `listed` matches of all with their context (scanChapters).
-[[nodiscard]] Result<SearchResults> searchChapters(store::Store& store,
-                                                   const document::TextMatcher& matcher,
-                                                   const SearchScope& scope,
-                                                   const UnsavedTexts& unsaved = {},
-                                                   host::JobProgress* progress = nullptr,
-                                                   std::size_t listed = kListedMatches);
+[[nodiscard]] Result<SearchResults>
+searchChapters(store::Store& store, const document::TextMatcher& matcher, const SearchScope& scope,
+               const UnsavedTexts& unsaved = {}, host::JobProgress* progress = nullptr,
+               std::size_t listed = kListedMatches);
 
 // The label of the snapshot a replace keeps of each chapter it changes.
 inline constexpr const char* kReplaceSnapshotLabel = "Before replace";

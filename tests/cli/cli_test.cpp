@@ -475,11 +475,11 @@ TEST_F(CliTest, FindPrintsEveryMatchWithItsPlace)
                 blocks.push_back({{"type", "paragraph"}, {"children", leaves}});
             return nlohmann::json{{"root", {{"type", "root"}, {"children", blocks}}}}.dump();
         };
-        ASSERT_TRUE(store::saveChapterContent(
-            store, "series-1", "book-1", "chapter-1",
-            chapter({{text("Rain fell.")},
-                     {text("Mara's "), text("ra", 1), text("in-coat")},
-                     {text(std::string(40, 'a').c_str())}})));
+        ASSERT_TRUE(
+            store::saveChapterContent(store, "series-1", "book-1", "chapter-1",
+                                      chapter({{text("Rain fell.")},
+                                               {text("Mara's "), text("ra", 1), text("in-coat")},
+                                               {text(std::string(40, 'a').c_str())}})));
         ASSERT_TRUE(store::saveChapterContent(store, "series-1", "book-1", "the-ferry",
                                               chapter({{text("No RAIN -here.")}})));
         ASSERT_TRUE(database.close().has_value());

@@ -140,7 +140,8 @@ TEST_F(FindTest, APatternTooComplexToSearchSaysSoInTheBarAndThePanel)
     window.openFindBar(false);
     button(bar(), "Regular expression")->click();
     QTest::keyClicks(bar().searchField(), "(.*a){25}");
-    EXPECT_TRUE(bar().status().startsWith("This pattern is too complex to search")) << bar().status().toStdString();
+    EXPECT_TRUE(bar().status().startsWith("This pattern is too complex to search"))
+        << bar().status().toStdString();
     EXPECT_EQ(bar().find().matchCount(), 0u);
     bar().close();
 

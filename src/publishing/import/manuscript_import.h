@@ -6,6 +6,7 @@
 #include "store/book_import.h"
 #include "store/store_access.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,12 @@ namespace fenn::publishing {
 
 enum class ManuscriptFormat { Docx, Markdown, Text };
 
+// What one manuscript import may take on, as for an EPUB (epub_reader.h): a file beyond a bound
+// is refused with a clear error (TooLarge) before the machine's memory is spent. A million-word
+// novel is some 7 MB of text in about 30,000 paragraphs.
+inline constexpr std::size_t kMaxManuscriptParagraphs = 500'000; // notes' paragraphs included
+inline constexpr std::uint64_t kMaxManuscriptTextBytes = std::uint64_t{128} << 20;
+
 // The format of a manuscript file by its name's extension, in any letter case: ".docx",
 // ".md" or ".markdown", ".txt"; nothing for any other.
 std::optional<ManuscriptFormat> manuscriptFormatOf(std::string_view path);
@@ -23,7 +30,10 @@ std::optional<ManuscriptFormat> manuscriptFormatOf(std::string_view path);
 // docx, md, markdown, txt.
 std::vector<std::string> manuscriptExtensions();
 
-// Reads a manuscript's bytes in its format; only DOCX can fail (see readDocx).
+// Reads a manuscript's bytes in its format: fails as readDocx does, and with TooLarge for a
+// manuscript beyond the bounds above. A text or Markdown file larger than the text bound is
+// refused before it is read, and so is a DOCX whose document names more paragraphs than the
+// paragraph bound; what the readers make is counted against both bounds again.
 [[nodiscard]] Result<Manuscript> readManuscript(ManuscriptFormat format, std::string_view bytes);
 
 // The name a book imported from `path` gets unless the writer changes it: the title found in
