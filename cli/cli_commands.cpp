@@ -56,6 +56,14 @@ Commands:
                                  as a regular expression; "--" before a TEXT starting with "-";
                                  --count prints only how many matches there are (with --json,
                                  the matches and the chapters holding them)
+  replace WORKSPACE TEXT REPLACEMENT [--case] [--words] [--regex] [--series SLUG [--book SLUG]]
+                                 replace every match of TEXT with REPLACEMENT, as the app's
+                                 Replace All does: in the whole workspace, or the series, or
+                                 its book; each changed chapter's text is kept in its history
+                                 first ("Before replace"), all in one transaction; prints how
+                                 many matches in how many chapters were replaced (with
+                                 --regex, \1 to \9 in REPLACEMENT stand for groups, \0 for
+                                 the match)
   stats WORKSPACE [--json]       print the words of the workspace, its series, books and
                                  chapters (with their targets), today's words against the
                                  daily goal, the streak, and the words of the last 30 days
@@ -180,6 +188,8 @@ public:
             return importCommand(rest);
         if (command == "find")
             return find(rest);
+        if (command == "replace")
+            return replace(rest);
         if (command == "stats")
             return statsCommand(rest);
         return usage(fmt::format("unknown command '{}'", command));
@@ -368,6 +378,44 @@ private:
                   << '\n';
         else
             m_out << matches << '\n';
+        return kExitOk;
+    }
+
+    int replace(const std::vector<std::string>& args)
+    {
+        const auto parsed =
+            parseLine(args, {"--series", "--book"}, {"--case", "--words", "--regex"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 3)
+            return usage("replace takes WORKSPACE, TEXT and REPLACEMENT");
+        if (line.words[1].empty())
+            return usage("replace needs a TEXT to look for");
+        const workspace::SearchScope scope{option(line, "--series").value_or(std::string()),
+                                           option(line, "--book").value_or(std::string())};
+        if (scope.seriesSlug.empty() && !scope.bookSlug.empty())
+            return usage("--book needs the --series it is in");
+        const auto matcher =
+            document::TextMatcher::create(QString::fromStdString(line.words[1]),
+                                          {.matchCase = line.flags.contains("--case"),
+                                           .wholeWords = line.flags.contains("--words"),
+                                           .regularExpression = line.flags.contains("--regex")});
+        if (!matcher)
+            return usage("TEXT is not a regular expression: " + matcher.error().message);
+        const auto opened = openWorkspaceForWriting(m_store, line.words[0]);
+        if (!opened)
+            return failure(opened.error());
+        if (const VoidResult present = requireScope(*opened, scope.seriesSlug, scope.bookSlug);
+            !present)
+            return failure(present.error());
+        const auto replaced = workspace::replaceInChapters(
+            m_store, *matcher, QString::fromStdString(line.words[2]), scope);
+        if (!replaced)
+            return failure(replaced.error());
+        m_out << fmt::format("replaced {} {} in {} {}\n", replaced->replaced,
+                             replaced->replaced == 1 ? "match" : "matches", replaced->chapters,
+                             replaced->chapters == 1 ? "chapter" : "chapters");
         return kExitOk;
     }
 

@@ -21,15 +21,43 @@ template <typename Nodes> std::string slugList(const Nodes& nodes)
     return list;
 }
 
-} // namespace
-
-Result<store::WorkspaceTree> openExistingWorkspace(store::Store& store, const std::string& path)
+// A missing path or a folder, refused before anything opens (and so creates) it.
+VoidResult refuseNoFile(const std::string& path)
 {
     const QFileInfo info(QString::fromStdString(path));
     if (!info.exists())
         return fail(ErrorKind::NotFound, path, fmt::format("no workspace file at '{}'", path));
     if (!info.isFile())
         return fail(ErrorKind::Unsupported, path, fmt::format("'{}' is not a file", path));
+    return {};
+}
+
+} // namespace
+
+Result<store::WorkspaceTree> openWorkspaceForWriting(store::Store& store, const std::string& path)
+{
+    if (auto present = refuseNoFile(path); !present)
+        return fail(std::move(present.error()));
+    return store::openWorkspace(store, path);
+}
+
+VoidResult requireScope(const store::WorkspaceTree& tree, const std::string& seriesSlug,
+                        const std::string& bookSlug)
+{
+    if (seriesSlug.empty())
+        return {};
+    if (!bookSlug.empty())
+        return requireBook(tree, seriesSlug, bookSlug);
+    if (std::ranges::find(tree.series, seriesSlug, &store::SeriesNode::slug) == tree.series.end())
+        return fail(ErrorKind::NotFound, fmt::format("series '{}' not found; series: {}",
+                                                     seriesSlug, slugList(tree.series)));
+    return {};
+}
+
+Result<store::WorkspaceTree> openExistingWorkspace(store::Store& store, const std::string& path)
+{
+    if (auto present = refuseNoFile(path); !present)
+        return fail(std::move(present.error()));
     // Reading never writes: the file is opened read-only, an older one brought up to date in a
     // copy in memory, and the app may have it open meanwhile.
     auto tree = store::openWorkspaceReadOnly(store, path);

@@ -14,6 +14,16 @@ namespace fenn::cli {
 [[nodiscard]] Result<store::WorkspaceTree> openExistingWorkspace(store::Store& store,
                                                                  const std::string& path);
 
+// Opens the existing workspace file at `path` for writing (store::openWorkspace): one the app
+// has open is refused, and a missing path or a folder fails with nothing created.
+[[nodiscard]] Result<store::WorkspaceTree> openWorkspaceForWriting(store::Store& store,
+                                                                   const std::string& path);
+
+// Checks that the tree holds the scope: nothing to check for an empty `seriesSlug` (the whole
+// workspace), the series for an empty `bookSlug`, else the book (requireBook).
+[[nodiscard]] VoidResult requireScope(const store::WorkspaceTree& tree,
+                                      const std::string& seriesSlug, const std::string& bookSlug);
+
 // Checks that the tree holds the book; otherwise fails naming the slugs that do exist at the
 // level that did not match ("series 'x' not found; series: a, b").
 [[nodiscard]] VoidResult requireBook(const store::WorkspaceTree& tree,
