@@ -1,5 +1,5 @@
 # Every third-party library the layers link, found once here.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Svg Network Test Charts)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Svg Network Concurrent Test Charts)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)

@@ -7,9 +7,9 @@
 namespace fenn::host {
 
 // What long work (an export, an import, a search across the workspace) tells whoever runs it and
-// asks of them: how far it has come, and whether to stop. The work runs on a thread of its own;
-// both calls come from that thread and must be cheap, as work makes them between its steps (a
-// chapter, a page).
+// asks of them: how far it has come, and whether to stop. The work runs on a thread of its own,
+// and may call from helper threads of its own too (a PDF's parts); both calls must be cheap, as
+// work makes them between its steps (a chapter, a page).
 class JobProgress
 {
 public:
@@ -42,5 +42,18 @@ inline bool stopRequested(const JobProgress* progress)
 {
     return progress && progress->cancelled();
 }
+
+// The stop requests of another progress without its reports: for a step of the work that counts
+// in other units than the whole (the chapters read before a PDF's pages are laid out).
+class StopRequests : public JobProgress
+{
+public:
+    explicit StopRequests(const JobProgress* of) : m_of(of) {}
+    void report(std::int64_t, std::int64_t) override {}
+    bool cancelled() const override { return stopRequested(m_of); }
+
+private:
+    const JobProgress* m_of;
+};
 
 } // namespace fenn::host

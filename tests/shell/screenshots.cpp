@@ -31,6 +31,7 @@
 #include "store/store_access.h"
 #include "store/word_targets.h"
 #include "store/writing_record.h"
+#include "support/recorded_progress.h"
 #include "support/scripted_dialogs.h"
 
 #include <QApplication>
@@ -448,9 +449,11 @@ int main(int argc, char** argv)
     // The book exported as EPUB and imported again as a new workspace, with its notice.
     const std::string epub = workDir.filePath("The Mill.epub").toStdString();
     dialogs.answer(epub);
-    if (!shell::runBookExport(publishing::BookExportFormat::Epub,
-                              {window.store(), window.fileChooser()}, window.exportMetadata(),
-                              controller.state().workspaceTree, "series-1", "book-1", {}))
+    const auto exportJob = shell::prepareBookExport(
+        publishing::BookExportFormat::Epub, {window.store(), window.fileChooser()},
+        window.exportMetadata(), controller.state().workspaceTree, "series-1", "book-1", {});
+    test::RecordedProgress unwatched;
+    if (!exportJob || !shell::runExportJob(*exportJob, unwatched))
         return 1;
     // An import that fails says which file and why.
     const QString notEpub = workDir.filePath("notes.epub");

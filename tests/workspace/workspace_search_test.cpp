@@ -1,11 +1,11 @@
 // Search and replace across the stored chapters of a workspace.
 
 #include "document/chapter_document_json.h"
-#include "host/job_progress.h"
 #include "store/chapter_content.h"
 #include "store/chapter_history.h"
 #include "store/structure_ops.h"
 #include "store/workspace_file.h"
+#include "support/recorded_progress.h"
 #include "support/temp_dir.h"
 #include "workspace/workspace_search.h"
 
@@ -37,24 +37,7 @@ TextMatcher matcher(const QString& pattern, SearchOptions options = {})
     return *TextMatcher::create(pattern, options);
 }
 
-// Records what long work reports, and asks it to stop once `stopAfter` steps are done.
-class RecordedProgress : public host::JobProgress
-{
-public:
-    explicit RecordedProgress(std::int64_t stopAfter = -1) : m_stopAfter(stopAfter) {}
-    void report(std::int64_t done, std::int64_t total) override
-    {
-        reports.emplace_back(done, total);
-    }
-    bool cancelled() const override
-    {
-        return m_stopAfter >= 0 && !reports.empty() && reports.back().first >= m_stopAfter;
-    }
-    std::vector<std::pair<std::int64_t, std::int64_t>> reports;
-
-private:
-    std::int64_t m_stopAfter;
-};
+using test::RecordedProgress;
 
 // "Series 1" > "Book 1" > "Chapter 1", "Chapter 2"; "Series 1" > "Book 2" > "Chapter 1";
 // "Series 2" > "Book 1" > "Chapter 1".
@@ -191,7 +174,7 @@ TEST_F(WorkspaceSearchTest, TheCountsAreWholeWhileOnlyTheFirstMatchesAreListed)
         counts.emplace_back(chapter.count, chapter.matches.size());
     EXPECT_EQ(counts, (std::vector<std::pair<std::size_t, std::size_t>>{{2, 2}, {1, 0}, {1, 0}}));
     // Every chapter read is reported, of all the scope holds.
-    EXPECT_EQ(progress.reports,
+    EXPECT_EQ(progress.reports(),
               (std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 4}, {2, 4}, {3, 4}, {4, 4}}));
 }
 

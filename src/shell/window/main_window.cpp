@@ -29,6 +29,8 @@
 #include "shell/goals/writing_progress.h"
 #include "shell/history/chapter_history_panel.h"
 #include "shell/history/compare_view.h"
+#include "shell/jobs/job_runner.h"
+#include "shell/jobs/job_strip.h"
 #include "shell/navigation/chapter_editor_port.h"
 #include "shell/navigation/item_context_menu.h"
 #include "shell/navigation/sidebar.h"
@@ -114,6 +116,7 @@ MainWindow::MainWindow(host::Database& database, workspace::FileDialogs* dialogs
     m_chooser = std::make_unique<workspace::FileChooser>(*dialogs, *m_files);
     m_controller = new WorkspaceController(*m_store, *m_chooser, this);
     m_progress = new WritingProgress(*m_store, this);
+    m_jobs = new JobRunner(this);
     m_storage->setOnWritten([this](const editor::ChapterAddress& address,
                                    const editor::ChapterWrite& write,
                                    QDate day) { m_progress->written(address, write, day); });
@@ -194,6 +197,8 @@ MainWindow::MainWindow(host::Database& database, workspace::FileDialogs* dialogs
 MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
+    // Work still running is stopped (what it changed is undone) before what it reports to goes.
+    m_jobs->stopAllAndWait();
     // The editor goes before the storage and store it writes through.
     m_controller->setEditor(nullptr);
     delete m_central;
@@ -307,6 +312,8 @@ void MainWindow::createWorkspaceView()
 
     for (QWidget* widget : std::initializer_list<QWidget*>{m_column, m_sidebarBackdrop, m_sidebar})
         widget->show();
+    m_jobStrip = new JobStrip(*m_jobs, m_central);
+    connect(m_jobStrip, &JobStrip::resized, this, &MainWindow::relayout);
     createPanels();
     m_welcome->raise();
     m_notices->raise();
@@ -447,15 +454,25 @@ void MainWindow::openMetadata(ItemType type, const std::string& seriesSlug,
         m_metadataBook.empty() ? std::nullopt : std::optional(m_progress->target(m_metadataBook)));
 }
 
+bool MainWindow::refuseSecondExport()
+{
+    const JobRunner::Job* running = m_jobs->find(JobKind::Export);
+    if (running)
+        m_notices->show(jobRefusedText(running->description));
+    return running != nullptr;
+}
+
 void MainWindow::exportBook(publishing::BookExportFormat format, const std::string& seriesSlug,
                             const std::string& bookSlug)
 {
+    if (refuseSecondExport())
+        return;
     const std::string action = fmt::format("export {}", publishing::formatWord(format));
-    const auto& tree = m_controller->state().workspaceTree;
-    showExportOutcome(
-        runBookExport(format, {*m_store, *m_chooser}, *m_exportMetadata, tree, seriesSlug, bookSlug,
-                      [this, action] { m_controller->saveOpenChapter(action.c_str()); }),
-        publishing::bookDisplayName(tree, seriesSlug, bookSlug));
+    auto job = prepareBookExport(format, {*m_store, *m_chooser}, *m_exportMetadata,
+                                 m_controller->state().workspaceTree, seriesSlug, bookSlug,
+                                 [this, action] { m_controller->saveOpenChapter(action.c_str()); });
+    if (job)
+        startExportJob(*m_jobs, *m_notices, std::move(*job));
 }
 
 void MainWindow::exportSelectedBook(publishing::BookExportFormat format)
@@ -466,19 +483,13 @@ void MainWindow::exportSelectedBook(publishing::BookExportFormat format)
 
 void MainWindow::exportWorkspace()
 {
-    showExportOutcome(
-        runWorkspaceArchiveExport({*m_store, *m_chooser},
-                                  [this] { m_controller->saveOpenChapter("export"); }),
-        m_controller->state().workspaceTree.name);
-}
-
-void MainWindow::showExportOutcome(const Result<workspace::WrittenFile>& done,
-                                   const std::string& exported)
-{
-    if (!done)
-        m_notices->showFailure(failureText(FileAction::Export, text(exported), done.error()));
-    else if (*done)
-        m_notices->show(exportedText(**done));
+    if (refuseSecondExport())
+        return;
+    auto job =
+        prepareWorkspaceArchiveExport({*m_store, *m_chooser}, m_controller->state().workspaceTree,
+                                      [this] { m_controller->saveOpenChapter("export"); });
+    if (job)
+        startExportJob(*m_jobs, *m_notices, std::move(*job));
 }
 
 bool MainWindow::settingsOpen() const
@@ -948,6 +959,12 @@ void MainWindow::relayout()
     m_statusBar->setSidebarToggleVisible(layout.overlaySidebar ? !m_overlayOpen : !m_sidebarOpen);
     // Notices stand on the page, clear of its edges and of the status bar below it.
     m_notices->setArea(layout.pageColumn.adjusted(0, 0, 0, -m_statusBar->sizeHint().height()));
+    // What runs in the background stands in the band above the page, or on the page's top where
+    // there is no band.
+    const QSize strip = m_jobStrip->sizeHint();
+    m_jobStrip->setGeometry(layout.pageColumn.center().x() - strip.width() / 2,
+                            std::max(8, layout.pageColumn.top() - strip.height() - 12),
+                            strip.width(), strip.height());
     if (searchPanelOpen())
         m_searchPanel->raise();
     m_sidebarBackdrop->raise();
@@ -962,6 +979,7 @@ void MainWindow::relayout()
              m_historyPanel, m_settingsDialog, m_metadataDialog, m_statisticsView, m_actionBar})
         if (layer && layer->isVisible())
             layer->raise();
+    m_jobStrip->raise();
     m_notices->raise();
 }
 

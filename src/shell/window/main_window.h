@@ -43,6 +43,8 @@ class ModalOverlay;
 class ActionBar;
 class ExportMetadataDialog;
 class FindBar;
+class JobRunner;
+class JobStrip;
 class PageView;
 class SearchPanel;
 class Sidebar;
@@ -75,6 +77,9 @@ public:
     SettingsStore& settingsStore() const { return *m_settingsStore; }
     publishing::ExportMetadataStore& exportMetadata() const { return *m_exportMetadata; }
     WritingProgress& progress() const { return *m_progress; }
+    // The long work running off the window's thread, and the strip above the page that shows it.
+    JobRunner& jobs() const { return *m_jobs; }
+    JobStrip* jobStrip() const { return m_jobStrip; }
 
     // Null until the first workspace is open.
     editor::ChapterEditor* editor() const { return m_editor; }
@@ -161,16 +166,17 @@ private:
     // Whether a dialog or the history panel covers the window.
     bool layerOpen() const;
     void openMetadata(ItemType type, const std::string& seriesSlug, const std::string& bookSlug);
-    // The export entries of the workspace and book menus: the open chapter is saved first; a
-    // finished export names the file it wrote in a notice, a failure says why.
+    // The export entries of the workspace and book menus: the open chapter is saved first, the
+    // save dialog asked, then the file built and written in the background (startExportJob); a
+    // finished export names the file it wrote in a notice, a failure says why. While an export
+    // runs another is refused with a notice, before its dialog.
     void exportBook(publishing::BookExportFormat format, const std::string& seriesSlug,
                     const std::string& bookSlug);
     // The same for the book selected in the sidebar (the workspace menu, the action bar).
     void exportSelectedBook(publishing::BookExportFormat format);
     void exportWorkspace();
-    // A notice naming the file written, or why `exported` (a book's or the workspace's name)
-    // could not be exported; nothing after a cancel.
-    void showExportOutcome(const Result<workspace::WrittenFile>& done, const std::string& exported);
+    // Whether an export runs; then says so in a notice.
+    bool refuseSecondExport();
     // Pending settings and metadata saves are written into the workspace they were made in.
     void flushPendingSaves();
     // Command+comma, Command+K, Command+S, Command+Shift+S and the sidebar toggle, wherever the
@@ -191,6 +197,8 @@ private:
     std::unique_ptr<ChapterEditorPort> m_editorPort;
     WorkspaceController* m_controller;
     WritingProgress* m_progress;
+    JobRunner* m_jobs;
+    JobStrip* m_jobStrip = nullptr;
 
     QWidget* m_central;
     WelcomeDialog* m_welcome;
