@@ -1,13 +1,12 @@
 #include "export_actions.h"
 
-#include "host/database.h"
 #include "host/logging.h"
 #include "notices.h"
 #include "outcome_text.h"
 #include "publishing/formats/export_metadata_store.h"
+#include "shell/jobs/job_connection.h"
 #include "shell/jobs/job_runner.h"
 #include "store/file_utils.h"
-#include "store/schema.h"
 
 #include <fmt/format.h>
 
@@ -76,21 +75,16 @@ std::optional<ExportJob> prepareWorkspaceArchiveExport(ExportServices services,
 Result<std::string> runExportJob(const ExportJob& job, host::JobProgress& progress)
 {
     auto done = [&]() -> Result<std::string> {
-        // No file, no workspace: the window's connection was closed before the export began.
-        if (job.workspacePath.empty())
-            return fail("no database open");
-        host::Database database;
-        store::Store reader(database);
-        if (auto opened = store::openWorkspaceForReading(reader, job.workspacePath); !opened)
-            return fail(std::move(opened.error()));
-        // The file utilities of this work refuse, as the window's do, to write over the
-        // workspace file; the path was granted when the writer chose it.
-        reader.setCurrentWorkspacePath(job.workspacePath);
+        auto connection = JobConnection::open(job.workspacePath, JobConnection::Access::Read);
+        if (!connection)
+            return fail(std::move(connection.error()));
+        store::Store& reader = (*connection)->store();
         auto built = job.build(reader, progress);
         if (!built)
             return fail(std::move(built.error()));
         if (progress.cancelled())
             return fail(host::cancelledError());
+        // The path was granted when the writer chose it.
         store::FileUtilities files(reader);
         const std::string target = files.grant(job.targetPath);
         if (auto written = files.writeFileBytes(target, built->data()); !written)

@@ -314,6 +314,7 @@ void MainWindow::createWorkspaceView()
         widget->show();
     m_jobStrip = new JobStrip(*m_jobs, m_central);
     connect(m_jobStrip, &JobStrip::resized, this, &MainWindow::relayout);
+    connect(m_jobs, &JobRunner::changed, this, &MainWindow::followChangingJob);
     createPanels();
     m_welcome->raise();
     m_notices->raise();
@@ -394,6 +395,7 @@ void MainWindow::createPanels()
 void MainWindow::createSearchPanel()
 {
     SearchPanelHost host;
+    host.workspacePath = [this] { return m_store->database().filePath().value_or(std::string()); };
     host.selection = [this] { return m_controller->state().selection; };
     host.unsavedTexts = [this] { return m_editorPort->unsavedChapters(); };
     host.saveAll = [this] { return m_editorPort->saveAllNow(); };
@@ -409,7 +411,7 @@ void MainWindow::createSearchPanel()
     };
     host.notice = [this](const QString& text) { m_notices->show(text); };
     host.failure = [this](const QString& text) { m_notices->showFailure(text); };
-    m_searchPanel = new SearchPanel(*m_store, std::move(host), m_central);
+    m_searchPanel = new SearchPanel(*m_jobs, std::move(host), m_central);
     connect(m_searchPanel, &SearchPanel::closed, this, [this] {
         relayout();
         m_editor->setFocus();
@@ -626,8 +628,25 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+void MainWindow::followChangingJob()
+{
+    const bool changing = m_jobs->changingJob() != nullptr;
+    if (!m_sidebar || m_sidebar->isEnabled() == !changing)
+        return;
+    // The window stays painted and answers, and the strip says why: nothing that writes to the
+    // workspace can be reached until the job is done.
+    for (QWidget* part : std::initializer_list<QWidget*>{m_sidebar, m_column, m_searchPanel})
+        if (part)
+            part->setEnabled(!changing);
+    if (!changing)
+        m_editor->setFocus();
+}
+
 void MainWindow::runWindowShortcut(WindowShortcut shortcut)
 {
+    // While a job changes the workspace only the sidebar's toggle acts; the rest would write.
+    if (m_jobs->changingJob() && shortcut != WindowShortcut::ToggleSidebar)
+        return;
     switch (shortcut) {
     case WindowShortcut::ToggleSettings:
         setSettingsOpen(!settingsOpen());
@@ -871,7 +890,8 @@ void MainWindow::showWorkspaceMenu(const QPoint& globalTopRight)
 
 void MainWindow::handleLaunchRequest(const QString& path)
 {
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+        m_jobs->changingJob()) {
         QTimer::singleShot(kLaunchRequestRetryMs, this,
                            [this, path] { handleLaunchRequest(path); });
         return;
@@ -1001,6 +1021,9 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // Work still running stops first (a change it was making is undone), so that the saves
+    // below find the file free.
+    m_jobs->stopAllAndWait();
     // Closing never loses typed text: whatever is not saved yet is written now, and text that
     // cannot be written is not let go without the writer's word.
     if (!m_controller->prepareToClose()) {

@@ -134,8 +134,9 @@ public:
 
     // A launch of the app asks for this window, with a workspace file's absolute path or the
     // empty text (a later launch hands its request over): the window comes to the front and a
-    // file is opened as Open Workspace does. While a dialog or menu runs its own event loop the
-    // request waits for it to close, so the workspace never changes under it.
+    // file is opened as Open Workspace does. While a dialog or menu runs its own event loop, or a
+    // job changes the workspace, the request waits for it to end, so the workspace never changes
+    // under it.
     void handleLaunchRequest(const QString& path);
 
 signals:
@@ -177,6 +178,9 @@ private:
     void exportWorkspace();
     // Whether an export runs; then says so in a notice.
     bool refuseSecondExport();
+    // While a job changes the workspace, the sidebar, the page and the search panel take no input
+    // (the job strip says why); once it is done they do again.
+    void followChangingJob();
     // Pending settings and metadata saves are written into the workspace they were made in.
     void flushPendingSaves();
     // Command+comma, Command+K, Command+S, Command+Shift+S and the sidebar toggle, wherever the
