@@ -14,6 +14,7 @@
 #include "shell/goals/writing_progress.h"
 #include "shell/history/chapter_history_panel.h"
 #include "shell/history/compare_view.h"
+#include "shell/jobs/job_runner.h"
 #include "shell/navigation/item_context_menu.h"
 #include "shell/navigation/sidebar.h"
 #include "shell/navigation/sidebar_group.h"
@@ -112,6 +113,12 @@ void save(QWidget& window, const QString& path)
         QCoreApplication::processEvents();
     window.grab().save(path);
     std::printf("%s\n", qPrintable(path));
+}
+
+// Long work runs in the background: its outcome is shown once every job is done.
+bool waitForJobs(fenn::shell::MainWindow& window)
+{
+    return QTest::qWaitFor([&] { return window.jobs().jobs().empty(); }, 60000);
 }
 
 } // namespace
@@ -320,6 +327,7 @@ int main(int argc, char** argv)
         window.setSearchPanelOpen(true);
         window.searchPanel()->searchField()->setText("rain");
         window.searchPanel()->search();
+        waitForJobs(window);
         save(window, out + "/search-panel.png");
         window.searchPanel()->replaceField()->setText("snow");
         window.searchPanel()->askReplace();
@@ -329,6 +337,7 @@ int main(int argc, char** argv)
         window.resize(1200, 720);
         // The replace made: its notice, then the snapshot it kept in the chapter's history.
         window.searchPanel()->confirmReplace();
+        waitForJobs(window);
         save(window, out + "/search-panel-replaced.png");
         window.setSearchPanelOpen(false);
         window.setHistoryOpen(true);
@@ -440,10 +449,12 @@ int main(int argc, char** argv)
     draft.close();
     dialogs.answer(manuscript.toStdString());
     controller.importManuscript();
+    waitForJobs(window);
     save(window, out + "/manuscript-import.png");
     if (!window.manuscriptImportDialog())
         return 1;
     QTest::mouseClick(window.manuscriptImportDialog()->importButton(), Qt::LeftButton);
+    waitForJobs(window);
     save(window, out + "/manuscript-imported.png");
 
     // The book exported as EPUB and imported again as a new workspace, with its notice.
@@ -461,10 +472,12 @@ int main(int argc, char** argv)
     dialogs.answer(notEpub.toStdString());
     dialogs.answer(workDir.filePath("Imported.fenn").toStdString());
     controller.importEpub();
+    waitForJobs(window);
     save(window, out + "/failure-notice.png");
     dialogs.answer(epub);
     dialogs.answer(workDir.filePath("Imported.fenn").toStdString());
     controller.importEpub();
+    waitForJobs(window);
     save(window, out + "/epub-imported.png");
     return 0;
 }

@@ -147,13 +147,14 @@ std::string manuscriptBookName(const ManuscriptBook& book, std::string_view path
 
 Result<store::AddedBook> addManuscriptBook(store::Store& store,
                                            const store::BookDestination& destination,
-                                           const std::string& bookName, const ManuscriptBook& book)
+                                           const std::string& bookName, const ManuscriptBook& book,
+                                           host::JobProgress* progress)
 {
     std::vector<store::FilledChapter> chapters;
     chapters.reserve(book.chapters.size());
     for (const ManuscriptChapter& chapter : book.chapters)
         chapters.push_back({chapter.name, importedChapterText(chapter.blocks)});
-    return store::addFilledBook(store, destination, bookName, chapters);
+    return store::addFilledBook(store, destination, bookName, chapters, progress);
 }
 
 } // namespace fenn::publishing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/job_progress.h"
 #include "host/result.h"
 #include "publishing/import/manuscript.h"
 #include "publishing/import/manuscript_chapters.h"
@@ -41,10 +42,12 @@ std::vector<std::string> manuscriptExtensions();
 std::string manuscriptBookName(const ManuscriptBook& book, std::string_view path);
 
 // Adds the split manuscript to the open workspace as one new book named `bookName`, its chapters
-// in order, in one transaction (store::addFilledBook): all of it, or nothing.
+// in order, in one transaction (store::addFilledBook): all of it, or nothing. With `progress`
+// the chapters added are reported, and a request to stop adds nothing.
 [[nodiscard]] Result<store::AddedBook> addManuscriptBook(store::Store& store,
                                                          const store::BookDestination& destination,
                                                          const std::string& bookName,
-                                                         const ManuscriptBook& book);
+                                                         const ManuscriptBook& book,
+                                                         host::JobProgress* progress = nullptr);
 
 } // namespace fenn::publishing

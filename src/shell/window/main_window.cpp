@@ -117,6 +117,7 @@ MainWindow::MainWindow(host::Database& database, workspace::FileDialogs* dialogs
     m_controller = new WorkspaceController(*m_store, *m_chooser, this);
     m_progress = new WritingProgress(*m_store, this);
     m_jobs = new JobRunner(this);
+    m_controller->setJobs(m_jobs);
     m_storage->setOnWritten([this](const editor::ChapterAddress& address,
                                    const editor::ChapterWrite& write,
                                    QDate day) { m_progress->written(address, write, day); });
@@ -781,6 +782,10 @@ void MainWindow::syncDialogs()
                 m_controller->confirmManuscriptImport(choice);
             },
             [this] { m_controller->cancelManuscriptImport(); });
+        connect(m_manuscriptDialog, &ManuscriptImportDialog::previewRequested, m_controller,
+                &WorkspaceController::previewManuscriptRule);
+        connect(m_controller, &WorkspaceController::previewReady, m_manuscriptDialog,
+                &ManuscriptImportDialog::showPreview);
     } else if (!state.manuscriptImport && m_manuscriptDialog) {
         m_manuscriptDialog->hide();
         m_manuscriptDialog->deleteLater();
