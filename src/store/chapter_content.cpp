@@ -4,6 +4,7 @@
 #include "host/json_text.h"
 #include "sql_rows.h"
 
+#include <chrono>
 #include <optional>
 
 namespace fenn::store {
@@ -39,13 +40,18 @@ Result<SqlRows> queryChapter(Store& store, const char* columns, const std::strin
     return rows;
 }
 
+// Reads taken together in one read transaction for at most this long: each transaction of its
+// own locked and checked the file anew (a seventh of a search of 10,000 chapters), while a writer
+// on another connection waits for no more than this.
+constexpr auto kReadRun = std::chrono::milliseconds(2);
+
 // Chapter records in series, book and chapter position order, each made by
 // `makeRecord(SqlRow&, std::string content)` from a row of the `columns` and the chapter's content
 // and handed to `onRecord(Record&)`. The order and the names are read first, in one query;
 // then each chapter's text by a query of its own. So no chapter's text goes through SQLite's
-// sorter, a reader on a connection of its own holds the file only for one chapter at a time
-// (the writer's saves wait no longer than that), and `onRecord` may use the store. A chapter
-// deleted once the order was read is passed over.
+// sorter, a reader on a connection of its own holds the file only for a few milliseconds at a
+// time (kReadRun: the writer's saves wait no longer than that), and `onRecord` may use the store
+// (see forEachChapter). A chapter deleted once the order was read is passed over.
 template <typename Record, typename MakeRecord, typename OnRecord>
 VoidResult readOrderedChapters(Store& store, const std::string& columns, const std::string& filter,
                                SqlParams params, MakeRecord makeRecord, OnRecord onRecord,
@@ -59,9 +65,26 @@ VoidResult readOrderedChapters(Store& store, const std::string& columns, const s
         return fail(std::move(listed.error()));
     const auto total = static_cast<std::int64_t>(listed->size());
     std::int64_t done = 0;
+    // Inside a caller's transaction (a replace) the reads are its; otherwise they are taken
+    // together in short runs of their own.
+    const bool ownRuns = !store.database().inTransaction();
+    std::optional<std::chrono::steady_clock::time_point> runStarted;
+    const auto endRun = [&]() -> VoidResult {
+        if (!runStarted)
+            return {};
+        runStarted.reset();
+        return storeRun(store, "COMMIT");
+    };
     for (SqlRow& row : *listed) {
-        if (host::stopRequested(progress))
+        if (host::stopRequested(progress)) {
+            (void)endRun();
             return fail(host::cancelledError());
+        }
+        if (ownRuns && !runStarted) {
+            if (auto begun = storeRun(store, "BEGIN"); !begun)
+                return begun;
+            runStarted = std::chrono::steady_clock::now();
+        }
         std::optional<std::string> content;
         // Exports only read: bytes that are not UTF-8 (a file damaged elsewhere) come out as
         // U+FFFD rather than stopping the whole book.
@@ -72,17 +95,24 @@ VoidResult readOrderedChapters(Store& store, const std::string& columns, const s
                 return {};
             },
             host::TextDecoding::Lossy);
-        if (!read)
+        if (!read) {
+            (void)endRun();
             return read;
+        }
+        if (runStarted && std::chrono::steady_clock::now() - *runStarted >= kReadRun)
+            if (auto ended = endRun(); !ended)
+                return ended;
         if (content) {
             row.erase(row.begin());
             Record record = makeRecord(row, std::move(*content));
-            if (auto handled = onRecord(record); !handled)
+            if (auto handled = onRecord(record); !handled) {
+                (void)endRun();
                 return handled;
+            }
         }
         host::reportProgress(progress, ++done, total);
     }
-    return {};
+    return endRun();
 }
 
 } // namespace

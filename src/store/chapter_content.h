@@ -51,8 +51,11 @@ loadBookChapters(Store& store, const std::string& seriesSlug, const std::string&
 // The chapters of one series, or of one book when `bookSlug` is not empty, or of the whole
 // workspace when `seriesSlug` is empty too, in tree order, read as the above and handed to
 // `onChapter` one at a time, so that the caller need not hold every chapter's text at once (the
-// archive export, search, a replace across chapters). `onChapter` may use the store: no read is
-// under way while it runs. The first failure, of the read or of `onChapter`, ends it.
+// archive export, search, a replace across chapters). `onChapter` may use the store: no statement
+// is under way while it runs. Outside a transaction of the caller's, the reads are taken together
+// in read transactions of a few milliseconds each, so a caller that writes in `onChapter` does it
+// inside a transaction of its own (as the replace does). The first failure, of the read or of
+// `onChapter`, ends it.
 [[nodiscard]] VoidResult
 forEachChapter(Store& store, const std::string& seriesSlug, const std::string& bookSlug,
                const std::function<VoidResult(WorkspaceChapterRecord&)>& onChapter,
