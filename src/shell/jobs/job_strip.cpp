@@ -15,7 +15,9 @@
 namespace fenn::shell {
 namespace {
 
-constexpr int kWidth = 460;
+// Room for "Exporting 'A Title of Some Length' as PDF… page 1,200 of about 3,000" on one line;
+// a longer title wraps.
+constexpr int kWidth = 600;
 
 // A thin bar: the part done, or while the total is not known a stripe moving along it.
 class JobBar : public QWidget
@@ -104,7 +106,9 @@ void JobStrip::refresh()
             layout->setContentsMargins(0, 0, 0, 0);
             layout->setHorizontalSpacing(10);
             layout->setVerticalSpacing(6);
+            layout->setColumnStretch(0, 1);
             row.text->setTextFormat(Qt::PlainText);
+            row.text->setWordWrap(true);
             row.cancel->setObjectName("quietButton");
             row.cancel->setAccessibleName("Cancel " + job.description.title);
             const int id = job.id;

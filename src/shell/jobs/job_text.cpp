@@ -18,9 +18,9 @@ QString jobProgressText(const JobDescription& job, std::int64_t done, std::int64
              locale.toString(qlonglong(total)));
 }
 
-QString editingWaitsText(const JobDescription& job)
+QString editingWaitsText(const JobDescription&)
 {
-    return QStringLiteral("%1\u2026 The page takes no typing until it is done.").arg(job.title);
+    return QStringLiteral("It changes the workspace: the page takes no typing until it is done.");
 }
 
 QString jobStoppedText(const JobDescription& job)

@@ -23,7 +23,8 @@ struct JobDescription
 // "Replacing in the workspace… chapter 30 of 1,000". Numbers in the system's locale.
 QString jobProgressText(const JobDescription& job, std::int64_t done, std::int64_t total);
 
-// Why the page does not take typing while `job` changes the workspace.
+// Why the page does not take typing while `job` changes the workspace, under its line of
+// progress.
 QString editingWaitsText(const JobDescription& job);
 
 // The notice of a job the writer stopped: "Stopped: Exporting 'Book 1' as PDF. Nothing was

@@ -986,7 +986,8 @@ void MainWindow::relayout()
     m_notices->setArea(layout.pageColumn.adjusted(0, 0, 0, -m_statusBar->sizeHint().height()));
     // What runs in the background stands in the band above the page, or on the page's top where
     // there is no band.
-    const QSize strip = m_jobStrip->sizeHint();
+    const QSize strip(m_jobStrip->minimumWidth(),
+                      m_jobStrip->heightForWidth(m_jobStrip->minimumWidth()));
     m_jobStrip->setGeometry(layout.pageColumn.center().x() - strip.width() / 2,
                             std::max(8, layout.pageColumn.top() - strip.height() - 12),
                             strip.width(), strip.height());
