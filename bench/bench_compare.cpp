@@ -124,7 +124,7 @@ int main(int argc, char** argv)
                 static_cast<long long>(comparison.wordsAdded),
                 static_cast<long long>(comparison.wordsRemoved), comparison.paragraphs.size());
 
-    const store::HistoryEntry entry{1, "2025-03-05T15:00:00.000Z", kWords, true};
+    const workspace::HistoryEntry entry{1, "2025-03-05T15:00:00.000Z", kWords, true};
     const double shown = bench::medianSeconds(kRuns, [&] {
         const ChapterDocument page = editor::readChapter(*editor.document());
         view.showComparison(entry, compareChapters(snapshot, page), {},

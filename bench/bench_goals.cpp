@@ -91,7 +91,7 @@ void recordAYear(store::Store& store, const store::WorkspaceTree& tree)
         for (const store::BookNode& book : series.books) {
             must(store::setWordTarget(store, store::bookPath(series.slug, book.slug), 20000));
             for (const store::ChapterRef& chapter : book.chapters)
-                counts[store::chapterPath(series.slug, book.slug, chapter.slug)] = 97;
+                counts[store::chapterPath(series.slug, book.slug, chapter.slug)] = {97, 540, 445};
         }
     must(store::keepChapterWordCounts(store, counts));
     must(store::saveWritingGoals(store, {1000, 500}));

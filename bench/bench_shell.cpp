@@ -1,14 +1,18 @@
 // The window as a writer meets it, in the same run: start-up, from launching the program to its
 // welcome dialog painted, against a program that paints a bare Qt Widgets window of the same size
 // (the reference; both are this executable started afresh, so libraries, platform plug-in and fonts
-// load alike); and from the Open action on a workspace of 10,000 chapters (10 series of 10 books
-// of 100 chapters, a million words) to its first chapter painted, against that start-up.
+// load alike); from the Open action on a workspace of 10,000 chapters (10 series of 10 books
+// of 100 chapters, a million words) to its first chapter painted, against that start-up; that
+// open with the quick check of the whole file that starts once the window shows the workspace, on
+// a thread of its own, against the same open without it; and that open with 10,000 more chapters
+// in the workspace's Trash, against the open without them.
 
 #include "editor/chapter_editor.h"
 #include "host/database.h"
 #include "large_workspace.h"
 #include "shell/dialogs/welcome_dialog.h"
 #include "shell/navigation/workspace_controller.h"
+#include "shell/safety/damage_monitor.h"
 #include "shell/window/main_window.h"
 #include "timing.h"
 #include "workspace/file_dialogs.h"
@@ -159,22 +163,41 @@ int main(int argc, char** argv)
         [&] { runStartUp(self, "--start-bare"); });
 
     std::unique_ptr<Window> ours;
-    const double open = bench::medianSeconds(
-        kRuns,
-        [&] {
-            ours = std::make_unique<Window>(*large);
+    // A window on the welcome dialog of `path`, its background check of opened workspaces on or
+    // off; the check of the run before has ended.
+    const auto startOn = [&](const std::string& path, bool checked = true) {
+        return [&ours, path, checked] {
+            if (ours)
+                while (ours->window->damageMonitor().checking())
+                    QCoreApplication::processEvents();
+            ours = std::make_unique<Window>(path);
             startWindow(*ours);
-        },
-        [&] {
-            shell::MainWindow& window = *ours->window;
-            PaintWatch watch([&window](QObject* watched) {
-                const editor::ChapterEditor* editor = window.editor();
-                return editor && watched == editor->viewport() && !editor->document()->isEmpty();
-            });
-            if (!window.controller().openWorkspace())
-                die("the large workspace did not open");
-            watch.wait(window);
+            ours->window->damageMonitor().setChecking(checked);
+        };
+    };
+    const auto openIt = [&] {
+        shell::MainWindow& window = *ours->window;
+        PaintWatch watch([&window](QObject* watched) {
+            const editor::ChapterEditor* editor = window.editor();
+            return editor && watched == editor->viewport() && !editor->document()->isEmpty();
         });
+        if (!window.controller().openWorkspace())
+            die("the large workspace did not open");
+        watch.wait(window);
+    };
+    const bench::Pair checked = bench::interleavedMedians(kRuns, startOn(*large, true), openIt,
+                                                          startOn(*large, false), openIt);
+    const double open = checked.ours;
+    const auto withTrash = bench::makeLargeWorkspace(folder.path(), 97, "Saga with Trash.fenn");
+    if (!withTrash)
+        die(withTrash.error().message);
+    if (auto trashed = bench::addTrashedChapters(*withTrash, 100); !trashed)
+        die(trashed.error().message);
+    const bench::Pair trashOpen = bench::interleavedMedians(kRuns, startOn(*withTrash, false),
+                                                            openIt, startOn(*large, false), openIt);
+    if (ours)
+        while (ours->window->damageMonitor().checking())
+            QCoreApplication::processEvents();
     ours.reset();
 
     bench::printBudget("start-up to the first painted window", startUp.ours, "bare Qt window",
@@ -183,5 +206,12 @@ int main(int argc, char** argv)
     bench::printBudget("open 10,000 chapters, first chapter painted", open, "our start-up",
                        startUp.ours, bench::times(open / startUp.ours), "<= 2x",
                        open <= 2 * startUp.ours);
+    bench::printBudget("the same open with the background check", checked.ours, "without the check",
+                       checked.reference, bench::times(checked.ours / checked.reference), "<= 1.1x",
+                       checked.ours <= 1.1 * checked.reference);
+    bench::printBudget("the same, 10,000 more chapters in the Trash", trashOpen.ours,
+                       "without the Trash", trashOpen.reference,
+                       bench::times(trashOpen.ours / trashOpen.reference), "<= 1.1x",
+                       trashOpen.ours <= 1.1 * trashOpen.reference);
     return 0;
 }

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # bench/epub_retention.sh CORPUS_DIR [BUILD_DIR]: how much of each book's text `fenn import epub`
-# keeps. For every CORPUS_DIR/*.epub (made by bench/epub_corpus.sh), the words of all text under
-# the body of its spine documents, counted by an independent reading (bench/epub_words.py), against
-# the words stored in the workspace the import builds. Prints one row per book; exits non-zero when
-# a book keeps less than 99.5 % or more than 100.5 % of its words, or is refused although its
-# spine holds text. A book whose spine has no XHTML document (only images or SVG pages) is refused
+# keeps. For every CORPUS_DIR/*.epub (made by bench/epub_corpus.sh), the word characters (letters,
+# marks and digits, so that scripts without spaces compare fairly) of all text under the body of
+# its spine documents and of the chapter names, counted by an independent reading
+# (bench/epub_words.py), against those stored in the workspace the import builds. Prints one row
+# per book; exits non-zero when a book keeps less than 99.5 % or more than 100.5 % of its word
+# characters, or is refused although its spine holds text. A book whose spine has no XHTML document (only images or SVG pages) is refused
 # by design and shows as such. Needs python3.
 set -euo pipefail
 corpus=$1

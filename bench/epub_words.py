@@ -1,21 +1,30 @@
 #!/usr/bin/env python3
-"""Counts words for the EPUB retention check (bench/epub_retention.sh).
+"""Counts word characters for the EPUB retention check (bench/epub_retention.sh).
 
-  epub_words.py epub BOOK.epub   the words of all text under the body of every spine document
-  epub_words.py fenn FILE.fenn   the words stored in the chapters of a workspace file
+  epub_words.py epub BOOK.epub   the word characters of all text under the body of every spine
+                                 document, and of the chapter names the import gives them
+  epub_words.py fenn FILE.fenn   the word characters stored in the chapters of a workspace file:
+                                 their names and their text
 
 The EPUB side is an independent reading: Python's own XML, HTML and entity tables, none of the
 program's code. Left out, as a reader never sees them: script, style, template, SVG metadata
 (title, desc, metadata), MathML annotations and ruby annotations (rt, rp); ruby base text stays.
 Text of HTML's block elements is kept apart; inline elements join their text as a browser does.
 
-A word is a run of non-space characters holding a letter or digit ("don't", "1850", "well-known");
-marks alone ("* * *", "—") are no words. Each CJK ideograph, kana or hangul syllable counts as one
-word, as those scripts set no spaces between words.
+A word character is a letter, a mark or a digit (Unicode categories L, M and N): scripts that set
+no spaces between words compare as fairly as those that do, and marks alone ("* * *", "—") count
+nothing.
+
+A chapter is named after the first h1 to h3 of its body with text, else its document's title,
+else "Chapter N" (N its place in the spine). The heading that names a chapter and opens its body
+is its name and not repeated in its text; so the book's side counts every body text once, and
+the names the import gives besides (titles, made-up names, a heading named after that still
+stands in the text) once more.
 """
 
 import codecs
 import html.parser
+import unicodedata
 import json
 import posixpath
 import re
@@ -40,8 +49,7 @@ SPACELESS = re.compile("([\u3040-\u30ff\u3400-\u4dbf\u4e00-\u9fff\uf900-\ufaff\u
 
 
 def count_words(text):
-    return sum(1 for token in SPACELESS.sub(r" \1 ", text).split()
-               if any(c.isalnum() for c in token))
+    return sum(1 for c in text if unicodedata.category(c)[0] in "LMN")
 
 
 def local(name):
@@ -54,11 +62,24 @@ class BodyText(html.parser.HTMLParser):
         self.pieces = []
         self.in_body = False
         self.hidden = 0
+        self.title = []
+        self.in_title = False
+        # The first h1 to h3 of the body: its text, and whether body text came before it.
+        self.heading = None
+        self.heading_depth = 0
+        self.text_before_heading = False
 
     def handle_starttag(self, tag, attrs):
         name = local(tag)
         if name == "body":
             self.in_body = True
+        if name == "title" and not self.in_body:
+            self.in_title = True
+        if self.in_body and not self.hidden and self.heading is None and name in ("h1", "h2", "h3"):
+            self.heading = []
+            self.heading_depth = 1
+        elif self.heading_depth:
+            self.heading_depth += 1
         if self.hidden or name in HIDDEN:
             self.hidden += 1
         elif name in BLOCKS:
@@ -70,6 +91,10 @@ class BodyText(html.parser.HTMLParser):
 
     def handle_endtag(self, tag):
         name = local(tag)
+        if name == "title":
+            self.in_title = False
+        if self.heading_depth:
+            self.heading_depth -= 1
         if self.hidden:
             self.hidden -= 1
         elif name in BLOCKS:
@@ -78,8 +103,22 @@ class BodyText(html.parser.HTMLParser):
             self.in_body = False
 
     def handle_data(self, data):
+        if self.in_title:
+            self.title.append(data)
         if self.in_body and not self.hidden:
             self.pieces.append(data)
+            if self.heading_depth:
+                self.heading.append(data)
+            elif self.heading is None and data.strip():
+                self.text_before_heading = True
+
+    def name_characters(self, position):
+        """The characters of the chapter's name that its text does not hold already."""
+        heading = "".join(self.heading or [])
+        if heading.strip():
+            return 0 if not self.text_before_heading else count_words(heading)
+        title = "".join(self.title)
+        return count_words(title) if title.strip() else count_words(f"Chapter {position}")
 
 
 def decoded(data):
@@ -112,36 +151,47 @@ def spine_documents(book):
     if "META-INF/container.xml" not in names:
         nested = [n for n in names if n.endswith("/META-INF/container.xml") and n.count("/") == 2]
         folder = nested[0][: -len("META-INF/container.xml")] if nested else ""
-    container = ElementTree.fromstring(book.read(names[folder + "META-INF/container.xml"]))
-    package_path = folder + next(e.get("full-path") for e in container.iter()
-                                 if local(e.tag) == "rootfile")
+    packages = [n for n in names if n.lower().endswith(".opf")]
+    try:
+        container = ElementTree.fromstring(book.read(names[folder + "META-INF/container.xml"]))
+        package_path = folder + next(e.get("full-path") for e in container.iter()
+                                     if local(e.tag) == "rootfile")
+        if package_path not in names and len(packages) == 1:
+            package_path = packages[0]
+    except (KeyError, StopIteration, ElementTree.ParseError):
+        # Without a usable container, reading systems take the archive's only package.
+        if len(packages) != 1:
+            raise
+        package_path = packages[0]
     package = ElementTree.fromstring(book.read(names[package_path]))
     items = {e.get("id"): e for e in package.iter() if local(e.tag) == "item"}
     base = posixpath.dirname(package_path)
-    for ref in (e for e in package.iter() if local(e.tag) == "itemref"):
+    refs = [e for e in package.iter() if local(e.tag) == "itemref" and e.get("idref")]
+    for position, ref in enumerate(refs, 1):
         item = items.get(ref.get("idref"))
         if item is None or "html" not in (item.get("media-type") or ""):
             continue
         path = posixpath.join(base, urllib.parse.unquote(item.get("href")))
-        if path in names:
-            yield book.read(names[path])
+        if path in names and names[path].file_size > 0:
+            yield position, book.read(names[path])
 
 
 def epub_words(path):
     total = 0
     with zipfile.ZipFile(path) as book:
-        for document in spine_documents(book):
+        for position, document in spine_documents(book):
             reader = BodyText()
             reader.feed(decoded(document))
             reader.close()
-            total += count_words("".join(reader.pieces))
+            total += count_words("".join(reader.pieces)) + reader.name_characters(position)
     return total
 
 
 def fenn_words(path):
     total = 0
     with sqlite3.connect(f"file:{path}?mode=ro", uri=True) as workspace:
-        for (content,) in workspace.execute("SELECT content FROM chapters"):
+        for name, content in workspace.execute("SELECT name, content FROM chapters"):
+            total += count_words(name)
             root = json.loads(content)["root"] if content else {"children": []}
             for block in root.get("children", []):
                 leaves = block.get("children", [])

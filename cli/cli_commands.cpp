@@ -1,9 +1,13 @@
 #include "cli/cli_commands.h"
 
 #include "cli/argument_dialogs.h"
+#include "cli/cli_backup.h"
 #include "cli/cli_find.h"
 #include "cli/cli_import.h"
+#include "cli/cli_metadata.h"
+#include "cli/cli_repair.h"
 #include "cli/cli_stats.h"
+#include "cli/cli_trash.h"
 #include "cli/cli_workspace.h"
 #include "host/app_identity.h"
 #include "host/database.h"
@@ -12,11 +16,19 @@
 #include "publishing/export/workspace_archive.h"
 #include "publishing/formats/export_metadata_store.h"
 #include "store/file_utils.h"
+#include "store/schema.h"
+#include "store/workspace_file.h"
 #include "store/writing_days.h"
+#include "workspace/backup_settings.h"
 #include "workspace/file_chooser.h"
+#include "workspace/workspace_backup.h"
 #include "workspace/workspace_search.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+#include <QString>
 #include <algorithm>
+#include <charconv>
 #include <fmt/format.h>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -67,6 +79,35 @@ Commands:
   stats WORKSPACE [--json]       print the words of the workspace, its series, books and
                                  chapters (with their targets), today's words against the
                                  daily goal, the streak, and the words of the last 30 days
+  new WORKSPACE [--name NAME]    create the new, empty workspace file WORKSPACE (no series
+                                 yet, for imports to fill), named NAME or after the file
+  metadata WORKSPACE [--series SLUG [--book SLUG]] [--set KEY=VALUE ...] [--json]
+                                 print the export metadata of the workspace, a series or a
+                                 book (as stored, and as its exports resolve it), or set its
+                                 fields: author, publisher, language, description, subject,
+                                 rights, and the submission settings paper (a4, letter), font
+                                 (times, courier), runningHeader and wordCount (on, off),
+                                 contact (lines joined by \n) and sceneBreak ("#", "* * *");
+                                 an empty VALUE clears a series' or book's field
+  delete WORKSPACE --series SLUG [--book SLUG [--chapter SLUG]]
+                                 move the series, book or chapter with everything in it
+                                 to the workspace's Trash and print what it held
+  trash WORKSPACE [--json]       list what is in the Trash, newest first: id, kind, name,
+                                 where it was, its words and when it was deleted
+  restore WORKSPACE ID [--series SLUG [--book SLUG]]
+                                 put the Trash's item ID back where it was (a parent in
+                                 the Trash comes back with it), or last into the series
+                                 (a book) or the book (a chapter) given
+  empty-trash WORKSPACE          delete everything in the Trash for good
+  backup WORKSPACE [-o FILE]     back the workspace up now, checked, into its folder of
+                                 backups (or into the new file FILE) and print the path
+  backups WORKSPACE [--json]     list the workspace's backups, newest first: date and
+                                 time, size, words and path
+  check WORKSPACE                check the whole file and read every chapter and snapshot;
+                                 print what is damaged (exit status 1 when anything is)
+  recover WORKSPACE -o NEW       copy everything of a damaged WORKSPACE that can still be
+                                 read into the new workspace file NEW, which must not exist,
+                                 and list the chapters that cannot
   --help                         show this text
   --version                      show the version
 
@@ -77,7 +118,8 @@ Exit status: 0 done, 1 failed (reason on standard error), 2 wrong command line.
 struct ParsedLine
 {
     std::vector<std::string> words;
-    std::map<std::string, std::string> options;
+    std::map<std::string, std::string> options;             // the last value of each
+    std::vector<std::pair<std::string, std::string>> given; // every option, in order
     std::set<std::string> flags;
 };
 
@@ -118,6 +160,7 @@ std::variant<ParsedLine, UsageError> parseLine(const std::vector<std::string>& a
         if (i + 1 == args.size())
             return UsageError{fmt::format("option '{}' needs a value", args[i])};
         line.options[arg] = args[++i];
+        line.given.emplace_back(arg, args[i]);
     }
     return line;
 }
@@ -192,6 +235,26 @@ public:
             return replace(rest);
         if (command == "stats")
             return statsCommand(rest);
+        if (command == "new")
+            return newCommand(rest);
+        if (command == "metadata")
+            return metadataCommand(rest);
+        if (command == "delete")
+            return deleteCommand(rest);
+        if (command == "trash")
+            return trashCommand(rest);
+        if (command == "restore")
+            return restoreCommand(rest);
+        if (command == "empty-trash")
+            return emptyTrashCommand(rest);
+        if (command == "backup")
+            return backup(rest);
+        if (command == "backups")
+            return backups(rest);
+        if (command == "check")
+            return check(rest);
+        if (command == "recover")
+            return recover(rest);
         return usage(fmt::format("unknown command '{}'", command));
     }
 
@@ -264,7 +327,16 @@ private:
             built =
                 publishing::exportBookAs(*bookFormat, m_store, *series, *bookSlug, resolved, name);
         } else {
-            built = publishing::exportWorkspaceArchive(m_store, *opened);
+            auto archived = publishing::exportWorkspaceArchive(m_store, *opened);
+            if (archived) {
+                for (const publishing::LeftOutChapter& chapter : archived->leftOut)
+                    m_err << "fenn: not exported, cannot be read: " << chapter.seriesName
+                          << " \u203A " << chapter.bookName << " \u203A " << chapter.chapterName
+                          << " (" << chapter.reason << ")\n";
+                built = std::move(archived->product);
+            } else {
+                built = fail(std::move(archived.error()));
+            }
         }
         if (!built)
             return failure(built.error());
@@ -310,7 +382,9 @@ private:
                                                          line.words[1], options);
         if (!added)
             return failure(added.error());
-        m_out << added->bookSlug << '\n';
+        for (const std::string& note : added->notes)
+            m_err << "fenn: " << note << '\n';
+        m_out << added->added.bookSlug << '\n';
         return kExitOk;
     }
 
@@ -322,9 +396,11 @@ private:
         const auto& line = std::get<ParsedLine>(parsed);
         if (line.words.size() != 2)
             return usage("import epub takes BOOK.epub and NEW workspace file");
-        if (const VoidResult done = importEpubAsNewWorkspace(m_store, line.words[0], line.words[1]);
-            !done)
+        const auto done = importEpubAsNewWorkspace(m_store, line.words[0], line.words[1]);
+        if (!done)
             return failure(done.error());
+        for (const std::string& entry : *done)
+            m_err << "fenn: read as HTML, not being well-formed XML: " << entry << '\n';
         m_out << line.words[1] << '\n';
         return kExitOk;
     }
@@ -403,7 +479,7 @@ private:
                                            .regularExpression = line.flags.contains("--regex")});
         if (!matcher)
             return usage("TEXT is not a regular expression: " + matcher.error().message);
-        const auto opened = openWorkspaceForWriting(m_store, line.words[0]);
+        const auto opened = openWorkspaceForChange(m_store, line.words[0]);
         if (!opened)
             return failure(opened.error());
         if (const VoidResult present = requireScope(*opened, scope.seriesSlug, scope.bookSlug);
@@ -434,8 +510,242 @@ private:
                                                   line.flags.contains("--json"));
         if (!statistics)
             return failure(statistics.error());
-        m_out << *statistics;
+        for (const std::string& chapter : statistics->uncountable)
+            m_err << "fenn: not counted, cannot be read: " << chapter << '\n';
+        m_out << statistics->text;
         return kExitOk;
+    }
+
+    int backup(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {"--output"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("backup takes one WORKSPACE");
+        const std::string& path = line.words[0];
+        if (!QFileInfo(QString::fromStdString(path)).isFile())
+            return failure(fmt::format("no workspace file at '{}'", path));
+        if (auto identified = identifyWorkspace(m_store, path); !identified)
+            return failure(identified.error());
+        const auto target = option(line, "--output");
+        const auto made = target ? workspace::backUpWorkspaceTo(path, *target)
+                                 : workspace::backUpWorkspace(path, workspace::loadBackupSettings(),
+                                                              QDateTime::currentDateTime());
+        if (!made)
+            return failure(made.error());
+        m_out << made->path << '\n';
+        return kExitOk;
+    }
+
+    int backups(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {}, {"--json"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("backups takes one WORKSPACE");
+        const std::string& path = line.words[0];
+        if (!QFileInfo(QString::fromStdString(path)).isFile())
+            return failure(fmt::format("no workspace file at '{}'", path));
+        const auto folder = workspace::backupFolderOf(path, workspace::loadBackupSettings());
+        if (!folder)
+            return failure(folder.error());
+        std::vector<ListedBackup> listed;
+        for (workspace::BackupFile& file : workspace::listBackups(*folder)) {
+            const auto words = workspace::workspaceWords(file.path);
+            listed.push_back({std::move(file), words.value_or(-1)});
+        }
+        m_out << backupsOutput(listed, line.flags.contains("--json"));
+        return kExitOk;
+    }
+
+    int check(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("check takes one WORKSPACE");
+        // Read as it is: neither brought up to date nor copied, so what is checked is the file.
+        const std::string& path = line.words[0];
+        if (!QFileInfo::exists(QString::fromStdString(path)))
+            return failure(fmt::format("no workspace file at '{}'", path));
+        if (auto ours = store::refuseWhatIsNotOurs(path, store::FileUse::Read); !ours)
+            return failure(ours.error());
+        if (auto opened = m_database.open(path, host::DbAccess::ReadOnly); !opened)
+            return failure(opened.error());
+        const auto report = workspace::checkWorkspace(m_store);
+        if (!report)
+            return failure(fmt::format("'{}' cannot be read: {}", path, report.error().message));
+        m_out << checkOutput(path, *report);
+        return report->damaged() ? kExitFailure : kExitOk;
+    }
+
+    int recover(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {"--output"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        const auto target = option(line, "--output");
+        if (line.words.size() != 1 || !target)
+            return usage("recover takes one WORKSPACE and -o NEW");
+        if (!QFileInfo::exists(QString::fromStdString(line.words[0])))
+            return failure(fmt::format("no workspace file at '{}'", line.words[0]));
+        const auto report =
+            workspace::recoverWorkspace(line.words[0], *target, workspace::ExistingTarget::Refuse);
+        if (!report)
+            return failure(report.error());
+        m_out << recoveryOutput(*target, *report);
+        return kExitOk;
+    }
+
+    int newCommand(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {"--name"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("new takes one WORKSPACE file to create");
+        const std::string& path = line.words[0];
+        const auto name =
+            option(line, "--name")
+                .value_or(QFileInfo(QString::fromStdString(path)).completeBaseName().toStdString());
+        if (const VoidResult created = createEmptyWorkspace(m_store, path, name); !created)
+            return failure(created.error());
+        m_out << path << '\n';
+        return kExitOk;
+    }
+
+    int metadataCommand(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {"--series", "--book", "--set"}, {"--json"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("metadata takes one WORKSPACE");
+        const MetadataScope scope{option(line, "--series"), option(line, "--book")};
+        if (scope.bookSlug && !scope.seriesSlug)
+            return usage("metadata --book needs --series");
+        std::vector<std::pair<std::string, std::string>> fields;
+        for (const auto& [name, value] : line.given) {
+            if (name != "--set")
+                continue;
+            auto field = metadataAssignment(value);
+            if (!field)
+                return usage(field.error().message);
+            fields.push_back(std::move(*field));
+        }
+        if (fields.empty()) {
+            const auto opened = openExistingWorkspace(m_store, line.words[0]);
+            if (!opened)
+                return failure(opened.error());
+            const auto report =
+                metadataReport(m_store, *opened, scope, line.flags.contains("--json"));
+            if (!report)
+                return failure(report.error());
+            m_out << *report;
+            return kExitOk;
+        }
+        const QFileInfo file(QString::fromStdString(line.words[0]));
+        if (!file.isFile())
+            return failure(fmt::format("no workspace file at '{}'", line.words[0]));
+        const auto opened = store::openWorkspace(m_store, line.words[0]);
+        if (!opened)
+            return failure(opened.error());
+        if (const VoidResult set = setMetadataFields(m_store, *opened, scope, fields); !set)
+            return failure(set.error());
+        const auto report = metadataReport(m_store, *opened, scope, line.flags.contains("--json"));
+        if (!report)
+            return failure(report.error());
+        m_out << *report;
+        return kExitOk;
+    }
+
+    // A command's printed result, or its failure.
+    int printed(const Result<std::string>& result)
+    {
+        if (!result)
+            return failure(result.error());
+        m_out << *result;
+        return kExitOk;
+    }
+
+    int deleteCommand(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {"--series", "--book", "--chapter"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("delete takes one WORKSPACE");
+        const auto series = option(line, "--series");
+        const auto book = option(line, "--book");
+        const auto chapter = option(line, "--chapter");
+        if (!series)
+            return usage("delete needs --series");
+        if (chapter && !book)
+            return usage("delete --chapter needs --book");
+        const store::ItemKind kind = chapter ? store::ItemKind::Chapter
+                                     : book  ? store::ItemKind::Book
+                                             : store::ItemKind::Series;
+        return printed(moveItemToTrash(
+            m_store, line.words[0],
+            {kind, *series, book.value_or(std::string()), chapter.value_or(std::string())}));
+    }
+
+    int trashCommand(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {}, {"--json"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("trash takes one WORKSPACE");
+        if (const auto opened = openExistingWorkspace(m_store, line.words[0]); !opened)
+            return failure(opened.error());
+        return printed(trashListing(m_store, line.flags.contains("--json")));
+    }
+
+    int restoreCommand(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {"--series", "--book"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 2)
+            return usage("restore takes WORKSPACE and ID");
+        std::int64_t id = 0;
+        const std::string& idText = line.words[1];
+        const auto [end, error] = std::from_chars(idText.data(), idText.data() + idText.size(), id);
+        if (error != std::errc() || end != idText.data() + idText.size() || id <= 0)
+            return usage(
+                fmt::format("ID must be a number from the Trash's list, not '{}'", idText));
+        const auto series = option(line, "--series");
+        const auto book = option(line, "--book");
+        if (book && !series)
+            return usage("restore needs --series with --book");
+        std::optional<store::RestoreInto> into;
+        if (series)
+            into = store::RestoreInto{*series, book.value_or(std::string())};
+        return printed(restoreItem(m_store, line.words[0], id, into));
+    }
+
+    int emptyTrashCommand(const std::vector<std::string>& args)
+    {
+        const auto parsed = parseLine(args, {});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 1)
+            return usage("empty-trash takes one WORKSPACE");
+        return printed(emptyTrashNow(m_store, line.words[0]));
     }
 
     std::ostream& m_out;

@@ -1,5 +1,6 @@
 #include "cli/cli_stats.h"
 
+#include "store/item_path.h"
 #include "store/writing_statistics.h"
 #include "workspace/writing_figures.h"
 
@@ -43,16 +44,22 @@ std::string asJson(const store::WorkspaceTree& tree, const Figures& figures)
                 chapters.push_back({{"name", chapter.name},
                                     {"slug", chapter.slug},
                                     {"words", chapter.words},
+                                    {"characters", chapter.characters},
+                                    {"charactersWithoutSpaces", chapter.charactersWithoutSpaces},
                                     {"target", targetJson(chapter.target)}});
             books.push_back({{"name", book.name},
                              {"slug", book.slug},
                              {"words", book.words},
+                             {"characters", book.characters},
+                             {"charactersWithoutSpaces", book.charactersWithoutSpaces},
                              {"target", targetJson(book.target)},
                              {"chapters", std::move(chapters)}});
         }
         series.push_back({{"name", seriesTotal.name},
                           {"slug", seriesTotal.slug},
                           {"words", seriesTotal.words},
+                          {"characters", seriesTotal.characters},
+                          {"charactersWithoutSpaces", seriesTotal.charactersWithoutSpaces},
                           {"books", std::move(books)}});
     }
     Json days = Json::array();
@@ -62,6 +69,8 @@ std::string asJson(const store::WorkspaceTree& tree, const Figures& figures)
                         {"words", recent[i]}});
     const Json statistics{{"workspace", tree.name},
                           {"words", figures.totals.words},
+                          {"characters", figures.totals.characters},
+                          {"charactersWithoutSpaces", figures.totals.charactersWithoutSpaces},
                           {"dailyGoal", targetJson(figures.goals.daily)},
                           {"sessionGoal", targetJson(figures.goals.session)},
                           {"today", isoDate(figures.today)},
@@ -106,15 +115,37 @@ std::string asText(const store::WorkspaceTree& tree, const Figures& figures)
     return text;
 }
 
+// "Series › Book › Chapter" by the names in the tree.
+std::string chapterPlaceName(const store::WorkspaceTree& tree, const store::ChapterSlugs& slugs)
+{
+    for (const store::SeriesNode& series : tree.series) {
+        if (series.slug != slugs.series)
+            continue;
+        for (const store::BookNode& book : series.books) {
+            if (book.slug != slugs.book)
+                continue;
+            for (const store::ChapterRef& chapter : book.chapters)
+                if (chapter.slug == slugs.chapter)
+                    return fmt::format("{} \u203A {} \u203A {}", series.name, book.name,
+                                       chapter.name);
+        }
+    }
+    return store::chapterPath(slugs.series, slugs.book, slugs.chapter);
+}
+
 } // namespace
 
-Result<std::string> writingStatistics(store::Store& store, const store::WorkspaceTree& tree,
-                                      QDate today, bool json)
+Result<Statistics> writingStatistics(store::Store& store, const store::WorkspaceTree& tree,
+                                     QDate today, bool json)
 {
     const auto figures = workspace::readWritingFigures(store, tree, today);
     if (!figures)
         return fail(figures.error());
-    return json ? asJson(tree, *figures) : asText(tree, *figures);
+    Statistics statistics{json ? asJson(tree, *figures) : asText(tree, *figures), {}};
+    for (const workspace::UncountableChapter& chapter : figures->uncountable)
+        statistics.uncountable.push_back(
+            fmt::format("{} ({})", chapterPlaceName(tree, chapter.chapter), chapter.reason));
+    return statistics;
 }
 
 } // namespace fenn::cli

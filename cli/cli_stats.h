@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <string>
+#include <vector>
 
 namespace fenn::cli {
 
@@ -14,7 +15,14 @@ namespace fenn::cli {
 // words and the streak of days meeting the goal, and the words of the 30 days that end `today`.
 // Chapters never counted are counted from their stored text. As lines of text, or as one JSON
 // object when `json` is set.
-[[nodiscard]] Result<std::string>
+struct Statistics
+{
+    std::string text;
+    // "Series › Book › Chapter (reason)" of each chapter whose stored text could not be read to
+    // count it: it counts 0 words.
+    std::vector<std::string> uncountable;
+};
+[[nodiscard]] Result<Statistics>
 writingStatistics(store::Store& store, const store::WorkspaceTree& tree, QDate today, bool json);
 
 } // namespace fenn::cli

@@ -21,8 +21,8 @@ template <typename Nodes> std::string slugList(const Nodes& nodes)
     return list;
 }
 
-// A missing path or a folder, refused before anything opens (and so creates) it.
-VoidResult refuseNoFile(const std::string& path)
+// A missing path or a folder fails before anything is opened, so nothing is created.
+VoidResult requireFile(const std::string& path)
 {
     const QFileInfo info(QString::fromStdString(path));
     if (!info.exists())
@@ -34,9 +34,9 @@ VoidResult refuseNoFile(const std::string& path)
 
 } // namespace
 
-Result<store::WorkspaceTree> openWorkspaceForWriting(store::Store& store, const std::string& path)
+Result<store::WorkspaceTree> openWorkspaceForChange(store::Store& store, const std::string& path)
 {
-    if (auto present = refuseNoFile(path); !present)
+    if (auto present = requireFile(path); !present)
         return fail(std::move(present.error()));
     return store::openWorkspace(store, path);
 }
@@ -54,9 +54,33 @@ VoidResult requireScope(const store::WorkspaceTree& tree, const std::string& ser
     return {};
 }
 
+VoidResult requireItem(const store::WorkspaceTree& tree, const store::ItemAddress& item)
+{
+    if (item.kind == store::ItemKind::Series) {
+        if (std::ranges::find(tree.series, item.series, &store::SeriesNode::slug) ==
+            tree.series.end())
+            return fail(ErrorKind::NotFound,
+                        fmt::format("series '{}' not found; series: {}", item.series,
+                                    slugList(tree.series)));
+        return {};
+    }
+    if (auto present = requireBook(tree, item.series, item.book); !present)
+        return present;
+    if (item.kind == store::ItemKind::Book)
+        return {};
+    const auto& series = *std::ranges::find(tree.series, item.series, &store::SeriesNode::slug);
+    const auto& book = *std::ranges::find(series.books, item.book, &store::BookNode::slug);
+    if (std::ranges::find(book.chapters, item.chapter, &store::ChapterRef::slug) ==
+        book.chapters.end())
+        return fail(ErrorKind::NotFound,
+                    fmt::format("chapter '{}' not found in book '{}'; chapters: {}",
+                                item.chapter, item.book, slugList(book.chapters)));
+    return {};
+}
+
 Result<store::WorkspaceTree> openExistingWorkspace(store::Store& store, const std::string& path)
 {
-    if (auto present = refuseNoFile(path); !present)
+    if (auto present = requireFile(path); !present)
         return fail(std::move(present.error()));
     // Reading never writes: the file is opened read-only, an older one brought up to date in a
     // copy in memory, and the app may have it open meanwhile.

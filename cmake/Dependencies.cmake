@@ -1,5 +1,5 @@
 # Every third-party library the layers link, found once here.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Svg Network Concurrent Test Charts)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Svg Network Test Charts Concurrent)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
@@ -11,6 +11,8 @@ find_package(nlohmann_json 3.10 REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(pugixml REQUIRED)
 find_package(simdjson REQUIRED)
+# ICU's word and character boundaries, with its dictionaries for scripts written without spaces.
+find_package(ICU 72 REQUIRED COMPONENTS uc)
 # dtl (Debian's libdtl-dev), the diff template library: headers only.
 find_path(DTL_INCLUDE_DIR dtl/dtl.hpp REQUIRED)
 add_library(dtl::dtl INTERFACE IMPORTED)

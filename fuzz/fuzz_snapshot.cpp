@@ -2,8 +2,8 @@
 // parsed text is written back as the chapter's) and showing it (the editor's reading). Any bytes
 // either fail with an error or read back the same after they are written.
 #include "document/chapter_document_json.h"
+#include "document/chapter_words.h"
 #include "store/chapter_content.h"
-#include "store/chapter_history.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,11 +13,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace fenn;
-    const store::SqlValue stored(std::string(reinterpret_cast<const char*>(data), size));
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    static_cast<void>(document::countStoredChapterWords(text));
+    const store::SqlValue stored(text);
     const auto content = store::parseChapterContent(stored);
     if (!content)
         return 0;
-    static_cast<void>(store::countSnapshotWords(*content));
     const std::string restored = content->dump();
     const auto again = store::parseChapterContent(store::SqlValue(restored));
     if (!again || again->dump() != restored)

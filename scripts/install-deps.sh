@@ -13,6 +13,8 @@ packages=(
   # storage, formats, logging
   libsqlite3-dev sqlite3 libzip-dev libpugixml-dev libxml2-dev nlohmann-json3-dev libsimdjson-dev
   libspdlog-dev
+  # words counted in every script: Unicode word and character boundaries
+  libicu-dev
   # Markdown manuscripts to import (CommonMark)
   libmd4c-dev
   # joining the parts of a long book's PDF laid out side by side
@@ -25,8 +27,9 @@ packages=(
   libgtest-dev libgmock-dev
   # running the window without a display, screenshots, fonts
   xvfb xauth x11-apps imagemagick fonts-liberation fonts-dejavu-core
-  # validators of exported files
-  epubcheck default-jre-headless libreoffice-writer-nogui poppler-utils unzip zip
+  # validators of exported files (pandoc and python-docx read the DOCX's styles and headings)
+  epubcheck default-jre-headless libreoffice-writer-nogui poppler-utils unzip zip pandoc
+  python3-docx
   # the Debian package (make package) and the desktop's checks of what it installs
   dpkg-dev file lintian desktop-file-utils appstream libxml2-utils shared-mime-info
   libglib2.0-bin

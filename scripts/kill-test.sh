@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 rounds=${1:-200}
 build=${2:-build/dev}
 FENN_KILL_ROUNDS=$rounds "$build/tests/reliability/reliability_tests" \
-  --gtest_filter='KillTest.*'
+  --gtest_filter='KillTest.*:BackupReliabilityTest.ABackupKilled*'

@@ -24,6 +24,11 @@ Alignment alignmentFromName(std::string_view name)
     return static_cast<Alignment>(found - kAlignmentNames.begin());
 }
 
+Direction directionFromName(std::string_view name)
+{
+    return name == "ltr" ? Direction::Ltr : name == "rtl" ? Direction::Rtl : Direction::Auto;
+}
+
 std::optional<int> textFormatBit(std::string_view name)
 {
     const auto found = std::ranges::find(kTextFormatNames, name);

@@ -25,6 +25,9 @@ enum TextFormatBit : int {
     kLowercase = 256,
     kUppercase = 512,
     kCapitalize = 1024,
+    // Lower-case letters set as small capitals: kept from imported books and manuscripts, where
+    // it is common in chapter openings and names.
+    kSmallCaps = 2048,
 };
 
 // Leaf detail bits.
@@ -95,9 +98,9 @@ struct ChapterDocument
 ChapterDocument emptyChapterDocument();
 
 // The stored names of the format bits, lowest bit first ("bold" is bit 1).
-inline constexpr std::array<std::string_view, 11> kTextFormatNames{
-    "bold",        "italic",    "strikethrough", "underline", "code",      "subscript",
-    "superscript", "highlight", "lowercase",     "uppercase", "capitalize"};
+inline constexpr std::array<std::string_view, 12> kTextFormatNames{
+    "bold",        "italic",    "strikethrough", "underline", "code",       "subscript",
+    "superscript", "highlight", "lowercase",     "uppercase", "capitalize", "smallcaps"};
 
 // The stored names of the alignments, in the order of `Alignment`.
 inline constexpr std::array<std::string_view, 7> kAlignmentNames{
@@ -106,6 +109,9 @@ inline constexpr std::array<std::string_view, 7> kAlignmentNames{
 std::string_view alignmentName(Alignment alignment);
 // Any name outside the table reads as no alignment.
 Alignment alignmentFromName(std::string_view name);
+
+// "ltr" and "rtl"; any other name reads as no direction of its own.
+Direction directionFromName(std::string_view name);
 
 // The bit of one stored format name ("bold" gives 1), or nothing for an unknown name.
 std::optional<int> textFormatBit(std::string_view name);

@@ -52,11 +52,7 @@ public:
         return intValue(member).value_or(0);
     }
 
-    Direction direction() const
-    {
-        const std::string name = stringOr(m_node.direction, "");
-        return name == "ltr" ? Direction::Ltr : name == "rtl" ? Direction::Rtl : Direction::Auto;
-    }
+    Direction direction() const { return directionFromName(stringOr(m_node.direction, "")); }
 
     TextMode mode() const
     {

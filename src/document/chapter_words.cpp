@@ -1,50 +1,74 @@
 #include "document/chapter_words.h"
 
 #include "document/chapter_document_json.h"
+#include "document/text_counting.h"
 
 #include <QString>
+#include <algorithm>
+#include <limits>
 
 namespace fenn::document {
 namespace {
 
-bool isWordSpace(char16_t c)
+// Each paragraph and heading of the root, as its plain text.
+template <typename OnBlock> void forEachBlockText(const ChapterNodes& chapter, OnBlock&& onBlock)
 {
-    return (c >= 0x0009 && c <= 0x000D) || c == 0x0020 || c == 0x00A0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x3000 || c == 0xFEFF;
-}
-
-bool isCountedCharacter(char16_t c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
-           (c >= 0x00C0 && c <= 0x024F) || (c >= 0x0400 && c <= 0x04FF);
+    const auto& nodes = chapter.nodes;
+    if (nodes.empty())
+        return;
+    QString text;
+    for (std::uint32_t block = 1; block < nodes[0].end; block = nodes[block].end) {
+        if (nodes[block].type != NodeType::Paragraph && nodes[block].type != NodeType::Heading)
+            continue;
+        text.clear();
+        for (std::uint32_t leaf = block + 1; leaf < nodes[block].end; leaf = nodes[leaf].end) {
+            const ChapterNode& node = nodes[leaf];
+            if (node.type == NodeType::Text) {
+                const std::string_view run = chapter.textOf(node);
+                text += QString::fromUtf8(run.data(), qsizetype(run.size()));
+            } else if (node.type == NodeType::Tab) {
+                text += u'\t';
+            } else if (node.type == NodeType::LineBreak) {
+                text += u'\n';
+            }
+        }
+        onBlock(QStringView(text));
+    }
 }
 
 } // namespace
 
 int countBlockWords(QStringView blockText)
 {
-    int words = 0;
-    bool inPiece = false;
-    bool pieceCounts = false;
-    for (const QChar ch : blockText) {
-        const char16_t c = ch.unicode();
-        if (isWordSpace(c)) {
-            words += inPiece && pieceCounts;
-            inPiece = pieceCounts = false;
-            continue;
-        }
-        inPiece = true;
-        pieceCounts = pieceCounts || isCountedCharacter(c);
-    }
-    return words + (inPiece && pieceCounts);
+    return int(std::min<std::int64_t>(counting::words(blockText), std::numeric_limits<int>::max()));
+}
+
+TextCounts countBlockText(QStringView blockText)
+{
+    const counting::Characters characters = counting::characters(blockText);
+    return {counting::words(blockText), characters.withSpaces, characters.withoutSpaces};
 }
 
 std::int64_t countChapterWords(const ChapterDocument& chapter)
 {
     std::int64_t words = 0;
     for (const Block& block : chapter.blocks)
-        words += countBlockWords(QString::fromStdString(blockPlainText(block)));
+        words += counting::words(QString::fromStdString(blockPlainText(block)));
+    return words;
+}
+
+TextCounts countChapterText(const ChapterDocument& chapter)
+{
+    TextCounts counts;
+    for (const Block& block : chapter.blocks)
+        counts += countBlockText(QString::fromStdString(blockPlainText(block)));
+    return counts;
+}
+
+std::int64_t countChapterWords(const ChapterNodes& chapter)
+{
+    std::int64_t words = 0;
+    forEachBlockText(chapter, [&](QStringView text) { words += counting::words(text); });
     return words;
 }
 
@@ -54,6 +78,14 @@ Result<std::int64_t> countStoredChapterWords(std::string_view storedText)
     if (!chapter)
         return fail(chapter.error());
     return countChapterWords(*chapter);
+}
+
+Result<TextCounts> countStoredChapterText(std::string_view storedText)
+{
+    const Result<ChapterDocument> chapter = parseChapterDocument(storedText);
+    if (!chapter)
+        return fail(chapter.error());
+    return countChapterText(*chapter);
 }
 
 } // namespace fenn::document

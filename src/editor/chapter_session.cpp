@@ -193,7 +193,9 @@ std::map<std::string, std::string> ChapterSession::unsavedChapters() const
 
 ChapterWrite ChapterSession::currentWrite() const
 {
-    return {serializeChapterDocument(readChapter(m_document)), wordCount(), wordsWritten()};
+    const document::TextCounts& counts = m_words.counts();
+    return {serializeChapterDocument(readChapter(m_document)), wordCount(), wordsWritten(),
+            counts.characters, counts.charactersWithoutSpaces};
 }
 
 VoidResult ChapterSession::writeContent(const std::string& key, const ChapterWrite& content)

@@ -85,6 +85,8 @@ public:
 
     // The document's words, counted live.
     int wordCount() const { return m_words.total(); }
+    // Its words and characters, counted live.
+    const document::TextCounts& textCounts() const { return m_words.counts(); }
     // Words that entered (positive) or left (negative) the document without being written:
     // pasted, dropped, cut or dragged away, or such a change undone or redone. They count in
     // the chapter's words but not as words written.

@@ -3,6 +3,7 @@
 #include "host/result.h"
 #include "store/chapter_records.h"
 
+#include <cstdint>
 #include <string>
 
 namespace fenn::editor {
@@ -21,12 +22,15 @@ ChapterAddress splitChapterKey(const std::string& key);
 
 // A chapter's text as the editor writes it, with its words: all of them, and the net words the
 // writer wrote since the text was last stored (typing and deleting count; text that came in or
-// went out by pasting, dropping or cutting, and undoing or redoing that, does not).
+// went out by pasting, dropping or cutting, and undoing or redoing that, does not); and its
+// characters, with spaces and without.
 struct ChapterWrite
 {
     std::string storedText;
     int words = 0;
     int wordsWritten = 0;
+    std::int64_t characters = 0;
+    std::int64_t charactersWithoutSpaces = 0;
     bool operator==(const ChapterWrite&) const = default;
 };
 

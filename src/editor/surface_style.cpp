@@ -1,5 +1,6 @@
 #include "editor/surface_style.h"
 
+#include "document/chapter_document.h"
 #include "editor/text_properties.h"
 
 #include <QFontMetricsF>
@@ -18,7 +19,10 @@ constexpr double kHeadingSpaceAbove = 0.5; // em of the heading's own size
 constexpr double kHeadingSpaceBelow = 0.25;
 constexpr double kScriptScale = 0.75;
 constexpr double kIndentStep = 40; // px per indent level
-constexpr int kVisibleBits = 1 | 2 | 16 | 32 | 64 | 128;
+constexpr int kVisibleBits = document::kBold | document::kItalic | document::kStrikethrough |
+                             document::kUnderline | document::kCode | document::kSubscript |
+                             document::kSuperscript | document::kHighlight | document::kLowercase |
+                             document::kUppercase | document::kCapitalize | document::kSmallCaps;
 
 Qt::Alignment qtAlignment(int alignmentIndex)
 {
@@ -119,6 +123,19 @@ QTextCharFormat runVisualFormat(int formatBits, bool inLevel2Heading, double fon
         format.setFontWeight(QFont::Bold);
     if (formatBits & 2)
         format.setFontItalic(true);
+    if (formatBits & document::kUnderline)
+        format.setFontUnderline(true);
+    if (formatBits & document::kStrikethrough)
+        format.setFontStrikeOut(true);
+    // The letter cases exclude each other (the editing commands keep one); small caps come last.
+    if (formatBits & document::kLowercase)
+        format.setFontCapitalization(QFont::AllLowercase);
+    if (formatBits & document::kUppercase)
+        format.setFontCapitalization(QFont::AllUppercase);
+    if (formatBits & document::kCapitalize)
+        format.setFontCapitalization(QFont::Capitalize);
+    if (formatBits & document::kSmallCaps)
+        format.setFontCapitalization(QFont::SmallCaps);
     if (formatBits & 16) {
         format.setFontFamilies(QStringList{QStringLiteral("Liberation Mono"),
                                            QStringLiteral("DejaVu Sans Mono"),

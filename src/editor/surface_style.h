@@ -29,8 +29,9 @@ QFont surfaceFont(double fontSize);
 // direction index.
 void applyBlockVisuals(QTextBlockFormat& format, const SurfaceMetrics& metrics, int rootDirection);
 
-// The look of a run laid over the document's default font: bold, italic, code face, highlight,
-// sub- and superscript at three quarters size, and level-2 heading size and weight.
+// The look of a run laid over the document's default font: bold, italic, underline,
+// strikethrough, code face, highlight, sub- and superscript at three quarters size, the letter
+// cases and small caps as Qt draws them, and level-2 heading size and weight.
 QTextCharFormat runVisualFormat(int formatBits, bool inLevel2Heading, double fontSize);
 
 // Whether a run with these bits in such a block looks different from plain body text.

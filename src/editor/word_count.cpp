@@ -1,7 +1,5 @@
 #include "editor/word_count.h"
 
-#include "document/chapter_words.h"
-
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -21,9 +19,9 @@ void WordCounter::recountAll()
 {
     m_blockCounts.clear();
     m_blockCounts.reserve(static_cast<std::size_t>(m_document.blockCount()));
-    m_total = 0;
+    m_total = {};
     for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
-        m_blockCounts.push_back(document::countBlockWords(block.text()));
+        m_blockCounts.push_back(document::countBlockText(block.text()));
         m_total += m_blockCounts.back();
     }
 }
@@ -47,11 +45,11 @@ void WordCounter::onContentsChange(int position, int /*charsRemoved*/, int chars
         m_total -= m_blockCounts[static_cast<std::size_t>(i)];
     const auto begin = m_blockCounts.begin() + first;
     m_blockCounts.erase(begin, m_blockCounts.begin() + oldLast + 1);
-    std::vector<int> counts;
+    std::vector<document::TextCounts> counts;
     counts.reserve(static_cast<std::size_t>(last - first + 1));
     for (QTextBlock block = m_document.findBlockByNumber(first);
          block.isValid() && block.blockNumber() <= last; block = block.next()) {
-        counts.push_back(document::countBlockWords(block.text()));
+        counts.push_back(document::countBlockText(block.text()));
         m_total += counts.back();
     }
     m_blockCounts.insert(m_blockCounts.begin() + first, counts.begin(), counts.end());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/chapter_words.h"
+
 #include <QObject>
 #include <vector>
 
@@ -7,24 +9,25 @@ class QTextDocument;
 
 namespace fenn::editor {
 
-// The live word count of a document, the sum of its blocks' counts (document::countBlockWords).
-// Each change recounts only the blocks it touched, so a keystroke costs one block, not the whole
-// chapter.
+// The live word and character counts of a document, the sums of its blocks' counts
+// (document::countBlockText). Each change recounts only the blocks it touched, so a keystroke
+// costs one block, not the whole chapter.
 class WordCounter : public QObject
 {
     Q_OBJECT
 public:
     explicit WordCounter(QTextDocument& document, QObject* parent = nullptr);
 
-    int total() const { return m_total; }
+    int total() const { return int(m_total.words); }
+    const document::TextCounts& counts() const { return m_total; }
 
 private:
     void onContentsChange(int position, int charsRemoved, int charsAdded);
     void recountAll();
 
     QTextDocument& m_document;
-    std::vector<int> m_blockCounts;
-    int m_total = 0;
+    std::vector<document::TextCounts> m_blockCounts;
+    document::TextCounts m_total;
 };
 
 } // namespace fenn::editor

@@ -176,42 +176,47 @@ auto noDatabaseOpen()
 
 VoidResult Database::open(const std::string& path, DbAccess access)
 {
-    m_connection.reset();
-    auto opened = SqliteConnection::open(path, access);
-    if (!opened)
-        return fail(std::move(opened.error()));
-    auto& connection = **opened;
-    if (auto done = connection.executeBatch("PRAGMA foreign_keys = ON;"); !done)
-        return fail(std::move(done.error()));
-    if (access == DbAccess::Exclusive) {
-        if (auto done = connection.executeBatch("PRAGMA journal_mode = DELETE;"); !done)
+    m_damageTold = false;
+    return noted([&]() -> VoidResult {
+        m_connection.reset();
+        auto opened = SqliteConnection::open(path, access);
+        if (!opened)
+            return fail(std::move(opened.error()));
+        auto& connection = **opened;
+        if (auto done = connection.executeBatch("PRAGMA foreign_keys = ON;"); !done)
             return fail(std::move(done.error()));
-    }
-    // Log readers look for this module and these words; they stay as they are.
-    moduleLogger("fenn_host::store_bridge")->info("db_open path={}", debugQuoted(path));
-    m_connection = std::move(*opened);
-    return {};
+        if (access == DbAccess::Exclusive) {
+            if (auto done = connection.executeBatch("PRAGMA journal_mode = DELETE;"); !done)
+                return fail(std::move(done.error()));
+        }
+        // Log readers look for this module and these words; they stay as they are.
+        moduleLogger("fenn_host::store_bridge")->info("db_open path={}", debugQuoted(path));
+        m_connection = std::move(*opened);
+        return {};
+    }());
 }
 
 VoidResult Database::copyToMemory()
 {
-    if (!m_connection)
-        return noDatabaseOpen();
-    auto copy = SqliteConnection::openInMemory();
-    if (!copy)
-        return fail(std::move(copy.error()));
-    sqlite3_backup* backup =
-        sqlite3_backup_init((*copy)->handle(), "main", m_connection->handle(), "main");
-    if (!backup)
-        return fail((*copy)->lastError());
-    const int stepped = sqlite3_backup_step(backup, -1);
-    const int finished = sqlite3_backup_finish(backup);
-    if (stepped != SQLITE_DONE || finished != SQLITE_OK)
-        return fail((*copy)->lastError());
-    if (auto done = (*copy)->executeBatch("PRAGMA foreign_keys = ON;"); !done)
-        return done;
-    m_connection = std::move(*copy);
-    return {};
+    return noted([&]() -> VoidResult {
+        if (!m_connection)
+            return noDatabaseOpen();
+        auto copy = SqliteConnection::openInMemory();
+        if (!copy)
+            return fail(std::move(copy.error()));
+        sqlite3_backup* backup =
+            sqlite3_backup_init((*copy)->handle(), "main", m_connection->handle(), "main");
+        if (!backup)
+            return fail((*copy)->lastError());
+        const int stepped = sqlite3_backup_step(backup, -1);
+        const int finished = sqlite3_backup_finish(backup);
+        if (stepped != SQLITE_DONE || finished != SQLITE_OK)
+            return fail((*copy)->lastError());
+        if (auto done = (*copy)->executeBatch("PRAGMA foreign_keys = ON;"); !done)
+            return done;
+        m_connection = std::move(*copy);
+        return {};
+    }());
 }
 
 VoidResult Database::close()
@@ -224,32 +229,34 @@ VoidResult Database::queryEach(const std::string& sql, const SqlParams& params,
                                const std::function<VoidResult(SqlRow&)>& onRow,
                                TextDecoding decoding)
 {
-    if (!m_connection)
-        return noDatabaseOpen();
-    auto prepared = boundStatement(*m_connection, sql, params);
-    if (!prepared)
-        return fail(std::move(prepared.error()));
-    sqlite3_stmt* statement = prepared->get();
-    if (!statement)
-        return {};
-    const int columns = sqlite3_column_count(statement);
-    for (;;) {
-        const int rc = sqlite3_step(statement);
-        if (rc == SQLITE_DONE)
+    return noted([&]() -> VoidResult {
+        if (!m_connection)
+            return noDatabaseOpen();
+        auto prepared = boundStatement(*m_connection, sql, params);
+        if (!prepared)
+            return fail(std::move(prepared.error()));
+        sqlite3_stmt* statement = prepared->get();
+        if (!statement)
             return {};
-        if (rc != SQLITE_ROW)
-            return fail(m_connection->lastError());
-        SqlRow row;
-        row.reserve(static_cast<std::size_t>(columns));
-        for (int column = 0; column < columns; ++column) {
-            auto value = columnValue(statement, column, decoding);
-            if (!value)
-                return fail(std::move(value.error()));
-            row.push_back(std::move(*value));
+        const int columns = sqlite3_column_count(statement);
+        for (;;) {
+            const int rc = sqlite3_step(statement);
+            if (rc == SQLITE_DONE)
+                return {};
+            if (rc != SQLITE_ROW)
+                return fail(m_connection->lastError());
+            SqlRow row;
+            row.reserve(static_cast<std::size_t>(columns));
+            for (int column = 0; column < columns; ++column) {
+                auto value = columnValue(statement, column, decoding);
+                if (!value)
+                    return fail(std::move(value.error()));
+                row.push_back(std::move(*value));
+            }
+            if (auto taken = onRow(row); !taken)
+                return taken;
         }
-        if (auto taken = onRow(row); !taken)
-            return taken;
-    }
+    }());
 }
 
 Result<SqlRows> Database::query(const std::string& sql, const SqlParams& params,
@@ -270,43 +277,55 @@ Result<SqlRows> Database::query(const std::string& sql, const SqlParams& params,
 
 VoidResult Database::run(const std::string& sql, const SqlParams& params)
 {
-    if (!m_connection)
-        return noDatabaseOpen();
-    auto prepared = boundStatement(*m_connection, sql, params);
-    if (!prepared)
-        return fail(std::move(prepared.error()));
-    sqlite3_stmt* statement = prepared->get();
-    if (!statement)
+    return noted([&]() -> VoidResult {
+        if (!m_connection)
+            return noDatabaseOpen();
+        auto prepared = boundStatement(*m_connection, sql, params);
+        if (!prepared)
+            return fail(std::move(prepared.error()));
+        sqlite3_stmt* statement = prepared->get();
+        if (!statement)
+            return {};
+        const int rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW)
+            return fail("Execute returned results - did you mean to call query?");
+        if (rc != SQLITE_DONE)
+            return fail(m_connection->lastError());
+        if (sqlite3_reset(statement) != SQLITE_OK)
+            return fail(m_connection->lastError());
         return {};
-    const int rc = sqlite3_step(statement);
-    if (rc == SQLITE_ROW)
-        return fail("Execute returned results - did you mean to call query?");
-    if (rc != SQLITE_DONE)
-        return fail(m_connection->lastError());
-    if (sqlite3_reset(statement) != SQLITE_OK)
-        return fail(m_connection->lastError());
-    return {};
+    }());
 }
 
 VoidResult Database::runBatch(const std::vector<std::string>& statements)
 {
-    if (!m_connection)
-        return noDatabaseOpen();
-    auto& connection = *m_connection;
-    if (auto begun = connection.executeBatch("BEGIN DEFERRED"); !begun)
-        return begun;
-    for (const auto& entry : statements) {
-        if (auto done = connection.executeBatch(entry); !done) {
-            static_cast<void>(connection.executeBatch("ROLLBACK"));
-            done.error().message += " in: " + entry;
-            return done;
+    return noted([&]() -> VoidResult {
+        if (!m_connection)
+            return noDatabaseOpen();
+        auto& connection = *m_connection;
+        if (auto begun = connection.executeBatch("BEGIN DEFERRED"); !begun)
+            return begun;
+        for (const auto& entry : statements) {
+            if (auto done = connection.executeBatch(entry); !done) {
+                static_cast<void>(connection.executeBatch("ROLLBACK"));
+                done.error().message += " in: " + entry;
+                return done;
+            }
         }
-    }
-    if (auto committed = connection.executeBatch("COMMIT"); !committed) {
-        static_cast<void>(connection.executeBatch("ROLLBACK"));
-        return committed;
-    }
-    return {};
+        if (auto committed = connection.executeBatch("COMMIT"); !committed) {
+            static_cast<void>(connection.executeBatch("ROLLBACK"));
+            return committed;
+        }
+        return {};
+    }());
+}
+
+void Database::noteFailure(const Error& error)
+{
+    if (error.kind != ErrorKind::Damaged || m_damageTold || !m_onDamage)
+        return;
+    m_damageTold = true;
+    m_onDamage(filePath().value_or(error.path));
 }
 
 std::optional<std::string> Database::filePath() const

@@ -80,8 +80,26 @@ public:
     // The bytes of the open database file as they stand on disk.
     [[nodiscard]] Result<Bytes> exportBytes() const;
 
+    // Told, with the database's file, the first time an operation on the open database fails
+    // because SQLite found the file damaged (its corruption result); each database opened later
+    // is watched anew. It runs inside the failing operation: it may note or post, never use this
+    // Database.
+    using DamageObserver = std::function<void(const std::string& path)>;
+    void setDamageObserver(DamageObserver observer) { m_onDamage = std::move(observer); }
+
 private:
+    // `result` as it is, after telling the damage observer when it is the first damage found.
+    template <typename T> T noted(T result)
+    {
+        if (!result)
+            noteFailure(result.error());
+        return result;
+    }
+    void noteFailure(const Error& error);
+
     std::unique_ptr<SqliteConnection> m_connection;
+    DamageObserver m_onDamage;
+    bool m_damageTold = false;
 };
 
 } // namespace fenn::host

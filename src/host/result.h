@@ -15,7 +15,8 @@ enum class ErrorKind {
     NotFound,      // the file, or the chapter, book, series or snapshot asked for, does not exist
     Busy,          // another program holds the file locked (SQLite's busy and locked)
     OpenElsewhere, // another window of Fenn Orra has the workspace open for writing
-    NotAWorkspace, // the file is not a workspace file (SQLite finds no database in it)
+    NotAWorkspace, // not a workspace: SQLite finds no database in it (format Workspace), or the
+                   // database is another program's (no format)
     NewerSchema,   // the workspace was written by a newer version of Fenn Orra
     Damaged,       // the file is of its format but broken; `format` names the format
     CannotRead,    // reading failed for a reason no other kind names; `reason` says which
@@ -29,8 +30,9 @@ enum class ErrorKind {
 
 // What a file was taken for, where the failure is about the file being one (Unsupported: it is
 // not one; Damaged: it is a broken one). Bytes that are no ZIP archive and a ZIP archive that is
-// no EPUB book are both Unsupported, and the writer is told which.
-enum class FileFormat { Unknown, Workspace, Zip, Epub };
+// no EPUB book are both Unsupported, and the writer is told which. Text: a file read as text
+// (a plain-text or Markdown manuscript) whose bytes are no text.
+enum class FileFormat { Unknown, Workspace, Zip, Epub, Text };
 
 // One failure. `message` is the producer's whole text (UTF-8), passed on unchanged by the layers
 // above: SQLite's and libzip's messages, the readers' and the store's own texts. It is what the

@@ -54,7 +54,7 @@ Result<SeriesRow> destinationSeries(Store& store, const BookDestination& destina
             return fail(std::move(id.error()));
         return SeriesRow{*id, destination.seriesSlug};
     }
-    auto series = newItem(store, destination.newSeriesName, "SELECT slug FROM series", {});
+    auto series = newItem(store, destination.newSeriesName, {ItemKind::Series});
     if (!series)
         return fail(std::move(series.error()));
     auto id = insertSeries(store, series->name, series->slug, series->position);
@@ -74,8 +74,7 @@ Result<AddedBook> addFilledBook(Store& store, const BookDestination& destination
         auto series = destinationSeries(store, destination);
         if (!series)
             return fail(std::move(series.error()));
-        auto book =
-            newItem(store, bookName, "SELECT slug FROM books WHERE series_id = ?", {series->id});
+        auto book = newItem(store, bookName, {ItemKind::Book, series->id});
         if (!book)
             return fail(std::move(book.error()));
         auto bookId = insertBook(store, series->id, book->name, book->slug, book->position);

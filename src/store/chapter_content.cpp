@@ -2,26 +2,37 @@
 
 #include "host/job_progress.h"
 #include "host/json_text.h"
+#include "live_items.h"
 #include "sql_rows.h"
 
 #include <chrono>
+#include <fmt/format.h>
 #include <optional>
 
 namespace fenn::store {
 
 namespace {
 
-constexpr const char* kChapterJoin = " FROM chapters "
-                                     "JOIN books ON books.id = chapters.book_id "
-                                     "JOIN series ON series.id = books.series_id ";
+// The chapters of the tree, those in the Trash (or inside a book or series there) left out; the
+// WHERE clause that follows adds its conditions with AND.
+const std::string& chapterJoin()
+{
+    static const std::string join = " FROM chapters "
+                                    "JOIN books ON books.id = chapters.book_id "
+                                    "JOIN series ON series.id = books.series_id WHERE " +
+                                    notInTrash(ItemKind::Chapter) + " AND " +
+                                    notInTrash(ItemKind::Book) + " AND " +
+                                    notInTrash(ItemKind::Series) + " ";
+    return join;
+}
 
 std::string chapterSql(const char* columns, const char* rest)
 {
-    return std::string("SELECT ") + columns + kChapterJoin + rest;
+    return std::string("SELECT ") + columns + chapterJoin() + rest;
 }
 
 constexpr const char* kChapterBySlugs =
-    "WHERE series.slug = ? AND books.slug = ? AND chapters.slug = ?";
+    "AND series.slug = ? AND books.slug = ? AND chapters.slug = ?";
 
 // A content column as text: a value of another kind (only a hand-edited file holds one) as its
 // JSON, so that it reads as what it is.
@@ -40,6 +51,13 @@ Result<SqlRows> queryChapter(Store& store, const char* columns, const std::strin
     return rows;
 }
 
+constexpr const char* kChapterOrder =
+    " ORDER BY series.position, books.position, chapters.position";
+
+// Exports and search only read: bytes that are not UTF-8 (a file damaged elsewhere) come out as
+// U+FFFD rather than stopping the whole book.
+constexpr host::TextDecoding kContentDecoding = host::TextDecoding::Lossy;
+
 // Reads taken together in one read transaction for at most this long: each transaction of its
 // own locked and checked the file anew (a seventh of a search of 10,000 chapters), while a writer
 // on another connection waits for no more than this.
@@ -52,15 +70,21 @@ constexpr auto kReadRun = std::chrono::milliseconds(2);
 // sorter, a reader on a connection of its own holds the file only for a few milliseconds at a
 // time (kReadRun: the writer's saves wait no longer than that), and `onRecord` may use the store
 // (see forEachChapter). A chapter deleted once the order was read is passed over.
+//
+// Without `onUnreadable`, a text the file cannot give (a damaged page, SQLite's "database disk
+// image is malformed") ends the read with that failure; with it, the record (its content empty)
+// goes to `onUnreadable(Record&, reason)` with SQLite's reason and the others are still read. A
+// failure of the list, or of a callback, ends it.
 template <typename Record, typename MakeRecord, typename OnRecord>
-VoidResult readOrderedChapters(Store& store, const std::string& columns, const std::string& filter,
-                               SqlParams params, MakeRecord makeRecord, OnRecord onRecord,
-                               host::JobProgress* progress)
+VoidResult readOrderedChapters(
+    Store& store, const std::string& columns, const std::string& filter, const SqlParams& params,
+    MakeRecord makeRecord, OnRecord onRecord,
+    const std::function<VoidResult(const Record&, const std::string&)>& onUnreadable,
+    host::JobProgress* progress)
 {
-    auto listed = storeQuery(store,
-                             "SELECT chapters.id, " + columns + kChapterJoin + filter +
-                                 " ORDER BY series.position, books.position, chapters.position",
-                             params, host::TextDecoding::Lossy);
+    auto listed =
+        storeQuery(store, "SELECT chapters.id, " + columns + chapterJoin() + filter + kChapterOrder,
+                   params, kContentDecoding);
     if (!listed)
         return fail(std::move(listed.error()));
     const auto total = static_cast<std::int64_t>(listed->size());
@@ -86,23 +110,31 @@ VoidResult readOrderedChapters(Store& store, const std::string& columns, const s
             runStarted = std::chrono::steady_clock::now();
         }
         std::optional<std::string> content;
-        // Exports only read: bytes that are not UTF-8 (a file damaged elsewhere) come out as
-        // U+FFFD rather than stopping the whole book.
         auto read = storeQueryEach(
             store, "SELECT content FROM chapters WHERE id = ?", {row[0]},
             [&](SqlRow& text) -> VoidResult {
                 content = contentText(text[0]);
                 return {};
             },
-            host::TextDecoding::Lossy);
-        if (!read) {
+            kContentDecoding);
+        if (!read && !onUnreadable) {
             (void)endRun();
             return read;
         }
-        if (runStarted && std::chrono::steady_clock::now() - *runStarted >= kReadRun)
+        if (!read)
+            // A damaged page may leave the run unable to commit; the next read starts afresh.
+            (void)endRun();
+        else if (runStarted && std::chrono::steady_clock::now() - *runStarted >= kReadRun)
             if (auto ended = endRun(); !ended)
                 return ended;
-        if (content) {
+        if (!read) {
+            row.erase(row.begin());
+            const Record record = makeRecord(row, std::string());
+            if (auto told = onUnreadable(record, read.error().message); !told) {
+                (void)endRun();
+                return told;
+            }
+        } else if (content) {
             row.erase(row.begin());
             Record record = makeRecord(row, std::move(*content));
             if (auto handled = onRecord(record); !handled) {
@@ -148,9 +180,11 @@ VoidResult saveChapterContent(Store& store, const std::string& seriesSlug,
                               const std::string& storedText)
 {
     return storeRun(store,
-                    "UPDATE chapters SET content = ? WHERE slug = ? AND book_id = ("
-                    "SELECT books.id FROM books JOIN series ON series.id = books.series_id "
-                    "WHERE series.slug = ? AND books.slug = ?)",
+                    "UPDATE chapters SET content = ? WHERE slug = ? AND " +
+                        notInTrash(ItemKind::Chapter) +
+                        " AND book_id = (SELECT books.id FROM books JOIN series ON series.id = "
+                        "books.series_id WHERE series.slug = ? AND books.slug = ? AND " +
+                        notInTrash(ItemKind::Book) + " AND " + notInTrash(ItemKind::Series) + ")",
                     {storedText, chapterSlug, seriesSlug, bookSlug});
 }
 
@@ -159,15 +193,22 @@ Result<std::vector<ChapterRecord>> loadBookChapters(Store& store, const std::str
                                                     host::JobProgress* progress)
 {
     std::vector<ChapterRecord> records;
+    std::string bookName;
     auto read = readOrderedChapters<ChapterRecord>(
-        store, "chapters.name, chapters.slug", "WHERE series.slug = ? AND books.slug = ?",
+        store, "chapters.name, chapters.slug, books.name", "AND series.slug = ? AND books.slug = ?",
         {seriesSlug, bookSlug},
-        [](SqlRow& row, std::string content) {
+        [&](SqlRow& row, std::string content) {
+            bookName = takeText(row[2]);
             return ChapterRecord{takeText(row[0]), takeText(row[1]), std::move(content)};
         },
         [&](ChapterRecord& record) -> VoidResult {
             records.push_back(std::move(record));
             return {};
+        },
+        // The export fails, naming the chapter to mend, as it does for a text it cannot read.
+        [&](const ChapterRecord& record, const std::string& reason) -> VoidResult {
+            return fail(fmt::format("chapter '{}' of book '{}' cannot be read: {}", record.name,
+                                    bookName, reason));
         },
         progress);
     if (!read)
@@ -177,18 +218,18 @@ Result<std::vector<ChapterRecord>> loadBookChapters(Store& store, const std::str
 
 VoidResult forEachChapter(Store& store, const std::string& seriesSlug, const std::string& bookSlug,
                           const std::function<VoidResult(WorkspaceChapterRecord&)>& onChapter,
-                          host::JobProgress* progress)
+                          const UnreadableChapterHandler& onUnreadable, host::JobProgress* progress)
 {
     return readOrderedChapters<WorkspaceChapterRecord>(
         store, "series.slug, books.slug, chapters.slug, chapters.name, books.name, series.name",
-        "WHERE (?1 = '' OR series.slug = ?1) AND (?2 = '' OR books.slug = ?2)",
+        "AND (?1 = '' OR series.slug = ?1) AND (?2 = '' OR books.slug = ?2)",
         {seriesSlug, bookSlug},
         [](SqlRow& row, std::string content) {
             return WorkspaceChapterRecord{takeText(row[0]),  takeText(row[1]), takeText(row[2]),
                                           takeText(row[3]),  takeText(row[4]), takeText(row[5]),
                                           std::move(content)};
         },
-        onChapter, progress);
+        onChapter, onUnreadable, progress);
 }
 
 } // namespace fenn::store

@@ -6,25 +6,9 @@
 #include "store_transaction.h"
 #include "writing_record.h"
 
-#include <QString>
-
 namespace fenn::store {
 
 namespace {
-
-// Runs of characters other than white space.
-std::int64_t countWords(const std::string& utf8)
-{
-    std::int64_t words = 0;
-    bool inWord = false;
-    for (const QChar c : QString::fromStdString(utf8)) {
-        const bool space = c.isSpace();
-        if (!space && !inWord)
-            ++words;
-        inWord = !space;
-    }
-    return words;
-}
 
 // The snapshot of the chapter with row id `chapterId`, taken inside the caller's transaction.
 VoidResult snapshotChapterRow(Store& store, std::int64_t chapterId, const std::string& label = {})
@@ -65,9 +49,10 @@ VoidResult snapshotChapter(Store& store, const std::string& seriesSlug, const st
     });
 }
 
-Result<std::vector<HistoryEntry>> listChapterHistory(Store& store, const std::string& seriesSlug,
-                                                     const std::string& bookSlug,
-                                                     const std::string& chapterSlug)
+Result<std::vector<SnapshotRecord>> listChapterSnapshots(Store& store,
+                                                         const std::string& seriesSlug,
+                                                         const std::string& bookSlug,
+                                                         const std::string& chapterSlug)
 {
     auto id = chapterIdBySlugs(store, seriesSlug, bookSlug, chapterSlug);
     if (!id)
@@ -79,40 +64,16 @@ Result<std::vector<HistoryEntry>> listChapterHistory(Store& store, const std::st
                            {*id});
     if (!rows)
         return fail(std::move(rows.error()));
-    std::vector<HistoryEntry> entries;
-    entries.reserve(rows->size());
+    std::vector<SnapshotRecord> snapshots;
+    snapshots.reserve(rows->size());
     for (auto& row : *rows) {
-        // One damaged snapshot does not hide the others.
-        auto content = parseChapterContent(row[2]);
-        entries.push_back({integerOf(row[0]), takeText(row[1]),
-                           content ? countSnapshotWords(*content) : 0, content.has_value(),
-                           takeText(row[3])});
+        // A value of another kind (only a hand-edited file holds one) as its JSON, so that it
+        // reads as what it is.
+        std::string content = row[2].is_string() ? takeText(row[2]) : row[2].dump();
+        snapshots.push_back(
+            {integerOf(row[0]), takeText(row[1]), std::move(content), takeText(row[3])});
     }
-    return entries;
-}
-
-std::int64_t countSnapshotWords(const ChapterContent& document)
-{
-    if (!document.is_object() || !document.contains("root"))
-        return 0;
-    // Depth first in document order with an explicit stack, so no nesting depth can exhaust
-    // the call stack. Texts are joined with a space between them, so their words add up.
-    std::int64_t words = 0;
-    std::vector<const ChapterContent*> pending{&document["root"]};
-    while (!pending.empty()) {
-        const ChapterContent& node = *pending.back();
-        pending.pop_back();
-        if (!node.is_object())
-            continue;
-        if (const auto text = node.find("text"); text != node.end() && text->is_string())
-            words += countWords(text->get_ref<const std::string&>());
-        if (const auto children = node.find("children");
-            children != node.end() && children->is_array()) {
-            for (auto child = children->rbegin(); child != children->rend(); ++child)
-                pending.push_back(&*child);
-        }
-    }
-    return words;
+    return snapshots;
 }
 
 Result<std::string> loadSnapshot(Store& store, std::int64_t snapshotId)

@@ -19,17 +19,10 @@ inline constexpr int kHistoryLimit = 15;
                                          const std::string& bookSlug,
                                          const std::string& chapterSlug);
 
-// The chapter's snapshots, newest first, each with its word count and label; a snapshot whose
-// text cannot be read is listed as not readable.
-[[nodiscard]] Result<std::vector<HistoryEntry>> listChapterHistory(Store& store,
-                                                                   const std::string& seriesSlug,
-                                                                   const std::string& bookSlug,
-                                                                   const std::string& chapterSlug);
-
-// Words of every string "text" member anywhere under the document's "root", in document order,
-// split on runs of white space. Scene-break lines count ("* * *" is three words); a tab adds
-// none. A null document, or one without a root, counts 0.
-[[nodiscard]] std::int64_t countSnapshotWords(const ChapterContent& document);
+// The chapter's snapshots, newest first, each with its stored text and label.
+[[nodiscard]] Result<std::vector<SnapshotRecord>>
+listChapterSnapshots(Store& store, const std::string& seriesSlug, const std::string& bookSlug,
+                     const std::string& chapterSlug);
 
 // The snapshot's stored text; fails with "snapshot <id> not found" (NotFound), and with the JSON
 // parser's message when the text is not JSON.

@@ -7,7 +7,7 @@
 
 namespace fenn::store {
 
-// A snapshot's stored document as parsed JSON, for counting its words.
+// A chapter's stored document as parsed JSON, for checking that a snapshot is JSON.
 using ChapterContent = nlohmann::ordered_json;
 
 // A chapter with its stored document: the JSON text exactly as stored ("null" for a chapter that
@@ -34,14 +34,15 @@ struct WorkspaceChapterRecord
     bool operator==(const WorkspaceChapterRecord&) const = default;
 };
 
-struct HistoryEntry
+// A snapshot in a chapter's history, its stored document exactly as stored, to be read with the
+// document library by whoever lists or shows it.
+struct SnapshotRecord
 {
     std::int64_t id = 0;
     std::string savedAt; // stored saved_at: UTC, ISO 8601 with milliseconds and a trailing Z
-    std::int64_t wordCount = 0;
-    bool readable = true; // false when the stored text cannot be read (its word count is then 0)
-    std::string label;    // why it was taken, when not by a save ("Before replace"); else empty
-    bool operator==(const HistoryEntry&) const = default;
+    std::string content;
+    std::string label; // why it was taken, when not by a save ("Before replace"); else empty
+    bool operator==(const SnapshotRecord&) const = default;
 };
 
 } // namespace fenn::store

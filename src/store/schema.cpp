@@ -1,8 +1,62 @@
 #include "schema.h"
 
 #include "host/database.h"
+#include "host/database_probe.h"
+#include "workspace_identity.h"
+
+#include <algorithm>
+#include <fmt/format.h>
 
 namespace fenn::store {
+
+namespace {
+
+// The tables of the first schema version: a file that holds them all is a workspace, also when
+// an earlier program left it without the application id.
+bool holdsWorkspaceTables(const std::vector<std::string>& tables)
+{
+    return std::ranges::all_of(
+        std::initializer_list<std::string_view>{"workspace", "metadata", "series", "books",
+                                                "chapters"},
+        [&](std::string_view table) { return std::ranges::find(tables, table) != tables.end(); });
+}
+
+} // namespace
+
+std::string notAWorkspaceMessage(const std::string& path)
+{
+    return fmt::format("'{}' is not a Fenn Orra workspace", path);
+}
+
+std::string newerVersionMessage(const std::string& path)
+{
+    return fmt::format("'{}' was made by a newer version of Fenn Orra", path);
+}
+
+VoidResult refuseWhatIsNotOurs(const std::string& path, FileUse use)
+{
+    auto probe = host::probeDatabase(path);
+    if (!probe)
+        return fail(std::move(probe.error()));
+    const bool claimed = probe->applicationId == kWorkspaceApplicationId;
+    const auto notOurs = [&] {
+        return fail(ErrorKind::NotAWorkspace, path, notAWorkspaceMessage(path));
+    };
+    if (probe->applicationId != 0 && !claimed)
+        return notOurs();
+    // Workspaces are never in WAL mode: every open for writing sets the rollback journal, also
+    // in the programs from before the application id.
+    if (!claimed && probe->walMode)
+        return notOurs();
+    if (!claimed && !probe->empty && !holdsWorkspaceTables(probe->tables))
+        return notOurs();
+    if (use == FileUse::Write && probe->userVersion > currentSchemaVersion())
+        return fail(Error{.kind = ErrorKind::NewerSchema,
+                          .path = path,
+                          .message = newerVersionMessage(path),
+                          .format = FileFormat::Workspace});
+    return {};
+}
 
 const std::vector<Migration>& workspaceMigrations()
 {
@@ -54,6 +108,21 @@ const std::vector<Migration>& workspaceMigrations()
              // reads every snapshot of the workspace, which a change of many chapters repeats.
              "CREATE INDEX IF NOT EXISTS chapter_history_chapter ON chapter_history (chapter_id)",
          }},
+        {4,
+         "The Trash: deleted series, books and chapters kept until it is emptied",
+         {
+             // One row per item moved to the Trash; its own rows (and everything inside it) stay
+             // in their tables, so a move and a restore are a row here and a few positions, and
+             // the texts, snapshots and records keyed by the item's slugs are never copied. Ids
+             // are never reused, so an id once listed names that item only.
+             "CREATE TABLE IF NOT EXISTS trash ("
+             "id INTEGER PRIMARY KEY AUTOINCREMENT, "
+             "kind TEXT NOT NULL CHECK (kind IN ('series', 'book', 'chapter')), "
+             "item_id INTEGER NOT NULL, "
+             "position INTEGER NOT NULL, "
+             "deleted_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')), "
+             "UNIQUE (kind, item_id))",
+         }},
     };
     return migrations;
 }
@@ -90,18 +159,34 @@ VoidResult migrateWorkspace(Store& store)
         if (auto done = storeRunBatch(store, statements); !done)
             return done;
     }
-    return {};
+    auto claimed = storeQuery(store, "PRAGMA application_id");
+    if (!claimed)
+        return fail(std::move(claimed.error()));
+    if (claimed->size() == 1 && claimed->front().front() == kWorkspaceApplicationId)
+        return {};
+    return storeRun(store, "PRAGMA application_id = " + std::to_string(kWorkspaceApplicationId));
 }
 
 VoidResult openWorkspaceDatabase(Store& store, const std::string& path)
 {
+    if (auto ours = refuseWhatIsNotOurs(path, FileUse::Write); !ours)
+        return ours;
     if (auto opened = store.database().open(path); !opened)
         return opened;
-    return migrateWorkspace(store);
+    if (auto migrated = migrateWorkspace(store); !migrated)
+        return migrated;
+    // A workspace whose writes are refused (found damaged) is opened again as it is.
+    if (store.writesRefused())
+        return {};
+    if (auto id = ensureWorkspaceId(store); !id)
+        return fail(std::move(id.error()));
+    return {};
 }
 
 VoidResult openWorkspaceForReading(Store& store, const std::string& path)
 {
+    if (auto ours = refuseWhatIsNotOurs(path, FileUse::Read); !ours)
+        return ours;
     if (auto opened = store.database().open(path, host::DbAccess::ReadOnly); !opened)
         return opened;
     auto version = readSchemaVersion(store);

@@ -1,23 +1,28 @@
 #pragma once
 
+#include "live_items.h"
 #include "store_access.h"
 
 #include <cstdint>
 
 namespace fenn::store {
 
-// The ordered children of one parent: rows of `table` (with a `position` column), limited to
-// the rows whose `parentColumn` equals `parentId` when a parent column is given. Table and
-// column names are fixed by the calling operation, never taken from user text.
+// The ordered children of one parent: the items of `kind` under the parent `parentId` (all
+// series when the kind is Series), those in the Trash left out: they hold no place among their
+// siblings until they are restored.
 struct SiblingList
 {
-    const char* table;
-    const char* parentColumn = nullptr;
+    ItemKind kind;
     std::int64_t parentId = 0;
 };
 
 // Gives the siblings the positions 0 to n-1 in their current order (ties by row id).
 [[nodiscard]] VoidResult renumberPositions(Store& store, const SiblingList& siblings);
+
+// Puts the row `id`, not among the siblings yet (in the Trash), at `position`, or last when there
+// are fewer siblings: those from there on move one place down.
+[[nodiscard]] VoidResult placeAmong(Store& store, const SiblingList& siblings, std::int64_t id,
+                                    std::int64_t position);
 
 // Moves the row `id` at `position` by `step` places: it swaps positions with the sibling at
 // position + step. With no sibling there (first moving up, last moving down) nothing changes.

@@ -19,11 +19,15 @@ VoidResult storeQueryEach(Store& store, const std::string& sql, const SqlParams&
 
 VoidResult storeRun(Store& store, const std::string& sql, const SqlParams& params)
 {
+    if (const auto& refused = store.writesRefused())
+        return fail(*refused);
     return store.database().run(sql, params);
 }
 
 VoidResult storeRunBatch(Store& store, const std::vector<std::string>& statements)
 {
+    if (const auto& refused = store.writesRefused())
+        return fail(*refused);
     return store.database().runBatch(statements);
 }
 

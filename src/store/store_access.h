@@ -27,18 +27,27 @@ public:
     host::Database& database() const { return m_database; }
 
     const std::optional<std::string>& currentWorkspacePath() const { return m_workspacePath; }
+    // Adopting another workspace lifts a refusal of writes.
     void setCurrentWorkspacePath(std::optional<std::string> path)
     {
         m_workspacePath = std::move(path);
+        m_writesRefused.reset();
     }
+
+    // For a workspace found damaged: from now on every write through the store fails with
+    // `reason` and changes nothing, until another workspace is adopted; reads go on.
+    void refuseWrites(Error reason) { m_writesRefused = std::move(reason); }
+    const std::optional<Error>& writesRefused() const { return m_writesRefused; }
 
 private:
     host::Database& m_database;
     std::optional<std::string> m_workspacePath;
+    std::optional<Error> m_writesRefused;
 };
 
 // The store access layer: the only path from the store to the database. Each call runs one
-// operation of host::Database and fails with its text unchanged. User text always travels as a
+// operation of host::Database and fails with its failure unchanged; storeRun and storeRunBatch,
+// the writes, fail with the store's refusal while writes are refused. User text always travels as a
 // bound parameter; only fixed table and column names, row ids just read from the database and
 // the schema version are ever pasted into SQL text.
 [[nodiscard]] Result<SqlRows> storeQuery(Store& store, const std::string& sql,

@@ -7,7 +7,7 @@ namespace fenn::store {
 Result<WorkspaceTree> addSeries(Store& store, const std::string& name)
 {
     return changeStructure(store, [&]() -> VoidResult {
-        auto item = newItem(store, name, "SELECT slug FROM series", {});
+        auto item = newItem(store, name, {ItemKind::Series});
         if (!item)
             return fail(std::move(item.error()));
         auto seriesId = insertSeries(store, item->name, item->slug, item->position);
@@ -23,7 +23,7 @@ Result<WorkspaceTree> addBook(Store& store, const std::string& seriesSlug, const
         auto seriesId = seriesIdBySlug(store, seriesSlug);
         if (!seriesId)
             return fail(std::move(seriesId.error()));
-        auto item = newItem(store, name, "SELECT slug FROM books WHERE series_id = ?", {*seriesId});
+        auto item = newItem(store, name, {ItemKind::Book, *seriesId});
         if (!item)
             return fail(std::move(item.error()));
         auto bookId = insertBook(store, *seriesId, item->name, item->slug, item->position);
@@ -40,7 +40,7 @@ Result<WorkspaceTree> addChapter(Store& store, const std::string& seriesSlug,
         auto bookId = bookIdBySlugs(store, seriesSlug, bookSlug);
         if (!bookId)
             return fail(std::move(bookId.error()));
-        auto item = newItem(store, name, "SELECT slug FROM chapters WHERE book_id = ?", {*bookId});
+        auto item = newItem(store, name, {ItemKind::Chapter, *bookId});
         if (!item)
             return fail(std::move(item.error()));
         return insertChapter(store, *bookId, item->name, item->slug, item->position);

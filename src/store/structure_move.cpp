@@ -9,7 +9,7 @@ namespace {
 
 // Finds the moving row (id and position) with `findSql`; a slug that matches nothing moves
 // nothing and is not an error.
-VoidResult moveOne(Store& store, const SiblingList& siblings, const char* findSql,
+VoidResult moveOne(Store& store, const SiblingList& siblings, const std::string& findSql,
                    const SqlParams& params, int step)
 {
     auto rows = storeQuery(store, findSql, params);
@@ -26,7 +26,9 @@ VoidResult moveOne(Store& store, const SiblingList& siblings, const char* findSq
 Result<WorkspaceTree> moveSeries(Store& store, const std::string& seriesSlug, int step)
 {
     return changeStructure(store, [&] {
-        return moveOne(store, {"series"}, "SELECT id, position FROM series WHERE slug = ?",
+        return moveOne(store, {ItemKind::Series},
+                       "SELECT id, position FROM series WHERE slug = ? AND " +
+                           notInTrash(ItemKind::Series),
                        {seriesSlug}, step);
     });
 }
@@ -38,8 +40,9 @@ Result<WorkspaceTree> moveBook(Store& store, const std::string& seriesSlug,
         auto seriesId = seriesIdBySlug(store, seriesSlug);
         if (!seriesId)
             return fail(std::move(seriesId.error()));
-        return moveOne(store, {"books", "series_id", *seriesId},
-                       "SELECT id, position FROM books WHERE series_id = ? AND slug = ?",
+        return moveOne(store, {ItemKind::Book, *seriesId},
+                       "SELECT id, position FROM books WHERE series_id = ? AND slug = ? AND " +
+                           notInTrash(ItemKind::Book),
                        {*seriesId, bookSlug}, step);
     });
 }
@@ -52,8 +55,9 @@ Result<WorkspaceTree> moveChapter(Store& store, const std::string& seriesSlug,
         auto bookId = bookIdBySlugs(store, seriesSlug, bookSlug);
         if (!bookId)
             return fail(std::move(bookId.error()));
-        return moveOne(store, {"chapters", "book_id", *bookId},
-                       "SELECT id, position FROM chapters WHERE book_id = ? AND slug = ?",
+        return moveOne(store, {ItemKind::Chapter, *bookId},
+                       "SELECT id, position FROM chapters WHERE book_id = ? AND slug = ? AND " +
+                           notInTrash(ItemKind::Chapter),
                        {*bookId, chapterSlug}, step);
     });
 }

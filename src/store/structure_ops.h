@@ -34,9 +34,10 @@ namespace fenn::store {
                                                   const std::string& chapterSlug,
                                                   const std::string& name);
 
-// Remove the item with everything inside it (snapshots, kept word counts and word targets
-// included) and close the gap in the positions of its siblings. Deleting the last series leaves an
-// empty series list.
+// Move the item with everything inside it (snapshots, kept word counts, word targets and export
+// metadata included) to the Trash (see trash.h, where it can be restored or deleted for good) and
+// close the gap in the positions of its siblings. Deleting the last series leaves an empty series
+// list.
 [[nodiscard]] Result<WorkspaceTree> deleteSeries(Store& store, const std::string& seriesSlug);
 [[nodiscard]] Result<WorkspaceTree> deleteBook(Store& store, const std::string& seriesSlug,
                                                const std::string& bookSlug);

@@ -1,3 +1,4 @@
+#include "live_items.h"
 #include "slug.h"
 #include "structure_change.h"
 #include "structure_ops.h"
@@ -8,8 +9,9 @@ Result<WorkspaceTree> renameSeries(Store& store, const std::string& seriesSlug,
                                    const std::string& name)
 {
     return changeStructure(store, [&] {
-        return storeRun(store, "UPDATE series SET name = ? WHERE slug = ?",
-                        {trimName(name), seriesSlug});
+        return storeRun(
+            store, "UPDATE series SET name = ? WHERE slug = ? AND " + notInTrash(ItemKind::Series),
+            {trimName(name), seriesSlug});
     });
 }
 
@@ -20,7 +22,9 @@ Result<WorkspaceTree> renameBook(Store& store, const std::string& seriesSlug,
         auto seriesId = seriesIdBySlug(store, seriesSlug);
         if (!seriesId)
             return fail(std::move(seriesId.error()));
-        return storeRun(store, "UPDATE books SET name = ? WHERE series_id = ? AND slug = ?",
+        return storeRun(store,
+                        "UPDATE books SET name = ? WHERE series_id = ? AND slug = ? AND " +
+                            notInTrash(ItemKind::Book),
                         {trimName(name), *seriesId, bookSlug});
     });
 }
@@ -33,7 +37,9 @@ Result<WorkspaceTree> renameChapter(Store& store, const std::string& seriesSlug,
         auto bookId = bookIdBySlugs(store, seriesSlug, bookSlug);
         if (!bookId)
             return fail(std::move(bookId.error()));
-        return storeRun(store, "UPDATE chapters SET name = ? WHERE book_id = ? AND slug = ?",
+        return storeRun(store,
+                        "UPDATE chapters SET name = ? WHERE book_id = ? AND slug = ? AND " +
+                            notInTrash(ItemKind::Chapter),
                         {trimName(name), *bookId, chapterSlug});
     });
 }

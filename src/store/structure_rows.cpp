@@ -3,6 +3,9 @@
 #include "slug.h"
 #include "sql_rows.h"
 
+#include <algorithm>
+#include <fmt/format.h>
+
 namespace fenn::store {
 
 namespace {
@@ -39,16 +42,21 @@ VoidResult insertChapter(Store& store, std::int64_t bookId, const std::string& n
                     {bookId, name, slug, position});
 }
 
-Result<NewItem> newItem(Store& store, const std::string& name, const std::string& siblingSlugsSql,
-                        const SqlParams& params)
+Result<NewItem> newItem(Store& store, const std::string& name, const SiblingList& siblings)
 {
-    auto rows = storeQuery(store, siblingSlugsSql, params);
+    const char* parent = parentColumnOf(siblings.kind);
+    auto rows = storeQuery(store,
+                           fmt::format("SELECT slug, {} FROM {}{}", notInTrash(siblings.kind),
+                                       tableOf(siblings.kind),
+                                       parent ? fmt::format(" WHERE {} = ?", parent) : ""),
+                           parent ? SqlParams{siblings.parentId} : SqlParams{});
     if (!rows)
         return fail(std::move(rows.error()));
+    const auto inTree =
+        std::ranges::count_if(*rows, [](const SqlRow& row) { return row[1] == SqlValue(1); });
     const auto slugs = firstTextColumn(std::move(*rows));
     const std::string trimmed = trimName(name);
-    return NewItem{trimmed, uniqueSlug(slugify(trimmed), slugs),
-                   static_cast<std::int64_t>(slugs.size())};
+    return NewItem{trimmed, uniqueSlug(slugify(trimmed), slugs), static_cast<std::int64_t>(inTree)};
 }
 
 VoidResult seedFirstChapter(Store& store, std::int64_t bookId)

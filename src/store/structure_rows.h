@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sibling_positions.h"
 #include "store_access.h"
 
 #include <cstdint>
@@ -19,8 +20,9 @@ namespace fenn::store {
 [[nodiscard]] VoidResult insertChapter(Store& store, std::int64_t bookId, const std::string& name,
                                        const std::string& slug, std::int64_t position);
 
-// A new item's name as stored, its slug unique among the siblings whose slugs `siblingSlugsSql`
-// selects, and the next free position (the number of siblings), from one read of those slugs.
+// A new item's name as stored, its slug unique among its siblings, and the next free position
+// (the number of siblings in the tree), from one read of the siblings. Siblings in the Trash keep
+// their slugs, so that each can be restored under its own: a new item never takes one.
 struct NewItem
 {
     std::string name;
@@ -28,7 +30,7 @@ struct NewItem
     std::int64_t position = 0;
 };
 [[nodiscard]] Result<NewItem> newItem(Store& store, const std::string& name,
-                                      const std::string& siblingSlugsSql, const SqlParams& params);
+                                      const SiblingList& siblings);
 
 // "Chapter 1" / "chapter-1" at position 0 of a new book.
 [[nodiscard]] VoidResult seedFirstChapter(Store& store, std::int64_t bookId);

@@ -1,5 +1,6 @@
 #include "workspace_tree_ops.h"
 
+#include "live_items.h"
 #include "schema.h"
 #include "slug.h"
 #include "sql_rows.h"
@@ -11,16 +12,22 @@ namespace fenn::store {
 namespace {
 
 // One row per chapter, plus one per book without chapters and per series without books, and a
-// single row of NULLs after the name when there are no series at all.
-constexpr const char* kTreeQuery =
-    "SELECT workspace.name, series.id, series.name, series.slug, books.id, books.name, books.slug, "
-    "chapters.name, chapters.slug "
-    "FROM workspace "
-    "LEFT JOIN series ON 1 "
-    "LEFT JOIN books ON books.series_id = series.id "
-    "LEFT JOIN chapters ON chapters.book_id = books.id "
-    "WHERE workspace.id = 1 "
-    "ORDER BY series.position, books.position, chapters.position";
+// single row of NULLs after the name when there are no series at all. What is in the Trash is
+// left out in the joins, so a trashed book's chapters are never visited.
+const std::string& treeQuery()
+{
+    static const std::string query =
+        "SELECT workspace.name, series.id, series.name, series.slug, books.id, books.name, "
+        "books.slug, chapters.name, chapters.slug "
+        "FROM workspace "
+        "LEFT JOIN series ON " +
+        notInTrash(ItemKind::Series) + " LEFT JOIN books ON books.series_id = series.id AND " +
+        notInTrash(ItemKind::Book) + " LEFT JOIN chapters ON chapters.book_id = books.id AND " +
+        notInTrash(ItemKind::Chapter) +
+        " WHERE workspace.id = 1 "
+        "ORDER BY series.position, books.position, chapters.position";
+    return query;
+}
 
 enum TreeColumn : std::size_t {
     WorkspaceName,
@@ -82,7 +89,8 @@ WorkspaceTree foldTreeRows(SqlRows&& rows)
     return tree;
 }
 
-Result<std::optional<std::int64_t>> lookUpId(Store& store, const char* sql, const SqlParams& params)
+Result<std::optional<std::int64_t>> lookUpId(Store& store, const std::string& sql,
+                                             const SqlParams& params)
 {
     auto rows = storeQuery(store, sql, params);
     if (!rows)
@@ -92,13 +100,16 @@ Result<std::optional<std::int64_t>> lookUpId(Store& store, const char* sql, cons
 
 } // namespace
 
-const char* workspaceTreeQuery() { return kTreeQuery; }
+const char* workspaceTreeQuery()
+{
+    return treeQuery().c_str();
+}
 
 Result<WorkspaceTree> loadWorkspaceTree(Store& store)
 {
     // A name that is not valid UTF-8 (a file written by another tool) is shown with U+FFFD in
     // its place rather than making the whole workspace unopenable.
-    auto rows = storeQuery(store, kTreeQuery, {}, host::TextDecoding::Lossy);
+    auto rows = storeQuery(store, treeQuery(), {}, host::TextDecoding::Lossy);
     if (!rows)
         return fail(std::move(rows.error()));
     return foldTreeRows(std::move(*rows));
@@ -134,7 +145,9 @@ Result<WorkspaceTree> renameWorkspace(Store& store, const std::string& name)
 
 Result<std::int64_t> seriesIdBySlug(Store& store, const std::string& seriesSlug)
 {
-    auto id = lookUpId(store, "SELECT id FROM series WHERE slug = ?", {seriesSlug});
+    auto id =
+        lookUpId(store, "SELECT id FROM series WHERE slug = ? AND " + notInTrash(ItemKind::Series),
+                 {seriesSlug});
     if (!id)
         return fail(std::move(id.error()));
     if (!*id)
@@ -144,7 +157,9 @@ Result<std::int64_t> seriesIdBySlug(Store& store, const std::string& seriesSlug)
 
 Result<std::int64_t> bookIdBySlug(Store& store, std::int64_t seriesId, const std::string& bookSlug)
 {
-    auto id = lookUpId(store, "SELECT id FROM books WHERE series_id = ? AND slug = ?",
+    auto id = lookUpId(store,
+                       "SELECT id FROM books WHERE series_id = ? AND slug = ? AND " +
+                           notInTrash(ItemKind::Book),
                        {seriesId, bookSlug});
     if (!id)
         return fail(std::move(id.error()));

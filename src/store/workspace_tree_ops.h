@@ -9,7 +9,7 @@
 namespace fenn::store {
 
 // The one query the tree is read with: workspace name, series id, name, slug, book id, name,
-// slug, chapter name, slug; sorted by series, book and chapter position.
+// slug, chapter name, slug; sorted by series, book and chapter position; nothing in the Trash.
 [[nodiscard]] const char* workspaceTreeQuery();
 
 // Reads the whole tree with one query, every level in position order. A file without a
@@ -24,7 +24,7 @@ namespace fenn::store {
 // Stores the trimmed name; a file without a workspace row is left unchanged.
 [[nodiscard]] Result<WorkspaceTree> renameWorkspace(Store& store, const std::string& name);
 
-// Row ids of the items named by slugs; they stay inside the store.
+// Row ids of the items named by slugs, in the tree (not in the Trash); they stay inside the store.
 // Fail with "series '<slug>' not found" / "book '<slug>' not found" (NotFound).
 [[nodiscard]] Result<std::int64_t> seriesIdBySlug(Store& store, const std::string& seriesSlug);
 [[nodiscard]] Result<std::int64_t> bookIdBySlug(Store& store, std::int64_t seriesId,

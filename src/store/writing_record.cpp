@@ -6,13 +6,14 @@
 #include "metadata.h"
 #include "sql_rows.h"
 #include "store_transaction.h"
-#include "word_targets.h"
+
+#include <charconv>
+#include <fmt/format.h>
 
 namespace fenn::store {
 
 namespace {
 
-constexpr const char* kChapterWordsPrefix = "chapter-words:";
 constexpr const char* kDamagedDaysPrefix = "writing-days-damaged:";
 
 std::shared_ptr<spdlog::logger> recordLog()
@@ -53,9 +54,30 @@ VoidResult addToDay(Store& store, QDate day, std::int64_t words)
     return setMetadata(store, writingDaysKey(day), serializeWritingDays(*month));
 }
 
-VoidResult keepCount(Store& store, const std::string& path, std::int64_t words)
+VoidResult keepCount(Store& store, const std::string& path, const ChapterCount& count)
 {
-    return setMetadata(store, kChapterWordsPrefix + path, std::to_string(words));
+    return setMetadata(
+        store, kChapterWordsPrefix + path,
+        fmt::format("{} {} {}", count.words, count.characters, count.charactersWithoutSpaces));
+}
+
+// "812 4519 3720" read back; nothing for any other text.
+std::optional<ChapterCount> keptCountOf(const std::string& value)
+{
+    std::int64_t numbers[3] = {};
+    const char* at = value.data();
+    const char* const end = at + value.size();
+    for (std::size_t i = 0; i < std::size(numbers); ++i) {
+        if (i > 0 && (at == end || *at++ != ' '))
+            return std::nullopt;
+        const auto [next, error] = std::from_chars(at, end, numbers[i]);
+        if (error != std::errc() || numbers[i] < 0)
+            return std::nullopt;
+        at = next;
+    }
+    if (at != end)
+        return std::nullopt;
+    return ChapterCount{numbers[0], numbers[1], numbers[2]};
 }
 
 } // namespace
@@ -79,8 +101,8 @@ Result<bool> saveWrittenChapter(Store& store, const std::string& seriesSlug,
         // No such chapter (an editor still holding a deleted one): nothing was written.
         if (firstInteger(*changed).value_or(0) == 0)
             return false;
-        if (auto kept = keepCount(store, chapterPath(seriesSlug, bookSlug, chapterSlug),
-                                  written.chapterWords);
+        if (auto kept =
+                keepCount(store, chapterPath(seriesSlug, bookSlug, chapterSlug), written.chapter);
             !kept)
             return fail(std::move(kept.error()));
         if (written.written != 0) {
@@ -116,30 +138,19 @@ Result<ChapterWordCounts> loadChapterWordCounts(Store& store)
     ChapterWordCounts counts;
     counts.reserve(entries->size());
     for (auto& [path, value] : *entries)
-        if (const auto words = wholeNumberValue(value))
-            counts.emplace(std::move(path), *words);
+        if (const auto count = keptCountOf(value))
+            counts.emplace(std::move(path), *count);
     return counts;
 }
 
 VoidResult keepChapterWordCounts(Store& store, const ChapterWordCounts& counts)
 {
     return inTransaction(store, [&]() -> VoidResult {
-        for (const auto& [path, words] : counts)
-            if (auto kept = keepCount(store, path, words); !kept)
+        for (const auto& [path, count] : counts)
+            if (auto kept = keepCount(store, path, count); !kept)
                 return kept;
         return {};
     });
-}
-
-VoidResult forgetItemRecords(Store& store, const std::string& path)
-{
-    for (const char* prefix : {kChapterWordsPrefix, kWordTargetPrefix}) {
-        if (auto done = removeMetadata(store, prefix + path); !done)
-            return done;
-        if (auto done = removeMetadataWithPrefix(store, prefix + path + "/"); !done)
-            return done;
-    }
-    return {};
 }
 
 VoidResult forgetChapterWordCount(Store& store, const std::string& chapterPath)

@@ -6,10 +6,18 @@ namespace fenn::store {
 
 namespace {
 
-template <typename Map, typename Key> std::int64_t valueOr0(const Map& map, const Key& key)
+template <typename Map, typename Key> auto valueOr0(const Map& map, const Key& key)
 {
     const auto found = map.find(key);
-    return found == map.end() ? 0 : found->second;
+    return found == map.end() ? typename Map::mapped_type{} : found->second;
+}
+
+// Adds the counts of a part (a chapter, a book, a series) to the whole it is in.
+template <typename Part, typename Whole> void addCounts(const Part& part, Whole& whole)
+{
+    whole.words += part.words;
+    whole.characters += part.characters;
+    whole.charactersWithoutSpaces += part.charactersWithoutSpaces;
 }
 
 } // namespace
@@ -25,15 +33,16 @@ WorkspaceTotals totalWords(const WorkspaceTree& tree, const ChapterWordCounts& c
             BookTotal bookTotal{book.name, book.slug, 0, valueOr0(targets, path), {}};
             for (const ChapterRef& chapter : book.chapters) {
                 const std::string chapterKey = chapterPath(series.slug, book.slug, chapter.slug);
-                bookTotal.chapters.push_back({chapter.name, chapter.slug,
-                                              valueOr0(counts, chapterKey),
-                                              valueOr0(targets, chapterKey)});
-                bookTotal.words += bookTotal.chapters.back().words;
+                const ChapterCount count = valueOr0(counts, chapterKey);
+                bookTotal.chapters.push_back({chapter.name, chapter.slug, count.words,
+                                              valueOr0(targets, chapterKey), count.characters,
+                                              count.charactersWithoutSpaces});
+                addCounts(bookTotal.chapters.back(), bookTotal);
             }
-            seriesTotal.words += bookTotal.words;
+            addCounts(bookTotal, seriesTotal);
             seriesTotal.books.push_back(std::move(bookTotal));
         }
-        totals.words += seriesTotal.words;
+        addCounts(seriesTotal, totals);
         totals.series.push_back(std::move(seriesTotal));
     }
     return totals;

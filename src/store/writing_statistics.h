@@ -12,13 +12,16 @@
 namespace fenn::store {
 
 // The totals of the writing, item by item, in tree order: what the Statistics view and
-// `fenn stats` show. A target of 0 means none.
+// `fenn stats` show. A target of 0 means none. Characters are counted with spaces, and apart
+// without them.
 struct ChapterTotal
 {
     std::string name;
     std::string slug;
     std::int64_t words = 0;
     std::int64_t target = 0;
+    std::int64_t characters = 0;
+    std::int64_t charactersWithoutSpaces = 0;
 };
 
 struct BookTotal
@@ -28,6 +31,8 @@ struct BookTotal
     std::int64_t words = 0;
     std::int64_t target = 0;
     std::vector<ChapterTotal> chapters;
+    std::int64_t characters = 0;
+    std::int64_t charactersWithoutSpaces = 0;
 };
 
 struct SeriesTotal
@@ -36,16 +41,20 @@ struct SeriesTotal
     std::string slug;
     std::int64_t words = 0;
     std::vector<BookTotal> books;
+    std::int64_t characters = 0;
+    std::int64_t charactersWithoutSpaces = 0;
 };
 
 struct WorkspaceTotals
 {
     std::int64_t words = 0;
     std::vector<SeriesTotal> series;
+    std::int64_t characters = 0;
+    std::int64_t charactersWithoutSpaces = 0;
 };
 
-// The words of every item of `tree`, summed from its chapters' counts; a chapter without one
-// counts nothing (callers count such chapters from their text first).
+// The words and characters of every item of `tree`, summed from its chapters' counts; a chapter
+// without one counts nothing (callers count such chapters from their text first).
 WorkspaceTotals totalWords(const WorkspaceTree& tree, const ChapterWordCounts& counts,
                            const WordTargets& targets);
 

@@ -61,6 +61,12 @@ VoidResult scanChapters(store::Store& store, const document::TextMatcher& matche
             }
             return found.count == 0 ? VoidResult() : onChapter(found);
         },
+        [&](const store::WorkspaceChapterRecord& record, const std::string& reason) -> VoidResult {
+            store::WorkspaceChapterRecord place = record;
+            UnreadableChapter unreadable{placeOf(place), reason};
+            onUnreadable(unreadable);
+            return {};
+        },
         progress);
 }
 
@@ -107,6 +113,10 @@ Result<ReplaceOutcome> replaceInChapters(store::Store& store, const document::Te
                     {std::move(record.seriesSlug), std::move(record.bookSlug),
                      std::move(record.chapterSlug), document::serializeChapterDocument(*chapter)},
                     kReplaceSnapshotLabel);
+            },
+            // Nor is one whose row the file cannot give.
+            [](const store::WorkspaceChapterRecord&, const std::string&) -> VoidResult {
+                return {};
             },
             progress);
     });

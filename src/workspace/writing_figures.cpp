@@ -42,11 +42,14 @@ Result<WritingFigures> readWritingFigures(store::Store& store, const store::Work
     auto record = readWritingRecord(store);
     if (!record)
         return fail(std::move(record.error()));
-    auto counted = countUncounted(store, tree, record->counts);
+    std::vector<UncountableChapter> uncountable;
+    auto counted = countUncounted(store, tree, record->counts, {}, &uncountable);
     if (!counted)
         return fail(std::move(counted.error()));
     record->counts.merge(*counted);
-    return writingFigures(tree, *record, today);
+    WritingFigures figures = writingFigures(tree, *record, today);
+    figures.uncountable = std::move(uncountable);
+    return figures;
 }
 
 } // namespace fenn::workspace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chapter_word_counts.h"
 #include "host/result.h"
 #include "store/store_access.h"
 #include "store/word_targets.h"
@@ -10,6 +11,7 @@
 
 #include <QDate>
 #include <cstdint>
+#include <vector>
 
 namespace fenn::workspace {
 
@@ -35,6 +37,9 @@ struct WritingFigures
     QDate today;
     std::int64_t todayWords = 0;
     int streak = 0;
+    // The chapters readWritingFigures could not count (their text, or their row, cannot be read):
+    // each counts 0.
+    std::vector<UncountableChapter> uncountable = {};
 };
 
 // The whole record, or the first failure to read a part of it.
@@ -49,8 +54,9 @@ struct WritingFigures
                                             std::int64_t unstoredToday = 0);
 
 // The figures of the workspace open in `store` as stored, chapters never counted counted from
-// their text (one whose text no reader understands counts 0). Writes nothing: the counts made
-// are not kept. Fails when the record, or a chapter of `tree`, cannot be read from the store.
+// their text (one whose text no reader understands, or whose row the file cannot give, counts 0
+// and is listed in `uncountable`). Writes nothing: the counts made are not kept. Fails when the
+// record cannot be read from the store, or a chapter of `tree` is not stored.
 [[nodiscard]] Result<WritingFigures>
 readWritingFigures(store::Store& store, const store::WorkspaceTree& tree, QDate today);
 

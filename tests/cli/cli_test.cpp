@@ -3,15 +3,18 @@
 #include "host/database.h"
 #include "publishing/epub_fixture.h"
 #include "publishing/export/workspace_archive.h"
+#include "publishing/formats/zip_reader.h"
 #include "store/chapter_content.h"
 #include "store/chapter_history.h"
 #include "store/schema.h"
 #include "store/store_fixture.h"
 #include "store/structure_ops.h"
+#include "store/trash.h"
 #include "store/word_targets.h"
 #include "store/workspace_file.h"
 #include "store/workspace_tree_ops.h"
 #include "store/writing_record.h"
+#include "support/sqlite_files.h"
 #include "support/temp_dir.h"
 
 #include <QDir>
@@ -102,7 +105,7 @@ TEST_F(CliTest, StatsPrintsTheTotalsAndTheLast30Days)
                words + R"("}]}]}})";
     };
     ASSERT_TRUE(store::saveWrittenChapter(store, "series-1", "book-1", "chapter-1",
-                                          paragraph("one two three"), {3, 3, today}));
+                                          paragraph("one two three"), {{3, 13, 11}, 3, today}));
     // Never counted (stored without the editor): counted from its text.
     ASSERT_TRUE(store::saveChapterContent(store, "series-1", "book-1", "chapter-2",
                                           paragraph("four five")));
@@ -121,7 +124,11 @@ TEST_F(CliTest, StatsPrintsTheTotalsAndTheLast30Days)
     const auto& book = json["series"][0]["books"][0];
     EXPECT_EQ(book["target"], 10);
     EXPECT_EQ(book["chapters"][1]["words"], 2);
+    EXPECT_EQ(book["chapters"][1]["characters"], 9);
+    EXPECT_EQ(book["chapters"][1]["charactersWithoutSpaces"], 8);
     EXPECT_TRUE(book["chapters"][1]["target"].is_null());
+    EXPECT_EQ(json["characters"], 22);
+    EXPECT_EQ(json["charactersWithoutSpaces"], 19);
     ASSERT_EQ(json["days"].size(), 30u);
     EXPECT_EQ(json["days"].back(),
               (nlohmann::json{{"date", today.toString(Qt::ISODate).toStdString()}, {"words", 3}}));
@@ -134,6 +141,56 @@ TEST_F(CliTest, StatsPrintsTheTotalsAndTheLast30Days)
                              "    Book 1: 5 of 10 (50 %)\n      Chapter 1: 3\n      Chapter 2: 2\n",
                              "Last 30 days:\n"})
         EXPECT_NE(text.out.find(line), std::string::npos) << text.out;
+}
+
+// One chapter a sentence, each in its script, read back as a script reads them.
+TEST_F(CliTest, StatsCountsTheWordsOfEveryScript)
+{
+    struct Row
+    {
+        const char* name;
+        const char* text;
+        int words;
+    };
+    const Row rows[] = {
+        {"English", "Hello, world!", 2},
+        {"a scene break", "* * *", 0},
+        {"French", "l'été", 1},
+        {"a year", "1999", 1},
+        {"Greek", "Η γάτα κοιμάται στον καναπέ", 5},
+        {"Russian", "Кошка спит на диване", 4},
+        {"Arabic", "القطة تنام على الأريكة", 4},
+        {"Hebrew", "החתול ישן על הספה", 4},
+        {"Hindi", "बिल्ली सोफ़े पर सो रही है", 6},
+        {"Japanese", "「吾輩は猫である」", 7},
+        {"Chinese", "我爱写作", 4},
+        {"Greek and English", "Αθήνα is big", 3},
+    };
+    ASSERT_TRUE(store::openWorkspace(store, workspace).has_value());
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const auto added = store::addChapter(store, "series-1", "book-1", rows[i].name);
+        ASSERT_TRUE(added.has_value()) << added.error().message;
+        const std::string slug = added->series[0].books[0].chapters.back().slug;
+        const nlohmann::json stored{
+            {"root",
+             {{"type", "root"},
+              {"children",
+               {{{"type", "paragraph"},
+                 {"children", {{{"type", "text"}, {"text", rows[i].text}}}}}}}}}};
+        ASSERT_TRUE(store::saveChapterContent(store, "series-1", "book-1", slug, stored.dump())
+                        .has_value());
+    }
+    ASSERT_TRUE(database.close().has_value());
+
+    const ProgramRun run = runProgram({"stats", ws, "--json"});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    const auto chapters = nlohmann::json::parse(run.out)["series"][0]["books"][0]["chapters"];
+    ASSERT_EQ(chapters.size(), std::size(rows) + 1);
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        EXPECT_EQ(chapters[i + 1]["name"], rows[i].name);
+        EXPECT_EQ(chapters[i + 1]["words"], rows[i].words);
+    }
 }
 
 TEST_F(CliTest, ExportsWriteTheSuggestedNameOrTheGivenPath)
@@ -216,6 +273,89 @@ TEST_F(CliTest, ImportManuscriptAddsOneBookAndPrintsItsSlug)
     EXPECT_NE(chapter->content.find("The nets were dry."), std::string::npos);
 }
 
+// A pipeline run from the command line alone: a new workspace, a manuscript into it, its
+// submission settings, and the export that uses them.
+TEST_F(CliTest, NewImportMetadataAndExportMakeAPipeline)
+{
+    const QString fresh = QString::fromStdString(dir.path("fresh.fenn"));
+    ProgramRun run = runProgram({"new", fresh, "--name", " Harbour "});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    EXPECT_EQ(runProgram({"tree", fresh}).out,
+              "{\n  \"name\": \"Harbour\",\n  \"series\": []\n}\n");
+    EXPECT_EQ(runProgram({"new", fresh}).status, kExitFailure) << "never over an existing file";
+
+    test::writeFile(dir.path("Lights.txt"), "Chapter 1\n\nThe boats came in.\n");
+    run = runProgram({"import", "txt", QString::fromStdString(dir.path("Lights.txt")), fresh});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    run = runProgram({"metadata", fresh, "--set", "author=Ann Lee", "--set", "wordCount=on"});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    run = runProgram({"metadata", fresh, "--series", "lights", "--book", "lights", "--set",
+                      "contact=Ann Lee\\n1 Quay", "--set", "paper=letter"});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    EXPECT_EQ(run.out, "stored:\n  paper=letter\n  contact=Ann Lee\\n1 Quay\nresolved:\n"
+                       "  author=Ann Lee\n  language=en\n  paper=letter\n  contact=Ann Lee\\n1 "
+                       "Quay\n  wordCount=on\n");
+    run = runProgram(
+        {"metadata", fresh, "--series", "lights", "--book", "lights", "--set", "paper=", "--json"});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    EXPECT_EQ(run.out, "{\n  \"stored\": {\n    \"contact\": \"Ann Lee\\n1 Quay\"\n  },\n"
+                       "  \"resolved\": {\n    \"author\": \"Ann Lee\",\n    \"language\": "
+                       "\"en\",\n    \"contact\": \"Ann Lee\\n1 Quay\",\n    \"wordCount\": "
+                       "\"on\"\n  }\n}\n")
+        << "an empty value clears a book's field";
+
+    for (const auto& [args, reason] :
+         {std::pair{QStringList{"metadata", fresh, "--set", "paper=a5"}, "paper is one of"},
+          std::pair{QStringList{"metadata", fresh, "--set", "colour=red"}, "KEY=VALUE"},
+          std::pair{QStringList{"metadata", fresh, "--book", "lights"}, "needs --series"}}) {
+        run = runProgram(args);
+        EXPECT_EQ(run.status, kExitUsage);
+        EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;
+    }
+    run = runProgram({"metadata", fresh, "--series", "nope"});
+    EXPECT_EQ(run.status, kExitFailure);
+    EXPECT_NE(run.err.find("series 'nope' not found; series: lights"), std::string::npos);
+
+    const QString docx = QString::fromStdString(dir.path("lights.docx"));
+    run =
+        runProgram({"export", "docx", fresh, "--series", "lights", "--book", "lights", "-o", docx});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    const std::string bytes = test::readFile(docx.toStdString());
+    auto zip = publishing::ZipReader::open(bytes, publishing::kMaxUnzippedBytes, "DOCX");
+    const std::string document = zip->read("word/document.xml").value().value_or("");
+    for (const char* expected : {"Ann Lee", "1 Quay", "about 100 words"})
+        EXPECT_NE(document.find(expected), std::string::npos) << expected;
+}
+
+// Adding a manuscript writes only into a workspace: another program's database and a workspace
+// of a newer version are refused with their names and keep every byte.
+TEST_F(CliTest, ImportManuscriptWritesOnlyIntoAWorkspaceOfThisVersion)
+{
+    test::writeFile(dir.path("x.md"), "# One\n\nText.\n");
+    test::makeForeignDatabase(dir.path("places.sqlite"));
+    const std::string newer = dir.path("newer.fenn");
+    test::writeFile(newer, test::readFile(workspace));
+    test::setUserVersion(newer, 99);
+    struct Case
+    {
+        const char* target;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"places.sqlite", "'places.sqlite' is not a Fenn Orra workspace"},
+        {"newer.fenn", "'newer.fenn' was made by a newer version of Fenn Orra"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        const std::string before = test::readFile(dir.path(c.target));
+        const ProgramRun run = runProgram({"import", "md", "x.md", c.target});
+        EXPECT_EQ(run.status, kExitFailure);
+        EXPECT_EQ(run.err, "fenn: " + c.message + "\n");
+        EXPECT_EQ(test::readFile(dir.path(c.target)), before);
+        EXPECT_EQ(test::companionFiles(dir.path(c.target)), std::vector<std::string>{});
+    }
+}
+
 TEST_F(CliTest, FailuresAreOneLineWithTheReasonAndWriteNothing)
 {
     const QString missing = QString::fromStdString(dir.path("missing.fenn"));
@@ -229,6 +369,8 @@ TEST_F(CliTest, FailuresAreOneLineWithTheReasonAndWriteNothing)
     const QString damaged = QString::fromStdString(dir.path("damaged.epub"));
     test::writeFile(dir.path("empty.epub"), test::zipOf({{"mimetype", "application/epub+zip"}}));
     const QString noContainer = QString::fromStdString(dir.path("empty.epub"));
+    test::writeFile(dir.path("draft.txt"), "Chapter 1\n\nThe ferry left.\n");
+    const QString draft = QString::fromStdString(dir.path("draft.txt"));
     // A few hundred KB that unzip to 36 MB of one-letter paragraphs.
     std::string flood;
     for (int i = 0; i < 4'500'000; ++i)
@@ -287,13 +429,17 @@ TEST_F(CliTest, FailuresAreOneLineWithTheReasonAndWriteNothing)
          kExitFailure,
          "the file is not a Word document"},
         {"manuscript into a missing series",
-         {"import", "txt", book, ws, "--series", "nope"},
+         {"import", "txt", draft, ws, "--series", "nope"},
          kExitFailure,
          "series 'nope' not found"},
         {"manuscript into a missing workspace",
-         {"import", "txt", book, missing},
+         {"import", "txt", draft, missing},
          kExitFailure,
          "no workspace file at"},
+        {"a text manuscript whose bytes are no text",
+         {"import", "txt", book, ws},
+         kExitFailure,
+         "it does not look like text"},
         {"import with -o", {"import", "epub", book, "-o", target}, kExitUsage, "unknown option"},
         {"import of a missing EPUB",
          {"import", "epub", QString::fromStdString(dir.path("none.epub")), target},
@@ -361,6 +507,29 @@ TEST_F(CliTest, FailuresAreOneLineWithTheReasonAndWriteNothing)
          {"replace", missing, "rain", "snow"},
          kExitFailure,
          "no workspace file at"},
+        {"delete without --series", {"delete", ws}, kExitUsage, "delete needs --series"},
+        {"delete of a chapter without its book",
+         {"delete", ws, "--series", "series-1", "--chapter", "chapter-1"},
+         kExitUsage,
+         "delete --chapter needs --book"},
+        {"delete of a chapter that is not there",
+         {"delete", ws, "--series", "series-1", "--book", "book-1", "--chapter", "nope"},
+         kExitFailure,
+         "chapter 'nope' not found in book 'book-1'; chapters: chapter-1"},
+        {"delete in a missing workspace",
+         {"delete", missing, "--series", "series-1"},
+         kExitFailure,
+         "no workspace file at"},
+        {"restore of no number", {"restore", ws, "first"}, kExitUsage, "ID must be a number"},
+        {"restore of an id the Trash does not hold",
+         {"restore", ws, "7"},
+         kExitFailure,
+         "nothing in the Trash has id 7"},
+        {"restore into a book without its series",
+         {"restore", ws, "7", "--book", "book-1"},
+         kExitUsage,
+         "restore needs --series with --book"},
+        {"empty-trash of two workspaces", {"empty-trash", ws, ws}, kExitUsage, "takes one"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -375,14 +544,15 @@ TEST_F(CliTest, FailuresAreOneLineWithTheReasonAndWriteNothing)
     EXPECT_FALSE(QFileInfo::exists(out));
     const QStringList files = QDir(QString::fromStdString(dir.root()))
                                   .entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
-    EXPECT_EQ(files.join(u',').toStdString(),
-              "book.epub,damaged.epub,empty.epub,fifo.epub,flood.epub,junk.fenn,novel.fenn");
+    EXPECT_EQ(
+        files.join(u',').toStdString(),
+        "book.epub,damaged.epub,draft.txt,empty.epub,fifo.epub,flood.epub,junk.fenn,novel.fenn");
     EXPECT_EQ(test::readFile(workspace), workspaceBytes);
 }
 
-// The read commands open their input read-only: a file of an older version, an empty file or a
-// foreign SQLite file is read as it is (brought up to date in memory) and never written, also
-// while the app has the workspace open.
+// The read commands open their input read-only: a file of an older version or an empty file is
+// read as it is (brought up to date in memory) and never written, also while the app has the
+// workspace open. Another program's SQLite file is refused without a byte written.
 TEST_F(CliTest, ReadCommandsNeverWriteTheirInput)
 {
     const std::string older = dir.path("older.fenn");
@@ -407,7 +577,7 @@ TEST_F(CliTest, ReadCommandsNeverWriteTheirInput)
     // The app holds the current workspace open for writing meanwhile.
     host::Database window;
     ASSERT_TRUE(window.open(workspace).has_value());
-    for (const std::string& input : {older, empty, foreign, workspace}) {
+    for (const std::string& input : {older, empty, workspace}) {
         SCOPED_TRACE(input);
         const std::string before = test::readFile(input);
         const QString in = QString::fromStdString(input);
@@ -419,11 +589,26 @@ TEST_F(CliTest, ReadCommandsNeverWriteTheirInput)
             {"export", "zip", in, "-o", QString::fromStdString(dir.path("out.zip")), "--force"});
         EXPECT_EQ(zip.status, kExitOk) << zip.err;
         EXPECT_EQ(runProgram({"find", in, "rain"}).status, kExitOk);
+        const ProgramRun trash = runProgram({"trash", in, "--json"});
+        EXPECT_EQ(trash.status, kExitOk) << trash.err;
+        EXPECT_EQ(trash.out, "[]\n");
         EXPECT_EQ(test::readFile(input), before);
         EXPECT_FALSE(QFileInfo::exists(in + "-journal"));
     }
     EXPECT_NE(runProgram({"tree", QString::fromStdString(older)}).out.find("\"Old\""),
               std::string::npos);
+
+    const std::string foreignBytes = test::readFile(foreign);
+    const QString in = QString::fromStdString(foreign);
+    for (const QStringList& args :
+         {QStringList{"tree", in}, QStringList{"stats", in}, QStringList{"find", in, "rain"},
+          QStringList{"export", "zip", in, "-o", QString::fromStdString(dir.path("f.zip"))}}) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const ProgramRun run = runProgram(args);
+        EXPECT_EQ(run.status, kExitFailure);
+        EXPECT_EQ(run.err, "fenn: '" + foreign + "' is not a Fenn Orra workspace\n");
+    }
+    EXPECT_EQ(test::readFile(foreign), foreignBytes);
 }
 
 // An export never replaces the workspace it reads (nor its journal), whatever path names it,
@@ -631,12 +816,75 @@ TEST_F(CliTest, ReplaceChangesEveryMatchInItsScopeAndKeepsTheEarlierText)
     host::Database reader;
     store::Store readStore(reader);
     ASSERT_TRUE(store::openWorkspaceReadOnly(readStore, workspace).has_value());
-    const auto history = store::listChapterHistory(readStore, "series-1", "book-1", "chapter-1");
+    const auto history = store::listChapterSnapshots(readStore, "series-1", "book-1", "chapter-1");
     ASSERT_TRUE(history.has_value());
     ASSERT_EQ(history->size(), 1u);
     EXPECT_EQ(history->front().label, "Before replace");
     EXPECT_EQ(store::loadSnapshot(readStore, history->front().id).value(),
               paragraph("Rain, rain."));
+}
+
+// `delete` moves to the Trash and says what went, `trash` lists it, `restore` puts it back,
+// `empty-trash` deletes for good; what is in the Trash is in no tree.
+TEST_F(CliTest, DeleteListRestoreAndEmptyTheTrash)
+{
+    {
+        ASSERT_TRUE(store::openWorkspace(store, workspace).has_value());
+        ASSERT_TRUE(store::saveWrittenChapter(
+            store, "series-1", "book-1", "chapter-1",
+            R"({"root":{"type":"root","children":[{"type":"paragraph","children":[)"
+            R"({"type":"text","text":"one two three"}]}]}})",
+            {{3, 13, 11}, 3, store::currentWritingDay()}));
+        ASSERT_TRUE(store::snapshotChapter(store, "series-1", "book-1", "chapter-1"));
+        ASSERT_TRUE(store::addBook(store, "series-1", "Book 2").has_value());
+        ASSERT_TRUE(database.close().has_value());
+    }
+    const auto ok = [&](const QStringList& args) {
+        const ProgramRun run = runProgram(args);
+        EXPECT_EQ(run.status, kExitOk) << run.err;
+        EXPECT_EQ(run.err, "");
+        return run.out;
+    };
+    EXPECT_EQ(
+        ok({"delete", ws, "--series", "series-1", "--book", "book-1", "--chapter", "chapter-1"}),
+        "Moved chapter \"Chapter 1\" to the Trash (id 1): 3 words, 1 saved version.\n");
+    EXPECT_EQ(ok({"delete", ws, "--series", "series-1", "--book", "book-2"}),
+              "Moved book \"Book 2\" to the Trash (id 2): 1 chapter, 0 words.\n");
+    const auto tree = nlohmann::json::parse(ok({"tree", ws}));
+    EXPECT_EQ(tree["series"][0]["books"].size(), 1u);
+    EXPECT_TRUE(tree["series"][0]["books"][0]["chapters"].empty());
+
+    const std::string listed = ok({"trash", ws});
+    EXPECT_TRUE(listed.starts_with("2  book \"Book 2\" in Series 1: 1 chapter, 0 words, deleted "))
+        << listed;
+    EXPECT_NE(listed.find("\n1  chapter \"Chapter 1\" in Series 1 › Book 1: 3 words, "
+                          "deleted 20"),
+              std::string::npos)
+        << listed;
+    auto json = nlohmann::json::parse(ok({"trash", ws, "--json"}));
+    ASSERT_EQ(json.size(), 2u);
+    EXPECT_TRUE(json[1]["deletedAt"].get<std::string>().ends_with("Z"));
+    json[1].erase("deletedAt");
+    EXPECT_EQ(json[1], nlohmann::json::parse(R"({"id": 1, "kind": "chapter", "name": "Chapter 1",
+        "slug": "chapter-1", "where": "Series 1 › Book 1", "seriesSlug": "series-1",
+        "bookSlug": "book-1", "chapters": 1, "words": 3})"));
+
+    // The app holding the file open: the change is refused and nothing is written.
+    {
+        host::Database window;
+        store::Store holder(window);
+        ASSERT_TRUE(store::openWorkspace(holder, workspace).has_value());
+        const ProgramRun refused = runProgram({"restore", ws, "1"});
+        EXPECT_EQ(refused.status, kExitFailure);
+        EXPECT_NE(refused.err.find("is open in another window"), std::string::npos) << refused.err;
+    }
+    EXPECT_EQ(ok({"restore", ws, "1"}),
+              "Restored chapter \"Chapter 1\" to series-1/book-1/chapter-1.\n");
+    EXPECT_EQ(nlohmann::json::parse(ok({"tree", ws}))["series"][0]["books"][0]["chapters"].size(),
+              1u);
+    EXPECT_EQ(ok({"empty-trash", ws}), "Deleted for good: 1 item, 1 chapter, 0 words.\n");
+    EXPECT_EQ(ok({"trash", ws}), "The Trash is empty.\n");
+    EXPECT_EQ(ok({"empty-trash", ws}), "The Trash is empty.\n");
 }
 
 TEST_F(CliTest, HelpAndVersion)

@@ -439,6 +439,26 @@ TEST_F(ChapterEditorTest, LevelTwoHeadingsAndParagraphsLookAsSet)
     EXPECT_GT(script.layout()->formats().front().format.baselineOffset(), 0);
 }
 
+// Imported books and manuscripts bring underline, strikethrough and small caps; the page shows
+// them as Qt draws them.
+TEST_F(ChapterEditorTest, UnderlineStrikethroughAndLetterCasesAreShown)
+{
+    storage.put("s/b/f", serializeChapterDocument(ChapterDocument{
+                             .blocks = {Block{.children = {
+                                                  TextLeaf{.text = "u", .format = kUnderline},
+                                                  TextLeaf{.text = "s", .format = kStrikethrough},
+                                                  TextLeaf{.text = "c", .format = kSmallCaps},
+                                                  TextLeaf{.text = "U", .format = kUppercase},
+                                              }}}}));
+    editor->setChapterKey("s/b/f");
+    const auto formats = editor->document()->firstBlock().layout()->formats();
+    ASSERT_EQ(formats.size(), 4);
+    EXPECT_TRUE(formats[0].format.fontUnderline());
+    EXPECT_TRUE(formats[1].format.fontStrikeOut());
+    EXPECT_EQ(formats[2].format.fontCapitalization(), QFont::SmallCaps);
+    EXPECT_EQ(formats[3].format.fontCapitalization(), QFont::AllUppercase);
+}
+
 TEST_F(ChapterEditorTest, SceneBreakAndHeadingSplitTheBlockAtTheCaret)
 {
     editor->setChapterKey("s/b/a");

@@ -131,5 +131,36 @@ TEST(DocumentMappingTest, LeavesBecomeCharactersOfTheLiveText)
     EXPECT_EQ(document.lastBlock().text(), QString());
 }
 
+// A block is laid out in the direction it states, else in its chapter's, else in its text's (as
+// imported paragraphs of a book that states none are).
+TEST(DocumentMappingTest, BlocksAreLaidOutInTheDirectionStatedOrTheirTexts)
+{
+    struct Row
+    {
+        const char* name;
+        Direction block;
+        Direction chapter;
+        const char* text;
+        Qt::LayoutDirection shown;
+    };
+    const Row rows[] = {
+        {"Hebrew text", Direction::Auto, Direction::Auto, "\t(1) שלום עולם", Qt::RightToLeft},
+        {"Arabic text", Direction::Auto, Direction::Auto, "مرحبا", Qt::RightToLeft},
+        {"English text", Direction::Auto, Direction::Auto, "Hello", Qt::LeftToRight},
+        {"a right-to-left chapter", Direction::Auto, Direction::Rtl, "Hello", Qt::RightToLeft},
+        {"a left-to-right chapter", Direction::Auto, Direction::Ltr, "שלום", Qt::LeftToRight},
+        {"the block's own", Direction::Ltr, Direction::Rtl, "שלום", Qt::LeftToRight},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTextDocument document;
+        showChapter(
+            {.blocks = {Block{.children = {TextLeaf{.text = row.text}}, .direction = row.block}},
+             .direction = row.chapter},
+            document, SurfaceMetrics{});
+        EXPECT_EQ(document.firstBlock().textDirection(), row.shown);
+    }
+}
+
 } // namespace
 } // namespace fenn::editor

@@ -30,16 +30,16 @@ TEST(WordCountTest, WordsSeparatedOnlyByLeavesCountApart)
     EXPECT_EQ(countChapterWords(chapter), 4);
 }
 
-// The running total after each edit must equal a count of the whole document from scratch.
+// The running totals after each edit must equal a count of the whole document from scratch.
 TEST(WordCountTest, IncrementalCountFollowsEveryKindOfEdit)
 {
     QTextDocument document;
     WordCounter counter(document);
     const auto fresh = [&] {
-        int words = 0;
+        TextCounts counts;
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-            words += fenn::document::countBlockWords(block.text());
-        return words;
+            counts += fenn::document::countBlockText(block.text());
+        return counts;
     };
     QTextCursor cursor(&document);
     const std::vector<std::pair<const char*, std::function<void()>>> edits = {
@@ -65,13 +65,19 @@ TEST(WordCountTest, IncrementalCountFollowsEveryKindOfEdit)
         {"redo", [&] { document.redo(); }},
         {"clear", [&] { document.clear(); }},
         {"plain text", [&] { document.setPlainText(QStringLiteral("a b\nc\n\nd e f")); }},
+        {"Japanese into a word",
+         [&] {
+             cursor.setPosition(document.lastBlock().position() + 1);
+             cursor.insertText(QString::fromUtf16(u"吾輩は猫"));
+         }},
     };
     for (const auto& [name, edit] : edits) {
         SCOPED_TRACE(name);
         edit();
-        EXPECT_EQ(counter.total(), fresh());
+        EXPECT_EQ(counter.counts(), fresh());
+        EXPECT_EQ(counter.total(), fresh().words);
     }
-    EXPECT_EQ(counter.total(), 6);
+    EXPECT_EQ(counter.counts(), (TextCounts{10, 13, 10}));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "host/database.h"
+#include "support/file_damage.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -245,6 +246,34 @@ TEST_F(DatabaseTest, ExportErrors)
     open("gone.fenn");
     std::filesystem::remove(dir.path("gone.fenn"));
     EXPECT_EQ(database.exportBytes().error().message, "No such file or directory (os error 2)");
+}
+
+// An operation that finds the file damaged tells the observer once per database opened, with the
+// file, and still fails with SQLite's own message.
+TEST_F(DatabaseTest, DamageFoundByAnOperationIsToldOncePerOpen)
+{
+    open();
+    // A text long enough for pages of its own; one of them, not the last, is zeroed.
+    run("CREATE TABLE t (x TEXT)");
+    run("INSERT INTO t VALUES (? || 'Damaged-here' || ?)",
+        {std::string(6000, 'a'), std::string(9000, 'b')});
+    ASSERT_TRUE(database.close().has_value());
+    test::zeroPageAt(dir.path("w.fenn"), test::offsetOf(dir.path("w.fenn"), "Damaged-here"));
+    std::vector<std::string> told;
+    database.setDamageObserver([&](const std::string& path) { told.push_back(path); });
+
+    for (int connection = 1; connection <= 2; ++connection) {
+        SCOPED_TRACE(connection);
+        open();
+        EXPECT_EQ(query("SELECT count(*) FROM t"), (SqlRows{{json(1)}}));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const auto failed = database.query("SELECT x FROM t", {});
+            ASSERT_FALSE(failed.has_value());
+            EXPECT_EQ(failed.error().message, "database disk image is malformed");
+            EXPECT_EQ(failed.error().kind, ErrorKind::Damaged);
+        }
+        EXPECT_EQ(told, std::vector<std::string>(connection, dir.path("w.fenn")));
+    }
 }
 
 TEST(SqliteConnectionTest, StatementCacheKeepsTheSixteenMostRecent)

@@ -133,7 +133,9 @@ TEST_F(ExportTest, ExportsAreBuiltInMemoryUnderTheirTitlesName)
         EXPECT_TRUE(product.bytes.starts_with(c.start));
         EXPECT_EQ(product.data().size(), product.bytes.size());
     }
-    EXPECT_EQ(ok(exportWorkspaceArchive(store)).suggestedName, "my-saga.zip");
+    const ArchiveOutcome archived = ok(exportWorkspaceArchive(store));
+    EXPECT_EQ(archived.product.suggestedName, "my-saga.zip");
+    EXPECT_TRUE(archived.leftOut.empty());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.root()), {}), 1)
         << "only the workspace file";
 }

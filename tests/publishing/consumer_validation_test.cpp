@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <map>
+#include <sstream>
 
 namespace fenn::publishing {
 namespace {
@@ -109,6 +110,51 @@ TEST(ConsumerValidationTest, LibreOfficeReadsTheManuscriptInOrder)
         if (at != std::string::npos)
             from = at;
     }
+}
+
+// Word's navigation pane and table of contents, pandoc and python-docx find the chapters by their
+// heading style, and python-docx reads no document whose styles lack "Normal".
+TEST(ConsumerValidationTest, PandocAndPythonDocxSeeTheChaptersAsHeadings)
+{
+    TempDir dir;
+    const auto docx = buildManuscriptDocx("The Harbour \"Book\"", sampleMetadata(),
+                                          bookChapters(sampleChapters()), kExportTime);
+    ASSERT_TRUE(docx.has_value()) << docx.error().message;
+    const std::string path = dir.path("harbour.docx");
+    writeFile(path, *docx);
+    const QString pandoc = QStandardPaths::findExecutable("pandoc");
+    const QString python = QStandardPaths::findExecutable("python3", {"/usr/bin"});
+    if (pandoc.isEmpty() || python.isEmpty())
+        GTEST_SKIP()
+            << "pandoc or python3 is not installed (scripts/install-deps.sh installs them)";
+
+    // Level-1 headings in pandoc's Markdown, their text without its bold marks and escapes.
+    const ProcessResult markdown = runProgram(pandoc, {"-f", "docx", "-t", "markdown", q(path)});
+    ASSERT_EQ(markdown.exitCode, 0) << markdown.output;
+    std::vector<std::string> headings;
+    std::istringstream lines(markdown.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("# "))
+            continue;
+        std::erase_if(line, [](char c) { return c == '*' || c == '\\' || c == '#'; });
+        headings.push_back(line.substr(line.find_first_not_of(' ')));
+    }
+    EXPECT_EQ(headings,
+              (std::vector<std::string>{"Arrival & Departure", "The Keeper's Log", "Unwritten"}))
+        << markdown.output;
+
+    const ProcessResult styles =
+        runProgram(python, {"-c",
+                            "import sys, docx\n"
+                            "d = docx.Document(sys.argv[1])\n"
+                            "print(d.styles['Normal'].name)\n"
+                            "for p in d.paragraphs:\n"
+                            "    if p.style.name == 'Heading 1': print(p.text.strip())\n",
+                            q(path)});
+    if (styles.output.find("No module named 'docx'") != std::string::npos)
+        GTEST_SKIP() << "python3-docx is not installed (scripts/install-deps.sh installs it)";
+    EXPECT_EQ(styles.exitCode, 0) << styles.output;
+    EXPECT_EQ(styles.output, "Normal\nArrival & Departure\nThe Keeper's Log\nUnwritten\n");
 }
 
 TEST(ConsumerValidationTest, LibreOfficeSetsTheSubmissionHeaderFromThePageAfterTheTitlePage)

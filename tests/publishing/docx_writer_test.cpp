@@ -49,10 +49,13 @@ std::string titlePage(const std::string& title, const std::string& author)
            run("", author) + "</w:p>";
 }
 
+// A chapter's name opens its page in the "Heading 1" style, which only marks it as a heading:
+// its look is the paragraph's and the run's own formatting, as before the style was given.
 std::string chapterOpening(const std::string& name)
 {
-    return kCentred + R"(<w:r><w:br w:type="page"/></w:r>)" + run("<w:b/><w:bCs/>", name) +
-           "</w:p>" + kEmpty;
+    return R"(<w:p><w:pPr><w:pStyle w:val="Heading1"/>)" + kSpacing +
+           R"(<w:jc w:val="center"/></w:pPr><w:r><w:br w:type="page"/></w:r>)" +
+           run("<w:b/><w:bCs/>", name) + "</w:p>" + kEmpty;
 }
 
 TEST(DocxWriterTest, BodyHoldsTheTitlePageAndEachChapterOnItsOwnPage)
@@ -256,11 +259,27 @@ TEST(DocxWriterTest, StylesAndNumberingHoldTheirDefinitionsInOrder)
     std::vector<std::string> ids;
     for (const auto& style : styles.child("w:styles").children("w:style"))
         ids.push_back(style.attribute("w:styleId").value());
-    EXPECT_EQ(ids, (std::vector<std::string>{"Title", "Heading1", "Heading2", "Heading3",
-                                             "Heading4", "Heading5", "Heading6", "Strong",
-                                             "ListParagraph", "Hyperlink", "FootnoteReference",
-                                             "FootnoteText", "FootnoteTextChar", "EndnoteReference",
-                                             "EndnoteText", "EndnoteTextChar"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{
+                       "Normal", "DefaultParagraphFont", "Title", "Heading1", "Heading2",
+                       "Heading3", "Heading4", "Heading5", "Heading6", "Strong", "ListParagraph",
+                       "Hyperlink", "FootnoteReference", "FootnoteText", "FootnoteTextChar",
+                       "EndnoteReference", "EndnoteText", "EndnoteTextChar"}));
+    // The styles the others are based on are defined, as readers of the format need them; the
+    // chapters' heading style marks the outline level and adds no look of its own.
+    EXPECT_NE(stylesXml.find(R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal">)"
+                             R"(<w:name w:val="Normal"/><w:qFormat/></w:style>)"
+                             R"(<w:style w:type="character" w:default="1" )"
+                             R"(w:styleId="DefaultParagraphFont"><w:name w:val="Default Paragraph )"
+                             R"(Font"/><w:uiPriority w:val="1"/><w:semiHidden/><w:unhideWhenUsed/>)"
+                             R"(</w:style>)"),
+              std::string::npos)
+        << stylesXml;
+    EXPECT_NE(stylesXml.find(R"(<w:style w:type="paragraph" w:styleId="Heading1"><w:name )"
+                             R"(w:val="Heading 1"/><w:basedOn w:val="Normal"/><w:next )"
+                             R"(w:val="Normal"/><w:qFormat/><w:pPr><w:outlineLvl w:val="0"/>)"
+                             R"(</w:pPr></w:style>)"),
+              std::string::npos)
+        << stylesXml;
     EXPECT_NE(
         stylesXml.find(
             R"(<w:style w:type="paragraph" w:styleId="FootnoteText"><w:name w:val="footnote text"/>)"

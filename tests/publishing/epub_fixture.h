@@ -61,8 +61,10 @@ inline std::string xhtml(const std::string& title, const std::string& body)
 // Imported blocks one line each, to compare with what a reader expects to see: "h2: " and the
 // text for a heading, "p: " for a paragraph that starts with its tab (the tab not shown), "p!: "
 // for one without, "***" for the editor's scene break. Inside, <b> and <i> mark the format bits,
-// <br> a line break and <tab> a tab.
-inline std::vector<std::string> blockLines(const std::vector<document::Block>& blocks)
+// <br> a line break and <tab> a tab; with `allBits`, <u>, <s>, <sub>, <sup> and <sc> (small caps)
+// mark those bits too.
+inline std::vector<std::string> blockLines(const std::vector<document::Block>& blocks,
+                                           bool allBits = false)
 {
     using namespace document;
     std::vector<std::string> lines;
@@ -88,10 +90,17 @@ inline std::vector<std::string> blockLines(const std::vector<document::Block>& b
                 line += "<tab>";
             } else {
                 const auto& text = std::get<TextLeaf>(leaf);
-                const bool bold = text.format & kBold;
-                const bool italic = text.format & kItalic;
-                line += std::string(bold ? "<b>" : "") + (italic ? "<i>" : "") + text.text +
-                        (italic ? "</i>" : "") + (bold ? "</b>" : "");
+                std::string open, close;
+                for (const auto& [bit, tag] :
+                     {std::pair{kBold, "b"}, std::pair{kItalic, "i"}, std::pair{kUnderline, "u"},
+                      std::pair{kStrikethrough, "s"}, std::pair{kSubscript, "sub"},
+                      std::pair{kSuperscript, "sup"}, std::pair{kSmallCaps, "sc"}}) {
+                    if ((text.format & bit) == 0 || (!allBits && bit != kBold && bit != kItalic))
+                        continue;
+                    open += std::string("<") + tag + ">";
+                    close = std::string("</") + tag + ">" + close;
+                }
+                line += open + text.text + close;
             }
         }
         lines.push_back(std::move(line));

@@ -2,6 +2,7 @@
 #include "document/chapter_document_json.h"
 #include "epub_fixture.h"
 #include "publishing/export/epub_writer.h"
+#include "publishing/formats/export_metadata_store.h"
 #include "publishing/import/epub_import.h"
 #include "store/chapter_content.h"
 #include "store/metadata.h"
@@ -47,22 +48,24 @@ TEST_F(EpubImportTest, BuildsANewWorkspaceFile)
     EXPECT_EQ(outline(ok(store::loadWorkspaceTree(store))),
               "Sea  Book: Ann Lee (ann-lee) [Sea  Book (book-1) [Storm (storm), Chapter 2 "
               "(chapter-2), Storm (storm-2)]]");
-    EXPECT_EQ(
-        query("SELECT key, value FROM metadata ORDER BY rowid"),
-        (SqlRows{
-            {"title", "Sea  Book"}, {"creator", "Ann Lee"}, {"language", "en"}, {"date", "2020"}}));
+    EXPECT_EQ(query("SELECT key, value FROM metadata WHERE key != 'workspace-id' ORDER BY rowid"),
+              (SqlRows{{"title", "Sea  Book"},
+                       {"creator", "Ann Lee"},
+                       {"language", "en"},
+                       {"date", "2020"},
+                       {"export-metadata:book:ann-lee/book-1",
+                        R"({"author":"Ann Lee","language":"en"})"}}));
     EXPECT_EQ(query("SELECT position FROM chapters ORDER BY position"), (SqlRows{{0}, {1}, {2}}));
-    // Written by the document library, in its order of members.
+    // Written by the document library, in its order of members; the heading that names the
+    // chapter is its name only. The book states no direction, so none is fixed and each
+    // paragraph takes its text's.
     EXPECT_EQ(query("SELECT content FROM chapters WHERE slug = 'storm'").front().front(),
-              R"({"root":{"children":[{"children":[{"detail":0,"format":0,"mode":"normal",)"
-              R"("style":"","text":"Storm","type":"text","version":1}],"direction":"ltr",)"
-              R"("format":"","indent":0,"type":"heading","version":1,"tag":"h1"},)"
-              R"({"children":[{"detail":2,"format":0,)"
+              R"({"root":{"children":[{"children":[{"detail":2,"format":0,)"
               R"("mode":"normal","style":"","text":"\t","type":"tab","version":1},)"
               R"({"detail":0,"format":0,"mode":"normal","style":"","text":"Rain \"fell\"",)"
-              R"("type":"text","version":1}],"direction":"ltr","format":"","indent":0,)"
+              R"("type":"text","version":1}],"direction":null,"format":"","indent":0,)"
               R"("type":"paragraph","version":1,"textFormat":0,"textStyle":""}],)"
-              R"("direction":"ltr","format":"","indent":0,"type":"root","version":1}})");
+              R"("direction":null,"format":"","indent":0,"type":"root","version":1}})");
     // The editor reads what the import writes.
     for (const auto& row : query("SELECT content FROM chapters")) {
         const auto document = document::parseChapterDocument(row.front().get<std::string>());
@@ -86,7 +89,7 @@ TEST_F(EpubImportTest, NamesDefaultsAndAppendsToAnExistingWorkspace)
               "Untitled: Series 1 (series-1) [Book 1 (book-1) [Chapter 1 (chapter-1)]], "
               "Unknown Author (unknown-author) [Untitled (book-1) [Chapter 1 (chapter-1)]], "
               "Unknown Author (unknown-author-2) [Untitled (book-1) [Chapter 1 (chapter-1)]]");
-    EXPECT_EQ(count("metadata"), 0);
+    EXPECT_EQ(query("SELECT count(*) FROM metadata WHERE key != 'workspace-id'"), (SqlRows{{0}}));
     EXPECT_EQ(linesOf("unknown-author", "book-1", "chapter-1"), std::vector<std::string>{"p!: "});
 }
 
@@ -124,22 +127,36 @@ TEST_F(EpubImportTest, AFailureReopensThePreviousWorkspace)
     EXPECT_FALSE(std::filesystem::exists(target));
     EXPECT_EQ(ok(store::loadWorkspaceTree(store)).name, "Previous");
 
-    // A target whose schema is newer than ours and lacks the tables: the build fails after the
-    // open, nothing of it stays, and the store is back on the previous file.
+    // A target that is a workspace but lacks its tables: the build fails after the open, nothing
+    // of it stays, and the store is back on the previous file.
     {
         host::Database otherDatabase;
         store::Store other(otherDatabase);
         ASSERT_TRUE(store::openWorkspaceDatabase(other, target).has_value());
-        ASSERT_TRUE(
-            store::storeRunBatch(other, {"DROP TABLE chapter_history", "DROP TABLE chapters",
-                                         "DROP TABLE books", "DROP TABLE series",
-                                         "DROP TABLE workspace", "PRAGMA user_version = 99"})
-                .has_value());
+        ASSERT_TRUE(store::storeRunBatch(other, {"DROP TABLE chapter_history",
+                                                 "DROP TABLE chapters", "DROP TABLE books",
+                                                 "DROP TABLE series", "DROP TABLE workspace"})
+                        .has_value());
     }
-    EXPECT_EQ(importEpubIntoWorkspace(store, kSeaBook, target).error().message, "no such table: workspace");
+    EXPECT_EQ(importEpubIntoWorkspace(store, kSeaBook, target).error().message,
+              "no such table: workspace");
     EXPECT_EQ(ok(store::loadWorkspaceTree(store)).name, "Previous");
     EXPECT_EQ(store::getWorkspacePath(store), previous);
-    EXPECT_EQ(count("metadata"), 0);
+    EXPECT_EQ(query("SELECT count(*) FROM metadata WHERE key != 'workspace-id'"), (SqlRows{{0}}));
+
+    // A target made by a newer version is refused before it is opened, and not changed.
+    const std::string newer = dir.path("newer.fenn");
+    {
+        host::Database otherApp;
+        store::Store other(otherApp);
+        ASSERT_TRUE(store::createWorkspace(other, newer, "Newer").has_value());
+        ASSERT_TRUE(store::storeRun(other, "PRAGMA user_version = 99").has_value());
+    }
+    const std::string newerBytes = test::readFile(newer);
+    EXPECT_EQ(importEpubIntoWorkspace(store, kSeaBook, newer).error().message,
+              store::newerVersionMessage(newer));
+    EXPECT_EQ(test::readFile(newer), newerBytes);
+    EXPECT_EQ(store::getWorkspacePath(store), previous);
 }
 
 // Once the writer has chosen both files, the import builds the target, adopts it and returns its
@@ -181,8 +198,9 @@ TEST_F(EpubImportTest, ImportOfChosenFilesAdoptsTheTargetOrNamesTheFileThatFaile
     }
 }
 
-// A book exported by our own writer comes back with its chapters, blocks and emphasis; the
-// heading the writer puts above each chapter names it and stays its first block.
+// A book exported by our own writer comes back as the same book: its chapters, blocks and
+// emphasis, the heading the writer puts above each chapter its name and not repeated in its text,
+// and the author in the book's export metadata, so that the book exported again names them.
 TEST_F(EpubImportTest, RoundTripsABookExportedByTheWriter)
 {
     const std::vector<store::ChapterRecord> chapters{
@@ -195,21 +213,28 @@ TEST_F(EpubImportTest, RoundTripsABookExportedByTheWriter)
         {"Never saved", "never", "null"},
     };
     ExportMetadata metadata;
+    metadata.author = "Ann Lee";
+    metadata.publisher = "Harbour Press";
     const auto epub = buildEpub(EpubBook{"The Sea", metadata, bookChapters(chapters), std::nullopt},
                                 std::chrono::system_clock::now());
     ASSERT_TRUE(epub.has_value()) << epub.error().message;
     ok(importEpubIntoWorkspace(store, *epub, target));
     EXPECT_EQ(outline(ok(store::loadWorkspaceTree(store))),
-              "The Sea: Unknown (unknown) [The Sea (book-1) [Storm & Calm (storm-calm), "
+              "The Sea: Ann Lee (ann-lee) [The Sea (book-1) [Storm & Calm (storm-calm), "
               "Never saved (never-saved)]]");
     EXPECT_EQ(
-        linesOf("unknown", "book-1", "storm-calm"),
-        (std::vector<std::string>{"h1: Storm & Calm",
-                                  "p: Waves <b>bold</b> and <b><i>both</i></b><br>on <i>tilted</i>",
+        linesOf("ann-lee", "book-1", "storm-calm"),
+        (std::vector<std::string>{"p: Waves <b>bold</b> and <b><i>both</i></b><br>on <i>tilted</i>",
                                   "h2: Part", "h4: Deep", "***", "p: After"}));
-    EXPECT_EQ(linesOf("unknown", "book-1", "never-saved"),
-              std::vector<std::string>{"h1: Never saved"});
+    EXPECT_EQ(linesOf("ann-lee", "book-1", "never-saved"), std::vector<std::string>{"p!: "})
+        << "the editor's one empty paragraph";
     EXPECT_EQ(ok(store::getMetadata(store, "language")), "en");
+
+    ExportMetadataStore records(store);
+    records.loadWorkspaceExportMetadata();
+    const ExportMetadata again = records.bookExportMetadata("ann-lee", "book-1");
+    EXPECT_EQ(again.author, "Ann Lee") << "not \"Unknown\" on the title page of the next export";
+    EXPECT_EQ(again.publisher, "Harbour Press");
 }
 
 } // namespace

@@ -29,8 +29,11 @@ TEST(EpubChapterTest, EveryBlockOfTextBecomesItsOwnBlock)
     };
     const Case cases[] = {
         {"paragraphs keep their tab; headings keep their level",
-         "<h1> Storm </h1><p>One</p><h4>Deep</h4><h6>Deeper</h6><p>  </p>",
-         {"h1: Storm", "p: One", "h4: Deep", "h6: Deeper"}},
+         "<p>Lead</p><h1> Storm </h1><p>One</p><h4>Deep</h4><h6>Deeper</h6><p>  </p>",
+         {"p: Lead", "h1: Storm", "p: One", "h4: Deep", "h6: Deeper"}},
+        {"the heading that names the chapter and opens it is its name, not its text",
+         "<h1> Storm </h1><p>One</p><h2>Later</h2>",
+         {"p: One", "h2: Later"}},
         {"a div wrapping paragraphs gives one block each",
          "<div>\n    <p>First</p>\n    <p>Second</p>\n  </div>",
          {"p: First", "p: Second"}},
@@ -86,9 +89,9 @@ TEST(EpubChapterTest, EveryBlockOfTextBecomesItsOwnBlock)
         {"HTML's named entities read as their characters",
          "<p>a&nbsp;b &ndash; c&mdash;d&rsquo;s &hellip; &amp;nbsp; &lt;&#233; &unknown;</p>",
          {"p: a\u00A0b \u2013 c\u2014d\u2019s \u2026 &nbsp; <\u00E9 &unknown;"}},
-        {"malformed markup yields what was read",
-         "<p>one</p><p>two</b></p><p>three",
-         {"p: one", "p: two"}},
+        {"markup that is not well-formed is read as HTML, nothing after the fault lost",
+         "<p>one</p><p>two</b></p><p>thr</br>ee</a> <i>four",
+         {"p: one", "p: two", "p: thr<br>ee <i>four</i>"}},
         {"invalid UTF-8 is replaced",
          "<p>a\xFF"
          "b</p>",
@@ -98,6 +101,140 @@ TEST(EpubChapterTest, EveryBlockOfTextBecomesItsOwnBlock)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(blockLines(parseEpubChapter(xhtml("Doc", c.body)).blocks), c.expected);
+    }
+}
+
+// Producers set emphasis with classes as often as with elements: InDesign's and calibre's books
+// hold hardly an <i> or a <b>.
+TEST(EpubChapterTest, EmphasisFromTheBooksStyleSheetsAndElements)
+{
+    EmphasisStyles book;
+    book.addStyleSheet(R"(/* calibre */ .calibre4 { font-weight: bold } .calibre5{font-weight:700}
+        span.it, .x, .y { font-style : italic !important; } p.quiet { font-style: normal }
+        .thin { font-weight: 300 } .sc { font-variant: small-caps } .u { text-decoration: underline }
+        .gone { text-decoration: line-through } .up { vertical-align: super }
+        .down { vertical-align: sub } .short { font: italic bold 1em serif }
+        div .nested { font-weight: bold } .a:hover { font-style: italic } #id { font-weight: bold }
+        @media screen { .media { font-style: oblique } } @font-face { font-style: italic })");
+    struct Case
+    {
+        const char* name;
+        std::string body;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"class rules of weight and style",
+         R"(<p><span class="calibre4">b</span> <span class="calibre5">b7</span> )"
+         R"(<span class="it">i</span> <em class="it">e</em> <span class="other y">y</span></p>)",
+         {"p: <b>b</b> <b>b7</b> <i>i</i> <i>e</i> <i>y</i>"}},
+        {"an element's rule applies to that element only",
+         R"(<p><i class="quiet">kept</i></p><p class="quiet"><i>inner</i> <span class="it">s</span></p>)",
+         {"p: <i>kept</i>", "p: <i>inner</i> <i>s</i>"}},
+        {"normal and light weights undo the enclosing emphasis",
+         R"(<p><b>bold <span class="thin">light</span></b></p>)",
+         {"p: <b>bold </b>light"}},
+        {"small caps, decorations, positions and the font shorthand",
+         R"(<p><span class="sc">sc</span> <span class="u">u</span> <span class="gone">g</span> )"
+         R"(x<span class="up">2</span> H<span class="down">2</span>O <span class="short">s</span></p>)",
+         {"p: <sc>sc</sc> <u>u</u> <s>g</s> x<sup>2</sup> H<sub>2</sub>O <b><i>s</i></b>"}},
+        {"elements for the other bits",
+         "<p><u>u</u> <s>s</s> <del>d</del> <sup>1</sup><sub>2</sub></p>",
+         {"p: <u>u</u> <s>s</s> <s>d</s> <sup>1</sup><sub>2</sub>"}},
+        {"style attributes and @media rules; other selectors and at-rules are not read",
+         R"(<p><span style="font-style: italic; font-weight: bold">both</span> )"
+         R"(<span class="media">m</span> <span class="nested">n</span> <span class="a">a</span> )"
+         R"(<span id="id">d</span></p>)",
+         {"p: <b><i>both</i></b> <i>m</i> n a d"}},
+        {"the document's own style element", "<p class=\"own\">own</p>", {"p: <u>own</u>"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string document =
+            "<?xml version=\"1.0\"?><html xmlns=\"http://www.w3.org/1999/xhtml\"><head><style>"
+            ".own { text-decoration: underline }</style></head><body>" +
+            c.body + "</body></html>";
+        EXPECT_EQ(
+            blockLines(parseEpubChapter(document, document::Direction::Auto, book).blocks, true),
+            c.expected);
+    }
+}
+
+// Each block reads in the direction its source states, the nearest block element's "dir" first,
+// then the body's or the html element's for the whole chapter, then the book's page progression;
+// without any the text decides when it is shown (Auto).
+TEST(EpubChapterTest, DirectionsAreTheSourcesOrLeftToTheText)
+{
+    using document::Direction;
+    const auto html = [](const std::string& htmlDir, const std::string& bodyDir,
+                         const std::string& body) {
+        return "<?xml version=\"1.0\"?><html xmlns=\"http://www.w3.org/1999/xhtml\"" + htmlDir +
+               "><head><title>T</title></head><body" + bodyDir + ">" + body + "</body></html>";
+    };
+    struct Case
+    {
+        const char* name;
+        std::string xhtml;
+        Direction book;
+        Direction chapter;
+        std::vector<Direction> blocks;
+    };
+    const Case cases[] = {
+        {"nothing stated",
+         html("", "", "<p>שלום</p><p>hello</p>"),
+         Direction::Auto,
+         Direction::Auto,
+         {Direction::Auto, Direction::Auto}},
+        {"the body's",
+         html("", " dir=\"rtl\"", "<p>a</p>"),
+         Direction::Auto,
+         Direction::Rtl,
+         {Direction::Auto}},
+        {"the html element's",
+         html(" dir=\"rtl\"", "", "<p>a</p>"),
+         Direction::Auto,
+         Direction::Rtl,
+         {Direction::Auto}},
+        {"the body's over the html element's",
+         html(" dir=\"rtl\"", " dir=\"ltr\"", "<p>a</p>"),
+         Direction::Auto,
+         Direction::Ltr,
+         {Direction::Auto}},
+        {"blocks inherit their block's and state their own",
+         html("", "",
+              "<div dir=\"rtl\"><p>x</p><p dir=\"ltr\">y</p><h2>z</h2></div><p "
+              "dir=\" RTL\">w</p>"),
+         Direction::Auto,
+         Direction::Auto,
+         {Direction::Rtl, Direction::Ltr, Direction::Rtl, Direction::Rtl}},
+        {"an inline element's and unknown values state nothing",
+         html("", "", "<p><span dir=\"rtl\">x</span></p><p dir=\"sideways\">y</p>"),
+         Direction::Auto,
+         Direction::Auto,
+         {Direction::Auto, Direction::Auto}},
+        {"the book's page progression",
+         html("", "", "<p>a</p>"),
+         Direction::Rtl,
+         Direction::Rtl,
+         {Direction::Auto}},
+        {"the body's over the book's",
+         html("", " dir=\"ltr\"", "<p>a</p>"),
+         Direction::Rtl,
+         Direction::Ltr,
+         {Direction::Auto}},
+        {"auto leaves it to the text",
+         html("", " dir=\"auto\"", "<p>a</p>"),
+         Direction::Rtl,
+         Direction::Auto,
+         {Direction::Auto}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EpubChapterText chapter = parseEpubChapter(c.xhtml, c.book);
+        EXPECT_EQ(chapter.direction, c.chapter);
+        std::vector<Direction> blocks;
+        for (const document::Block& block : chapter.blocks)
+            blocks.push_back(block.direction);
+        EXPECT_EQ(blocks, c.blocks);
     }
 }
 
@@ -175,6 +312,12 @@ TEST(EpubChapterTest, DeeplyNestedMarkupIsWalkedWithoutRecursion)
     for (int i = 0; i < depth; ++i)
         body += "</section>";
     EXPECT_EQ(blockLines(parseEpubChapter(xhtml("", body)).blocks), Lines{"p: deep"});
+    // Read again as HTML when it is not well-formed: the text below the deepest levels arrives
+    // too.
+    const std::string broken = xhtml("", "<p>before</p>" + body + "</b><p>after</p>");
+    const EpubChapterText chapter = parseEpubChapter(broken);
+    EXPECT_TRUE(chapter.readAsHtml);
+    EXPECT_EQ(blockLines(chapter.blocks), (Lines{"p: before", "p: deep", "p: after"}));
 }
 
 // Chapter names and block lines, to compare in one expression.
@@ -223,14 +366,52 @@ TEST(EpubReaderTest, FindsThePackageWhereProducersPutIt)
           {"Book/META-INF/container.xml", containerXml("OEBPS/book.opf")},
           {"Book/OEBPS/book.opf", packageXml("", {{"c1", "c.xhtml"}})},
           {"Book/OEBPS/c.xhtml", chapter}}},
+        // Reading systems take the archive's only package document where the container fails.
+        {"no container, one package",
+         {{"OEBPS/book.opf", packageXml("", {{"c1", "c.xhtml"}})}, {"OEBPS/c.xhtml", chapter}}},
+        {"the container names a folder",
+         {{"META-INF/container.xml", containerXml("OEBPS/")},
+          {"OEBPS/Book.OPF", packageXml("", {{"c1", "c.xhtml"}})},
+          {"OEBPS/c.xhtml", chapter}}},
+        {"a container two folders down, one package",
+         {{"a/b/META-INF/container.xml", containerXml("p.opf")},
+          {"a/b/p.opf", packageXml("", {{"c1", "c.xhtml"}})},
+          {"a/b/c.xhtml", chapter}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto content = readOk(zipOf(c.files));
         EXPECT_EQ(chaptersOf(content),
-                  (std::vector<std::pair<std::string, Lines>>{{"One", {"h1: One", "p: Text"}}}));
+                  (std::vector<std::pair<std::string, Lines>>{{"One", {"p: Text"}}}));
     }
     EXPECT_EQ(*epubMetadata(readOk(zipOf(cases[2].files)), "title"), "Prefixed");
+}
+
+// A pandoc book with "<p></br></p>" in one chapter and a stray "</a>" in another lost every word
+// after the fault. Read again as HTML, all of it arrives, and the import says which documents
+// were read that way; the book's style sheets give their classes' emphasis.
+TEST(EpubReaderTest, DocumentsThatAreNotWellFormedAreReadAsHtmlAndNamed)
+{
+    const auto content = readOk(zipOf({
+        {"META-INF/container.xml", containerXml("EPUB/content.opf")},
+        {"EPUB/content.opf",
+         packageXml(
+             "<dc:title>Broken</dc:title>",
+             {{"c1", "text/ch001.xhtml"}, {"c2", "text/ch002.xhtml"}, {"c3", "text/ch003.xhtml"}},
+             "<item id=\"css\" href=\"styles/book.css\" media-type=\"text/css\"/>")},
+        {"EPUB/styles/book.css", ".calibre4 { font-weight: bold }"},
+        {"EPUB/text/ch001.xhtml",
+         xhtml("", "<h1>One</h1><p>First <span class=\"calibre4\">words</span>.</p><p></br></p>"
+                   "<p>After the break.</p>")},
+        {"EPUB/text/ch002.xhtml", xhtml("", "<h1>Two</h1><p>A link</a> ends.</p><p>More.</p>")},
+        {"EPUB/text/ch003.xhtml", xhtml("", "<h1>Three</h1><p>Fine.</p>")},
+    }));
+    EXPECT_EQ(chaptersOf(content), (std::vector<std::pair<std::string, Lines>>{
+                                       {"One", {"p: First <b>words</b>.", "p: After the break."}},
+                                       {"Two", {"p: A link ends.", "p: More."}},
+                                       {"Three", {"p: Fine."}}}));
+    EXPECT_EQ(content.readAsHtml,
+              (std::vector<std::string>{"EPUB/text/ch001.xhtml", "EPUB/text/ch002.xhtml"}));
 }
 
 TEST(EpubReaderTest, ReadsMetadataByLocalNameFirstElementOnly)
@@ -289,6 +470,19 @@ std::string withRecordedSize(std::string archive, const std::string& name, std::
     return archive;
 }
 
+TEST(EpubReaderTest, ThePageProgressionIsTheBooksDirection)
+{
+    std::string package = packageXml("<dc:title>كتاب</dc:title>", {{"c1", "one.xhtml"}});
+    package.replace(package.find("<spine>"), 7, "<spine page-progression-direction=\"rtl\">");
+    const EpubContent content = readOk(zipOf({
+        {"META-INF/container.xml", containerXml("content.opf")},
+        {"content.opf", package},
+        {"one.xhtml", xhtml("", "<p>مرحبا</p>")},
+    }));
+    ASSERT_EQ(content.chapters.size(), 1u);
+    EXPECT_EQ(content.chapters[0].direction, document::Direction::Rtl);
+}
+
 TEST(EpubReaderTest, FailsWithAClearText)
 {
     const std::string container = containerXml("p.opf");
@@ -308,8 +502,8 @@ TEST(EpubReaderTest, FailsWithAClearText)
     const Case cases[] = {
         {"not a ZIP", "plain text", "Not a zip archive", Unsupported, zip},
         {"truncated", good.substr(0, good.size() / 2), "Not a zip archive", Unsupported, zip},
-        {"no container", zipOf({{"p.opf", package}}), "META-INF/container.xml not found in EPUB",
-         Unsupported, epub},
+        {"no container, two packages", zipOf({{"p.opf", package}, {"q.opf", package}}),
+         "META-INF/container.xml not found in EPUB", Unsupported, epub},
         {"empty container", zipOf({{"META-INF/container.xml", ""}}),
          "META-INF/container.xml not found in EPUB", Unsupported, epub},
         {"no rootfile", zipOf({{"META-INF/container.xml", "<container><rootfiles/></container>"}}),
@@ -319,9 +513,14 @@ TEST(EpubReaderTest, FailsWithAClearText)
         {"no package", zipOf({{"META-INF/container.xml", container}}),
          "OPF file 'p.opf' not found in EPUB", Damaged, epub},
         {"bad escape", good, "malformed percent escape in 'c%2.xhtml'", Other, none},
-        {"container two folders down",
-         zipOf({{"a/b/META-INF/container.xml", container}, {"a/b/p.opf", package}}),
+        {"container two folders down, no package",
+         zipOf({{"a/b/META-INF/container.xml", container}}),
          "META-INF/container.xml not found in EPUB", Unsupported, epub},
+        {"the container names a folder, two packages",
+         zipOf({{"META-INF/container.xml", containerXml("OEBPS/")},
+                {"OEBPS/a.opf", package},
+                {"OEBPS/b.opf", package}}),
+         "OPF file 'OEBPS/' not found in EPUB", Damaged, epub},
         {"no readable spine document",
          zipOf({{"META-INF/container.xml", container},
                 {"p.opf", packageXml("", {{"c", "missing.xhtml"}},

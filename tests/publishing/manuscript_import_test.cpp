@@ -65,6 +65,67 @@ TEST(ManuscriptRoundTrip, TheManuscriptExportReadsBackAsTheSameBook)
     EXPECT_EQ(documentPart(*again), documentPart(*exported));
 }
 
+// The DOCX with each chapter name's heading style taken out, as the manuscript export wrote it
+// before chapter names were styled: then the chapters are told by how their names are set.
+std::string withoutHeadingStyles(const std::string& docx)
+{
+    auto zip = ZipReader::open(docx, kMaxUnzippedBytes, "DOCX");
+    EXPECT_TRUE(zip.has_value());
+    ZipFiles files;
+    for (const std::string& name : zip->names()) {
+        if (name.ends_with('/'))
+            continue;
+        std::string bytes = zip->read(name).value().value_or("");
+        for (auto at = bytes.find("<w:pStyle w:val=\"Heading1\"/>"); at != std::string::npos;
+             at = bytes.find("<w:pStyle w:val=\"Heading1\"/>", at))
+            bytes.erase(at, std::string_view("<w:pStyle w:val=\"Heading1\"/>").size());
+        files.emplace_back(name, std::move(bytes));
+    }
+    return zipOf(files);
+}
+
+// A public-domain novel of 58 chapters came back as 50: names longer than a heading-like line
+// were not taken for chapter openings, and the submission title page (contact block, "about
+// 62,000 words") became a chapter "Opening".
+TEST(ManuscriptRoundTrip, ALongBookWithLongNamesAndASubmissionTitlePageComesBackWhole)
+{
+    std::vector<store::ChapterRecord> written;
+    std::vector<std::string> names;
+    for (int n = 1; n <= 58; ++n) {
+        names.push_back("In Which the Ferry Keeper Counts Her Coins Twice and Waits for the "
+                        "Morning Tide " +
+                        std::to_string(n)); // 15 words, no "Chapter N" line
+        written.push_back({names.back(), "chapter-" + std::to_string(n),
+                           chapterDocument({paragraph({textLeaf("The river ran high.")}),
+                                            paragraph({textLeaf("Nobody crossed.", 2)})})});
+    }
+    ExportMetadata metadata;
+    metadata.author = "Ann Lee";
+    metadata.contact = "Ann Lee\n12 Harbour Road\nPorthleven TR13 9JA\nann@example.com";
+    metadata.wordCount = "on";
+    metadata.runningHeader = "on";
+    const auto exported =
+        buildManuscriptDocx("The Ferry Keeper", metadata, bookChapters(written), kExportTime);
+    ASSERT_TRUE(exported) << exported.error().message;
+
+    for (const auto& [version, docx] :
+         {std::pair{"styled chapter names", *exported},
+          std::pair{"names set by their look alone", withoutHeadingStyles(*exported)}}) {
+        SCOPED_TRACE(version);
+        const auto manuscript = readDocx(docx);
+        ASSERT_TRUE(manuscript) << manuscript.error().message;
+        const ManuscriptBook book = splitManuscript(*manuscript, detectedChapterRule(*manuscript));
+        EXPECT_EQ(book.title, "The Ferry Keeper");
+        std::vector<std::string> found;
+        for (const ManuscriptChapter& chapter : book.chapters)
+            found.push_back(chapter.name);
+        EXPECT_EQ(found, names) << "no \"Opening\" from the title page, no chapter lost";
+        EXPECT_EQ(
+            blockLines(book.chapters.back().blocks),
+            (std::vector<std::string>{"p: The river ran high.", "p: <i>Nobody crossed.</i>"}));
+    }
+}
+
 class ManuscriptImportTest : public store::StoreFixture
 {
 };

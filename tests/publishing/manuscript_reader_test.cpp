@@ -5,6 +5,7 @@
 #include "manuscript_fixture.h"
 #include "publishing/formats/xml_reading.h"
 #include "publishing/formats/zip_reader.h"
+#include "publishing/import/docx_numbering.h"
 #include "publishing/import/docx_reader.h"
 #include "publishing/import/manuscript_import.h"
 #include "publishing/import/markdown_reader.h"
@@ -83,6 +84,30 @@ TEST(ManuscriptReaders, DocxByLibreOfficeSplitAtPageBreaks)
                         "longer than any heading would be. |"}));
 }
 
+// A right-to-left book as LibreOffice writes it: `w:bidi` on every paragraph, off on the one
+// English paragraph, which the import keeps as they are stated.
+TEST(ManuscriptReaders, DocxByLibreOfficeRightToLeftKeepsEachParagraphsDirection)
+{
+    using document::Direction;
+    const ManuscriptBook book = readAndSplit("libreoffice-hebrew.docx");
+    EXPECT_EQ(book.title, "המגדלור");
+    EXPECT_EQ(chapterOutline(book),
+              (Chapters{"פרק ראשון: הגלים: p: הגלים נשברו על הסלעים שמתחת למגדלור, והרוח "
+                        "<b>לא</b> שככה כל הלילה. | p: השומר כתב ביומן שלו בכל ערב, שורה אחת או "
+                        "שתיים. | p: בשנת 1911 הוא קרא את Moby Dick פעמיים. |",
+                        "פרק שני: עונת הסערות: p: איש לא ציפה שהסערה תימשך שבוע שלם. | p: The "
+                        "supply boat did not come. |"}));
+    std::vector<std::vector<Direction>> directions;
+    for (const ManuscriptChapter& chapter : book.chapters) {
+        directions.emplace_back();
+        for (const document::Block& block : chapter.blocks)
+            directions.back().push_back(block.direction);
+    }
+    EXPECT_EQ(directions,
+              (std::vector<std::vector<Direction>>{{Direction::Rtl, Direction::Rtl, Direction::Rtl},
+                                                   {Direction::Rtl, Direction::Ltr}}));
+}
+
 TEST(ManuscriptReaders, DocxByPandocWithATitleAndAHorizontalRule)
 {
     const ManuscriptBook book = readAndSplit("pandoc.docx");
@@ -93,6 +118,31 @@ TEST(ManuscriptReaders, DocxByPandocWithATitleAndAHorizontalRule)
                         "Chapter 1: p: Tom walked the rows with <b>his father</b>, counting the "
                         "trees. | *** | p: They came home at dusk. | h2: The Barn | p: Inside the "
                         "barn it was warm. |"}));
+}
+
+// What LibreOffice writes of a manuscript with the things writers use besides paragraphs: a
+// text frame (a DrawingML text box with its VML copy for older readers), lists numbered "1)",
+// "a.", "i." and bulleted, a table, underline, strikethrough, super- and subscript, small caps,
+// its "Horizontal Line" paragraph between scenes, and two comments.
+TEST(ManuscriptReaders, DocxByLibreOfficeWithBoxesListsTablesAndFormats)
+{
+    const auto manuscript =
+        readManuscript(ManuscriptFormat::Docx, manuscriptFile("libreoffice-features.docx"));
+    ASSERT_TRUE(manuscript) << manuscript.error().message;
+    EXPECT_EQ(manuscript->comments, 2u);
+    EXPECT_TRUE(manuscript->notices.empty());
+    const ManuscriptBook book = splitManuscript(*manuscript, detectedChapterRule(*manuscript));
+    ASSERT_EQ(book.chapters.size(), 1u);
+    EXPECT_EQ(book.chapters[0].name, "The Keeper");
+    EXPECT_EQ(blockLines(book.chapters[0].blocks, true),
+              (Chapters{"p: The lamp was <u>never</u> out and the log was <s>always</s> kept. "
+                        "Water froze at 0<sup>o</sup> and H<sub>2</sub>O turned to ice.",
+                        "p: <sc>Winter</sc> came early.", "p: A note pinned by the door.", "***",
+                        "p: The keeper made a list.", "p: 1)<tab>Oil the lamp",
+                        "p: a.<tab>Trim the wick", "p: i.<tab>Check the glass",
+                        "p: b.<tab>Fill the reservoir", "p: 2)<tab>Wind the clock",
+                        "p: \u2022<tab>Bread", "p: \u2022<tab>Salt", "p: Monday<tab>6:00<br>18:20",
+                        "p: Tuesday<tab>7:10", "p: The tide tables ended there."}));
 }
 
 // A package as Word writes one, trimmed to what the reader looks at: chapter headings in a
@@ -155,6 +205,114 @@ TEST(ManuscriptReaders, DocxWithWordStylesCountsStylesThroughTheirBase)
         << "the endnote's words count too";
 }
 
+// Word's lists as numbering.xml defines them: each item asks for its marker in document order.
+TEST(ManuscriptReaders, DocxListMarkersFollowTheNumberingDefinitions)
+{
+    const std::string numberingXml =
+        R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+        R"(<w:abstractNum w:abstractNumId="0">)"
+        R"(<w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/><w:lvlText w:val="%1."/></w:lvl>)"
+        R"(<w:lvl w:ilvl="1"><w:start w:val="1"/><w:numFmt w:val="decimal"/><w:lvlText w:val="%1.%2."/><w:suff w:val="space"/></w:lvl>)"
+        R"x(<w:lvl w:ilvl="2"><w:start w:val="3"/><w:numFmt w:val="upperRoman"/><w:lvlText w:val="(%3)"/><w:suff w:val="nothing"/></w:lvl>)x"
+        R"(</w:abstractNum>)"
+        R"(<w:abstractNum w:abstractNumId="1">)"
+        R"x(<w:lvl w:ilvl="0"><w:start w:val="25"/><w:numFmt w:val="upperLetter"/><w:lvlText w:val="%1)"/></w:lvl>)x"
+        R"(<w:lvl w:ilvl="1"><w:numFmt w:val="bullet"/><w:lvlText w:val="&#xF0B7;"/></w:lvl>)"
+        R"(<w:lvl w:ilvl="2"><w:numFmt w:val="ordinal"/><w:lvlText w:val="%3"/><w:isLgl/></w:lvl>)"
+        R"(</w:abstractNum>)"
+        R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num>)"
+        R"(<w:num w:numId="2"><w:abstractNumId w:val="1"/></w:num>)"
+        R"(<w:num w:numId="3"><w:abstractNumId w:val="0"/><w:lvlOverride w:ilvl="0"><w:startOverride w:val="1"/></w:lvlOverride></w:num>)"
+        R"(</w:numbering>)";
+    pugi::xml_document xml;
+    ASSERT_TRUE(xml.load_string(numberingXml.c_str()));
+    DocxNumbering numbering(xml.document_element());
+    struct Item
+    {
+        const char* numId;
+        int level;
+        const char* marker;
+        ListSuffix suffix;
+    };
+    using enum ListSuffix;
+    const Item items[] = {
+        {"1", 0, "1.", Tab},        {"1", 1, "1.1.", Space},    {"1", 1, "1.2.", Space},
+        {"1", 2, "(III)", Nothing}, {"1", 2, "(IV)", Nothing},  {"1", 0, "2.", Tab},
+        {"1", 1, "2.1.", Space},    {"1", 2, "(III)", Nothing}, {"2", 0, "Y)", Tab},
+        {"2", 0, "Z)", Tab},        {"2", 0, "AA)", Tab},       {"2", 1, "\u2022", Tab},
+        {"2", 2, "1", Tab},         {"1", 0, "3.", Tab},        {"3", 0, "1.", Tab},
+        {"3", 0, "2.", Tab},        {"0", 0, "", Tab},          {"9", 0, "", Tab},
+    };
+    for (const Item& item : items) {
+        SCOPED_TRACE(std::string(item.numId) + "/" + std::to_string(item.level));
+        const auto marker = numbering.next(item.numId, item.level);
+        if (std::string_view(item.marker).empty()) {
+            EXPECT_FALSE(marker.has_value()) << "no list";
+            continue;
+        }
+        ASSERT_TRUE(marker.has_value());
+        EXPECT_EQ(marker->text, item.marker);
+        EXPECT_EQ(marker->suffix, item.suffix);
+    }
+}
+
+// A document cut off mid-run, as a crashed editor or a broken download leaves it, is imported up
+// to the fault, and the writer is told where the rest was lost.
+TEST(ManuscriptReaders, DocxWithADamagedPartKeepsTheTextBeforeTheDamageAndSaysSo)
+{
+    const std::string w =
+        R"(xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main")";
+    std::string document = "<?xml version=\"1.0\"?>\n<w:document " + w + ">\n<w:body>\n";
+    for (int n = 1; n <= 4; ++n)
+        document += "<w:p><w:r><w:t>Paragraph " + std::to_string(n) + ".</w:t></w:r></w:p>\n";
+    document += "<w:p><w:r><w:t>Cut off in the mid";
+    const auto manuscript = readDocx(zipOf({{"word/document.xml", document}}));
+    ASSERT_TRUE(manuscript) << manuscript.error().message;
+    EXPECT_EQ(manuscript->notices,
+              std::vector<std::string>{"'word/document.xml' is damaged after line 7; the text "
+                                       "before it was imported"});
+    const ManuscriptBook book = splitManuscript(*manuscript, ChapterRule::OneChapter);
+    EXPECT_EQ(blockLines(book.chapters.at(0).blocks),
+              (Chapters{"p: Paragraph 1.", "p: Paragraph 2.", "p: Paragraph 3.", "p: Paragraph 4.",
+                        "p: Cut off in the mid"}));
+}
+
+// Word's text boxes hold their text twice, once for readers of DrawingML (mc:Choice) and once for
+// older ones (mc:Fallback, VML); a box drawn in VML alone is read too.
+TEST(ManuscriptReaders, DocxTextBoxesAreReadOnceAfterTheirParagraph)
+{
+    const std::string w =
+        R"(xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" )"
+        R"(xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" )"
+        R"(xmlns:wps="http://schemas.microsoft.com/office/word/2010/wordprocessingShape" )"
+        R"(xmlns:v="urn:schemas-microsoft-com:vml")";
+    const auto box = [](const std::string& text) {
+        return "<w:txbxContent><w:p><w:r><w:t>" + text + "</w:t></w:r></w:p></w:txbxContent>";
+    };
+    const std::string body =
+        "<w:p><w:r><w:t>Before.</w:t></w:r><w:r><mc:AlternateContent><mc:Choice "
+        "Requires=\"wps\"><w:drawing><wps:wsp><wps:txbx>" +
+        box("Boxed once.") +
+        "</wps:txbx></wps:wsp></w:drawing></mc:Choice><mc:Fallback><w:pict><v:shape><v:textbox>" +
+        box("Boxed once.") +
+        "</v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r><w:r><w:t> "
+        "After.</w:t></w:r></w:p><w:p><w:r><w:pict><v:shape><v:textbox>" +
+        box("Old box.") +
+        "</v:textbox></v:shape></w:pict></w:r></w:p>"
+        "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>Cell</w:t></w:r><w:r><w:pict><v:shape><v:textbox>" +
+        box("In a cell.") +
+        "</v:textbox></v:shape></w:pict></w:r></w:p></w:tc><w:tc><w:p><w:r>"
+        "<w:t>Two</w:t></w:r></w:p></w:tc></w:tr></w:tbl>";
+    const auto manuscript =
+        readDocx(zipOf({{"word/document.xml",
+                         "<w:document " + w + "><w:body>" + body + "</w:body></w:document>"}}));
+    ASSERT_TRUE(manuscript) << manuscript.error().message;
+    EXPECT_EQ(
+        blockLines(splitManuscript(*manuscript, ChapterRule::OneChapter).chapters.at(0).blocks),
+        (Chapters{"p: Before. After.", "p: Boxed once.", "p: Old box.", "p: Cell<tab>Two",
+                  "p: In a cell."}));
+}
+
 TEST(ManuscriptReaders, MarkdownWithChapterHeadingsOrASingleTitle)
 {
     EXPECT_EQ(chapterOutline(readAndSplit("pandoc.md")),
@@ -175,6 +333,24 @@ TEST(ManuscriptReaders, MarkdownWithChapterHeadingsOrASingleTitle)
                         "road went quiet. |",
                         "Chapter Two: h3: The Toll House | p: Nobody paid the toll & nobody asked. "
                         "| *** | p: It was evening by then. |"}));
+}
+
+TEST(ManuscriptReaders, MarkdownListsRawHtmlAndAutolinksKeepTheirText)
+{
+    const std::string markdown =
+        "# Notes\n\nA list:\n\n1. Oil the lamp\n2. Trim the wick\n   - glass\n   - brass\n\n"
+        "3) Third, after a break\n\n* loose item\n\n  second paragraph\n\n"
+        "<div class=\"aside\">\n<p>Raw <b>HTML</b> block &amp; text</p>\n<p>Second</p>\n</div>\n\n"
+        "<!-- a comment -->\n\nA line<br>broken by a tag, and <span>inline</span> tags.\n\n"
+        "See <https://example.com/?a=1&amp;b=2> and <mail@example.com>.\n";
+    const Manuscript manuscript = readMarkdown(markdown);
+    EXPECT_EQ(blockLines(splitManuscript(manuscript, ChapterRule::Headings1).chapters.at(0).blocks),
+              (Chapters{"p: A list:", "p: 1.<tab>Oil the lamp", "p: 2.<tab>Trim the wick",
+                        "p: \u2022<tab>glass", "p: \u2022<tab>brass",
+                        "p: 3)<tab>Third, after a break", "p: \u2022<tab>loose item",
+                        "p: second paragraph", "p: Raw <b>HTML</b> block & text", "p: Second",
+                        "p: A line<br>broken by a tag, and inline tags.",
+                        "p: See https://example.com/?a=1&b=2 and mail@example.com."}));
 }
 
 TEST(ManuscriptReaders, PlainTextSplitAtEveryKindOfChapterLine)
@@ -205,6 +381,69 @@ TEST(ManuscriptReaders, PlainTextInLegacyEncodingsAndOneParagraphPerLine)
     EXPECT_EQ(blockLines({bom.blocks.at(0).block}), std::vector<std::string>{"p: One line."});
 }
 
+// Text saved as UTF-16 or UTF-32 without a byte order mark read with a NUL between every
+// character; bytes that are no text became a chapter of mojibake.
+TEST(ManuscriptReaders, PlainTextInUnmarkedUnicodeIsReadAndNonTextRefused)
+{
+    const std::u32string text = U"Chapter 1\n\nCaf\u00E9 at dawn \U0001F319.\n";
+    const auto encoded = [&](int width, bool little) {
+        std::string bytes;
+        const auto put = [&](char32_t unit) {
+            for (int i = 0; i < width; ++i) {
+                const int shift = 8 * (little ? i : width - 1 - i);
+                bytes += static_cast<char>((unit >> shift) & 0xFF);
+            }
+        };
+        for (const char32_t c : text) {
+            if (width == 2 && c > 0xFFFF) {
+                put(0xD800 + ((c - 0x10000) >> 10));
+                put(0xDC00 + ((c - 0x10000) & 0x3FF));
+            } else {
+                put(c);
+            }
+        }
+        return bytes;
+    };
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"UTF-16LE", encoded(2, true)},
+        {"UTF-16BE", encoded(2, false)},
+        {"UTF-32LE", encoded(4, true)},
+        {"UTF-32BE", encoded(4, false)},
+        {"UTF-32LE with its byte order mark", std::string("\xFF\xFE\0\0", 4) + encoded(4, true)},
+        {"UTF-32BE with its byte order mark", std::string("\0\0\xFE\xFF", 4) + encoded(4, false)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto manuscript = readManuscript(ManuscriptFormat::Text, c.bytes);
+        ASSERT_TRUE(manuscript) << manuscript.error().message;
+        EXPECT_EQ(chapterOutline(splitManuscript(*manuscript, ChapterRule::ChapterLines)),
+                  Chapters{"Chapter 1: p: Caf\u00E9 at dawn \U0001F319. |"});
+    }
+
+    std::string noise;
+    std::uint32_t seed = 7;
+    for (int i = 0; i < 4096; ++i) {
+        seed = seed * 1103515245 + 12345;
+        noise += static_cast<char>(seed >> 24);
+    }
+    for (const auto format : {ManuscriptFormat::Text, ManuscriptFormat::Markdown}) {
+        const auto refused = readManuscript(format, noise);
+        ASSERT_FALSE(refused.has_value());
+        EXPECT_EQ(refused.error().kind, ErrorKind::Unsupported);
+        EXPECT_EQ(refused.error().format, FileFormat::Text);
+        EXPECT_EQ(refused.error().message, "it does not look like text");
+    }
+    EXPECT_TRUE(readManuscript(ManuscriptFormat::Text,
+                               "A line of text written long ago on a machine that ended its "
+                               "files with a control character, as DOS did.\n\x1A"))
+        << "a stray control character is no reason to refuse a file";
+}
+
 TEST(ManuscriptReaders, EveryWordOfEveryFixtureIsStored)
 {
     struct Case
@@ -220,6 +459,14 @@ TEST(ManuscriptReaders, EveryWordOfEveryFixtureIsStored)
          docxWords(manuscriptFile("libreoffice-headings.docx")) + wordsIn("The Ferry Keeper")},
         {"libreoffice-page-breaks.docx", docxWords(manuscriptFile("libreoffice-page-breaks.docx"))},
         {"pandoc.docx", docxWords(manuscriptFile("pandoc.docx"))},
+        // Its text box is written twice (for new and old readers) and read once, as a paragraph
+        // of its own (the runs join its last word to the next: "door.Winter"); its list markers
+        // "a.", "i.", "b." and two bullets are words the file's runs do not hold.
+        {"libreoffice-features.docx", docxWords(manuscriptFile("libreoffice-features.docx")) -
+                                          wordsIn("A note pinned by the door.") +
+                                          wordsIn("door. Winter") - wordsIn("door.Winter") +
+                                          wordsIn("a. i. b. \u2022 \u2022") +
+                                          wordsIn("The Lantern Room")},
         {"pandoc.md", textWords("pandoc.md") - wordsIn("title:")},
         {"titled.md", textWords("titled.md") - wordsIn("&amp;")},
         {"chapter-lines.txt", textWords("chapter-lines.txt")},

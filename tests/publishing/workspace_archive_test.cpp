@@ -28,11 +28,11 @@ TEST(WorkspaceArchiveTest, PlainTextStartsALinePerParagraphAndHeading)
          chapterDocument(
              {paragraph({textLeaf("One")}), paragraph({}), paragraph({textLeaf("Three")})}),
          "One\n\nThree"},
-        {"opening tab, formats and a line break",
-         chapterDocument({heading({textLeaf("Head", 1)}),
-                          paragraph({tabLeaf(), textLeaf("a", 2), lineBreak(), textLeaf("b")})}),
-         "Head\n\ta"
-         "b"},
+        {"opening tab, formats and a line break, which keeps the words apart",
+         chapterDocument({heading({textLeaf("Foreword", 1)}),
+                          paragraph({tabLeaf(), textLeaf("a", 2), lineBreak(), textLeaf("b")}),
+                          paragraph({textLeaf("Foreword"), lineBreak(), textLeaf("Ravi")})}),
+         "Foreword\n\ta\nb\nForeword\nRavi"},
         {"text before any block starts the first line",
          Node{{"root",
                Node{{"type", "root"},

@@ -1,6 +1,7 @@
 #include "host/database.h"
 #include "reliability/kill_text.h"
 #include "store/chapter_content.h"
+#include "store/schema.h"
 #include "store/workspace_file.h"
 #include "store/workspace_tree_ops.h"
 #include "support/temp_dir.h"
@@ -123,18 +124,29 @@ TEST_F(DamagedWorkspaceTest, ChapterContentThatIsNotADocumentFailsToLoadWithTheR
     }
 }
 
-TEST_F(DamagedWorkspaceTest, AFileFromANewerVersionOpensUnchangedAndReadsWhatItCan)
+// A file from a newer version is never written by this one: refused for writing without a byte
+// changed, the workspace open before stays open, and it reads as it is.
+TEST_F(DamagedWorkspaceTest, AFileFromANewerVersionIsRefusedForWritingAndReadsAsItIs)
 {
     damageRows("PRAGMA user_version = 99");
-    const auto opened = openWorkspace(store, damaged);
+    const std::string before = test::readFile(damaged);
+    const auto refused = openWorkspace(store, damaged);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().message, newerVersionMessage(damaged));
+    EXPECT_EQ(refused.error().kind, ErrorKind::NewerSchema);
+    EXPECT_EQ(createWorkspace(store, damaged, "Mine").error().message,
+              newerVersionMessage(damaged));
+    EXPECT_EQ(store.currentWorkspacePath(), good);
+    EXPECT_EQ(loadWorkspaceTree(store).value_or(WorkspaceTree{}).name, "Good");
+    EXPECT_EQ(test::readFile(damaged), before);
+
+    const auto opened = openWorkspaceReadOnly(store, damaged);
     ASSERT_TRUE(opened.has_value()) << opened.error().message;
     EXPECT_EQ(opened->name, "Damaged");
     const auto chapter = loadChapter(store, "series-1", "book-1", "chapter-1");
     ASSERT_TRUE(chapter.has_value()) << chapter.error().message;
     EXPECT_EQ(test::storedChapterText(chapter->content).value_or(""), test::killTestText(400));
-    const auto version = storeQuery(store, "PRAGMA user_version");
-    ASSERT_TRUE(version.has_value());
-    EXPECT_EQ(*version, (SqlRows{{nlohmann::json(99)}}));
+    EXPECT_EQ(test::readFile(damaged), before);
 }
 
 } // namespace

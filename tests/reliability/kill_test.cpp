@@ -2,6 +2,7 @@
 #include "reliability/kill_text.h"
 #include "store/chapter_content.h"
 #include "store/chapter_history.h"
+#include "store/trash.h"
 #include "store/workspace_file.h"
 #include "support/temp_dir.h"
 
@@ -81,20 +82,59 @@ void checkKilledFile(const std::string& path, const Killed& killed, int& stored)
     else
         FAIL() << "the chapter holds neither write " << killed.lastReported << " nor the next";
 
-    const auto history = listChapterHistory(store, "series-1", "book-1", "chapter-1");
+    const auto history = listChapterSnapshots(store, "series-1", "book-1", "chapter-1");
     ASSERT_TRUE(history.has_value()) << history.error().message;
     EXPECT_LE(history->size(), static_cast<std::size_t>(kHistoryLimit));
-    for (const HistoryEntry& entry : *history) {
+    for (const SnapshotRecord& entry : *history) {
         const auto snapshot = loadSnapshot(store, entry.id);
         ASSERT_TRUE(snapshot.has_value()) << snapshot.error().message;
         EXPECT_TRUE(test::storedChapterText(*snapshot).has_value()) << entry.id;
     }
 }
 
+// The Trash's file after a kill: intact, its book of 1,000 chapters wholly in the tree or wholly
+// in the Trash, never part in each; the siblings' positions without a gap. `stored` becomes the
+// number of moves the child reported.
+void checkTrashKilledFile(const std::string& path, const Killed& killed, int& stored)
+{
+    host::Database database;
+    Store store(database);
+    const auto tree = openWorkspace(store, path);
+    ASSERT_TRUE(tree.has_value()) << tree.error().message;
+    const auto check = storeQuery(store, "PRAGMA integrity_check");
+    ASSERT_TRUE(check.has_value()) << check.error().message;
+    ASSERT_EQ(*check, (SqlRows{{nlohmann::json("ok")}}));
+    const auto& books = tree->series.at(0).books;
+    const auto book = std::ranges::find(books, "long", &BookNode::slug);
+    const auto trash = listTrash(store);
+    ASSERT_TRUE(trash.has_value()) << trash.error().message;
+    const auto rows = storeQuery(store, "SELECT count(*) FROM chapters WHERE book_id = "
+                                        "(SELECT id FROM books WHERE slug = 'long')");
+    ASSERT_TRUE(rows.has_value()) << rows.error().message;
+    EXPECT_EQ(*rows, (SqlRows{{nlohmann::json(1000)}})) << "no chapter lost or made twice";
+    if (book != books.end()) {
+        EXPECT_TRUE(trash->empty()) << "in the tree and in the Trash";
+        EXPECT_EQ(book->chapters.size(), 1000u);
+    } else {
+        ASSERT_EQ(trash->size(), 1u) << "neither in the tree nor in the Trash";
+        EXPECT_EQ(trash->front().item, (ItemAddress{ItemKind::Book, "series-1", "long", {}}));
+    }
+    const auto positions =
+        storeQuery(store, "SELECT group_concat(position) FROM (SELECT position "
+                          "FROM books WHERE " +
+                              notInTrash(ItemKind::Book) + " ORDER BY position)");
+    ASSERT_TRUE(positions.has_value()) << positions.error().message;
+    EXPECT_EQ(*positions, (SqlRows{{nlohmann::json(books.size() == 2 ? "0,1" : "0")}}));
+    stored = killed.lastReported;
+}
+
 // FENN_KILL_ROUNDS rounds of `program` killed at random on one file; `whileRunning(path)` runs
-// in every round before the kill. Prints the rounds survived and the writes the file holds.
-void runKillRounds(const char* name, const char* program,
-                   const std::function<void(const std::string&)>& whileRunning = {})
+// in every round before the kill, `check` on the file after it. Prints the rounds survived and
+// the writes the file holds.
+void runKillRounds(
+    const char* name, const char* program,
+    const std::function<void(const std::string&)>& whileRunning = {},
+    const std::function<void(const std::string&, const Killed&, int&)>& check = checkKilledFile)
 {
     const int rounds = envNumber("FENN_KILL_ROUNDS", 20);
     const auto seed = static_cast<unsigned>(envNumber("FENN_KILL_SEED", std::random_device{}()));
@@ -110,7 +150,7 @@ void runKillRounds(const char* name, const char* program,
             runAndKill(program, path, stored + 1, std::uniform_int_distribution(1, 12)(random),
                        whileRunning ? [&] { whileRunning(path); } : std::function<void()>());
         ASSERT_TRUE(killed.err.empty()) << killed.err;
-        checkKilledFile(path, killed, stored);
+        check(path, killed, stored);
         if (::testing::Test::HasFatalFailure())
             return;
         ++survived;
@@ -121,6 +161,13 @@ void runKillRounds(const char* name, const char* program,
 TEST(KillTest, EveryKillLeavesTheLastReportedWriteOrTheOneInFlight)
 {
     runKillRounds("kill test (store)", FENN_KILL_WRITER);
+}
+
+// A book of 1,000 chapters moved to the Trash and back, killed at random: it is always wholly in
+// the tree or wholly in the Trash.
+TEST(KillTest, ABookKilledOnItsWayToTheTrashIsWhollyInTheTreeOrInTheTrash)
+{
+    runKillRounds("kill test (trash)", FENN_KILL_TRASH, {}, checkTrashKilledFile);
 }
 
 // The real editor, typing key by key and saving automatically, killed at random: the file holds

@@ -7,13 +7,17 @@
 #include "host/database.h"
 #include "shell/dialogs/welcome_dialog.h"
 #include "shell/history/chapter_history_panel.h"
+#include "shell/safety/damage_dialog.h"
 #include "shell/window/notices.h"
 #include "store/chapter_history.h"
 #include "store/metadata.h"
 #include "store/schema.h"
 #include "store/workspace_file.h"
+#include "support/file_damage.h"
+#include "support/sqlite_files.h"
 #include "support/wait.h"
 #include "window_fixture.h"
+#include "workspace/damaged_book.h"
 
 #include <QTimer>
 #include <deque>
@@ -201,6 +205,97 @@ TEST_F(DataSafetyTest, AWorkspaceOpenInAnotherWindowIsRefusedWithItsName)
     EXPECT_FALSE(second.controller().state().workspaceLoaded);
     EXPECT_TRUE(window.close());
     EXPECT_NE(stored().find("First window's text"), std::string::npos);
+}
+
+// The window writes only into workspaces of this version: another program's database and a
+// newer workspace are refused with their names, from the welcome dialog and from an open
+// workspace alike, and keep every byte.
+TEST_F(DataSafetyTest, AnotherProgramsDatabaseOrANewerWorkspaceIsNeverWritten)
+{
+    test::makeForeignDatabase(path("places.sqlite"));
+    {
+        host::Database setupApp;
+        store::Store setup(setupApp);
+        ASSERT_TRUE(store::createWorkspace(setup, path("x.fenn"), "Newer").has_value());
+    }
+    test::setUserVersion(path("x.fenn"), 99);
+    const std::string places = test::readFile(path("places.sqlite"));
+    const std::string newer = test::readFile(path("x.fenn"));
+    struct Case
+    {
+        const char* file;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"places.sqlite", "'places.sqlite' is not a Fenn Orra workspace"},
+        {"x.fenn", "'x.fenn' was made by a newer version of Fenn Orra"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        dialogs.answer(path(c.file));
+        EXPECT_FALSE(window.controller().openWorkspace());
+        EXPECT_EQ(window.welcomeDialog()->failure(), c.shown);
+        EXPECT_FALSE(window.controller().openNamedWorkspace(path(c.file)));
+        dialogs.answer(path(c.file));
+        EXPECT_FALSE(window.controller().newWorkspace());
+        EXPECT_FALSE(state().workspaceLoaded);
+    }
+    ASSERT_TRUE(createWorkspace("w.fenn"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_FALSE(window.controller().openNamedWorkspace(path(c.file)));
+        EXPECT_TRUE(window.notices()->shownFailures().contains(c.shown));
+        EXPECT_EQ(state().workspacePath, path());
+    }
+    type("Still written here");
+    EXPECT_TRUE(window.close());
+    EXPECT_NE(stored().find("Still written here"), std::string::npos);
+    EXPECT_EQ(test::readFile(path("places.sqlite")), places);
+    EXPECT_EQ(test::readFile(path("x.fenn")), newer);
+    EXPECT_EQ(test::companionFiles(path("places.sqlite")), std::vector<std::string>{});
+}
+
+// A workspace damaged on the disk: the check after it opens finds it, the window says so in plain
+// words and writes nothing more into it (typed text stays on the page), and "Recover What Can Be
+// Read" makes a new workspace of what can be read and opens it, naming the chapter it lost.
+TEST_F(DataSafetyTest, ADamagedWorkspaceIsSaidSoLeftAsItIsAndRecoveredIntoANewFile)
+{
+    test::writeDamagedBook(path("damaged.fenn"), 6);
+    test::zeroPageAt(path("damaged.fenn"),
+                     test::offsetOf(path("damaged.fenn"), test::chapterMark(5)));
+    const std::string damaged = test::readFile(path("damaged.fenn"));
+    dialogs.answer(path("damaged.fenn"));
+    ASSERT_TRUE(window.controller().openWorkspace());
+    FENN_ASSERT_EVENTUALLY(window.damageDialog() && window.damageDialog()->isVisible());
+    EXPECT_TRUE(state().damaged);
+    EXPECT_TRUE(
+        window.damageDialog()->messageText().startsWith("Parts of 'damaged.fenn' cannot be read"));
+    EXPECT_TRUE(window.notices()->warningText().startsWith("'damaged.fenn' is damaged"));
+    QTest::keyClick(window.damageDialog(), Qt::Key_Escape);
+    EXPECT_FALSE(window.damageDialog()->isVisible());
+
+    type("Typed after the damage was found");
+    window.controller().save();
+    FENN_EXPECT_EVENTUALLY(window.editor()->session().saveError().has_value());
+    EXPECT_EQ(window.editor()->session().saveError(),
+              "'" + path("damaged.fenn") + "' is damaged; nothing more is written into it");
+    EXPECT_EQ(test::readFile(path("damaged.fenn")), damaged);
+
+    prompt.answers = {UnsavedChoice::Discard};
+    dialogs.answer(path("recovered.fenn"));
+    chooseInWorkspaceMenu("Recover What Can Be Read\u2026");
+    FENN_ASSERT_EVENTUALLY(state().workspacePath == path("recovered.fenn"));
+    EXPECT_FALSE(state().damaged);
+    EXPECT_EQ(dialogs.requests().back().suggestedName, "damaged-recovered.fenn");
+    EXPECT_TRUE(window.notices()->shownTexts().contains(
+        "Recovered 'recovered.fenn': 6 chapters. 1 could not be read: Series 1 \u203A Book 1 "
+        "\u203A Chapter 5"))
+        << window.notices()->shownTexts().join(u'|').toStdString();
+    EXPECT_EQ(window.notices()->warningText(), "");
+    type("Written into the new file");
+    EXPECT_TRUE(window.close());
+    EXPECT_NE(stored().find("Written into the new file"), std::string::npos);
+    EXPECT_EQ(test::readFile(path("damaged.fenn")), damaged);
 }
 
 // Records nested 30,000 deep in every place a workspace keeps JSON: the window opens it, the

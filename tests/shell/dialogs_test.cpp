@@ -1,7 +1,9 @@
 #include "shell/dialogs/delete_confirmation.h"
 #include "shell/dialogs/input_dialog.h"
 #include "shell/navigation/item_context_menu.h"
+#include "shell/navigation/item_requests.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -61,46 +63,64 @@ TEST(InputDialogTest, EscapeAndTheBackdropCancel)
     EXPECT_TRUE(f.confirmed.isEmpty());
 }
 
+// The delete confirmation says where the item goes and what goes with it.
 TEST(ItemTextsTest, TitlesAndMessages)
 {
     struct Case
     {
         ItemType type;
         const char* rename;
-        const char* title;
+        workspace::ItemSummary holds;
         const char* message;
     };
     const Case cases[] = {
-        {ItemType::Series, "Rename Series", "Delete series?",
-         "This will permanently delete \"Saga\" and all its books and chapters. This action cannot be undone."},
-        {ItemType::Book, "Rename Book", "Delete book?",
-         "This will permanently delete \"Saga\" and all its chapters. This action cannot be undone."},
-        {ItemType::Chapter, "Rename Chapter", "Delete chapter?",
-         "This will permanently delete \"Saga\". This action cannot be undone."},
+        {ItemType::Series,
+         "Rename Series",
+         {{12, 34210}, 40},
+         "It holds 12 chapters and 34,210 words."},
+        {ItemType::Book, "Rename Book", {{1, 1}, 0}, "It holds 1 chapter and 1 word."},
+        {ItemType::Chapter,
+         "Rename Chapter",
+         {{1, 149}, 6},
+         "It holds 149 words and 6 saved versions."},
+        {ItemType::Chapter, "Rename Chapter", {{1, 0}, 1}, "It holds 0 words and 1 saved version."},
     };
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
     QWidget window;
     DeleteConfirmation confirmation(&window);
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.title);
+        SCOPED_TRACE(c.message);
         EXPECT_EQ(renameTitle(c.type), c.rename);
-        confirmation.showFor(c.type, "Saga");
-        EXPECT_EQ(confirmation.titleText(), c.title);
+        confirmation.showFor(deleteTitle("Saga"), deleteMessage(c.type, c.holds, english),
+                             "Move to Trash");
+        EXPECT_EQ(confirmation.titleText(), "Move \"Saga\" to the Trash?");
         EXPECT_EQ(confirmation.messageText(), c.message);
+        EXPECT_EQ(confirmation.confirmButton()->text(), "Move to Trash");
     }
     EXPECT_EQ(renameTitle(ItemType::Workspace), "Rename Workspace");
 }
 
-TEST(DeleteConfirmationTest, EscapeCancelsWithoutConfirming)
+// Escape cancels, and so does Return: Cancel is the default, so a Return pressed without looking
+// deletes nothing.
+TEST(DeleteConfirmationTest, EscapeAndReturnCancelWithoutConfirming)
 {
     QWidget window;
+    window.resize(800, 600);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     DeleteConfirmation confirmation(&window);
     QSignalSpy confirmed(&confirmation, &DeleteConfirmation::confirmed);
     QSignalSpy cancelled(&confirmation, &DeleteConfirmation::cancelled);
-    confirmation.showFor(ItemType::Book, "B");
-    QTest::keyClick(&confirmation, Qt::Key_Escape);
-    EXPECT_EQ(cancelled.count(), 1);
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        confirmation.showFor("Move \"B\" to the Trash?", "It holds 1 chapter and 0 words.",
+                             "Move to Trash");
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_FALSE(confirmation.isVisible());
+    }
+    EXPECT_EQ(cancelled.count(), 2);
     EXPECT_EQ(confirmed.count(), 0);
-    EXPECT_FALSE(confirmation.isVisible());
 }
 
 // "Rename|Metadata...|-|Move Up|Move Down|..." with a "!" after a disabled entry.

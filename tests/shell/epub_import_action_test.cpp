@@ -53,7 +53,8 @@ TEST_F(EpubImportActionTest, ActionAsksForBothFilesThenBuildsTheTargetOnItsOwnCo
     ASSERT_TRUE(choice.has_value());
     EXPECT_FALSE(choice->intoOpenWorkspace);
     RecordedProgress progress;
-    ok(runEpubImport(*choice, progress));
+    EXPECT_EQ(ok(runEpubImport(*choice, progress)), std::vector<std::string>{})
+        << "no document read as HTML";
     EXPECT_EQ(progress.reports(),
               (std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 3}, {2, 3}, {3, 3}}))
         << "the chapters added";
@@ -109,6 +110,32 @@ TEST_F(EpubImportActionTest, AnImportIntoTheOpenWorkspaceAddsToItInPlace)
     const auto after = ok(store::loadWorkspaceTree(store));
     ASSERT_EQ(after.series.size(), before.series.size() + 1);
     EXPECT_EQ(after.series.back().books.front().name, "Sea  Book");
+}
+
+// A chapter that is not well-formed XHTML is read as HTML, and the work names it for the notice.
+TEST_F(EpubImportActionTest, TheDocumentsReadAsHtmlAreNamed)
+{
+    ScriptedDialogs dialogs;
+    store::FileUtilities utilities(store);
+    workspace::FileChooser files(dialogs, utilities);
+    const std::string epubPath = dir.path("broken.epub");
+    writeFile(epubPath,
+              zipOf({
+                  {"META-INF/container.xml", containerXml("EPUB/content.opf")},
+                  {"EPUB/content.opf",
+                   packageXml("<dc:title>Broken</dc:title>",
+                              {{"c1", "text/ch001.xhtml"}, {"c2", "text/ch002.xhtml"}})},
+                  {"EPUB/text/ch001.xhtml", xhtml("", "<h1>One</h1><p>A link</a> ends.</p>")},
+                  {"EPUB/text/ch002.xhtml", xhtml("", "<h1>Two</h1><p>Fine.</p>")},
+              }));
+    dialogs.answer(epubPath);
+    dialogs.answer(target);
+    const auto choice = chooseEpubImport(files, {});
+    ASSERT_TRUE(choice.has_value());
+    RecordedProgress progress;
+    EXPECT_EQ(ok(runEpubImport(*choice, progress)),
+              std::vector<std::string>{"EPUB/text/ch001.xhtml"});
+    EXPECT_TRUE(std::filesystem::exists(target));
 }
 
 } // namespace

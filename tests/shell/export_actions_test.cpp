@@ -6,6 +6,7 @@
 #include "publishing/zip_contents.h"
 #include "shell/window/export_actions.h"
 #include "store/chapter_content.h"
+#include "store/store_access.h"
 #include "store/store_fixture.h"
 #include "store/structure_ops.h"
 #include "store/workspace_tree_ops.h"
@@ -104,6 +105,30 @@ TEST_F(ExportActionTest, ArchiveExportOffersTheWholeWorkspace)
               (std::vector<std::string>{"series-1/", "series-1/book-1/",
                                         "series-1/book-1/chapter-1.txt", "manifest.json"}));
     EXPECT_EQ(zipEntry(entries, "series-1/book-1/chapter-1.txt"), "One\nTwo");
+}
+
+// A chapter whose text cannot be read is left out of the archive, and the job names it for the
+// notice after the export.
+TEST_F(ExportActionTest, ArchiveExportNamesTheChaptersItLeftOut)
+{
+    ok(store::addChapter(store, "series-1", "book-1", "Chapter 2"));
+    ok(store::saveChapterContent(store, "series-1", "book-1", "chapter-1",
+                                 chapterDocument({paragraph({textLeaf("Kept")})})));
+    ok(store::storeRun(store, "UPDATE chapters SET content = 'not a chapter' WHERE slug = ?",
+                       {"chapter-2"}));
+    dialogs.answer(dir.path("saga.zip"));
+    const auto job =
+        prepareWorkspaceArchiveExport(services(), ok(store::loadWorkspaceTree(store)), nullptr);
+    ASSERT_TRUE(job.has_value());
+    ASSERT_TRUE(job->leftOut);
+    test::RecordedProgress progress;
+    EXPECT_EQ(ok(runExportJob(*job, progress)), dir.path("saga.zip"));
+    ASSERT_EQ(job->leftOut->size(), 1u);
+    EXPECT_EQ(job->leftOut->front().chapterName, "Chapter 2");
+    const auto entries = zipEntries(readFile(dir.path("saga.zip")));
+    EXPECT_EQ(zipEntry(entries, "series-1/book-1/chapter-1.txt"), "Kept");
+    EXPECT_EQ(std::ranges::count(zipNames(entries), std::string("series-1/book-1/chapter-2.txt")),
+              0);
 }
 
 // The save path is asked before the work, so a failure of the work comes after the dialog; it

@@ -273,7 +273,7 @@ TEST_F(FindTest, ReplaceAcrossChaptersAsksFirstThenKeepsTheEarlierText)
               "Replaced 2 matches in 2 chapters. The earlier text of each is in its history, as "
               "\u201CBefore replace\u201D.");
     const auto kept =
-        store::listChapterHistory(window.store(), "series-1", "book-1", "chapter-2").value();
+        store::listChapterSnapshots(window.store(), "series-1", "book-1", "chapter-2").value();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept.front().label, workspace::kReplaceSnapshotLabel);
     EXPECT_NE(store::loadSnapshot(window.store(), kept.front().id)->find("Mara came."),
@@ -341,7 +341,7 @@ TEST_F(FindTest, AReplaceRunsInTheBackgroundAndStoppedChangesNothing)
     EXPECT_NE(stored("series-1", "book-1", "chapter-2").find("Mara came."), std::string::npos);
     for (const char* chapter : {"chapter-1", "chapter-2"})
         EXPECT_TRUE(
-            store::listChapterHistory(window.store(), "series-1", "book-1", chapter)->empty());
+            store::listChapterSnapshots(window.store(), "series-1", "book-1", chapter)->empty());
     EXPECT_EQ(panel().summary(), "2 matches in 2 chapters");
 }
 
@@ -368,7 +368,7 @@ TEST_F(FindTest, AReplaceThatCannotBeWrittenChangesNothingAndSaysSo)
     EXPECT_NE(stored("series-1", "book-1", "chapter-2").find("Mara came."), std::string::npos);
     for (const char* chapter : {"chapter-1", "chapter-2"})
         EXPECT_TRUE(
-            store::listChapterHistory(window.store(), "series-1", "book-1", chapter)->empty());
+            store::listChapterSnapshots(window.store(), "series-1", "book-1", chapter)->empty());
     EXPECT_EQ(window.editor()->toPlainText(), "Mara came.");
 }
 

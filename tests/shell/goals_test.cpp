@@ -14,6 +14,7 @@
 #include "shell/window/notices.h"
 #include "shell/window/status_bar.h"
 #include "store/chapter_content.h"
+#include "store/metadata.h"
 #include "store/structure_ops.h"
 #include "store/word_targets.h"
 #include "store/workspace_file.h"
@@ -72,6 +73,22 @@ TEST_F(GoalsTest, TodaysWordsFollowTheWritingAgainstTheDailyGoal)
     FENN_EXPECT_EVENTUALLY(storedToday() == 2);
 }
 
+// Lines in Hebrew, Arabic and English are six words on the page and six written today.
+TEST_F(GoalsTest, WordsOfEveryScriptCountOnThePageAndForTheDay)
+{
+    ASSERT_TRUE(createWorkspace("w.fenn"));
+    window.editor()->setFocus();
+    for (const char16_t* line : {u"שלום עולם", u"مرحبا بالعالم", u"Hello world"}) {
+        // Key by key, as a keyboard of the script types them.
+        for (const QChar c : QString::fromUtf16(line))
+            QTest::sendKeyEvent(QTest::Click, window.editor(), Qt::Key_unknown, c, Qt::NoModifier);
+        QTest::keyClick(window.editor(), Qt::Key_Return);
+    }
+    EXPECT_EQ(window.statusBar()->wordCountLabel(), "6 words");
+    EXPECT_EQ(meter().text(), "6 today");
+    FENN_EXPECT_EVENTUALLY(storedToday() == 6);
+}
+
 TEST_F(GoalsTest, EachGoalReachedIsAnnouncedOnce)
 {
     ASSERT_TRUE(createWorkspace("w.fenn"));
@@ -126,7 +143,8 @@ TEST_F(GoalsTest, ABooksTargetIsABarUnderItsName)
 
 TEST_F(GoalsTest, StatisticsShowTheRecordedWritingAndEveryChaptersWords)
 {
-    // A workspace made elsewhere (an import, an older version): its chapters were never counted.
+    // A workspace made elsewhere (an import, an older version): its chapters were never counted
+    // by the rule of this one.
     const std::string older = dir.path("older.fenn");
     {
         host::Database elsewhere;
@@ -137,6 +155,8 @@ TEST_F(GoalsTest, StatisticsShowTheRecordedWritingAndEveryChaptersWords)
             made, "series-1", "book-1", "chapter-2",
             R"({"root":{"type":"root","children":[{"type":"paragraph","children":[)"
             R"({"type":"text","text":"four five"}]}]}})"));
+        // What an earlier version kept for it, by its earlier word rule, is counted again.
+        ASSERT_TRUE(store::setMetadata(made, "chapter-words:series-1/book-1/chapter-2", "1"));
         ASSERT_TRUE(elsewhere.close());
     }
     dialogs.answer(older);
@@ -144,6 +164,7 @@ TEST_F(GoalsTest, StatisticsShowTheRecordedWritingAndEveryChaptersWords)
     window.progress().setGoals({2, 0});
     type("one two three");
     FENN_EXPECT_EVENTUALLY(storedToday() == 3);
+    EXPECT_EQ(window.statusBar()->wordCountToolTip(), "13 characters, 11 without spaces");
 
     window.setActionBarOpen(true);
     ASSERT_TRUE(window.actionBar()->choose("Statistics"));
@@ -158,12 +179,16 @@ TEST_F(GoalsTest, StatisticsShowTheRecordedWritingAndEveryChaptersWords)
     QTreeWidgetItem* series = view.totalsTree()->topLevelItem(0);
     ASSERT_NE(series, nullptr);
     EXPECT_EQ(series->text(1), "5");
+    EXPECT_EQ(series->text(2), "22");
+    EXPECT_EQ(series->text(3), "19");
+    EXPECT_EQ(view.totalCharactersText(), "22 characters, 19 without spaces");
     QTreeWidgetItem* book = series->child(0);
     book->setExpanded(true);
     ASSERT_EQ(book->childCount(), 2);
     EXPECT_EQ(book->child(1)->text(0), "Chapter 2");
     EXPECT_EQ(book->child(1)->text(1), "2");
-    EXPECT_EQ(store::loadChapterWordCounts(window.store())->at("series-1/book-1/chapter-2"), 2);
+    EXPECT_EQ(store::loadChapterWordCounts(window.store())->at("series-1/book-1/chapter-2"),
+              (store::ChapterCount{2, 9, 8}));
     QTest::keyClick(&view, Qt::Key_Escape);
     EXPECT_FALSE(window.statisticsOpen());
 

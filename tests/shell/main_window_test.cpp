@@ -90,7 +90,7 @@ TEST_F(MainWindowTest, AddRenameMoveAndDeleteFollowTheSelectionRules)
     controller.selectChapter("chapter-2");
     controller.requestDelete({ItemType::Chapter, "chapter-2", "series-1", "book-1", "Chapter 2"});
     EXPECT_TRUE(window.deleteConfirmation()->isVisible());
-    EXPECT_EQ(window.deleteConfirmation()->titleText(), "Delete chapter?");
+    EXPECT_EQ(window.deleteConfirmation()->titleText(), "Move \"Chapter 2\" to the Trash?");
     controller.confirmDelete();
     EXPECT_FALSE(window.deleteConfirmation()->isVisible());
     EXPECT_EQ(selection().chapterSlug, "chapter-3");
@@ -111,7 +111,7 @@ TEST_F(MainWindowTest, TypingIsSavedAfterThePauseAndSaveRecordsASnapshot)
 
     window.controller().save();
     EXPECT_EQ(window.notices()->shownTexts(), QStringList{"Saved"});
-    auto history = store::listChapterHistory(window.store(), "series-1", "book-1", "chapter-1");
+    auto history = store::listChapterSnapshots(window.store(), "series-1", "book-1", "chapter-1");
     ASSERT_TRUE(history.has_value());
     EXPECT_EQ(history->size(), 1u);
 }

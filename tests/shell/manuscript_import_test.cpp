@@ -81,6 +81,35 @@ TEST(ManuscriptImportDialogTest, ShowsTheBookItWillMakeAndSplitsAgainWhenTheRule
     EXPECT_EQ(cancelled, 1);
 }
 
+// What the import leaves out or could not read is said before anything is written, and again
+// in the notice after it.
+TEST(ManuscriptImportDialogTest, SaysWhatIsLeftOutOrCouldNotBeRead)
+{
+    QWidget window;
+    window.resize(900, 700);
+    window.show();
+    store::WorkspaceTree tree{"W", {}};
+    auto manuscript = publishing::readPlainText(kDraft);
+    manuscript.notices = {"'word/document.xml' is damaged after line 212; the text before it was "
+                          "imported"};
+    manuscript.comments = 4;
+    const ManuscriptImportRequest request = manuscriptImportRequest(
+        "/d/Ferry.docx", std::make_shared<const publishing::Manuscript>(manuscript), {});
+    ManuscriptImportDialog dialog(&window, request, tree, {}, {});
+    EXPECT_FALSE(dialog.notes()->isHidden());
+    EXPECT_EQ(dialog.notes()->text(), "'word/document.xml' is damaged after line 212; the text "
+                                      "before it was imported\n4 comments are not imported");
+    EXPECT_EQ(manuscriptImportedText("Ferry", 2, previewNotes(manuscript)),
+              "Imported 'Ferry': 2 chapters; 'word/document.xml' is damaged after line 212; the "
+              "text before it was imported; 4 comments are not imported");
+
+    const ManuscriptImportRequest clean = manuscriptImportRequest(
+        "/d/Ferry.txt",
+        std::make_shared<const publishing::Manuscript>(publishing::readPlainText(kDraft)), {});
+    ManuscriptImportDialog plain(&window, clean, tree, {}, {});
+    EXPECT_TRUE(plain.notes()->isHidden());
+}
+
 class ManuscriptImportActionTest : public test::WindowTest
 {
 protected:

@@ -92,6 +92,54 @@ TEST(OutcomeText, ErrorsBecomeSentencesNamingTheFile)
           .path = "/w/w.fenn",
           .message = "'/w/w.fenn' is open in another window of Fenn Orra"},
          "'w.fenn' is open in another window of Fenn Orra"},
+        {"another program's database",
+         FileAction::Open,
+         "places.sqlite",
+         {.kind = NotAWorkspace,
+          .path = "/home/ann/places.sqlite",
+          .message = "'/home/ann/places.sqlite' is not a Fenn Orra workspace"},
+         "'places.sqlite' is not a Fenn Orra workspace"},
+        {"a newer workspace as the import's target",
+         FileAction::Import,
+         "",
+         {.kind = NewerSchema,
+          .path = "/w/x.fenn",
+          .message =
+              "cannot write '/w/x.fenn': '/w/x.fenn' was made by a newer version of Fenn Orra",
+          .reason = "'/w/x.fenn' was made by a newer version of Fenn Orra",
+          .format = FileFormat::Workspace},
+         "Could not write 'x.fenn': it was made by a newer version of Fenn Orra"},
+        {"a newer workspace opened",
+         FileAction::Open,
+         "x.fenn",
+         {.kind = NewerSchema,
+          .path = "/w/x.fenn",
+          .message = "'/w/x.fenn' was made by a newer version of Fenn Orra",
+          .format = FileFormat::Workspace},
+         "'x.fenn' was made by a newer version of Fenn Orra"},
+        {"a damaged workspace's writes refused",
+         FileAction::Rename,
+         "Chapter 1",
+         {.kind = Damaged,
+          .path = "/w/w.fenn",
+          .message = "'/w/w.fenn' is damaged; nothing more is written into it",
+          .format = FileFormat::Workspace},
+         "Could not rename 'Chapter 1': the workspace file is damaged"},
+        {"a backup folder that is not there",
+         FileAction::Backup,
+         "w.fenn",
+         {.kind = CannotWrite,
+          .path = "/media/disk/backups",
+          .message = "the backup folder '/media/disk/backups' does not exist",
+          .reason = "the backup folder '/media/disk/backups' does not exist"},
+         "Could not back up 'w.fenn': the backup folder '/media/disk/backups' does not exist"},
+        {"a backup on a full disk",
+         FileAction::Backup,
+         "w.fenn",
+         {.kind = NoSpace,
+          .path = "/media/disk/backups/w.fenn",
+          .message = "database or disk is full"},
+         "Could not back up 'w.fenn': no space left on device"},
         {"named file missing",
          FileAction::Open,
          "gone.fenn",
@@ -134,6 +182,21 @@ TEST(OutcomeText, ErrorsBecomeSentencesNamingTheFile)
         EXPECT_EQ(failureText(c.action, c.subject, c.error).toStdString(), c.expected);
     }
     EXPECT_EQ(exportedText("/home/ann/my-novel.epub"), "Exported 'my-novel.epub'");
+    EXPECT_EQ(failureText(FileAction::Import, {},
+                          fileError(ErrorKind::CannotRead, "/home/ann/photo.txt",
+                                    Error{.kind = ErrorKind::Unsupported,
+                                          .message = "it does not look like text",
+                                          .format = FileFormat::Text}))
+                  .toStdString(),
+              "'photo.txt' does not look like text");
+    EXPECT_EQ(epubImportedText({}), "EPUB imported");
+    EXPECT_EQ(epubImportedText({"EPUB/text/ch001.xhtml", "EPUB/text/notes.xhtml"}),
+              "EPUB imported; read as HTML, not being well-formed XML: 'ch001.xhtml', "
+              "'notes.xhtml'");
+    EXPECT_EQ(leftOutText("/w/saga.zip", {"Chapter 3"}),
+              "1 chapter could not be read and is not in 'saga.zip': Chapter 3");
+    EXPECT_EQ(leftOutText("/w/saga.zip", {"One", "Two"}),
+              "2 chapters could not be read and are not in 'saga.zip': One, Two");
 }
 
 // The sentence is chosen by the kind, its format and its path: a library that rewords its
@@ -165,7 +228,7 @@ TEST(OutcomeText, TheKindDecidesTheWordsWhateverTheMessageSays)
         {NotAWorkspace, FileFormat::Workspace, "/w/notes.fenn", FileAction::Import, "",
          "Could not import 'notes.fenn': it is not a workspace file"},
         {NewerSchema, FileFormat::Workspace, "/w/w.fenn", FileAction::Open, "w.fenn",
-         "'w.fenn' was written by a newer version of Fenn Orra"},
+         "'w.fenn' was made by a newer version of Fenn Orra"},
         {Damaged, FileFormat::Workspace, "/w/w.fenn", FileAction::Rename, "Chapter 1",
          "Could not rename 'Chapter 1': the workspace file is damaged"},
         {Damaged, FileFormat::Zip, "/t/b.epub", FileAction::Import, "",

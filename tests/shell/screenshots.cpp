@@ -5,8 +5,11 @@
 #include "editor/chapter_editor.h"
 #include "host/database.h"
 #include "publishing/export/book_export.h"
+#include "publishing/formats/zip_writer.h"
+#include "shell/dialogs/delete_confirmation.h"
 #include "shell/dialogs/export_metadata_dialog.h"
 #include "shell/dialogs/manuscript_import_dialog.h"
+#include "shell/dialogs/trash_dialog.h"
 #include "shell/dialogs/welcome_dialog.h"
 #include "shell/find/find_bar.h"
 #include "shell/find/search_panel.h"
@@ -20,12 +23,15 @@
 #include "shell/navigation/sidebar.h"
 #include "shell/navigation/sidebar_group.h"
 #include "shell/navigation/workspace_controller.h"
+#include "shell/safety/backup_scheduler.h"
+#include "shell/safety/restore_dialog.h"
 #include "shell/settings/settings_dialog.h"
 #include "shell/window/action_bar.h"
 #include "shell/window/export_actions.h"
 #include "shell/window/main_window.h"
 #include "shell/window/notices.h"
 #include "shell/window/status_bar.h"
+#include "shell/window/trash_actions.h"
 #include "shell/window/workspace_menu.h"
 #include "store/chapter_content.h"
 #include "store/chapter_history.h"
@@ -33,9 +39,11 @@
 #include "store/store_access.h"
 #include "store/word_targets.h"
 #include "store/workspace_file.h"
+#include "store/workspace_identity.h"
 #include "store/writing_record.h"
 #include "support/recorded_progress.h"
 #include "support/scripted_dialogs.h"
+#include "workspace/kept_texts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -106,6 +114,44 @@ ordered_json sampleChapter()
               {"version", 1}}}};
 }
 
+// An Arabic book as an EPUB that states its direction only by its page progression, with one
+// paragraph in English that states its own.
+std::string arabicEpub()
+{
+    const std::vector<std::string> sentences{
+        "كانت الأمواج تتكسر على الصخور تحت المنارة، ولم تهدأ الريح طوال الليل.",
+        "كان الحارس يكتب في دفتره كل مساء سطرًا أو سطرين عن البحر وعن السفن التي تمر بعيدًا.",
+        "في عام 1911 قرأ رواية Moby Dick مرتين، ثم أعطاها لابنته."};
+    std::string all;
+    for (const std::string& sentence : sentences)
+        all += sentence + " ";
+    const std::string body = "<h1>الفصل الأول: المنارة</h1><p>" + all + all + "</p><p>" +
+                             sentences[0] +
+                             "</p><p dir=\"ltr\">The supply boat did not come."
+                             "</p><p>* * *</p><p>" +
+                             sentences[1] + " " + sentences[2] + "</p>";
+    fenn::publishing::ZipWriter zip(0, 0);
+    zip.addStored("mimetype", "application/epub+zip");
+    zip.addStored("META-INF/container.xml",
+                  R"(<?xml version="1.0"?><container version="1.0" )"
+                  R"(xmlns="urn:oasis:names:tc:opendocument:xmlns:container"><rootfiles>)"
+                  R"(<rootfile full-path="content.opf" )"
+                  R"(media-type="application/oebps-package+xml"/></rootfiles></container>)");
+    zip.addStored("content.opf",
+                  R"(<?xml version="1.0"?><package xmlns="http://www.idpf.org/2007/opf" )"
+                  R"(version="3.0"><metadata xmlns:dc="http://purl.org/dc/elements/1.1/">)"
+                  R"(<dc:title>المنارة</dc:title><dc:creator>سلمى حداد</dc:creator>)"
+                  R"(<dc:language>ar</dc:language></metadata><manifest><item id="c1" )"
+                  R"(href="one.xhtml" media-type="application/xhtml+xml"/></manifest>)"
+                  R"(<spine page-progression-direction="rtl"><itemref idref="c1"/></spine>)"
+                  R"(</package>)");
+    zip.addStored("one.xhtml", R"(<?xml version="1.0" encoding="UTF-8"?><html )"
+                               R"(xmlns="http://www.w3.org/1999/xhtml"><head><title>1</title>)"
+                               "</head><body>" +
+                                   body + "</body></html>");
+    return zip.finish().value_or(std::string());
+}
+
 void save(QWidget& window, const QString& path)
 {
     QTest::qWait(300);
@@ -160,6 +206,9 @@ int main(int argc, char** argv)
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
     QTemporaryDir workDir;
+    // The backups and kept texts the states below make stay in this run's own folders.
+    qputenv("XDG_CONFIG_HOME", workDir.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", workDir.filePath("data").toUtf8());
 
     using namespace fenn;
     host::Database database;
@@ -284,7 +333,7 @@ int main(int argc, char** argv)
     for (const auto& [pane, name] :
          {std::pair{Pane::Editor, "editor"}, std::pair{Pane::General, "general"},
           std::pair{Pane::Goals, "goals"}, std::pair{Pane::Metadata, "metadata"},
-          std::pair{Pane::About, "about"}}) {
+          std::pair{Pane::Backups, "backups"}, std::pair{Pane::About, "about"}}) {
         window.settingsDialog()->setActivePane(pane);
         save(window, out + "/settings-" + name + ".png");
     }
@@ -484,6 +533,47 @@ int main(int argc, char** argv)
     waitForJobs(window);
     save(window, out + "/manuscript-imported.png");
 
+    {
+        // The Trash: the question before a delete with what goes, the notice with its Undo, the
+        // list with the sidebar's count, and the question before a delete for good. Everything
+        // is put back afterwards.
+        QTest::qWait(shell::Notices::kDurationMs + 500);
+        const shell::Selection opened = controller.state().selection;
+        for (int i = 0; i < 6; ++i)
+            if (!store::snapshotChapter(window.store(), opened.seriesSlug, opened.bookSlug,
+                                        opened.chapterSlug))
+                return 1;
+        controller.requestDelete({shell::ItemType::Chapter, opened.chapterSlug, opened.seriesSlug,
+                                  opened.bookSlug, "Prologue"});
+        save(window, out + "/trash-delete-confirmation.png");
+        controller.confirmDelete();
+        save(window, out + "/trash-moved-notice.png");
+        // Its chapter's text was written past the editor above: its words are counted afresh.
+        if (!store::forgetChapterWordCount(window.store(), "series-1/book-2/chapter-1"))
+            return 1;
+        controller.requestDelete({shell::ItemType::Book, "book-2", "series-1", "", "Book 2"});
+        controller.confirmDelete();
+        controller.selectBook("book-1");
+        controller.requestDelete(
+            {shell::ItemType::Chapter, "chapter-2", "series-1", "book-1", "Chapter 2"});
+        controller.confirmDelete();
+        window.trash()->open();
+        save(window, out + "/trash.png");
+        window.trash()->dialog()->list()->setCurrentItem(
+            window.trash()->dialog()->list()->topLevelItem(1));
+        QTest::mouseClick(window.trash()->dialog()->deleteButton(), Qt::LeftButton);
+        save(window, out + "/trash-delete-permanently.png");
+        QTest::keyClick(window.trash()->confirmation(), Qt::Key_Escape);
+        QTest::mouseClick(window.trash()->dialog()->emptyButton(), Qt::LeftButton);
+        save(window, out + "/trash-empty.png");
+        QTest::keyClick(window.trash()->confirmation(), Qt::Key_Escape);
+        window.trash()->close();
+        for (const auto& item : controller.trashItems())
+            controller.restoreFromTrash(item.entry.id);
+        controller.openChapter(opened);
+        QTest::qWait(shell::Notices::kDurationMs + 500); // the notices of the restores go
+    }
+
     // The book exported as EPUB and imported again as a new workspace, with its notice.
     const std::string epub = workDir.filePath("The Mill.epub").toStdString();
     dialogs.answer(epub);
@@ -506,6 +596,99 @@ int main(int argc, char** argv)
     controller.importEpub();
     waitForJobs(window);
     save(window, out + "/epub-imported.png");
+
+    {
+        // The Mill backed up twice, one of them now, then the backups to restore from; the
+        // Backups pane with its newest backup.
+        dialogs.answer(workDir.filePath("The Mill.fenn").toStdString());
+        if (!controller.openWorkspace())
+            return 1;
+        for (int backup = 0; backup < 2; ++backup) {
+            window.backups().backUpNow();
+            while (window.backups().busy())
+                QTest::qWait(20);
+            QTest::qWait(1000); // a second apart, as backups are named to the second
+        }
+        window.setSettingsOpen(true);
+        window.settingsDialog()->setActivePane(Pane::Backups);
+        save(window, out + "/settings-backups.png");
+        window.setSettingsOpen(false);
+        window.openRestoreDialog(false);
+        QTest::qWait(1000); // the words are counted
+        save(window, out + "/restore-backup.png");
+        window.restoreDialog()->hide();
+
+        // Text a crash left kept on disk, offered when The Mill is opened again.
+        ordered_json kept = sampleChapter();
+        kept["root"]["children"].push_back(
+            block("paragraph", {text("Nobody saw her leave, and the ferry was gone by noon.")}));
+        const std::string id = store::workspaceId(window.store()).value().value_or("");
+        if (!workspace::keepText(id, {"series-1/book-1/chapter-2", "Chapter 2", kept.dump(),
+                                      QDateTime::currentDateTimeUtc().addSecs(-1200)}))
+            return 1;
+        if (!store::saveChapterContent(window.store(), "series-1", "book-1", "chapter-2",
+                                       sampleChapter().dump()))
+            return 1;
+        dialogs.answer(workDir.filePath("The Mill.fenn").toStdString());
+        if (!controller.openWorkspace())
+            return 1;
+        QTest::qWait(shell::Notices::kDurationMs);
+        save(window, out + "/kept-text.png");
+        window.compareView()->discardButton()->click();
+
+        // A workspace damaged on the disk, as it opens: the check finds it, the window says so.
+        QTest::qWait(shell::Notices::kDurationMs);
+        const std::string damaged = workDir.filePath("Damaged.fenn").toStdString();
+        {
+            host::Database setupDatabase;
+            store::Store setup(setupDatabase);
+            if (!store::createWorkspace(setup, damaged, "Damaged"))
+                return 1;
+            std::string longText;
+            // Long enough that the page zeroed below is not the last of the text's own pages.
+            for (int i = 0; i < 200; ++i)
+                longText += "The rain had not stopped for three days. ";
+            ordered_json chapter = sampleChapter();
+            chapter["root"]["children"][0]["children"][0]["text"] = longText + "MARK" + longText;
+            if (!store::saveChapterContent(setup, "series-1", "book-1", "chapter-1",
+                                           chapter.dump()))
+                return 1;
+        }
+        QFile file(QString::fromStdString(damaged));
+        if (!file.open(QIODevice::ReadWrite))
+            return 1;
+        const QByteArray bytes = file.readAll();
+        file.seek(bytes.indexOf("MARK") / 4096 * 4096);
+        file.write(QByteArray(4096, '\0'));
+        file.close();
+        dialogs.answer(damaged);
+        controller.openWorkspace();
+        QTest::qWait(500); // the check runs
+        save(window, out + "/damaged-workspace.png");
+    }
+
+    // Right to left: an Arabic EPUB imported as a workspace of its own, then a Hebrew DOCX
+    // written by LibreOffice brought in as a book of it.
+    QTest::qWait(shell::Notices::kDurationMs + 500);
+    const QString arabic = workDir.filePath("arabic.epub");
+    if (QFile file(arabic);
+        !file.open(QIODevice::WriteOnly) || file.write(QByteArray::fromStdString(arabicEpub())) < 0)
+        return 1;
+    dialogs.answer(arabic.toStdString());
+    dialogs.answer(workDir.filePath("Arabic.fenn").toStdString());
+    controller.importEpub();
+    waitForJobs(window);
+    QTest::qWait(shell::Notices::kDurationMs + 500);
+    save(window, out + "/right-to-left-epub.png");
+    dialogs.answer(FENN_MANUSCRIPTS_DIR "/libreoffice-hebrew.docx");
+    controller.importManuscript();
+    waitForJobs(window);
+    if (!window.manuscriptImportDialog())
+        return 1;
+    QTest::mouseClick(window.manuscriptImportDialog()->importButton(), Qt::LeftButton);
+    waitForJobs(window);
+    QTest::qWait(shell::Notices::kDurationMs + 500);
+    save(window, out + "/right-to-left-docx.png");
 
     // A long book exported as PDF in the background: the strip above the page with the pages laid
     // out and Cancel, taken while the export runs, then the notice of the export stopped.

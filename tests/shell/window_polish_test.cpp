@@ -207,11 +207,8 @@ TEST_F(WindowPolishTest, DestructiveButtonsAreInTheDangerColour)
 {
     window.controller().requestDelete(
         {ItemType::Chapter, "chapter-1", "series-1", "book-1", "Chapter 1"});
-    QPushButton* remove = nullptr;
-    for (auto* button : window.deleteConfirmation()->findChildren<QPushButton*>())
-        if (button->text() == "Delete")
-            remove = button;
-    ASSERT_NE(remove, nullptr);
+    QPushButton* remove = window.deleteConfirmation()->confirmButton();
+    EXPECT_EQ(remove->text(), "Move to Trash");
     FENN_EXPECT_EVENTUALLY(remove->isVisible());
     const QColor fill = fillOf(*remove);
     EXPECT_GT(fill.red(), 180);

@@ -43,16 +43,22 @@ protected:
     Store store{database};
 };
 
-const SqlRows kAllTables{{json("books")}, {json("chapter_history")}, {json("chapters")},
-                         {json("metadata")}, {json("series")}, {json("workspace")}};
+// sqlite_sequence keeps the Trash's ids from being reused.
+const SqlRows kAllTables{{json("books")},    {json("chapter_history")}, {json("chapters")},
+                         {json("metadata")}, {json("series")},          {json("sqlite_sequence")},
+                         {json("trash")},    {json("workspace")}};
 
 TEST_F(SchemaTest, ANewFileGetsEveryTableAtTheCurrentVersion)
 {
     ASSERT_TRUE(openWorkspaceDatabase(store, dir.path("new.fenn")).has_value());
-    EXPECT_EQ(readSchemaVersion(store).value(), 3);
+    EXPECT_EQ(readSchemaVersion(store).value(), 4);
     EXPECT_EQ(tableNames(), kAllTables);
-    for (const char* table : {"workspace", "metadata", "series", "books", "chapters", "chapter_history"})
+    for (const char* table :
+         {"workspace", "series", "books", "chapters", "chapter_history", "trash"})
         EXPECT_EQ(query(std::string("SELECT count(*) FROM ") + table), (SqlRows{{json(0)}})) << table;
+    // Only its id, given at its first open.
+    EXPECT_EQ(query("SELECT key, length(value) FROM metadata"),
+              (SqlRows{{json("workspace-id"), json(36)}}));
 }
 
 TEST_F(SchemaTest, OlderFilesAreMigratedAndKeepTheirRows)
@@ -67,6 +73,7 @@ TEST_F(SchemaTest, OlderFilesAreMigratedAndKeepTheirRows)
         {"version 1", 1, 1},
         {"version 0 holding the version 1 tables (an interrupted open)", 1, 0},
         {"version 2", 2, 2},
+        {"version 3", 3, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,29 +81,47 @@ TEST_F(SchemaTest, OlderFilesAreMigratedAndKeepTheirRows)
         prepareFile(path, c.migrationsApplied, c.version);
         run("INSERT INTO workspace (id, name) VALUES (1, 'Mine')");
         ASSERT_TRUE(openWorkspaceDatabase(store, path).has_value());
-        EXPECT_EQ(readSchemaVersion(store).value(), 3);
+        EXPECT_EQ(readSchemaVersion(store).value(), 4);
         EXPECT_EQ(tableNames(), kAllTables);
         EXPECT_EQ(query("SELECT name FROM workspace"), (SqlRows{{json("Mine")}}));
+        EXPECT_EQ(query("SELECT count(*) FROM trash"), (SqlRows{{json(0)}})) << "an empty Trash";
         EXPECT_EQ(query("SELECT count(*) FROM pragma_table_info('chapter_history') "
                         "WHERE name = 'label'"),
                   (SqlRows{{json(1)}}));
     }
 }
 
-TEST_F(SchemaTest, CurrentAndNewerFilesOpenUnchanged)
+TEST_F(SchemaTest, ACurrentFileRunsNoMigrationAndIsClaimedOnce)
 {
-    for (const int version : {3, 4}) {
-        SCOPED_TRACE(version);
-        // fmt rather than "v" + std::to_string(...): GCC 12 at -O3 warns falsely (-Wrestrict)
-        // on prepending to a temporary string.
-        const std::string path = dir.path(fmt::format("v{}.fenn", version));
-        // Only the first migration's tables: any migration run would add chapter_history.
-        prepareFile(path, 1, version);
-        ASSERT_TRUE(openWorkspaceDatabase(store, path).has_value());
-        EXPECT_EQ(readSchemaVersion(store).value(), version);
-        EXPECT_EQ(query("SELECT count(*) FROM sqlite_master WHERE name = 'chapter_history'"),
-                  (SqlRows{{json(0)}}));
-    }
+    const std::string path = dir.path("v3.fenn");
+    // Only the first migration's tables: any migration run would add chapter_history.
+    prepareFile(path, 1, currentSchemaVersion());
+    EXPECT_EQ(query("PRAGMA application_id"), (SqlRows{{json(0)}}));
+    ASSERT_TRUE(openWorkspaceDatabase(store, path).has_value());
+    EXPECT_EQ(readSchemaVersion(store).value(), currentSchemaVersion());
+    EXPECT_EQ(query("SELECT count(*) FROM sqlite_master WHERE name = 'chapter_history'"),
+              (SqlRows{{json(0)}}));
+    EXPECT_EQ(query("PRAGMA application_id"), (SqlRows{{json(kWorkspaceApplicationId)}}));
+}
+
+// A workspace of a later schema is never written by this program: refused before it is opened
+// for writing, read as it is.
+TEST_F(SchemaTest, ANewerFileIsRefusedForWritingAndReadAsItIs)
+{
+    const std::string path = dir.path("v99.fenn");
+    prepareFile(path, 1, 99);
+    ASSERT_TRUE(database.close().has_value());
+    const std::string before = test::readFile(path);
+    const auto refused = openWorkspaceDatabase(store, path);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().message, newerVersionMessage(path));
+    EXPECT_EQ(refused.error().kind, ErrorKind::NewerSchema);
+    EXPECT_EQ(refused.error().path, path);
+    EXPECT_EQ(storeQuery(store, "PRAGMA user_version").error().message, "no database open");
+    EXPECT_EQ(test::readFile(path), before);
+    ASSERT_TRUE(openWorkspaceForReading(store, path).has_value());
+    EXPECT_EQ(readSchemaVersion(store).value(), 99);
+    EXPECT_EQ(test::readFile(path), before);
 }
 
 TEST_F(SchemaTest, AFailedOpenOrMigrationReportsTheDatabaseText)
@@ -104,16 +129,17 @@ TEST_F(SchemaTest, AFailedOpenOrMigrationReportsTheDatabaseText)
     EXPECT_EQ(openWorkspaceDatabase(store, dir.path("nowhere/w.fenn")).error().message,
               "unable to open database file");
 
-    // A file at version 0 whose first migration cannot run (an index holds the name of the
-    // first table): the batch fails, is rolled back, and the file stays open at version 0.
-    prepareFile(dir.path("clash.fenn"), 0, 0);
-    ASSERT_TRUE(storeRunBatch(store, {"CREATE TABLE t (a); CREATE INDEX workspace ON t (a)"}));
+    // A workspace at version 2 whose snapshots already have the column version 3 adds: the
+    // batch fails, is rolled back, and the file stays open at version 2.
+    prepareFile(dir.path("clash.fenn"), 2, 2);
+    run("ALTER TABLE chapter_history ADD COLUMN label TEXT");
     auto opened = openWorkspaceDatabase(store, dir.path("clash.fenn"));
     ASSERT_FALSE(opened.has_value());
-    EXPECT_EQ(opened.error().message, "there is already an index named workspace in: " +
-                                          workspaceMigrations()[0].statements[0]);
-    EXPECT_EQ(readSchemaVersion(store).value(), 0);
-    EXPECT_EQ(tableNames(), SqlRows{{json("t")}});
+    EXPECT_EQ(opened.error().message,
+              "duplicate column name: label in: " + workspaceMigrations()[2].statements[0]);
+    EXPECT_EQ(readSchemaVersion(store).value(), 2);
+    EXPECT_EQ(query("SELECT count(*) FROM sqlite_master WHERE name = 'chapter_history_chapter'"),
+              (SqlRows{{json(0)}}));
 }
 
 TEST_F(SchemaTest, ForeignKeysAndHistoryDefaults)

@@ -1,5 +1,6 @@
 #include "store/schema.h"
 #include "store/structure_ops.h"
+#include "store/trash.h"
 #include "store/workspace_tree_ops.h"
 #include "store_fixture.h"
 
@@ -18,12 +19,14 @@ class StructureOpsTest : public StoreFixture
 protected:
     std::string tree() { return outline(ok(loadWorkspaceTree(store))); }
 
-    // Three chapters "One", "Two", "Three" in series-1/book-1 (the seeded chapter removed).
+    // Three chapters "One", "Two", "Three" in series-1/book-1 (the seeded chapter removed for
+    // good, so that the book's rows are those three).
     void threeChapters()
     {
         for (const char* name : {"One", "Two", "Three"})
             ok(addChapter(store, "series-1", "book-1", name));
         ok(deleteChapter(store, "series-1", "book-1", "chapter-1"));
+        ok(emptyTrash(store));
     }
 };
 
@@ -35,7 +38,7 @@ TEST_F(StructureOpsTest, InitSeedsANewFileAndNeverReseeds)
     EXPECT_EQ(outline(ok(initWorkspace(store, path))), kSeeded) << "opening again adds nothing";
     ok(deleteSeries(store, "series-1"));
     EXPECT_EQ(outline(ok(initWorkspace(store, path))), "New Workspace: ");
-    EXPECT_EQ(count("series"), 0);
+    EXPECT_EQ(count("series"), 1) << "the deleted series waits in the Trash; none is seeded";
 }
 
 TEST_F(StructureOpsTest, TreeReadFoldsEveryShape)
@@ -216,26 +219,37 @@ TEST_F(StructureOpsTest, MovesSwapNeighboursAndStopAtTheEnds)
               "sequel");
 }
 
-TEST_F(StructureOpsTest, DeletesRemoveChildrenAndCloseTheGap)
+// A delete takes the item out of the tree and closes the gap; its rows, children and snapshots
+// wait in the Trash.
+TEST_F(StructureOpsTest, DeletesMoveToTheTrashAndCloseTheGap)
 {
+    const auto positions = [&](ItemKind kind, const std::string& where) {
+        return query(std::string("SELECT slug, position FROM ") + tableOf(kind) + " WHERE " +
+                     where + " AND " + notInTrash(kind) + " ORDER BY position");
+    };
+    threeChapters();
     ok(addBook(store, "series-1", "Middle"));
     ok(addBook(store, "series-1", "Last"));
     run("INSERT INTO chapter_history (chapter_id, content) SELECT id, content FROM chapters");
     ok(deleteBook(store, "series-1", "middle"));
-    EXPECT_EQ(query("SELECT slug, position FROM books ORDER BY position"),
+    EXPECT_EQ(positions(ItemKind::Book, "1"),
               (SqlRows{{json("book-1"), json(0)}, {json("last"), json(1)}}));
 
-    threeChapters();
     ok(deleteChapter(store, "series-1", "book-1", "one"));
-    EXPECT_EQ(query("SELECT slug, position FROM chapters WHERE book_id = 1 ORDER BY position"),
+    EXPECT_EQ(positions(ItemKind::Chapter, "book_id = 1"),
               (SqlRows{{json("two"), json(0)}, {json("three"), json(1)}}));
 
     ok(addSeries(store, "Other"));
     EXPECT_EQ(outline(ok(deleteSeries(store, "series-1"))),
               "New Workspace: Other (other) [Book 1 (book-1) [Chapter 1 (chapter-1)]]");
-    EXPECT_EQ(query("SELECT position FROM series"), (SqlRows{{json(0)}}));
-    EXPECT_EQ(count("chapter_history"), 0) << "snapshots go with their chapters";
+    EXPECT_EQ(positions(ItemKind::Series, "1"), (SqlRows{{json("other"), json(0)}}));
+    EXPECT_EQ(count("chapter_history"), 5) << "snapshots wait in the Trash with their chapters";
+    EXPECT_EQ(count("trash"), 3);
     EXPECT_EQ(outline(ok(deleteSeries(store, "other"))), "New Workspace: ");
+    ok(emptyTrash(store));
+    EXPECT_EQ(count("chapter_history"), 0) << "emptying the Trash takes them";
+    for (const char* table : {"series", "books", "chapters", "trash"})
+        EXPECT_EQ(count(table), 0) << table;
 }
 
 // A failure in the middle of an operation undoes its earlier statements: no series without its

@@ -2,8 +2,10 @@
 #include "store/schema.h"
 #include "store/structure_ops.h"
 #include "store/workspace_file.h"
+#include "store/workspace_identity.h"
 #include "store/workspace_tree_ops.h"
 #include "store_fixture.h"
+#include "support/sqlite_files.h"
 
 #include <filesystem>
 #include <functional>
@@ -68,11 +70,14 @@ TEST_F(WorkspaceFileTest, AFailedCreateOrOpenReturnsToTheCurrentWorkspace)
 {
     const std::string junk(4096, 'x');
     test::writeFile(dir.path("junk.fenn"), junk);
-    // A file at version 0 whose first migration fails: an index holds the first table's name.
+    // A workspace at version 2 whose migration fails: its snapshots already have the column
+    // that version 3 adds.
     const std::string clash = dir.path("clash.fenn");
     ASSERT_TRUE(database.open(clash).has_value());
-    run("CREATE TABLE keep (v TEXT)");
-    run("CREATE INDEX workspace ON keep (v)");
+    ok(storeRunBatch(store, workspaceMigrations()[0].statements));
+    ok(storeRunBatch(store, workspaceMigrations()[1].statements));
+    ok(writeSchemaVersion(store, 2));
+    run("ALTER TABLE chapter_history ADD COLUMN label TEXT");
 
     struct Case
     {
@@ -89,10 +94,10 @@ TEST_F(WorkspaceFileTest, AFailedCreateOrOpenReturnsToTheCurrentWorkspace)
          [&] { return createWorkspace(store, dir.path("no/w.fenn"), "W"); },
          "unable to open database file"},
         {"open a file whose migration fails", [&] { return openWorkspace(store, clash); },
-         "there is already an index named workspace in: CREATE TABLE"},
+         "duplicate column name: label in: ALTER TABLE"},
         {"create on a file whose migration fails",
          [&] { return createWorkspace(store, clash, "W"); },
-         "there is already an index named workspace in: CREATE TABLE"},
+         "duplicate column name: label in: ALTER TABLE"},
     };
 
     for (const bool withWorkspace : {false, true}) {
@@ -115,6 +120,108 @@ TEST_F(WorkspaceFileTest, AFailedCreateOrOpenReturnsToTheCurrentWorkspace)
     }
     EXPECT_EQ(test::readFile(dir.path("junk.fenn")), junk);
     EXPECT_FALSE(std::filesystem::exists(dir.path("no")));
+}
+
+// Only workspaces are opened for writing. Another program's database and a workspace of a newer
+// version are refused before anything is opened, keep every byte and get no companion file; the
+// workspace open before stays open. Empty files are made into workspaces and claimed.
+TEST_F(WorkspaceFileTest, OnlyWorkspacesAreOpenedForWriting)
+{
+    const std::string current = dir.path("current.fenn");
+    ok(createWorkspace(store, current, "Current"));
+    const std::string places = dir.path("places.sqlite");
+    test::makeForeignDatabase(places);
+    const std::string claimed = dir.path("claimed.db");
+    {
+        host::Database other;
+        ASSERT_TRUE(other.open(claimed).has_value());
+        ASSERT_TRUE(other.run("PRAGMA application_id = 305419896", {}).has_value());
+    }
+    const std::string newer = dir.path("newer.fenn");
+    {
+        host::Database otherDatabase;
+        Store other(otherDatabase);
+        ok(createWorkspace(other, newer, "Newer"));
+    }
+    test::setUserVersion(newer, 99);
+
+    struct Case
+    {
+        const char* name;
+        std::string path;
+        std::string refusal;
+        ErrorKind kind;
+        bool readable; // by the read-only open
+    };
+    const Case cases[] = {
+        {"a browser's history", places, notAWorkspaceMessage(places), ErrorKind::NotAWorkspace,
+         false},
+        {"another program's id and no table", claimed, notAWorkspaceMessage(claimed),
+         ErrorKind::NotAWorkspace, false},
+        {"a workspace of version 99", newer, newerVersionMessage(newer), ErrorKind::NewerSchema,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = test::readFile(c.path);
+        const auto opened = openWorkspace(store, c.path);
+        ASSERT_FALSE(opened.has_value());
+        EXPECT_EQ(opened.error().message, c.refusal);
+        EXPECT_EQ(opened.error().kind, c.kind);
+        EXPECT_EQ(opened.error().path, c.path);
+        EXPECT_EQ(createWorkspace(store, c.path, "Mine").error().message, c.refusal);
+        EXPECT_EQ(getWorkspacePath(store), current);
+        EXPECT_EQ(ok(loadWorkspaceTree(store)).name, "Current");
+        host::Database readerDatabase;
+        Store reader(readerDatabase);
+        const auto read = openWorkspaceReadOnly(reader, c.path);
+        EXPECT_EQ(read.has_value(), c.readable);
+        if (!c.readable) {
+            EXPECT_EQ(read.error().message, notAWorkspaceMessage(c.path));
+        }
+        EXPECT_EQ(test::readFile(c.path), before);
+        EXPECT_EQ(test::companionFiles(c.path), std::vector<std::string>{});
+    }
+
+    const std::string zeroBytes = dir.path("zero.fenn");
+    test::writeFile(zeroBytes, "");
+    const std::string noTables = dir.path("no-tables.db");
+    test::setUserVersion(noTables, 0);
+    for (const std::string& empty : {zeroBytes, noTables}) {
+        SCOPED_TRACE(empty);
+        EXPECT_EQ(outline(ok(createWorkspace(store, empty, "Fresh"))),
+                  "Fresh: Series 1 (series-1) [Book 1 (book-1) [Chapter 1 (chapter-1)]]");
+        EXPECT_EQ(query("PRAGMA application_id"), (SqlRows{{json(kWorkspaceApplicationId)}}));
+    }
+}
+
+// The id a workspace gets at its first open for writing stays with it through a rename, a move
+// and a copy, and a file opened only to read is not given one.
+TEST_F(WorkspaceFileTest, AWorkspaceGetsItsIdOnceAndKeepsIt)
+{
+    const std::string older = dir.path("older.fenn");
+    ASSERT_TRUE(database.open(older).has_value());
+    ok(storeRunBatch(store, workspaceMigrations()[0].statements));
+    ok(writeSchemaVersion(store, 1));
+    ASSERT_TRUE(database.close().has_value());
+    ok(openWorkspaceReadOnly(store, older));
+    EXPECT_EQ(ok(workspaceId(store)), std::nullopt);
+    ASSERT_TRUE(database.close().has_value());
+
+    ok(openWorkspace(store, older));
+    const auto id = ok(workspaceId(store));
+    ASSERT_TRUE(id.has_value());
+    EXPECT_EQ(id->size(), 36u);
+    ok(renameWorkspace(store, "Renamed"));
+    ASSERT_TRUE(database.close().has_value());
+    std::filesystem::rename(older, dir.path("moved.fenn"));
+    ok(openWorkspace(store, dir.path("moved.fenn")));
+    EXPECT_EQ(ok(workspaceId(store)), id);
+    ok(copyWorkspaceTo(store, files, files.grant(dir.path("copy.fenn"))));
+    EXPECT_EQ(ok(workspaceId(store)), id);
+
+    ok(createWorkspace(store, dir.path("other.fenn"), "Other"));
+    EXPECT_NE(ok(workspaceId(store)), id);
 }
 
 // A name written by another tool that is not UTF-8 shows with U+FFFD instead of making the

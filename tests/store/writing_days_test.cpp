@@ -135,16 +135,21 @@ TEST(WritingStatisticsTest, TotalsSumChaptersUpTheTreeWithTheirTargets)
                                "series-1",
                                {{"Book 1", "book-1", {{"One", "one"}, {"Two", "two"}}},
                                 {"Book 10", "book-10", {{"One", "one"}}}}}}};
-    const ChapterWordCounts counts{{"series-1/book-1/one", 1200}, {"series-1/book-10/one", 30}};
+    const ChapterWordCounts counts{{"series-1/book-1/one", {1200, 6100, 5000}},
+                                   {"series-1/book-10/one", {30, 170, 140}}};
     const WordTargets targets{{"series-1/book-1", 80000}, {"series-1/book-1/two", 3000}};
 
     const WorkspaceTotals totals = totalWords(tree, counts, targets);
     EXPECT_EQ(totals.words, 1230);
+    EXPECT_EQ(totals.characters, 6270);
+    EXPECT_EQ(totals.charactersWithoutSpaces, 5140);
     ASSERT_EQ(totals.series.size(), 1u);
     const SeriesTotal& series = totals.series[0];
     EXPECT_EQ(series.words, 1230);
     ASSERT_EQ(series.books.size(), 2u);
     EXPECT_EQ(series.books[0].words, 1200);
+    EXPECT_EQ(series.books[0].characters, 6100);
+    EXPECT_EQ(series.books[1].chapters[0].charactersWithoutSpaces, 140);
     EXPECT_EQ(series.books[0].target, 80000);
     EXPECT_EQ(series.books[0].chapters[1].words, 0) << "never counted: nothing yet";
     EXPECT_EQ(series.books[0].chapters[1].target, 3000);

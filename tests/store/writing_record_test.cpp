@@ -3,6 +3,7 @@
 #include "store/chapter_history.h"
 #include "store/metadata.h"
 #include "store/structure_ops.h"
+#include "store/trash.h"
 #include "store/word_targets.h"
 #include "store/writing_record.h"
 #include "store_fixture.h"
@@ -29,7 +30,7 @@ protected:
               QDate on = kMonday, const std::string& chapter = "chapter-1")
     {
         return ok(saveWrittenChapter(store, "series-1", "book-1", chapter, chapterText(words),
-                                     {chapterWords, written, on}));
+                                     {{chapterWords}, written, on}));
     }
     // March's record.
     std::string storedDays()
@@ -44,7 +45,7 @@ protected:
     {
         const ChapterWordCounts counts = ok(loadChapterWordCounts(store));
         const auto found = counts.find(path);
-        return found == counts.end() ? -1 : found->second;
+        return found == counts.end() ? -1 : found->second.words;
     }
 };
 
@@ -69,7 +70,7 @@ TEST_F(WritingRecordTest, TextAndRecordAreWrittenTogetherOrNotAtAll)
     run("CREATE TRIGGER full BEFORE INSERT ON metadata WHEN NEW.key LIKE 'writing-days:%' "
         "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
     const auto failed = saveWrittenChapter(store, "series-1", "book-1", "chapter-1",
-                                           chapterText("after more"), {2, 1, kMonday});
+                                           chapterText("after more"), {{2}, 1, kMonday});
     ASSERT_FALSE(failed);
     EXPECT_NE(failed.error().message.find("disk is full"), std::string::npos)
         << failed.error().message;
@@ -101,6 +102,27 @@ TEST_F(WritingRecordTest, ADamagedRecordIsLoggedKeptAsItWasAndWritingGoesOn)
     EXPECT_NE(lines[1].find("writing-days-damaged:"), std::string::npos) << lines[1];
 }
 
+// A count is kept as its words and characters; what else a count's entry holds is no count, and
+// its chapter is counted again: among such entries those an earlier word rule kept, its words
+// alone.
+TEST_F(WritingRecordTest, CountsKeepWordsAndCharactersAndOthersAreCountedAgain)
+{
+    const ChapterCount kept{812, 4519, 3720};
+    EXPECT_TRUE(save("any", 0, 0));
+    ok(keepChapterWordCounts(store, {{"series-1/book-1/chapter-1", kept}}));
+    EXPECT_EQ(ok(getMetadata(store, "chapter-words:series-1/book-1/chapter-1")), "812 4519 3720");
+    const std::pair<const char*, const char*> others[] = {
+        {"by the earlier rule", "812"},           {"too few", "812 4519"},
+        {"too many", "812 4519 3720 1"},          {"negative", "812 -1 3720"},
+        {"not numbers", "many more than few"},    {"two spaces", "812  4519 3720"},
+        {"a space at the end", "812 4519 3720 "},
+    };
+    for (const auto& [name, value] : others)
+        ok(setMetadata(store, std::string("chapter-words:series-1/") + name, value));
+    EXPECT_EQ(ok(loadChapterWordCounts(store)),
+              (ChapterWordCounts{{"series-1/book-1/chapter-1", kept}}));
+}
+
 // A restore brings back older text without anyone writing: the day keeps its words and the
 // chapter's count, no longer true, goes.
 TEST_F(WritingRecordTest, ARestoredSnapshotIsNoWriting)
@@ -108,7 +130,7 @@ TEST_F(WritingRecordTest, ARestoredSnapshotIsNoWriting)
     save("first draft", 2, 2);
     ok(snapshotChapter(store, "series-1", "book-1", "chapter-1"));
     save("first draft grew longer", 4, 2);
-    const auto snapshots = ok(listChapterHistory(store, "series-1", "book-1", "chapter-1"));
+    const auto snapshots = ok(listChapterSnapshots(store, "series-1", "book-1", "chapter-1"));
     ok(restoreSnapshot(store, "series-1", "book-1", "chapter-1", snapshots.back().id));
     EXPECT_EQ(content(), chapterText("first draft"));
     EXPECT_EQ(storedDays(), R"({"2025-03-03":4})");
@@ -117,30 +139,45 @@ TEST_F(WritingRecordTest, ARestoredSnapshotIsNoWriting)
 
 // An item made later under a deleted one's slug starts without its count or target; items whose
 // slugs merely begin alike keep theirs.
-TEST_F(WritingRecordTest, DeletedItemsTakeTheirCountsAndTargetsWithThem)
+// A delete moves the item to the Trash with its records; only a delete for good drops them, so
+// that an item made later under the same slugs starts without them.
+TEST_F(WritingRecordTest, DeletedItemsKeepTheirRecordsUntilDeletedForGood)
 {
     ok(addBook(store, "series-1", "Book 10"));
     ok(addChapter(store, "series-1", "book-1", "Chapter 2"));
-    ok(keepChapterWordCounts(store, {{"series-1/book-1/chapter-1", 10},
-                                     {"series-1/book-1/chapter-2", 20},
-                                     {"series-1/book-10/chapter-1", 30}}));
+    ok(keepChapterWordCounts(store, {{"series-1/book-1/chapter-1", {10}},
+                                     {"series-1/book-1/chapter-2", {20}},
+                                     {"series-1/book-10/chapter-1", {30}}}));
     ok(setWordTarget(store, "series-1/book-1", 80000));
     ok(setWordTarget(store, "series-1/book-1/chapter-2", 3000));
     ok(setWordTarget(store, "series-1/book-10", 50000));
+    ok(setMetadata(store, "export-metadata:book:series-1/book-1", "{}"));
+    ok(setMetadata(store, "export-metadata:series:series-1", "{}"));
+    const ChapterWordCounts allCounts = ok(loadChapterWordCounts(store));
+    const WordTargets allTargets = ok(loadWordTargets(store));
 
-    ok(deleteChapter(store, "series-1", "book-1", "chapter-2"));
+    const auto chapter =
+        ok(moveToTrash(store, {ItemKind::Chapter, "series-1", "book-1", "chapter-2"}));
+    EXPECT_EQ(ok(loadChapterWordCounts(store)), allCounts) << "in the Trash, not gone";
+    EXPECT_EQ(ok(loadWordTargets(store)), allTargets);
+    ok(deleteFromTrash(store, chapter.trashId.value_or(0)));
     EXPECT_EQ(keptCount("series-1/book-1/chapter-2"), -1);
     EXPECT_EQ(ok(loadWordTargets(store)),
               (WordTargets{{"series-1/book-1", 80000}, {"series-1/book-10", 50000}}));
 
     ok(deleteBook(store, "series-1", "book-1"));
+    EXPECT_EQ(ok(loadChapterWordCounts(store)).size(), 2u);
+    ok(emptyTrash(store));
     EXPECT_EQ(ok(loadChapterWordCounts(store)),
-              (ChapterWordCounts{{"series-1/book-10/chapter-1", 30}}));
+              (ChapterWordCounts{{"series-1/book-10/chapter-1", {30}}}));
     EXPECT_EQ(ok(loadWordTargets(store)), (WordTargets{{"series-1/book-10", 50000}}));
+    EXPECT_EQ(ok(getMetadata(store, "export-metadata:book:series-1/book-1")), std::nullopt);
 
     ok(deleteSeries(store, "series-1"));
+    ok(emptyTrash(store));
     EXPECT_TRUE(ok(loadChapterWordCounts(store)).empty());
     EXPECT_TRUE(ok(loadWordTargets(store)).empty());
+    EXPECT_EQ(ok(getMetadata(store, "export-metadata:series:series-1")), std::nullopt);
 }
 
 TEST_F(WritingRecordTest, TargetsAndGoalsTravelInTheWorkspace)

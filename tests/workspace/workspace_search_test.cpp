@@ -70,10 +70,10 @@ protected:
     {
         return store::loadChapter(store, series, book, chapter).value().content;
     }
-    std::vector<store::HistoryEntry> history(const std::string& series, const std::string& book,
-                                             const std::string& chapter)
+    std::vector<store::SnapshotRecord> history(const std::string& series, const std::string& book,
+                                               const std::string& chapter)
     {
-        return store::listChapterHistory(store, series, book, chapter).value();
+        return store::listChapterSnapshots(store, series, book, chapter).value();
     }
 
     // Each chapter with matches as "key: count".

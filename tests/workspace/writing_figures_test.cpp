@@ -1,6 +1,7 @@
 // The writing statistics of a stored workspace, as the Statistics view and `fenn stats` get them.
 
 #include "store/chapter_content.h"
+#include "store/metadata.h"
 #include "store/structure_ops.h"
 #include "store/word_targets.h"
 #include "store/workspace_file.h"
@@ -55,9 +56,10 @@ protected:
         ASSERT_TRUE(added.has_value());
         tree = *added;
         ASSERT_TRUE(store::saveWrittenChapter(store, "series-1", "book-1", "chapter-1",
-                                              paragraph("one two"), {2, 2, kYesterday}));
+                                              paragraph("one two"), {{2, 7, 6}, 2, kYesterday}));
         ASSERT_TRUE(store::saveWrittenChapter(store, "series-1", "book-1", "chapter-1",
-                                              paragraph("one two three"), {3, 1, kToday}));
+                                              paragraph("one two three"),
+                                              {{3, 13, 11}, 1, kToday}));
         ASSERT_TRUE(store::saveChapterContent(store, "series-1", "book-1", "chapter-2",
                                               paragraph("four five")));
         ASSERT_TRUE(
@@ -89,6 +91,8 @@ TEST_F(WritingFiguresTest, TheStoredRecordWithEveryChapterCountedAndNothingWritt
     ASSERT_TRUE(figures.has_value()) << figures.error().message;
 
     EXPECT_EQ(figures->totals.words, 9);
+    EXPECT_EQ(figures->totals.characters, 42) << "13 + 9 + 20";
+    EXPECT_EQ(figures->totals.charactersWithoutSpaces, 36);
     EXPECT_EQ(bookLines(figures->totals),
               (std::vector<std::string>{
                   "Book 1 5/10: Chapter 1 3/5 Chapter 2 2/0 Chapter 3 0/0",
@@ -107,13 +111,27 @@ TEST_F(WritingFiguresTest, CountingOneBookCountsOnlyItsChaptersWithoutACount)
 {
     const auto counted = countUncounted(store, tree, keptCounts(), "series-1/book-2");
     ASSERT_TRUE(counted.has_value()) << counted.error().message;
-    EXPECT_EQ(*counted, (store::ChapterWordCounts{{"series-1/book-2/chapter-1", 4}}));
+    EXPECT_EQ(*counted, (store::ChapterWordCounts{{"series-1/book-2/chapter-1", {4, 20, 17}}}));
 
     const auto all = countUncounted(store, tree, keptCounts());
     ASSERT_TRUE(all.has_value()) << all.error().message;
-    EXPECT_EQ(*all, (store::ChapterWordCounts{{"series-1/book-1/chapter-2", 2},
-                                              {"series-1/book-1/chapter-3", 0},
-                                              {"series-1/book-2/chapter-1", 4}}));
+    EXPECT_EQ(*all, (store::ChapterWordCounts{{"series-1/book-1/chapter-2", {2, 9, 8}},
+                                              {"series-1/book-1/chapter-3", {}},
+                                              {"series-1/book-2/chapter-1", {4, 20, 17}}}));
+}
+
+// Counts kept by the earlier word rule (the words alone, Greek among them counted as none) are
+// counted again from the text, and the days keep what they recorded.
+TEST_F(WritingFiguresTest, CountsOfTheEarlierRuleAreCountedAgain)
+{
+    ASSERT_TRUE(store::saveWrittenChapter(store, "series-1", "book-2", "chapter-1",
+                                          paragraph("Αθήνα is big"), {{3, 12, 10}, 3, kToday}));
+    ASSERT_TRUE(store::setMetadata(store, "chapter-words:series-1/book-2/chapter-1", "2"));
+    const auto figures = readWritingFigures(store, tree, kToday);
+    ASSERT_TRUE(figures.has_value()) << figures.error().message;
+    EXPECT_EQ(bookLines(figures->totals)[1], "Book 2 3/0: Chapter 1 3/0");
+    EXPECT_EQ(figures->totals.series[0].books[1].characters, 12);
+    EXPECT_EQ(figures->todayWords, 4);
 }
 
 TEST_F(WritingFiguresTest, AChapterOfTheTreeNoLongerStoredFailsTheReading)

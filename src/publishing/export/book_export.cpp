@@ -1,5 +1,6 @@
 #include "publishing/export/book_export.h"
 
+#include "document/chapter_reader.h"
 #include "publishing/export/docx_writer.h"
 #include "publishing/export/epub_writer.h"
 #include "publishing/export/pdf_writer.h"
@@ -10,6 +11,7 @@
 #include "store/workspace_tree_ops.h"
 
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace fenn::publishing {
@@ -79,7 +81,7 @@ Result<ExportProduct> exportBookAsPdf(store::Store& store, const std::string& se
                       });
 }
 
-Result<ExportProduct> exportWorkspaceArchive(store::Store& store)
+Result<ArchiveOutcome> exportWorkspaceArchive(store::Store& store)
 {
     const auto tree = store::loadWorkspaceTree(store);
     if (!tree)
@@ -87,28 +89,41 @@ Result<ExportProduct> exportWorkspaceArchive(store::Store& store)
     return exportWorkspaceArchive(store, *tree);
 }
 
-Result<ExportProduct> exportWorkspaceArchive(store::Store& store, const store::WorkspaceTree& tree,
-                                             host::JobProgress* progress)
+Result<ArchiveOutcome> exportWorkspaceArchive(store::Store& store, const store::WorkspaceTree& tree,
+                                              host::JobProgress* progress)
 {
     // Each chapter is read, parsed and let go in turn; only its plain text is kept for the
     // archive, which takes it over.
     using Slugs = std::tuple<std::string, std::string, std::string>;
     std::map<Slugs, std::string> texts;
+    std::set<Slugs> leftOutSlugs;
+    ArchiveOutcome outcome;
+    const auto leaveOut = [&](const store::WorkspaceChapterRecord& record,
+                              const std::string& reason) -> VoidResult {
+        leftOutSlugs.insert({record.seriesSlug, record.bookSlug, record.chapterSlug});
+        outcome.leftOut.push_back({record.seriesName, record.bookName, record.chapterName, reason});
+        return {};
+    };
     auto read = store::forEachChapter(
         store, {}, {},
         [&](store::WorkspaceChapterRecord& record) -> VoidResult {
-            auto content =
-                readChapterForExport(record.content, record.chapterName, record.bookName);
+            auto content = document::readChapterNodes(record.content);
             if (!content)
-                return fail(content.error());
+                return leaveOut(record, content.error().message);
             texts.emplace(Slugs{std::move(record.seriesSlug), std::move(record.bookSlug),
                                 std::move(record.chapterSlug)},
                           chapterPlainText(*content));
             return {};
         },
-        progress);
+        leaveOut, progress);
     if (!read)
         return fail(read.error());
+    store::WorkspaceTree archived = tree;
+    for (store::SeriesNode& series : archived.series)
+        for (store::BookNode& book : series.books)
+            std::erase_if(book.chapters, [&](const store::ChapterRef& chapter) {
+                return leftOutSlugs.contains({series.slug, book.slug, chapter.slug});
+            });
     const auto textOf = [&](std::string_view series, std::string_view book,
                             std::string_view chapter) -> std::optional<std::string> {
         const auto found =
@@ -117,8 +132,12 @@ Result<ExportProduct> exportWorkspaceArchive(store::Store& store, const store::W
             return std::nullopt;
         return std::move(found->second);
     };
-    return product(buildWorkspaceArchive(tree, textOf, std::chrono::system_clock::now()), tree.name,
-                   ".zip");
+    auto built = product(buildWorkspaceArchive(archived, textOf, std::chrono::system_clock::now()),
+                         tree.name, ".zip");
+    if (!built)
+        return fail(std::move(built.error()));
+    outcome.product = std::move(*built);
+    return outcome;
 }
 
 std::string bookDisplayName(const store::WorkspaceTree& tree, const std::string& seriesSlug,

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fenn::publishing {
 
@@ -44,12 +45,31 @@ exportBookAsEpub(store::Store& store, const std::string& seriesSlug, const std::
 exportBookAsPdf(store::Store& store, const std::string& seriesSlug, const std::string& bookSlug,
                 const ExportMetadata& metadata, const std::string& bookName,
                 host::JobProgress* progress = nullptr);
+
+// A chapter a whole-workspace product was made without: its stored text cannot be read.
+struct LeftOutChapter
+{
+    std::string seriesName;
+    std::string bookName;
+    std::string chapterName;
+    std::string reason;
+    bool operator==(const LeftOutChapter&) const = default;
+};
+
+struct ArchiveOutcome
+{
+    ExportProduct product;
+    std::vector<LeftOutChapter> leftOut;
+};
+
 // The whole workspace as a ZIP of plain-text chapters with a manifest, named after the workspace.
-[[nodiscard]] Result<ExportProduct> exportWorkspaceArchive(store::Store& store);
+// A chapter whose text cannot be read, or whose row the file cannot give, does not stop it: it is
+// left out of the archive (its text file and its manifest entry) and named in the outcome.
+[[nodiscard]] Result<ArchiveOutcome> exportWorkspaceArchive(store::Store& store);
 // The same with the workspace's tree as just loaded by the caller.
-[[nodiscard]] Result<ExportProduct> exportWorkspaceArchive(store::Store& store,
-                                                           const store::WorkspaceTree& tree,
-                                                           host::JobProgress* progress = nullptr);
+[[nodiscard]] Result<ArchiveOutcome> exportWorkspaceArchive(store::Store& store,
+                                                            const store::WorkspaceTree& tree,
+                                                            host::JobProgress* progress = nullptr);
 
 // The display name of a book in the tree, or "book" when its series or book is not there.
 std::string bookDisplayName(const store::WorkspaceTree& tree, const std::string& seriesSlug,

@@ -84,6 +84,26 @@ const std::string kCentredParagraphStart =
 const std::string kIndentedParagraphStart =
     concat({"<w:p><w:pPr>", kSpacing, R"(<w:ind w:firstLine="720"/><w:jc w:val="left"/></w:pPr>)"});
 const std::string kHeadingParagraphStart = concat({"<w:p><w:pPr>", kSpacing, "</w:pPr>"});
+// A chapter's name: styled "Heading 1" (outline level 1), so that word processors' navigation,
+// their tables of contents and converters see the chapters, and set as the name always was by
+// its own formatting, which the style does not change.
+const std::string kChapterNameParagraphStart =
+    concat({"<w:p><w:pPr>", R"(<w:pStyle w:val="Heading1"/>)", kSpacing,
+            R"(<w:jc w:val="center"/></w:pPr>)"});
+
+// The same for paragraphs that read right to left: `w:bidi` (before the spacing, as the schema
+// orders them) lays the paragraph out from the right, its first-line indent at its start, and
+// without `w:jc` it is aligned to its start, the right, in Word and LibreOffice alike (they read
+// "left" and "right" of a right-to-left paragraph differently).
+constexpr std::string_view kBidi = "<w:bidi/>";
+const std::string kRtlCentredParagraphStart =
+    concat({"<w:p><w:pPr>", kBidi, kSpacing, R"(<w:jc w:val="center"/></w:pPr>)"});
+const std::string kRtlIndentedParagraphStart =
+    concat({"<w:p><w:pPr>", kBidi, kSpacing, R"(<w:ind w:firstLine="720"/></w:pPr>)"});
+const std::string kRtlHeadingParagraphStart = concat({"<w:p><w:pPr>", kBidi, kSpacing, "</w:pPr>"});
+const std::string kRtlChapterNameParagraphStart =
+    concat({"<w:p><w:pPr>", R"(<w:pStyle w:val="Heading1"/>)", kBidi, kSpacing,
+            R"(<w:jc w:val="center"/></w:pPr>)"});
 const std::string kSingleSpacedParagraphStart =
     concat({"<w:p><w:pPr>", kSingleSpacing, "</w:pPr>"});
 
@@ -136,10 +156,13 @@ void appendBlock(std::string& xml, const ChapterBlock& block, const RunStarts& r
         xml += kParagraphEnd;
         return;
     }
+    const bool rtl = readsRightToLeft(block);
     if (block.kind == ChapterBlockKind::Heading)
-        xml += kHeadingParagraphStart;
+        xml += rtl ? kRtlHeadingParagraphStart : kHeadingParagraphStart;
+    else if (block.centred)
+        xml += rtl ? kRtlCentredParagraphStart : kCentredParagraphStart;
     else
-        xml += block.centred ? kCentredParagraphStart : kIndentedParagraphStart;
+        xml += rtl ? kRtlIndentedParagraphStart : kIndentedParagraphStart;
     forEachChapterRun(block, [&](const ChapterRun& run) {
         if (run.lineBreak)
             xml += runs.lineBreak;
@@ -226,7 +249,8 @@ std::string manuscriptDocumentXml(std::string_view bookName, const ExportMetadat
     appendRun(xml, runs.plain, metadata.author ? std::string_view(*metadata.author) : "Unknown");
     xml += kParagraphEnd;
     for (const BookChapter& chapter : chapters) {
-        xml += kCentredParagraphStart;
+        xml += readsRightToLeft(chapter.name) ? kRtlChapterNameParagraphStart
+                                              : kChapterNameParagraphStart;
         xml += kPageBreakRun;
         appendRun(xml, runs.bold, chapter.name);
         xml += kParagraphEnd;

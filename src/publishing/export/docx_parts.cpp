@@ -142,12 +142,14 @@ constexpr std::string_view kWordNamespaces =
 struct Style
 {
     std::string_view id;
+    bool isDefault; // the style of paragraphs (or runs) that name none
     bool character;
     std::string_view name;
     std::string_view basedOn;
     std::string_view next;
     std::string_view link;
-    bool hiddenHelper; // uiPriority 99, semiHidden (when `semiHidden`), unhideWhenUsed; no qFormat
+    bool hiddenHelper; // uiPriority 99 (1 for a default), semiHidden (when `semiHidden`),
+                       // unhideWhenUsed; no qFormat
     bool semiHidden;
     std::string_view paragraphProperties;
     std::string_view runProperties;
@@ -156,37 +158,43 @@ struct Style
 constexpr std::string_view kNoteSpacing =
     R"(<w:spacing w:after="0" w:line="240" w:lineRule="auto"/>)";
 
-constexpr std::array<Style, 16> kStyles{{
-    {"Title", false, "Title", "Normal", "Normal", "", false, false, "",
+// "Normal" and "Default Paragraph Font" are the styles every other one is based on, defined as
+// readers of the format expect them to be (python-docx, for one, needs "Normal"); both empty, so
+// the look is the documents' own formatting. "Heading 1" is the chapters' names: outline level 1
+// and no look of its own, the names' runs and paragraphs carrying theirs.
+constexpr std::array<Style, 18> kStyles{{
+    {"Normal", true, false, "Normal", "", "", "", false, false, "", ""},
+    {"DefaultParagraphFont", true, true, "Default Paragraph Font", "", "", "", true, true, "", ""},
+    {"Title", false, false, "Title", "Normal", "Normal", "", false, false, "",
      R"(<w:sz w:val="56"/><w:szCs w:val="56"/>)"},
-    {"Heading1", false, "Heading 1", "Normal", "Normal", "", false, false, "",
-     R"(<w:color w:val="2E74B5"/><w:sz w:val="32"/><w:szCs w:val="32"/>)"},
-    {"Heading2", false, "Heading 2", "Normal", "Normal", "", false, false, "",
+    {"Heading1", false, false, "Heading 1", "Normal", "Normal", "", false, false,
+     R"(<w:outlineLvl w:val="0"/>)", ""},
+    {"Heading2", false, false, "Heading 2", "Normal", "Normal", "", false, false, "",
      R"(<w:color w:val="2E74B5"/><w:sz w:val="26"/><w:szCs w:val="26"/>)"},
-    {"Heading3", false, "Heading 3", "Normal", "Normal", "", false, false, "",
+    {"Heading3", false, false, "Heading 3", "Normal", "Normal", "", false, false, "",
      R"(<w:color w:val="1F4D78"/><w:sz w:val="24"/><w:szCs w:val="24"/>)"},
-    {"Heading4", false, "Heading 4", "Normal", "Normal", "", false, false, "",
+    {"Heading4", false, false, "Heading 4", "Normal", "Normal", "", false, false, "",
      R"(<w:i/><w:iCs/><w:color w:val="2E74B5"/>)"},
-    {"Heading5", false, "Heading 5", "Normal", "Normal", "", false, false, "",
+    {"Heading5", false, false, "Heading 5", "Normal", "Normal", "", false, false, "",
      R"(<w:color w:val="2E74B5"/>)"},
-    {"Heading6", false, "Heading 6", "Normal", "Normal", "", false, false, "",
+    {"Heading6", false, false, "Heading 6", "Normal", "Normal", "", false, false, "",
      R"(<w:color w:val="1F4D78"/>)"},
-    {"Strong", false, "Strong", "Normal", "Normal", "", false, false, "", "<w:b/><w:bCs/>"},
-    {"ListParagraph", false, "List Paragraph", "Normal", "", "", false, false, "", ""},
-    {"Hyperlink", true, "Hyperlink", "DefaultParagraphFont", "", "", true, false, "",
+    {"Strong", false, false, "Strong", "Normal", "Normal", "", false, false, "", "<w:b/><w:bCs/>"},
+    {"ListParagraph", false, false, "List Paragraph", "Normal", "", "", false, false, "", ""},
+    {"Hyperlink", false, true, "Hyperlink", "DefaultParagraphFont", "", "", true, false, "",
      R"(<w:color w:val="0563C1"/><w:u w:val="single"/>)"},
-    {"FootnoteReference", true, "footnote reference", "DefaultParagraphFont", "", "", true, true,
-     "", R"(<w:vertAlign w:val="superscript"/>)"},
-    {"FootnoteText", false, "footnote text", "Normal", "", "FootnoteTextChar", true, true,
+    {"FootnoteReference", false, true, "footnote reference", "DefaultParagraphFont", "", "", true,
+     true, "", R"(<w:vertAlign w:val="superscript"/>)"},
+    {"FootnoteText", false, false, "footnote text", "Normal", "", "FootnoteTextChar", true, true,
      kNoteSpacing, R"(<w:sz w:val="20"/><w:szCs w:val="20"/>)"},
-    {"FootnoteTextChar", true, "Footnote Text Char", "DefaultParagraphFont", "", "FootnoteText",
+    {"FootnoteTextChar", false, true, "Footnote Text Char", "DefaultParagraphFont", "",
+     "FootnoteText", true, true, "", R"(<w:sz w:val="20"/><w:szCs w:val="20"/>)"},
+    {"EndnoteReference", false, true, "endnote reference", "DefaultParagraphFont", "", "", true,
+     true, "", R"(<w:vertAlign w:val="superscript"/>)"},
+    {"EndnoteText", false, false, "endnote text", "Normal", "", "EndnoteTextChar", true, true,
+     kNoteSpacing, R"(<w:sz w:val="20"/><w:szCs w:val="20"/>)"},
+    {"EndnoteTextChar", false, true, "Endnote Text Char", "DefaultParagraphFont", "", "EndnoteText",
      true, true, "", R"(<w:sz w:val="20"/><w:szCs w:val="20"/>)"},
-    {"EndnoteReference", true, "endnote reference", "DefaultParagraphFont", "", "", true, true, "",
-     R"(<w:vertAlign w:val="superscript"/>)"},
-    {"EndnoteText", false, "endnote text", "Normal", "", "EndnoteTextChar", true, true,
-     kNoteSpacing, R"(<w:sz w:val="20"/><w:szCs w:val="20"/>)"},
-    {"EndnoteTextChar", true, "Endnote Text Char", "DefaultParagraphFont", "", "EndnoteText", true,
-     true, "", R"(<w:sz w:val="20"/><w:szCs w:val="20"/>)"},
 }};
 
 void appendValueElement(std::string& xml, std::string_view element, std::string_view value)
@@ -197,14 +205,15 @@ void appendValueElement(std::string& xml, std::string_view element, std::string_
 
 void appendStyle(std::string& xml, const Style& style)
 {
-    xml += fmt::format(R"(<w:style w:type="{}" w:styleId="{}">)",
-                       style.character ? "character" : "paragraph", style.id);
+    xml += fmt::format(R"(<w:style w:type="{}"{} w:styleId="{}">)",
+                       style.character ? "character" : "paragraph",
+                       style.isDefault ? R"( w:default="1")" : "", style.id);
     appendValueElement(xml, "w:name", style.name);
     appendValueElement(xml, "w:basedOn", style.basedOn);
     appendValueElement(xml, "w:next", style.next);
     appendValueElement(xml, "w:link", style.link);
     if (style.hiddenHelper) {
-        xml += R"(<w:uiPriority w:val="99"/>)";
+        xml += fmt::format(R"(<w:uiPriority w:val="{}"/>)", style.isDefault ? 1 : 99);
         if (style.semiHidden)
             xml += "<w:semiHidden/>";
         xml += "<w:unhideWhenUsed/>";

@@ -144,18 +144,20 @@ void appendContentDocument(std::string& xhtml, const BookChapter& chapter)
     xhtml += "  <link rel=\"stylesheet\" type=\"text/css\" href=\"../styles/style.css\" />\n"
              "</head>\n"
              "<body>\n";
-    appendWrapped(xhtml, "  <h1>", chapter.name, "</h1>\n");
+    appendWrapped(xhtml, readsRightToLeft(chapter.name) ? "  <h1 dir=\"rtl\">" : "  <h1>",
+                  chapter.name, "</h1>\n");
     forEachChapterBlock(chapter.content, [&](const ChapterBlock& block) {
         const bool paragraph = block.kind == ChapterBlockKind::Paragraph;
         const std::string_view tag = paragraph ? "p" : block.headingTag;
         const std::size_t lineStart = xhtml.size();
-        if (paragraph && block.centred) {
-            xhtml += "  <p class=\"scene-break\">";
-        } else {
-            xhtml += "  <";
-            xhtml += tag;
-            xhtml += '>';
-        }
+        xhtml += "  <";
+        xhtml += tag;
+        if (paragraph && block.centred)
+            xhtml += " class=\"scene-break\"";
+        // Left to right is the reading system's own direction.
+        if (readsRightToLeft(block))
+            xhtml += " dir=\"rtl\"";
+        xhtml += '>';
         const std::size_t contentStart = xhtml.size();
         appendInlineContent(xhtml, block);
         if (xhtml.size() == contentStart) {

@@ -1,9 +1,8 @@
 #include "publishing/export/manuscript_format.h"
 
-#include "host/utf8.h"
+#include "document/chapter_words.h"
 #include "publishing/formats/scene_break.h"
 
-#include <QChar>
 #include <QString>
 #include <fmt/format.h>
 
@@ -27,35 +26,6 @@ std::vector<std::string> linesOf(std::string_view text)
         lines.pop_back();
     return lines;
 }
-
-// Counts the words of a block's text as it arrives run by run: a word may go on across runs
-// ("bo" + bold "ld"), and ends at white space, a line break or the block's end.
-class WordCounter
-{
-public:
-    void add(std::string_view text)
-    {
-        for (std::size_t at = 0; at < text.size();) {
-            const auto decoded = host::decodeUtf8At(text, at);
-            const char32_t c = decoded ? decoded->first : U'\uFFFD';
-            at += decoded ? decoded->second : 1;
-            if (QChar::isSpace(c))
-                endWord();
-            else if (QChar::isLetterOrNumber(c))
-                m_counts = true;
-        }
-    }
-    void endWord()
-    {
-        m_words += m_counts ? 1 : 0;
-        m_counts = false;
-    }
-    std::int64_t words() const { return m_words; }
-
-private:
-    std::int64_t m_words = 0;
-    bool m_counts = false; // the word going on holds a letter or a digit
-};
 
 } // namespace
 
@@ -85,18 +55,10 @@ std::string_view fontFamily(ManuscriptFont font)
 
 std::int64_t manuscriptWordCount(const std::vector<BookChapter>& chapters)
 {
-    WordCounter counter;
+    std::int64_t words = 0;
     for (const BookChapter& chapter : chapters)
-        forEachChapterBlock(chapter.content, [&](const ChapterBlock& block) {
-            forEachChapterRun(block, [&](const ChapterRun& run) {
-                if (run.lineBreak)
-                    counter.endWord();
-                else
-                    counter.add(run.text);
-            });
-            counter.endWord();
-        });
-    return counter.words();
+        words += document::countChapterWords(chapter.content);
+    return words;
 }
 
 std::string approximateWordCount(std::int64_t words)

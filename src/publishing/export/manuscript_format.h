@@ -39,8 +39,8 @@ ManuscriptFormat manuscriptFormat(const ExportMetadata& metadata);
 // The font's family name as word processors and the font database know it.
 std::string_view fontFamily(ManuscriptFont font);
 
-// The words of the chapters' text: runs of characters between white space (line breaks
-// included) that hold a letter or a digit; chapter names and marks such as "* * *" count none.
+// The words of the chapters' text by the one rule the editor counts by
+// (document::countChapterWords); chapter names and marks such as "* * *" count none.
 std::int64_t manuscriptWordCount(const std::vector<BookChapter>& chapters);
 
 // "about 85,000 words": rounded to the nearest 100 below 10,000 words and to the nearest 1,000

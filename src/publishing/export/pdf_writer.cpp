@@ -34,8 +34,9 @@ struct Paragraph
 {
     QString text;
     QList<QTextLayout::FormatRange> formats;
-    Qt::Alignment alignment = Qt::AlignLeft;
+    Qt::Alignment alignment = Qt::AlignLeft; // left: to the start, the right when right to left
     bool indented = false;
+    bool rightToLeft = false;
 
     void add(std::string_view runText, bool bold, bool italic)
     {
@@ -55,10 +56,23 @@ struct Paragraph
     }
 };
 
+// Whether text holds letters that Qt lays out wrongly unshaped: Arabic's are measured in their
+// isolated forms, so its lines break short and its words stand apart. From Hebrew up through
+// the scripts of India and South-East Asia, the Hebrew and Arabic presentation forms, and every
+// character beyond the first plane (emoji sequences among them).
+bool needsShaping(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x0590 && u <= 0x1CFF) || (u >= 0xFB1D && u <= 0xFEFC) || c.isSurrogate();
+    });
+}
+
 Paragraph boldCentred(std::string_view text)
 {
     Paragraph paragraph;
     paragraph.alignment = Qt::AlignHCenter;
+    paragraph.rightToLeft = readsRightToLeft(text);
     paragraph.add(text, true, false);
     return paragraph;
 }
@@ -67,6 +81,7 @@ Paragraph plain(std::string_view text, Qt::Alignment alignment)
 {
     Paragraph paragraph;
     paragraph.alignment = alignment;
+    paragraph.rightToLeft = readsRightToLeft(text);
     paragraph.add(text, false, false);
     return paragraph;
 }
@@ -79,6 +94,7 @@ Paragraph chapterParagraph(const ChapterBlock& block, const ManuscriptFormat& fo
     const bool heading = block.kind == ChapterBlockKind::Heading;
     paragraph.alignment = !heading && block.centred ? Qt::AlignHCenter : Qt::AlignLeft;
     paragraph.indented = !heading && !block.centred;
+    paragraph.rightToLeft = readsRightToLeft(block);
     forEachChapterRun(block, [&](const ChapterRun& run) {
         if (run.lineBreak)
             paragraph.text += QChar::LineSeparator;
@@ -127,9 +143,10 @@ public:
     {
         m_font.setPointSizeF(kFontPoints);
         m_font.setHintingPreference(QFont::PreferNoHinting);
+        m_shapedFont = m_font;
         // Latin text is set glyph by glyph without ligatures or kerning, as a manuscript is
-        // typed; scripts that need shaping are still shaped. Shaping every line cost a third of
-        // the export of a long book.
+        // typed; scripts that need shaping are still shaped (needsShaping). Shaping every line
+        // cost a third of the export of a long book.
         m_font.setStyleStrategy(QFont::PreferNoShaping);
         m_single = QFontMetricsF(m_font, &writer).lineSpacing();
         if (m_painter)
@@ -185,17 +202,25 @@ public:
             m_y += pitch;
             return;
         }
-        QTextLayout layout(paragraph.text, m_font, &m_writer);
-        QTextOption option(paragraph.alignment);
+        QTextLayout layout(paragraph.text, needsShaping(paragraph.text) ? m_shapedFont : m_font,
+                           &m_writer);
+        // A layout aligns to the left edge whatever the direction: a paragraph that reads right
+        // to left starts at the right.
+        QTextOption option(paragraph.rightToLeft && paragraph.alignment == Qt::AlignLeft
+                               ? Qt::AlignRight
+                               : paragraph.alignment);
+        option.setTextDirection(paragraph.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);
         layout.setFormats(paragraph.formats);
         const qreal indent = paragraph.indented ? m_indent : 0;
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            // The first line is indented at its start: from the right when it reads right to
+            // left.
             const bool first = line.lineNumber() == 0;
             line.setLineWidth(m_width - (first ? indent : 0));
-            line.setPosition(QPointF(first ? indent : 0, 0));
+            line.setPosition(QPointF(first && !paragraph.rightToLeft ? indent : 0, 0));
         }
         layout.endLayout();
         for (int i = 0; i < layout.lineCount(); ++i) {
@@ -228,6 +253,7 @@ private:
     qreal m_bottom;
     qreal m_indent; // of an ordinary paragraph's first line: half an inch
     QFont m_font;
+    QFont m_shapedFont;
     qreal m_single = 0;
     qreal m_y = 0;
     int m_pages = 0; // laid out here

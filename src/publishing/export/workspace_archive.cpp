@@ -23,7 +23,9 @@ Json namedNode(const std::string& name, const std::string& slug)
 std::string chapterPlainText(const document::ChapterNodes& content)
 {
     // Every string "text" in document order, where a node with text is not looked into further,
-    // and each paragraph or heading with "children" after the first line begins a new one.
+    // and each paragraph or heading with "children" after the first line begins a new one. A
+    // line break is the line feed a block's plain text has there: words on either side of it
+    // stay apart.
     std::string out;
     bool lineStarted = false;
     const auto& nodes = content.nodes;
@@ -32,6 +34,12 @@ std::string chapterPlainText(const document::ChapterNodes& content)
         if ((node.flags & document::kNodeHasText) != 0) {
             lineStarted = true;
             out += content.textOf(node);
+            i = node.end;
+            continue;
+        }
+        if (node.type == document::NodeType::LineBreak) {
+            lineStarted = true;
+            out += '\n';
             i = node.end;
             continue;
         }

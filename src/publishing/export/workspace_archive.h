@@ -19,7 +19,8 @@ using ChapterTextLookup = std::function<std::optional<std::string>(
     std::string_view seriesSlug, std::string_view bookSlug, std::string_view chapterSlug)>;
 
 // A chapter's plain text: every string "text" of the tree in document order, each paragraph and
-// heading starting a new line, lines joined by line feeds with none after the last. Content
+// heading starting a new line and each line break a line feed inside it, lines joined by line
+// feeds with none after the last. Content
 // that is not an object or has no "root" gives the empty text.
 std::string chapterPlainText(const document::ChapterNodes& content);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/chapter_document.h"
 #include "document/chapter_nodes.h"
 
 #include <string_view>
@@ -19,6 +20,8 @@ struct ChapterBlock
     std::string_view headingTag; // "h1" to "h6" from "tag", otherwise "h2"
     const document::ChapterNodes* content = nullptr;
     std::uint32_t node = 0; // the block's index in `content`
+    // The block's "direction", or its root's when it has none; Auto when neither states one.
+    document::Direction direction = document::Direction::Auto;
 };
 
 struct ChapterRun
@@ -28,6 +31,12 @@ struct ChapterRun
     bool bold = false;
     bool italic = false;
 };
+
+// Whether a block reads right to left: as it or its chapter states, else as its text's first
+// strong character says (document::TextDirectionFinder), as the editor lays it out.
+bool readsRightToLeft(const ChapterBlock& block);
+// Whether text that states no direction (a chapter's name) reads right to left.
+bool readsRightToLeft(std::string_view text);
 
 // Calls `onBlock(const ChapterBlock&)` for each paragraph and heading of the root, in order.
 // Content that is not an object, lacks "root" or the root's "children" list has no blocks.

@@ -1,6 +1,8 @@
 #include "publishing/formats/export_metadata.h"
 
 #include "host/json_text.h"
+#include "store/item_path.h"
+#include "store/item_records.h"
 
 #include <fmt/format.h>
 
@@ -38,12 +40,15 @@ void setExportMetadataField(ExportMetadata& metadata, std::string_view name, std
 
 std::string seriesExportMetadataKey(std::string_view seriesSlug)
 {
-    return fmt::format("{}:series:{}", kWorkspaceExportMetadataKey, seriesSlug);
+    // Under the store's prefix of item records: the store moves it with a series or book restored
+    // elsewhere and drops it with one deleted for good.
+    return store::kSeriesExportMetadataPrefix + std::string(seriesSlug);
 }
 
 std::string bookExportMetadataKey(std::string_view seriesSlug, std::string_view bookSlug)
 {
-    return fmt::format("{}:book:{}/{}", kWorkspaceExportMetadataKey, seriesSlug, bookSlug);
+    return store::kBookExportMetadataPrefix +
+           store::bookPath(std::string(seriesSlug), std::string(bookSlug));
 }
 
 ExportMetadata defaultExportMetadata()

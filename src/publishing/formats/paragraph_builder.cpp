@@ -18,7 +18,6 @@ using document::TextLeaf;
 Block sceneBreakBlock()
 {
     Block block;
-    block.direction = document::Direction::Ltr;
     block.alignment = document::Alignment::Center;
     block.children = {TextLeaf{"* * *", 0, 0, document::TextMode::Normal, {}}};
     return block;
@@ -27,12 +26,12 @@ Block sceneBreakBlock()
 } // namespace
 
 void ParagraphBuilder::open(document::BlockKind kind, std::string_view tag,
-                            document::Alignment alignment)
+                            document::Alignment alignment, document::Direction direction)
 {
     if (m_open)
         return;
     m_current = Block{};
-    m_current.direction = document::Direction::Ltr;
+    m_current.direction = direction;
     m_current.kind = kind;
     m_current.tag = std::string(tag);
     m_current.alignment = alignment;

@@ -11,13 +11,16 @@ namespace fenn::publishing {
 // the chapter format: runs of text of one format merge into one leaf; line breaks at either end
 // of a block are dropped; a block without visible text is dropped; a paragraph holding only a
 // scene-break mark becomes the scene break; an ordinary paragraph (no alignment) starts with a
-// tab, as imported paragraphs always have. Texts must be valid UTF-8.
+// tab, as imported paragraphs always have. A block keeps the direction its source states, and
+// without one takes its direction from its text when shown, as typed text does. Texts must be
+// valid UTF-8.
 class ParagraphBuilder
 {
 public:
     // Starts the block that text goes into next; nothing when one is open already.
     void open(document::BlockKind kind = document::BlockKind::Paragraph, std::string_view tag = {},
-              document::Alignment alignment = document::Alignment::None);
+              document::Alignment alignment = document::Alignment::None,
+              document::Direction direction = document::Direction::Auto);
     bool isOpen() const { return m_open; }
     // Whether the open block's last leaf is text: where a space or a cell's tab may follow.
     bool endsWithText() const;

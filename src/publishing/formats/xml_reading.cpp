@@ -2,6 +2,7 @@
 
 #include "host/hex_digit.h"
 #include "host/utf8.h"
+#include "html_reading.h"
 #include "xml_decoding.h"
 
 #include <algorithm>
@@ -24,13 +25,29 @@ bool isTrimmedSpace(char32_t c)
 
 } // namespace
 
+namespace {
+
+bool loadXml(pugi::xml_document& document, const std::string& decoded)
+{
+    return document.load_buffer(decoded.data(), decoded.size(),
+                                pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
+}
+
+} // namespace
+
 void parseXml(pugi::xml_document& document, std::string_view text)
 {
-    const std::string decoded = withHtmlEntities(decodedXml(text));
     // The parse status is not consulted: what was read before a fault is used as it is.
-    static_cast<void>(document.load_buffer(decoded.data(), decoded.size(),
-                                           pugi::parse_default | pugi::parse_ws_pcdata,
-                                           pugi::encoding_utf8));
+    static_cast<void>(loadXml(document, withHtmlEntities(decodedXml(text))));
+}
+
+MarkupReading parseMarkup(pugi::xml_document& document, std::string_view text)
+{
+    const std::string decoded = withHtmlEntities(decodedXml(text));
+    if (loadXml(document, decoded))
+        return MarkupReading::Xml;
+    parseHtml(document, host::validUtf8(decoded));
+    return MarkupReading::Html;
 }
 
 std::string_view localName(pugi::xml_node element)

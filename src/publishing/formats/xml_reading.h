@@ -67,6 +67,13 @@ template <typename Matches> pugi::xml_node firstElement(pugi::xml_node root, Mat
 // document that is not well-formed gives whatever the parser read before the fault.
 void parseXml(pugi::xml_document& document, std::string_view text);
 
+// How parseMarkup read a document.
+enum class MarkupReading { Xml, Html };
+
+// Parses as parseXml does; a document that is not well-formed XML is read once more as HTML
+// (html_reading.h), so that the text after its first fault arrives too.
+MarkupReading parseMarkup(pugi::xml_document& document, std::string_view text);
+
 // An element's name without its namespace prefix ("dc:title" gives "title").
 std::string_view localName(pugi::xml_node element);
 

@@ -1,9 +1,11 @@
 #include "docx_reader.h"
 
+#include "docx_numbering.h"
 #include "host/utf8.h"
 #include "publishing/formats/xml_reading.h"
 #include "publishing/formats/zip_reader.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <map>
 #include <optional>
@@ -52,36 +54,52 @@ std::optional<bool> onOff(pugi::xml_node properties, std::string_view name)
     return !(value == "false" || value == "0" || value == "off" || value == "none");
 }
 
+// The character formats a source (a style, a run's properties) sets on or off: `known` says which
+// it sets, `on` which of those are on.
 struct Toggles
 {
-    std::optional<bool> bold;
-    std::optional<bool> italic;
+    int known = 0;
+    int on = 0;
+
+    void set(int bits, bool value)
+    {
+        known |= bits;
+        on = value ? (on | bits) : (on & ~bits);
+    }
 
     static Toggles of(pugi::xml_node runProperties)
     {
-        return {onOff(runProperties, "b"), onOff(runProperties, "i")};
+        Toggles toggles;
+        for (const auto& [name, bit] :
+             {std::pair{"b", document::kBold}, std::pair{"i", document::kItalic},
+              std::pair{"strike", document::kStrikethrough},
+              std::pair{"dstrike", document::kStrikethrough},
+              std::pair{"smallCaps", document::kSmallCaps},
+              std::pair{"caps", document::kUppercase}})
+            if (const auto value = onOff(runProperties, name))
+                toggles.set(bit, *value);
+        if (const auto underline = child(runProperties, "u"))
+            toggles.set(document::kUnderline, attribute(underline, "val") != "none");
+        if (const auto position = child(runProperties, "vertAlign")) {
+            const std::string_view value = attribute(position, "val");
+            toggles.set(document::kSuperscript, value == "superscript");
+            toggles.set(document::kSubscript, value == "subscript");
+        }
+        return toggles;
     }
     // Fills what is not set here from `below` (a style further down the chain).
     void fillFrom(const Toggles& below)
     {
-        if (!bold)
-            bold = below.bold;
-        if (!italic)
-            italic = below.italic;
+        on |= below.on & below.known & ~known;
+        known |= below.known;
     }
     // Sets what `over` (a more specific source) sets.
     void apply(const Toggles& over)
     {
-        if (over.bold)
-            bold = over.bold;
-        if (over.italic)
-            italic = over.italic;
+        on = (on & ~over.known) | (over.on & over.known);
+        known |= over.known;
     }
-    int format() const
-    {
-        return (bold.value_or(false) ? document::kBold : 0) |
-               (italic.value_or(false) ? document::kItalic : 0);
-    }
+    int format() const { return on & known; }
 };
 
 // What a paragraph style or a paragraph's own properties say.
@@ -91,10 +109,20 @@ struct ParagraphLook
     std::optional<bool> title;
     std::optional<Alignment> alignment;
     std::optional<bool> pageBreakBefore;
+    std::optional<bool> rule;         // a line drawn below, as LibreOffice's "Horizontal Line"
+    std::optional<std::string> numId; // the list the paragraph is an item of ("0": none)
+    std::optional<int> listLevel;
+    std::optional<bool> rightToLeft; // `w:bidi`: on, or stated off
     Toggles toggles;
 
     void fillFrom(const ParagraphLook& below)
     {
+        if (!rule)
+            rule = below.rule;
+        if (!numId)
+            numId = below.numId;
+        if (!listLevel)
+            listLevel = below.listLevel;
         if (!level)
             level = below.level;
         if (!title)
@@ -103,6 +131,8 @@ struct ParagraphLook
             alignment = below.alignment;
         if (!pageBreakBefore)
             pageBreakBefore = below.pageBreakBefore;
+        if (!rightToLeft)
+            rightToLeft = below.rightToLeft;
         toggles.fillFrom(below.toggles);
     }
 };
@@ -119,6 +149,17 @@ ParagraphLook lookOf(pugi::xml_node paragraphProperties)
         look.alignment =
             attribute(justification, "val") == "center" ? Alignment::Center : Alignment::None;
     look.pageBreakBefore = onOff(paragraphProperties, "pageBreakBefore");
+    if (const auto bottom = child(child(paragraphProperties, "pBdr"), "bottom")) {
+        const std::string_view line = attribute(bottom, "val");
+        look.rule = line != "none" && line != "nil";
+    }
+    if (const auto list = child(paragraphProperties, "numPr")) {
+        if (const auto id = child(list, "numId"))
+            look.numId = std::string(attribute(id, "val"));
+        if (const auto level = child(list, "ilvl"))
+            look.listLevel = std::atoi(std::string(attribute(level, "val")).c_str());
+    }
+    look.rightToLeft = onOff(paragraphProperties, "bidi");
     return look;
 }
 
@@ -130,7 +171,9 @@ void lookFromStyleName(std::string_view name, ParagraphLook& look)
     for (const char c : name)
         if (c != ' ')
             key += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-    if (key == "title") {
+    if (key == "horizontalline") {
+        look.rule = true;
+    } else if (key == "title") {
         look.level = 1;
         look.title = true;
     } else if (key.size() == 8 && key.starts_with("heading") && key[7] >= '1' && key[7] <= '9') {
@@ -152,9 +195,9 @@ public:
             const bool paragraph = attribute(style, "type") == "paragraph";
             if (paragraph) {
                 entry.look = lookOf(child(style, "pPr"));
-                if (!entry.look.level) {
+                if (!entry.look.level && !entry.look.rule) {
                     lookFromStyleName(attribute(child(style, "name"), "val"), entry.look);
-                    if (!entry.look.level)
+                    if (!entry.look.level && !entry.look.rule)
                         lookFromStyleName(id, entry.look);
                 }
                 if (attribute(style, "default") == "1" || attribute(style, "default") == "true")
@@ -177,7 +220,12 @@ public:
             const auto entry = m_entries.find(at);
             if (entry == m_entries.end())
                 break;
-            look.fillFrom(entry->second.look);
+            // The title mark is the "Title" style's own: "Subtitle", "Author" or "Date" based on
+            // it are headings of its level, not more titles.
+            ParagraphLook below = entry->second.look;
+            if (depth > 0)
+                below.title.reset();
+            look.fillFrom(below);
             at = entry->second.basedOn;
         }
         return m_resolved.emplace(std::move(id), look).first->second;
@@ -199,6 +247,9 @@ struct Part
 {
     std::string bytes;
     pugi::xml_document xml;
+    // Where the part is not well-formed, the line of its first fault (from 1): what comes
+    // before it was read.
+    std::optional<std::size_t> damagedLine;
 };
 
 Result<bool> loadPart(ZipReader& zip, const std::string& name, Part& part)
@@ -209,11 +260,33 @@ Result<bool> loadPart(ZipReader& zip, const std::string& name, Part& part)
     if (!*bytes)
         return false;
     part.bytes = std::move(**bytes);
-    // Parsed in place; white space alone in an element (a `w:t` holding a space) is text.
-    static_cast<void>(part.xml.load_buffer_inplace(
+    // Parsed in place, which ends the text with the buffer's last byte: a line end added after
+    // the part gives that up, so a part cut off mid-text keeps its last character.
+    part.bytes += '\n';
+    // White space alone in an element (a `w:t` holding a space) is text.
+    const pugi::xml_parse_result parsed = part.xml.load_buffer_inplace(
         part.bytes.data(), part.bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single,
-        pugi::encoding_auto));
+        pugi::encoding_auto);
+    if (!parsed) {
+        // The parse changed the bytes in place: the fault's line is counted in a fresh copy.
+        const auto original = zip.read(name, kMaxDocxPartBytes);
+        const std::string_view text = original && *original ? std::string_view(**original) : "";
+        const auto offset =
+            std::min(std::size_t(std::max<std::ptrdiff_t>(parsed.offset, 0)), text.size());
+        part.damagedLine = std::size_t(std::ranges::count(text.substr(0, offset), '\n')) + 1;
+    }
     return true;
+}
+
+// The writer's words for a part read up to its fault.
+std::string damageNotice(const std::string& name, std::size_t line)
+{
+    if (line <= 1)
+        return "'" + name +
+               "' is damaged in its first line; the text before the damage was "
+               "imported";
+    return fmt::format("'{}' is damaged after line {}; the text before it was imported", name,
+                       line - 1);
 }
 
 std::string folderOf(const std::string& path)
@@ -261,10 +334,34 @@ bool isHorizontalRule(pugi::xml_node picture)
 
 enum class NoteKind { Footnote, Endnote };
 
+// How deep text boxes inside text boxes are read; real documents nest one or two.
+constexpr int kMaxBoxDepth = 8;
+
+// The text boxes (`w:txbxContent`) below `node`, outermost first, each once: a box drawn in
+// DrawingML comes with a VML copy of itself for older readers, the `mc:Fallback` of its
+// `mc:AlternateContent`, which is not read.
+void collectTextBoxes(pugi::xml_node node, std::vector<pugi::xml_node>& boxes)
+{
+    walkBelow(node, [&](pugi::xml_node inner) {
+        if (inner.type() != pugi::node_element)
+            return Walk::Skip;
+        const std::string_view name = localName(inner);
+        if (name == "Fallback")
+            return Walk::Skip;
+        if (name == "txbxContent") {
+            boxes.push_back(inner);
+            return Walk::Skip;
+        }
+        return Walk::Descend;
+    });
+}
+
 class DocxBody
 {
 public:
-    DocxBody(Styles& styles, pugi::xml_node footnotes, pugi::xml_node endnotes) : m_styles(styles)
+    DocxBody(Styles& styles, DocxNumbering& numbering, pugi::xml_node footnotes,
+             pugi::xml_node endnotes)
+        : m_styles(styles), m_numbering(numbering)
     {
         indexNotes(footnotes, m_footnotes);
         indexNotes(endnotes, m_endnotes);
@@ -272,11 +369,14 @@ public:
 
     Manuscript read(pugi::xml_node body, std::string title)
     {
-        blockContent(body, m_out, 0);
+        blockContent(body, m_out, 0, 0);
         return m_out.take(std::move(title));
     }
 
 private:
+    // Where a paragraph's text goes: a block of its own, or the table row it is a line of.
+    enum class Flow { Block, RowLine };
+
     static void indexNotes(pugi::xml_node notes,
                            std::unordered_map<std::string, pugi::xml_node>& index)
     {
@@ -285,62 +385,164 @@ private:
                 index.emplace(std::string(attribute(note, "id")), note);
     }
 
-    // The paragraphs below `root` (the body, a table, a note) in document order.
-    void blockContent(pugi::xml_node root, ManuscriptBuilder& out, int noteNumber)
+    // The paragraphs below `root` (the body, a text box, a note) in document order; a table row
+    // is one paragraph.
+    void blockContent(pugi::xml_node root, ManuscriptBuilder& out, int noteNumber, int boxDepth)
     {
         walkBelow(root, [&](pugi::xml_node node) {
             if (node.type() != pugi::node_element)
                 return Walk::Skip;
             const std::string_view name = localName(node);
             if (name == "p")
-                paragraph(node, out, noteNumber);
+                paragraph(node, out, noteNumber, boxDepth, Flow::Block);
+            else if (name == "tr")
+                row(node, out, noteNumber, boxDepth);
             else if (name != "sectPr" && name != "del" && name != "moveFrom" && name != "Fallback")
                 return Walk::Descend;
             return Walk::Skip;
         });
     }
 
-    void paragraph(pugi::xml_node p, ManuscriptBuilder& out, int noteNumber)
+    // A table row as one paragraph: its cells separated by tabs, the paragraphs of a cell by
+    // line breaks. The text boxes anchored in it follow it.
+    void row(pugi::xml_node tr, ManuscriptBuilder& out, int noteNumber, int boxDepth)
     {
-        const bool body = noteNumber == 0;
+        out.finish();
+        out.open();
+        int cells = 0;
+        walkBelow(tr, [&](pugi::xml_node node) {
+            if (node.type() != pugi::node_element)
+                return Walk::Skip;
+            const std::string_view name = localName(node);
+            if (name == "tc") {
+                // A cell of a table nested in a cell is a line of that cell.
+                if (cells++ > 0 && nearestRow(node) == tr) {
+                    out.open();
+                    out.paragraphs().tab();
+                } else if (out.paragraphs().endsWithText()) {
+                    out.paragraphs().lineBreak();
+                }
+                m_cellStart = true;
+                return Walk::Descend;
+            }
+            if (name == "p") {
+                paragraph(node, out, noteNumber, boxDepth, Flow::RowLine);
+                return Walk::Skip;
+            }
+            return name == "del" || name == "moveFrom" || name == "Fallback" ? Walk::Skip
+                                                                             : Walk::Descend;
+        });
+        out.finish();
+        readBoxes(m_pendingRowBoxes, out, noteNumber, boxDepth);
+    }
+
+    static pugi::xml_node nearestRow(pugi::xml_node node)
+    {
+        for (pugi::xml_node up = node.parent(); up; up = up.parent())
+            if (up.type() == pugi::node_element && localName(up) == "tr")
+                return up;
+        return {};
+    }
+
+    void readBoxes(std::vector<pugi::xml_node>& boxes, ManuscriptBuilder& out, int noteNumber,
+                   int boxDepth)
+    {
+        std::vector<pugi::xml_node> taken;
+        taken.swap(boxes);
+        if (boxDepth >= kMaxBoxDepth)
+            return;
+        for (const pugi::xml_node box : taken)
+            blockContent(box, out, noteNumber, boxDepth + 1);
+    }
+
+    void paragraph(pugi::xml_node p, ManuscriptBuilder& out, int noteNumber, int boxDepth,
+                   Flow flow)
+    {
+        const bool body = noteNumber == 0 && flow == Flow::Block;
         const pugi::xml_node properties = child(p, "pPr");
         ParagraphLook look = lookOf(properties);
         look.fillFrom(m_styles.resolved(attribute(child(properties, "pStyle"), "val")));
-        const int level = look.level.value_or(0);
+        const int level = flow == Flow::Block ? look.level.value_or(0) : 0;
         const bool title = look.title.value_or(false);
-        const Alignment alignment = look.alignment.value_or(Alignment::None);
+        const Alignment alignment =
+            flow == Flow::Block ? look.alignment.value_or(Alignment::None) : Alignment::None;
+        // A paragraph without `w:bidi` in its properties or its style takes its direction from
+        // its text when shown.
+        const document::Direction direction = !look.rightToLeft   ? document::Direction::Auto
+                                              : *look.rightToLeft ? document::Direction::Rtl
+                                                                  : document::Direction::Ltr;
         if (body && look.pageBreakBefore.value_or(false))
             out.pageBreak();
-        const auto open = [&] { out.open(level, alignment, title); };
+        const auto open = [&] { out.open(level, alignment, title, direction); };
         open();
+        m_paragraphText = false;
+        m_breakOpens = false;
+        if (flow == Flow::RowLine && !m_cellStart && out.paragraphs().endsWithText())
+            out.paragraphs().lineBreak();
+        m_cellStart = false;
+        if (look.numId && !look.numId->empty())
+            listMarker(*look.numId, look.listLevel.value_or(0), out);
         // A heading's look is the editor's; only its own emphasis is kept, not its style's.
         const Toggles paragraphToggles = level > 0 ? Toggles{} : look.toggles;
+        std::vector<pugi::xml_node> boxes;
 
         walkBelow(p, [&](pugi::xml_node node) {
             if (node.type() != pugi::node_element)
                 return Walk::Skip;
             const std::string_view name = localName(node);
             if (name == "r") {
-                run(node, paragraphToggles, out, open, noteNumber);
+                run(node, paragraphToggles, out, open, noteNumber, flow, boxes);
                 return Walk::Skip;
             }
-            // Properties, deleted revisions, text boxes (and nested paragraphs with them),
-            // drawings and the fallback copies of alternate content hold no text of the flow.
-            for (std::string_view skipped : {"pPr", "rPr", "del", "moveFrom", "txbxContent", "p",
-                                             "drawing", "pict", "object", "Fallback"})
+            if (name == "txbxContent" || name == "drawing" || name == "pict" || name == "object" ||
+                name == "AlternateContent") {
+                collectTextBoxes(name == "txbxContent" ? node.parent() : node, boxes);
+                return Walk::Skip;
+            }
+            // Properties, deleted revisions, nested paragraphs and the fallback copies of
+            // alternate content hold no text of the flow.
+            for (std::string_view skipped : {"pPr", "rPr", "del", "moveFrom", "p", "Fallback"})
                 if (name == skipped)
                     return Walk::Skip;
             return Walk::Descend;
         });
-        out.finish();
+        if (flow == Flow::RowLine) {
+            m_pendingRowBoxes.insert(m_pendingRowBoxes.end(), boxes.begin(), boxes.end());
+            return;
+        }
+        // An empty paragraph drawn as a line across the page (LibreOffice's "Horizontal Line"):
+        // the scene break.
+        if (body && !m_paragraphText && look.rule.value_or(false) &&
+            look.numId.value_or("0") == "0") {
+            out.sceneBreak();
+        } else {
+            if (m_breakOpens && alignment == Alignment::Center)
+                out.markOpensWithPageBreak();
+            out.finish();
+        }
+        readBoxes(boxes, out, noteNumber, boxDepth);
         if (const auto section = child(properties, "sectPr");
             body && section && attribute(child(section, "type"), "val") != "continuous")
             out.pageBreak();
     }
 
+    // A list item's number or bullet, as text at the start of the open block.
+    void listMarker(const std::string& numId, int level, ManuscriptBuilder& out)
+    {
+        const auto marker = m_numbering.next(numId, level);
+        if (!marker || marker->text.empty())
+            return;
+        ParagraphBuilder& paragraphs = out.paragraphs();
+        paragraphs.appendText(host::validUtf8(marker->text), 0);
+        if (marker->suffix == ListSuffix::Tab)
+            paragraphs.tab();
+        else if (marker->suffix == ListSuffix::Space)
+            paragraphs.appendText(" ", 0);
+    }
+
     template <typename Open>
     void run(pugi::xml_node r, const Toggles& paragraphToggles, ManuscriptBuilder& out,
-             const Open& open, int noteNumber)
+             const Open& open, int noteNumber, Flow flow, std::vector<pugi::xml_node>& boxes)
     {
         const pugi::xml_node properties = child(r, "rPr");
         if (onOff(properties, "vanish").value_or(false))
@@ -354,7 +556,9 @@ private:
         const auto text = [&](std::string_view value, int bits) {
             open();
             paragraphs.appendText(host::validUtf8(value), bits);
+            m_paragraphText = m_paragraphText || !value.empty();
         };
+        const bool body = noteNumber == 0 && flow == Flow::Block;
         for (pugi::xml_node node = r.first_child(); node; node = node.next_sibling()) {
             if (node.type() != pugi::node_element)
                 continue;
@@ -367,13 +571,15 @@ private:
             } else if (name == "br" || name == "cr") {
                 const std::string_view type = attribute(node, "type");
                 if (type == "page") {
-                    if (noteNumber == 0)
+                    if (body) {
                         out.pageBreak();
+                        m_breakOpens = !m_paragraphText;
+                    }
                 } else if (type != "column") {
                     open();
                     paragraphs.lineBreak();
                 }
-            } else if (name == "pict" && noteNumber == 0 && isHorizontalRule(node)) {
+            } else if (name == "pict" && body && isHorizontalRule(node)) {
                 out.sceneBreak();
             } else if (name == "noBreakHyphen") {
                 text("-", format);
@@ -388,6 +594,9 @@ private:
             } else if ((name == "footnoteRef" || name == "endnoteRef") && noteNumber > 0) {
                 text(std::to_string(noteNumber), format | document::kSuperscript);
             }
+            if (name == "drawing" || name == "pict" || name == "object" ||
+                name == "AlternateContent")
+                collectTextBoxes(node, boxes);
         }
     }
 
@@ -405,7 +614,7 @@ private:
         const int number = int(m_numbers.size()) + 1;
         m_numbers.emplace(key, number);
         ManuscriptBuilder noteText;
-        blockContent(found->second, noteText, number);
+        blockContent(found->second, noteText, number, 0);
         std::vector<document::Block> paragraphs;
         for (ManuscriptBlock& block : noteText.take({}).blocks)
             paragraphs.push_back(std::move(block.block));
@@ -414,10 +623,15 @@ private:
     }
 
     Styles& m_styles;
+    DocxNumbering& m_numbering;
     ManuscriptBuilder m_out;
     std::unordered_map<std::string, pugi::xml_node> m_footnotes;
     std::unordered_map<std::string, pugi::xml_node> m_endnotes;
     std::map<std::pair<NoteKind, std::string>, int> m_numbers;
+    bool m_paragraphText = false; // the paragraph read has given text
+    bool m_breakOpens = false;    // a page break came before any text of the paragraph
+    bool m_cellStart = false;     // the next paragraph read is a cell's first
+    std::vector<pugi::xml_node> m_pendingRowBoxes; // text boxes anchored in the row being read
 };
 
 std::string documentTitle(ZipReader& zip, const std::string& corePath)
@@ -443,7 +657,7 @@ Result<Manuscript> readDocx(std::string_view docx)
     const auto parts = relationships(
         *zip, folder + "_rels/" + documentPath.substr(folder.size()) + ".rels", folder);
 
-    Part document, styles, footnotes, endnotes;
+    Part document, styles, footnotes, endnotes, numbering, comments;
     auto loaded = loadPart(*zip, documentPath, document);
     if (!loaded)
         return fail(std::move(loaded.error()));
@@ -453,15 +667,30 @@ Result<Manuscript> readDocx(std::string_view docx)
     if (!*loaded || !body)
         return fail(ErrorKind::Unsupported,
                     "the file is not a Word document (it has no " + documentPath + ")");
+    std::vector<std::string> notices;
+    if (document.damagedLine)
+        notices.push_back(damageNotice(documentPath, *document.damagedLine));
     for (auto [part, kind] : {std::pair{&styles, "styles"}, std::pair{&footnotes, "footnotes"},
-                              std::pair{&endnotes, "endnotes"}}) {
-        if (auto read = loadPart(*zip, targetOr(parts, kind, folder + kind + ".xml"), *part); !read)
+                              std::pair{&endnotes, "endnotes"}, std::pair{&numbering, "numbering"},
+                              std::pair{&comments, "comments"}}) {
+        const std::string name = targetOr(parts, kind, folder + kind + ".xml");
+        if (auto read = loadPart(*zip, name, *part); !read)
             return fail(std::move(read.error()));
+        if (part->damagedLine)
+            notices.push_back(damageNotice(name, *part->damagedLine));
     }
     Styles styleSheet(styles.xml.document_element());
-    DocxBody reader(styleSheet, footnotes.xml.document_element(), endnotes.xml.document_element());
-    return reader.read(
+    DocxNumbering lists(numbering.xml.document_element());
+    DocxBody reader(styleSheet, lists, footnotes.xml.document_element(),
+                    endnotes.xml.document_element());
+    Manuscript manuscript = reader.read(
         body, documentTitle(*zip, targetOr(package, "core-properties", "docProps/core.xml")));
+    manuscript.notices = std::move(notices);
+    for (pugi::xml_node comment = comments.xml.document_element().first_child(); comment;
+         comment = comment.next_sibling())
+        if (comment.type() == pugi::node_element && localName(comment) == "comment")
+            ++manuscript.comments;
+    return manuscript;
 }
 
 } // namespace fenn::publishing

@@ -1,10 +1,14 @@
 #include "epub_blocks.h"
 
+#include "epub_styles.h"
 #include "host/utf8.h"
 #include "publishing/formats/paragraph_builder.h"
 #include "publishing/formats/scene_break.h"
 #include "publishing/formats/xml_reading.h"
 
+#include <algorithm>
+#include <cctype>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -19,6 +23,10 @@ enum class Role {
     Inline,
     Bold,
     Italic,
+    Underline,
+    Strikethrough,
+    Subscript,
+    Superscript,
     Block,
     Heading,
     Preformatted,
@@ -49,6 +57,12 @@ Role roleOf(std::string_view name)
             table.emplace(bold, Role::Bold);
         for (std::string_view italic : {"i", "em", "cite", "dfn"})
             table.emplace(italic, Role::Italic);
+        for (std::string_view underline : {"u", "ins"})
+            table.emplace(underline, Role::Underline);
+        for (std::string_view struck : {"s", "strike", "del"})
+            table.emplace(struck, Role::Strikethrough);
+        table.emplace("sub", Role::Subscript);
+        table.emplace("sup", Role::Superscript);
         table.emplace("pre", Role::Preformatted);
         table.emplace("tr", Role::Row);
         table.emplace("td", Role::Cell);
@@ -61,15 +75,52 @@ Role roleOf(std::string_view name)
     return found == roles.end() ? Role::Inline : found->second;
 }
 
+// What an element's "dir" says: a direction, "auto" (none, whatever is around it), or nothing.
+std::optional<document::Direction> statedDirection(pugi::xml_node element)
+{
+    const pugi::xml_attribute dir = element.attribute("dir");
+    if (!dir)
+        return std::nullopt;
+    std::string value = trimmedText(dir.value());
+    std::ranges::transform(value, value.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (value == "auto")
+        return document::Direction::Auto;
+    const document::Direction direction = document::directionFromName(value);
+    return direction == document::Direction::Auto ? std::nullopt : std::optional(direction);
+}
+
 bool isCollapsedSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// The format bits an element's own kind gives its text, over those of the text around it.
+int elementFormat(Role role, int format)
+{
+    switch (role) {
+    case Role::Bold:
+        return format | document::kBold;
+    case Role::Italic:
+        return format | document::kItalic;
+    case Role::Underline:
+        return format | document::kUnderline;
+    case Role::Strikethrough:
+        return format | document::kStrikethrough;
+    case Role::Subscript:
+        return (format & ~document::kSuperscript) | document::kSubscript;
+    case Role::Superscript:
+        return (format & ~document::kSubscript) | document::kSuperscript;
+    default:
+        return format;
+    }
 }
 
 // Builds the blocks while the walk enters and leaves the body's nodes.
 class BlockBuilder
 {
 public:
+    explicit BlockBuilder(const EmphasisStyles& styles) : m_styles(styles) {}
+
     Walk enter(pugi::xml_node node)
     {
         if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
@@ -83,15 +134,14 @@ public:
         }
         if (node.type() != pugi::node_element)
             return Walk::Skip;
-        switch (roleOf(localName(node))) {
+        const Role role = roleOf(localName(node));
+        // Every element entered pushes its format and leave() pops it.
+        m_formats.push_back(m_styles.apply(elementFormat(role, format()), localName(node),
+                                           node.attribute("class").value(),
+                                           node.attribute("style").value()));
+        switch (role) {
         case Role::Hidden:
             return Walk::Skip;
-        case Role::Bold:
-            ++m_bold;
-            break;
-        case Role::Italic:
-            ++m_italic;
-            break;
         case Role::Break:
             m_paragraphs.lineBreak();
             m_space = false;
@@ -105,24 +155,28 @@ public:
         case Role::Heading:
             m_headings.push_back(localName(node));
             blockBoundary();
+            enterDirection(node);
             break;
         case Role::Preformatted:
             ++m_preformatted;
             blockBoundary();
+            enterDirection(node);
             break;
         case Role::Block:
             blockBoundary();
+            enterDirection(node);
             break;
         case Role::Row:
             blockBoundary();
             m_cells.push_back(0);
+            enterDirection(node);
             break;
         case Role::Cell:
             if (!m_cells.empty() && m_cells.back()++ > 0)
                 m_paragraphs.tab();
             m_space = false;
             break;
-        case Role::Inline:
+        default:
             break;
         }
         return Walk::Descend;
@@ -132,27 +186,26 @@ public:
     {
         if (node.type() != pugi::node_element)
             return;
+        m_formats.pop_back();
         switch (roleOf(localName(node))) {
-        case Role::Bold:
-            --m_bold;
-            break;
-        case Role::Italic:
-            --m_italic;
-            break;
         case Role::Heading:
             blockBoundary();
             m_headings.pop_back();
+            m_directions.pop_back();
             break;
         case Role::Preformatted:
             blockBoundary();
             --m_preformatted;
+            m_directions.pop_back();
             break;
         case Role::Block:
             blockBoundary();
+            m_directions.pop_back();
             break;
         case Role::Row:
             m_cells.pop_back();
             blockBoundary();
+            m_directions.pop_back();
             break;
         default:
             break;
@@ -223,16 +276,24 @@ private:
     // The open block, a heading of the innermost open heading element's level when there is one.
     void open()
     {
+        const document::Direction direction =
+            m_directions.empty() ? document::Direction::Auto : m_directions.back();
         if (m_headings.empty())
-            m_paragraphs.open();
+            m_paragraphs.open(BlockKind::Paragraph, {}, document::Alignment::None, direction);
         else
-            m_paragraphs.open(BlockKind::Heading, m_headings.back());
+            m_paragraphs.open(BlockKind::Heading, m_headings.back(), document::Alignment::None,
+                              direction);
     }
 
-    int format() const
+    // A block element: its "dir", or else the one of the block it is in, holds until it ends.
+    void enterDirection(pugi::xml_node element)
     {
-        return (m_bold > 0 ? document::kBold : 0) | (m_italic > 0 ? document::kItalic : 0);
+        const document::Direction around =
+            m_directions.empty() ? document::Direction::Auto : m_directions.back();
+        m_directions.push_back(statedDirection(element).value_or(around));
     }
+
+    int format() const { return m_formats.empty() ? 0 : m_formats.back(); }
 
     void appendText(std::string_view text, int format)
     {
@@ -246,21 +307,30 @@ private:
         m_paragraphs.finish();
     }
 
+    const EmphasisStyles& m_styles;
     ParagraphBuilder m_paragraphs;
     bool m_space = false; // collapsed white space waits for the next word
     int m_spaceFormat = 0;
-    int m_bold = 0;
-    int m_italic = 0;
+    std::vector<int> m_formats; // the format bits of each open element's text
     int m_preformatted = 0;
-    std::vector<std::string_view> m_headings; // tags of the open headings
-    std::vector<int> m_cells;                 // cells begun in each open table row
+    std::vector<std::string_view> m_headings;      // tags of the open headings
+    std::vector<int> m_cells;                      // cells begun in each open table row
+    std::vector<document::Direction> m_directions; // of each open block element
 };
 
 } // namespace
 
-std::vector<Block> epubBodyBlocks(pugi::xml_node body)
+document::Direction epubDirection(pugi::xml_node element, document::Direction otherwise)
 {
-    BlockBuilder builder;
+    for (pugi::xml_node at = element; at && at.type() == pugi::node_element; at = at.parent())
+        if (const auto stated = statedDirection(at))
+            return *stated;
+    return otherwise;
+}
+
+std::vector<Block> epubBodyBlocks(pugi::xml_node body, const EmphasisStyles& styles)
+{
+    BlockBuilder builder(styles);
     walkBelow(
         body, [&](pugi::xml_node node) { return builder.enter(node); },
         [&](pugi::xml_node node) { builder.leave(node); });

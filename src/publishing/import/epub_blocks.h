@@ -7,6 +7,8 @@
 
 namespace fenn::publishing {
 
+class EmphasisStyles;
+
 // The text of an XHTML body as the editor's blocks, in reading order, every piece of text in
 // exactly one block.
 // - Each innermost block element (p, div, li, dt, dd, blockquote, figcaption, aside, header,
@@ -17,12 +19,20 @@ namespace fenn::publishing {
 //   become the editor's scene break: "* * *" centred, without a tab.
 // - A table row is one paragraph, its cells separated by tabs; block boundaries inside a row are
 //   line breaks.
-// - Text in b and strong carries the bold bit, in i, em, cite and dfn the italic bit; br is a
+// - Text in b and strong carries the bold bit, in i, em, cite and dfn the italic bit, in u and
+//   ins underline, in s, strike and del strikethrough, in sub and sup subscript and superscript;
+//   `styles` add what the book's CSS gives an element's classes and its style attribute; br is a
 //   line break. White space collapses as a browser shows it, except in pre, whose line ends are
 //   line breaks and whose tabs are tabs.
 // - Text of script, style and template, SVG metadata (title, desc, metadata), MathML annotations
 //   and ruby annotations (rt, rp) is left out; ruby base text stays.
+// - A block takes the direction ("dir": "ltr", "rtl") its nearest block element inside the body
+//   states; without one, the chapter's (epubDirection of the body) or its text's applies.
 // Blocks without visible text are dropped. Texts are valid UTF-8.
-std::vector<document::Block> epubBodyBlocks(pugi::xml_node body);
+std::vector<document::Block> epubBodyBlocks(pugi::xml_node body, const EmphasisStyles& styles);
+
+// The direction an element's "dir" states ("ltr", "rtl"; "auto" leaves it to the text: Auto),
+// or else its nearest ancestor's, or else, when none states one, `otherwise`.
+document::Direction epubDirection(pugi::xml_node element, document::Direction otherwise);
 
 } // namespace fenn::publishing

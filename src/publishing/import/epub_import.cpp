@@ -2,11 +2,11 @@
 
 #include "document/chapter_document_json.h"
 #include "epub_reader.h"
+#include "publishing/formats/export_metadata.h"
 #include "store/book_import.h"
 #include "store/metadata.h"
 #include "store/schema.h"
 #include "store/slug.h"
-#include "store/sql_rows.h"
 #include "store/store_transaction.h"
 #include "store/structure_rows.h"
 #include "store/workspace_file.h"
@@ -34,34 +34,57 @@ VoidResult nameWorkspace(Store& store, const std::string& title)
     return store::storeRun(store, "UPDATE workspace SET name = ? WHERE id = 1", {title});
 }
 
-// A new last series named `author` whose only book is named `title` and holds no chapters yet;
-// the book's row id. Made the way a new series is (with "Book 1" > "Chapter 1"), then the book
-// renamed and its default chapter removed.
-Result<std::int64_t> addAuthorSeries(Store& store, const std::string& author,
-                                     const std::string& title)
+struct AddedSeries
 {
-    auto rows = store::storeQuery(store, "SELECT slug FROM series");
-    if (!rows)
-        return fail(std::move(rows.error()));
-    const auto siblings = store::firstTextColumn(std::move(*rows));
-    auto seriesId =
-        store::insertSeries(store, author, store::uniqueSlug(store::slugify(author), siblings),
-                            static_cast<std::int64_t>(siblings.size()));
+    std::string seriesSlug;
+    std::string bookSlug;
+    std::int64_t bookId;
+};
+
+// A new last series named `author` whose only book is named `title` and holds no chapters yet.
+// Made the way a new series is (with "Book 1" > "Chapter 1"), then the book renamed and its
+// default chapter removed.
+Result<AddedSeries> addAuthorSeries(Store& store, const std::string& author,
+                                    const std::string& title)
+{
+    auto series = store::newItem(store, author, {store::ItemKind::Series});
+    if (!series)
+        return fail(std::move(series.error()));
+    auto seriesId = store::insertSeries(store, series->name, series->slug, series->position);
     if (!seriesId)
-        return seriesId;
-    auto bookId = store::insertBook(store, *seriesId, "Book 1", "book-1", 0);
+        return fail(std::move(seriesId.error()));
+    constexpr const char* kBookSlug = "book-1";
+    auto bookId = store::insertBook(store, *seriesId, "Book 1", kBookSlug, 0);
     if (!bookId)
-        return bookId;
+        return fail(std::move(bookId.error()));
     if (auto seeded = store::seedFirstChapter(store, *bookId); !seeded)
         return fail(std::move(seeded.error()));
     if (auto renamed =
             store::storeRun(store, "UPDATE books SET name = ? WHERE id = ?", {title, *bookId});
         !renamed)
         return fail(std::move(renamed.error()));
+    // The chapter was made a moment ago and holds nothing: it is removed, not put in the Trash.
     if (auto emptied = store::storeRun(store, "DELETE FROM chapters WHERE book_id = ?", {*bookId});
         !emptied)
         return fail(std::move(emptied.error()));
-    return bookId;
+    return AddedSeries{series->slug, kBookSlug, *bookId};
+}
+
+// The book's export metadata from the EPUB's: its author, publisher, language, description,
+// subject and rights, so that the book exported again names them instead of the fallbacks.
+VoidResult storeBookExportMetadata(Store& store, const AddedSeries& added, const EpubContent& epub)
+{
+    ExportMetadata record;
+    for (const auto& [name, field] :
+         {std::pair{"creator", "author"}, std::pair{"publisher", "publisher"},
+          std::pair{"language", "language"}, std::pair{"description", "description"},
+          std::pair{"subject", "subject"}, std::pair{"rights", "rights"}})
+        if (const std::string* value = epubMetadata(epub, name))
+            setExportMetadataField(record, field, *value);
+    if (record == ExportMetadata{})
+        return {};
+    return store::setMetadata(store, bookExportMetadataKey(added.seriesSlug, added.bookSlug),
+                              serializeExportMetadata(record));
 }
 
 VoidResult addChapters(Store& store, std::int64_t bookId, const std::vector<EpubChapter>& chapters,
@@ -72,7 +95,9 @@ VoidResult addChapters(Store& store, std::int64_t bookId, const std::vector<Epub
     for (const EpubChapter& chapter : chapters) {
         if (host::stopRequested(progress))
             return fail(host::cancelledError());
-        if (auto added = inserter.add(chapter.name, importedChapterText(chapter.blocks)); !added)
+        if (auto added =
+                inserter.add(chapter.name, importedChapterText(chapter.blocks, chapter.direction));
+            !added)
             return added;
         host::reportProgress(progress, ++done, std::int64_t(chapters.size()));
     }
@@ -90,21 +115,23 @@ VoidResult buildWorkspace(Store& store, const EpubContent& epub, host::JobProgre
         if (auto stored = store::setMetadata(store, key, value); !stored)
             return stored;
     }
-    auto bookId =
+    auto added =
         addAuthorSeries(store, store::trimName(author ? *author : "Unknown Author"), bookName);
-    if (!bookId)
-        return fail(std::move(bookId.error()));
-    return addChapters(store, *bookId, epub.chapters, progress);
+    if (!added)
+        return fail(std::move(added.error()));
+    if (auto stored = storeBookExportMetadata(store, *added, epub); !stored)
+        return stored;
+    return addChapters(store, added->bookId, epub.chapters, progress);
 }
 
 } // namespace
 
-std::string importedChapterText(std::vector<document::Block> blocks)
+std::string importedChapterText(std::vector<document::Block> blocks, document::Direction direction)
 {
     // The editor reads no document without blocks: a chapter without text gets its one empty
     // paragraph.
     document::ChapterDocument imported = document::emptyChapterDocument();
-    imported.direction = document::Direction::Ltr;
+    imported.direction = direction;
     if (!blocks.empty())
         imported.blocks = std::move(blocks);
     return serializeChapterDocument(imported);
@@ -147,19 +174,23 @@ VoidResult buildImportedWorkspace(Store& store, const EpubContent& content,
 
 } // namespace
 
-VoidResult importEpubIntoWorkspace(Store& store, std::string_view epub,
-                                   const std::string& targetPath)
+Result<std::vector<std::string>> importEpubIntoWorkspace(Store& store, std::string_view epub,
+                                                         const std::string& targetPath)
 {
     // The whole EPUB is read before the target is touched: a damaged book changes nothing.
     auto content = readEpub(epub);
     if (!content)
         return fail(std::move(content.error()));
-    return buildImportedWorkspace(store, *content, targetPath);
+    if (auto built = buildImportedWorkspace(store, *content, targetPath); !built)
+        return fail(std::move(built.error()));
+    return std::move(content->readAsHtml);
 }
 
-VoidResult buildEpubWorkspace(Store& store, const std::string& epubPath, std::string_view epub,
-                              const std::string& targetPath, host::DbAccess access,
-                              host::JobProgress* progress)
+Result<std::vector<std::string>> buildEpubWorkspace(Store& store, const std::string& epubPath,
+                                                    std::string_view epub,
+                                                    const std::string& targetPath,
+                                                    host::DbAccess access,
+                                                    host::JobProgress* progress)
 {
     auto content = readEpub(epub);
     if (!content)
@@ -169,10 +200,12 @@ VoidResult buildEpubWorkspace(Store& store, const std::string& epubPath, std::st
     auto built = buildImportedWorkspace(store, *content, targetPath, access, progress);
     if (!built) {
         if (built.error().kind == ErrorKind::Cancelled)
-            return built;
+            return fail(std::move(built.error()));
         return fail(fileError(ErrorKind::CannotWrite, targetPath, std::move(built.error())));
     }
-    return store.database().close();
+    if (auto closed = store.database().close(); !closed)
+        return fail(std::move(closed.error()));
+    return std::move(content->readAsHtml);
 }
 
 Result<ImportedWorkspace> importEpubWorkspace(Store& store, const std::string& epubPath,
@@ -191,7 +224,7 @@ Result<ImportedWorkspace> importEpubWorkspace(Store& store, const std::string& e
         return fail(std::move(tree.error()));
     }
     store.setCurrentWorkspacePath(targetPath);
-    return ImportedWorkspace{std::move(*tree), targetPath};
+    return ImportedWorkspace{std::move(*tree), targetPath, std::move(content->readAsHtml)};
 }
 
 } // namespace fenn::publishing

@@ -1,5 +1,6 @@
 #include "epub_reader.h"
 
+#include "epub_styles.h"
 #include "publishing/formats/xml_reading.h"
 #include "publishing/formats/zip_reader.h"
 
@@ -18,11 +19,34 @@ struct ManifestItem
     std::string mediaType;
 };
 
+// The book's style sheets: every CSS item of the manifest, in manifest order. One that cannot be
+// read gives no styles; its text is still imported.
+EmphasisStyles bookStyles(ZipReader& zip, const std::vector<ManifestItem>& items,
+                          const std::string& base)
+{
+    EmphasisStyles styles;
+    for (const ManifestItem& item : items) {
+        if (item.mediaType != "text/css")
+            continue;
+        const auto href = percentDecode(item.href);
+        if (!href)
+            continue;
+        const auto css = zip.read(base.empty() ? *href : base + "/" + *href, kMaxEpubDocumentBytes);
+        if (css && *css)
+            styles.addStyleSheet(**css);
+    }
+    return styles;
+}
+
 struct Package
 {
     std::vector<std::pair<std::string, std::string>> metadata;
     std::unordered_map<std::string, ManifestItem> manifest; // by id; a later item wins
+    std::vector<ManifestItem> items;                        // in manifest order
     std::vector<std::string> spine;                         // idrefs, empty ones left out
+    bool readAsHtml = false;
+    // The spine's "page-progression-direction": the book reads right to left or left to right.
+    document::Direction direction = document::Direction::Auto;
 };
 
 // Package and container elements count by local name: producers prefix every one of them
@@ -96,7 +120,27 @@ std::string containerFolder(const ZipReader& zip)
     return {};
 }
 
-Result<std::string> packagePath(ZipReader& zip)
+// The archive's one package document, when it holds exactly one: the book's contents where its
+// container does not say where they are.
+std::optional<std::string> onlyPackage(const ZipReader& zip)
+{
+    std::optional<std::string> found;
+    for (const std::string& name : zip.names()) {
+        std::string lower = name;
+        std::ranges::transform(lower, lower.begin(), [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        });
+        if (!lower.ends_with(".opf"))
+            continue;
+        if (found)
+            return std::nullopt;
+        found = name;
+    }
+    return found;
+}
+
+// The path the container names, or the failure that it names none.
+Result<std::string> namedPackagePath(ZipReader& zip)
 {
     auto container = readEntry(zip, "META-INF/container.xml");
     if (!container)
@@ -115,7 +159,7 @@ Result<std::string> packagePath(ZipReader& zip)
                           .message = "META-INF/container.xml not found in EPUB",
                           .format = FileFormat::Epub});
     pugi::xml_document document;
-    parseXml(document, **container);
+    parseMarkup(document, **container);
     const auto rootfile = firstElement(document, [](auto node) { return named(node, "rootfile"); });
     if (!rootfile)
         return fail(damagedBook("rootfile not found in container.xml"));
@@ -123,6 +167,31 @@ Result<std::string> packagePath(ZipReader& zip)
     if (path.empty())
         return fail(damagedBook("full-path attribute missing on rootfile"));
     return folder + path;
+}
+
+// The package document's path and text. Where the container is missing or broken, or names an
+// entry that is not there (a folder, say), the archive's only package document is read, as
+// reading systems do; without one, the container's failure stands.
+Result<std::pair<std::string, std::string>> packageDocument(ZipReader& zip)
+{
+    auto path = namedPackagePath(zip);
+    if (path) {
+        auto text = readEntry(zip, *path);
+        if (!text)
+            return fail(std::move(text.error()));
+        if (*text)
+            return std::pair{std::move(*path), std::move(**text)};
+    }
+    if (const auto only = onlyPackage(zip)) {
+        auto text = readEntry(zip, *only);
+        if (!text)
+            return fail(std::move(text.error()));
+        if (*text)
+            return std::pair{*only, std::move(**text)};
+    }
+    if (!path)
+        return fail(std::move(path.error()));
+    return fail(damagedBook("OPF file '" + *path + "' not found in EPUB"));
 }
 
 std::vector<std::pair<std::string, std::string>> readMetadata(pugi::xml_node metadata)
@@ -151,15 +220,19 @@ std::vector<std::pair<std::string, std::string>> readMetadata(pugi::xml_node met
 Package readPackage(std::string_view text)
 {
     pugi::xml_document document;
-    parseXml(document, text);
     Package package;
+    package.readAsHtml = parseMarkup(document, text) == MarkupReading::Html;
     if (const auto metadata =
             firstElement(document, [](auto node) { return named(node, "metadata"); }))
         package.metadata = readMetadata(metadata);
     walkBelow(document, [&](pugi::xml_node node) {
         if (named(node, "item") && named(node.parent(), "manifest")) {
-            package.manifest[node.attribute("id").value()] = {node.attribute("href").value(),
-                                                              node.attribute("media-type").value()};
+            ManifestItem item{node.attribute("href").value(), node.attribute("media-type").value()};
+            package.items.push_back(item);
+            package.manifest[node.attribute("id").value()] = std::move(item);
+        } else if (named(node, "spine")) {
+            package.direction = document::directionFromName(
+                trimmedText(node.attribute("page-progression-direction").value()));
         } else if (named(node, "itemref") && named(node.parent(), "spine")) {
             if (std::string idref = node.attribute("idref").value(); !idref.empty())
                 package.spine.push_back(std::move(idref));
@@ -176,20 +249,19 @@ Result<EpubContent> readEpub(std::string_view epub)
     auto zip = ZipReader::open(epub);
     if (!zip)
         return fail(std::move(zip.error()));
-    auto path = packagePath(*zip);
-    if (!path)
-        return fail(std::move(path.error()));
-    auto packageText = readEntry(*zip, *path);
-    if (!packageText)
-        return fail(std::move(packageText.error()));
-    if (!*packageText)
-        return fail(damagedBook("OPF file '" + *path + "' not found in EPUB"));
-    Package package = readPackage(**packageText);
+    auto found = packageDocument(*zip);
+    if (!found)
+        return fail(std::move(found.error()));
+    const std::string& path = found->first;
+    Package package = readPackage(found->second);
 
-    const auto slash = path->rfind('/');
-    const std::string base = slash == std::string::npos ? std::string() : path->substr(0, slash);
+    const auto slash = path.rfind('/');
+    const std::string base = slash == std::string::npos ? std::string() : path.substr(0, slash);
 
-    EpubContent content{std::move(package.metadata), {}};
+    const EmphasisStyles styles = bookStyles(*zip, package.items, base);
+    EpubContent content{std::move(package.metadata), {}, {}};
+    if (package.readAsHtml)
+        content.readAsHtml.push_back(path);
     ImportBudget budget;
     for (std::size_t s = 0; s < package.spine.size(); ++s) {
         const auto item = package.manifest.find(package.spine[s]);
@@ -199,17 +271,21 @@ Result<EpubContent> readEpub(std::string_view epub)
         auto href = percentDecode(item->second.href);
         if (!href)
             return fail(std::move(href.error()));
-        auto document = readEntry(*zip, base.empty() ? *href : base + "/" + *href);
+        const std::string entry = base.empty() ? *href : base + "/" + *href;
+        auto document = readEntry(*zip, entry);
         if (!document)
             return fail(std::move(document.error()));
         if (!*document)
             continue;
-        EpubChapterText text = parseEpubChapter(**document);
+        EpubChapterText text = parseEpubChapter(**document, package.direction, styles);
+        if (text.readAsHtml &&
+            std::ranges::find(content.readAsHtml, entry) == content.readAsHtml.end())
+            content.readAsHtml.push_back(entry);
         if (auto within = budget.take(text.blocks); !within)
             return fail(std::move(within.error()));
         content.chapters.push_back(
             {text.title.empty() ? "Chapter " + std::to_string(s + 1) : std::move(text.title),
-             std::move(text.blocks)});
+             std::move(text.blocks), text.direction});
     }
     // An empty book would look like a successful import of a book that was not read.
     if (content.chapters.empty())

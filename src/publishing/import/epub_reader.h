@@ -30,6 +30,8 @@ struct EpubChapter
 {
     std::string name; // the chapter's title, or "Chapter " + its 1-based spine position
     std::vector<document::Block> blocks;
+    // As the chapter's body states it, else as the spine's "page-progression-direction" does.
+    document::Direction direction = document::Direction::Auto;
     bool operator==(const EpubChapter&) const = default;
 };
 
@@ -39,11 +41,17 @@ struct EpubContent
     // Name and trimmed text of each metadata element found with text, in kEpubMetadataNames order.
     std::vector<std::pair<std::string, std::string>> metadata;
     std::vector<EpubChapter> chapters; // the usable spine documents, in spine order
+    // The entries that were not well-formed XML and were read as HTML (the package document
+    // first, then content documents in spine order, each once): the writer is told which.
+    std::vector<std::string> readAsHtml;
 };
 
 // Reads an EPUB held in memory; only reads, changes nothing. The container document is looked for
 // at the top and then one folder down; container and package elements count by local name.
-// Fails with the ZIP reader's text for
+// When the container is missing or broken, or names no entry of the archive (a folder), the
+// archive's only .opf is the package document; the failures below are those of an archive that
+// has no .opf or several. Documents that are not well-formed XML are read again as HTML and
+// listed in `readAsHtml`. Fails with the ZIP reader's text for
 // bytes that are not a ZIP archive (Unsupported, a ZIP format), "META-INF/container.xml not found
 // in EPUB" (Unsupported, the EPUB format: an archive, but no book), "rootfile not found in
 // container.xml", "full-path attribute missing on rootfile", "OPF file '<path>' not found in

@@ -1,11 +1,22 @@
 #include "manuscript.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 #include <utility>
 
 namespace fenn::publishing {
 
-void ManuscriptBuilder::open(int level, document::Alignment alignment, bool title)
+std::vector<std::string> manuscriptNotes(const Manuscript& manuscript)
+{
+    std::vector<std::string> notes = manuscript.notices;
+    if (manuscript.comments > 0)
+        notes.push_back(fmt::format("{} {} not imported", fmt::group_digits(manuscript.comments),
+                                    manuscript.comments == 1 ? "comment is" : "comments are"));
+    return notes;
+}
+
+void ManuscriptBuilder::open(int level, document::Alignment alignment, bool title,
+                             document::Direction direction)
 {
     if (m_paragraphs.isOpen())
         return;
@@ -13,9 +24,9 @@ void ManuscriptBuilder::open(int level, document::Alignment alignment, bool titl
     m_title = title;
     if (level > 0)
         m_paragraphs.open(document::BlockKind::Heading, "h" + std::to_string(std::min(level, 6)),
-                          alignment);
+                          alignment, direction);
     else
-        m_paragraphs.open(document::BlockKind::Paragraph, {}, alignment);
+        m_paragraphs.open(document::BlockKind::Paragraph, {}, alignment, direction);
 }
 
 void ManuscriptBuilder::record(int level, bool title)
@@ -24,6 +35,7 @@ void ManuscriptBuilder::record(int level, bool title)
     mark.level = level;
     mark.title = title;
     mark.afterPageBreak = m_pageBreak;
+    mark.opensWithPageBreak = std::exchange(m_opensWithPageBreak, false);
     mark.notes = std::exchange(m_pendingNotes, {});
     m_marks.push_back(std::move(mark));
     m_pageBreak = false;
@@ -37,6 +49,7 @@ void ManuscriptBuilder::finish()
     m_title = false;
     if (m_paragraphs.finish())
         record(level, title);
+    m_opensWithPageBreak = false;
 }
 
 void ManuscriptBuilder::pageBreak()
@@ -73,7 +86,7 @@ Manuscript ManuscriptBuilder::take(std::string title)
         std::ranges::move(m_pendingNotes, std::back_inserter(m_marks.back().notes));
     for (std::size_t i = 0; i < blocks.size(); ++i)
         m_marks[i].block = std::move(blocks[i]);
-    return Manuscript{std::move(title), std::move(m_marks), std::move(m_notes)};
+    return Manuscript{std::move(title), std::move(m_marks), std::move(m_notes), {}, 0};
 }
 
 } // namespace fenn::publishing

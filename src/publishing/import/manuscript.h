@@ -17,6 +17,9 @@ struct ManuscriptBlock
     int level = 0;      // heading level 1 to 9 in the source ("Heading 1", "#"), 0 for body
     bool title = false; // styled as the document's title
     bool afterPageBreak = false; // begins on a new page
+    // Opens its paragraph with the page break and is centred, as the manuscript export sets a
+    // chapter's name: a chapter heading whatever its length, when its text is bold.
+    bool opensWithPageBreak = false;
     // A line of "#" in a text file: a chapter boundary when split at chapter lines, otherwise
     // the scene break it is stored as.
     bool divider = false;
@@ -29,8 +32,16 @@ struct Manuscript
     std::string title; // the document's own title from its properties; empty when it has none
     std::vector<ManuscriptBlock> blocks;
     std::vector<std::vector<document::Block>> notes; // footnotes and endnotes, each its paragraphs
+    // What was not read whole, in the writer's words ("'word/document.xml' is damaged after
+    // line 212; the text before it was imported"), for the preview and the notice.
+    std::vector<std::string> notices;
+    std::size_t comments = 0; // the document's comments, which are not imported
     bool operator==(const Manuscript&) const = default;
 };
+
+// What an import of the manuscript leaves out or could not read, one sentence each: its
+// `notices`, then "4 comments are not imported" where it has comments.
+std::vector<std::string> manuscriptNotes(const Manuscript& manuscript);
 
 // Builds a manuscript block by block on the shared paragraph building: each block kept carries
 // the level and title mark it was opened with, the page break before it, and the notes
@@ -39,14 +50,16 @@ class ManuscriptBuilder
 {
 public:
     // Starts the next block, unless one is open: a heading of `level` (1 to 9; "h6" in the
-    // editor beyond 6) or, with 0, a paragraph.
+    // editor beyond 6) or, with 0, a paragraph, in the direction the source states (Auto: none).
     void open(int level = 0, document::Alignment alignment = document::Alignment::None,
-              bool title = false);
+              bool title = false, document::Direction direction = document::Direction::Auto);
     ParagraphBuilder& paragraphs() { return m_paragraphs; }
     // A note referenced in the open block (or, when it is dropped, in the next one kept).
     void noteReference(std::size_t note) { m_pendingNotes.push_back(note); }
     // Ends the open block; the next block kept begins on a new page.
     void pageBreak();
+    // Marks the open block as opening with the page break before it (ManuscriptBlock).
+    void markOpensWithPageBreak() { m_opensWithPageBreak = m_paragraphs.isOpen(); }
     void sceneBreak();
     void dividerLine();
     void finish();
@@ -64,6 +77,7 @@ private:
     int m_level = 0;
     bool m_title = false;
     bool m_pageBreak = false;
+    bool m_opensWithPageBreak = false;
 };
 
 } // namespace fenn::publishing

@@ -1,6 +1,7 @@
 #include "manuscript_chapters.h"
 
 #include "chapter_lines.h"
+#include "publishing/formats/scene_break.h"
 #include "publishing/formats/xml_reading.h"
 
 #include <algorithm>
@@ -13,8 +14,11 @@ namespace {
 using document::Alignment;
 using document::TextLeaf;
 
-// A title page holds a title, an author, perhaps a subtitle and a few lines more.
-constexpr std::size_t kMaxTitlePageLines = 8;
+// A title page holds a title, an author, perhaps a subtitle and a few lines more; a submission's
+// has the writer's contact block and the word count above them.
+constexpr std::size_t kMaxTitlePageLines = 12;
+// A line of a contact block: a name, an address line, an email address, a telephone number.
+constexpr std::size_t kMaxContactLineWords = 8;
 // A paragraph after a page break reads as a chapter heading up to this many words.
 constexpr std::size_t kMaxHeadingWords = 12;
 
@@ -49,6 +53,49 @@ bool looksLikeHeading(const ManuscriptBlock& block, const std::string& line)
     return block.level > 0 || block.block.alignment == Alignment::Center || allBold(block.block);
 }
 
+bool isCentred(const ManuscriptBlock& block)
+{
+    return block.block.alignment == Alignment::Center || block.level > 0;
+}
+
+// A short line of a contact block or the word count ("about 62,000 words"): no sentence.
+bool isContactLine(const ManuscriptBlock& block)
+{
+    if (isCentred(block) ||
+        std::ranges::any_of(block.block.children, [](const document::Leaf& leaf) {
+            return std::holds_alternative<document::LineBreakLeaf>(leaf);
+        }))
+        return false;
+    const std::string line = blockLine(block.block);
+    if (line.empty() || wordsIn(line) > kMaxContactLineWords)
+        return false;
+    const char last = line.back();
+    return last != '.' && last != '!' && last != '?' && last != ',' && last != ';' && last != ':' &&
+           !line.ends_with("\u201D") && last != '"';
+}
+
+// Whether the blocks before the first chapter are a title page, and where its title is: a few
+// centred lines (title, author, subtitle), or, as the submission manuscript sets one, a contact
+// block and the word count in short lines at the left and then at least the title and the
+// author centred (no scene break among them).
+std::optional<std::size_t> titlePageTitle(const std::vector<ManuscriptBlock>& blocks,
+                                          std::size_t at, std::size_t first)
+{
+    if (at >= first || first - at > kMaxTitlePageLines)
+        return std::nullopt;
+    const auto begin = blocks.begin() + std::ptrdiff_t(at);
+    const auto end = blocks.begin() + std::ptrdiff_t(first);
+    if (std::all_of(begin, end, isCentred))
+        return at;
+    const auto centred = std::find_if_not(begin, end, isContactLine);
+    if (centred == begin || end - centred < 2 ||
+        !std::all_of(centred, end, [](const ManuscriptBlock& block) {
+            return isCentred(block) && !isSceneBreakText(document::blockPlainText(block.block));
+        }))
+        return std::nullopt;
+    return std::size_t(centred - blocks.begin());
+}
+
 std::optional<ChapterLineKind> chapterHeading(const ManuscriptBlock& block, ChapterRule rule)
 {
     switch (rule) {
@@ -61,7 +108,8 @@ std::optional<ChapterLineKind> chapterHeading(const ManuscriptBlock& block, Chap
             return ChapterLineKind::Divider;
         const std::string line = blockLine(block.block);
         if (chapterLineKind(line) == ChapterLineKind::Named ||
-            (block.afterPageBreak && looksLikeHeading(block, line)))
+            (block.afterPageBreak && looksLikeHeading(block, line)) ||
+            (block.opensWithPageBreak && !line.empty() && allBold(block.block)))
             return ChapterLineKind::Named;
         return std::nullopt;
     }
@@ -165,16 +213,12 @@ ManuscriptBook splitManuscript(const Manuscript& manuscript, ChapterRule rule)
     };
 
     std::size_t at = 0;
-    while (at < first && (blocks[at].level > 0 || blocks[at].title))
+    // A heading there that is not the title found already is text of its own, kept.
+    while (at < first && (blocks[at].level > 0 || blocks[at].title) &&
+           (book.title.empty() || blockLine(blocks[at].block) == book.title))
         takeTitle(blocks[at++]);
-    const bool titlePage =
-        split && at < first && first - at <= kMaxTitlePageLines &&
-        std::all_of(blocks.begin() + std::ptrdiff_t(at), blocks.begin() + std::ptrdiff_t(first),
-                    [](const ManuscriptBlock& block) {
-                        return block.block.alignment == Alignment::Center || block.level > 0;
-                    });
-    if (titlePage) {
-        takeTitle(blocks[at]);
+    if (const auto title = split ? titlePageTitle(blocks, at, first) : std::nullopt) {
+        takeTitle(blocks[*title]);
         for (; at < first; ++at)
             dropped.addNotes(blocks[at].notes);
     }

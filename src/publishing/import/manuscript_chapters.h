@@ -12,8 +12,9 @@ namespace fenn::publishing {
 enum class ChapterRule {
     Headings1,    // at level-1 headings ("Heading 1", "Title", outline level 0; Markdown "#")
     Headings2,    // at level-2 headings ("Heading 2"; Markdown "##")
-    ChapterLines, // at chapter lines ("Chapter 12", "Prologue", "###", see chapter_lines.h), and
-                  // at short heading-like paragraphs that begin after a page break
+    ChapterLines, // at chapter lines ("Chapter 12", "Prologue", "###", see chapter_lines.h), at
+                  // short heading-like paragraphs that begin after a page break, and at chapter
+                  // names as the manuscript export sets them, whatever their length
     OneChapter,   // the whole manuscript is one chapter
 };
 
@@ -41,9 +42,12 @@ ChapterRule detectedChapterRule(const Manuscript& manuscript);
 // chapter level stay headings. The notes referenced in a chapter follow its text, in the order
 // of their references. Before the first chapter heading:
 // - headings and title-styled paragraphs before any body text are the document's title: the
-//   first of them gives the title when the document's properties did not, and none is kept;
-// - what follows, when it is no more than a few centred lines (a title page, as the manuscript
-//   export writes one), is left out and its first line gives the title when none was found;
+//   first of them gives the title when the document's properties did not, and those that are
+//   the title are not kept (one that says something else is kept as the text before the first
+//   chapter);
+// - what follows, when it is a title page as the manuscript export writes one (a few centred
+//   lines; or a contact block and the word count in short lines, then the title and the author
+//   centred), is left out and its first centred line gives the title when none was found;
 // - any other text becomes a first chapter named "Opening".
 // A first chapter whose heading is title-styled and that holds no text is the title, not a
 // chapter. A rule that finds no chapter heading gives one chapter named "Chapter 1".

@@ -4,6 +4,7 @@
 #include "epub_import.h"
 #include "markdown_reader.h"
 #include "plain_text_reader.h"
+#include "publishing/formats/text_decoding.h"
 #include "publishing/formats/zip_reader.h"
 
 #include <algorithm>
@@ -125,6 +126,10 @@ Result<Manuscript> readManuscript(ManuscriptFormat format, std::string_view byte
 {
     if (format != ManuscriptFormat::Docx && bytes.size() > kMaxManuscriptTextBytes)
         return tooMuchText();
+    // Bytes of an image, an archive or a program would import as a chapter of mojibake.
+    if (format != ManuscriptFormat::Docx && !looksLikeText(decodedText(bytes)))
+        return fail(
+            Error{.kind = ErrorKind::Unsupported, .message = kNotText, .format = FileFormat::Text});
     if (format == ManuscriptFormat::Docx)
         if (auto within = checkDocxParagraphs(bytes); !within)
             return fail(std::move(within.error()));

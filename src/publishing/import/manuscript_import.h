@@ -31,10 +31,13 @@ std::optional<ManuscriptFormat> manuscriptFormatOf(std::string_view path);
 // docx, md, markdown, txt.
 std::vector<std::string> manuscriptExtensions();
 
-// Reads a manuscript's bytes in its format: fails as readDocx does, and with TooLarge for a
-// manuscript beyond the bounds above. A text or Markdown file larger than the text bound is
-// refused before it is read, and so is a DOCX whose document names more paragraphs than the
-// paragraph bound; what the readers make is counted against both bounds again.
+inline constexpr const char* kNotText = "it does not look like text";
+
+// Reads a manuscript's bytes in its format: DOCX fails as readDocx says; Markdown and text whose
+// bytes are no text (looksLikeText) fail with kNotText (Unsupported, the Text format); a
+// manuscript beyond the bounds above fails with TooLarge. A text or Markdown file larger than the
+// text bound is refused before it is read, and so is a DOCX whose document names more paragraphs
+// than the paragraph bound; what the readers make is counted against both bounds again.
 [[nodiscard]] Result<Manuscript> readManuscript(ManuscriptFormat format, std::string_view bytes);
 
 // The name a book imported from `path` gets unless the writer changes it: the title found in

@@ -1,6 +1,9 @@
 #include "markdown_reader.h"
 
+#include "epub_blocks.h"
+#include "epub_styles.h"
 #include "host/utf8.h"
+#include "publishing/formats/html_reading.h"
 #include "publishing/formats/text_decoding.h"
 #include "publishing/formats/xml_decoding.h"
 #include "publishing/formats/xml_reading.h"
@@ -65,6 +68,28 @@ std::string entityText(std::string_view entity)
     return withHtmlEntities(entity);
 }
 
+// The text of an HTML block, its tags dropped: read by the HTML parser into blocks as an EPUB's
+// body is (paragraphs, headings, line breaks, emphasis, scene breaks).
+std::vector<document::Block> htmlBlockText(const std::string& html)
+{
+    pugi::xml_document document;
+    parseHtml(document, html);
+    const pugi::xml_node body = firstElement(document, [](pugi::xml_node node) {
+        return node.type() == pugi::node_element && localName(node) == "body";
+    });
+    if (!body)
+        return {};
+    return epubBodyBlocks(body, EmphasisStyles{});
+}
+
+// What a list item starts with: its number and the list's delimiter ("3.", "2)"), or a bullet.
+struct ListState
+{
+    bool ordered = false;
+    unsigned next = 1;
+    char delimiter = '.';
+};
+
 class MarkdownBuilder
 {
 public:
@@ -78,9 +103,14 @@ public:
         static_cast<MarkdownBuilder*>(self)->leave(type);
         return 0;
     }
-    static int enterSpan(MD_SPANTYPE type, void*, void* self)
+    static int enterSpan(MD_SPANTYPE type, void* detail, void* self)
     {
-        static_cast<MarkdownBuilder*>(self)->span(type, 1);
+        auto* builder = static_cast<MarkdownBuilder*>(self);
+        if (type == MD_SPAN_A) {
+            const MD_ATTRIBUTE& href = static_cast<const MD_SPAN_A_DETAIL*>(detail)->href;
+            builder->m_linkTarget.assign(href.text, href.size);
+        }
+        builder->span(type, 1);
         return 0;
     }
     static int leaveSpan(MD_SPANTYPE type, void*, void* self)
@@ -115,7 +145,26 @@ private:
             break;
         case MD_BLOCK_HTML:
             ++m_html;
+            m_htmlText.clear();
             m_out.finish();
+            break;
+        case MD_BLOCK_UL:
+            m_lists.push_back({});
+            m_out.finish();
+            break;
+        case MD_BLOCK_OL: {
+            const auto* list = static_cast<const MD_BLOCK_OL_DETAIL*>(detail);
+            m_lists.push_back({true, list->start, list->mark_delimiter});
+            m_out.finish();
+            break;
+        }
+        case MD_BLOCK_LI:
+            m_out.finish();
+            if (!m_lists.empty()) {
+                ListState& list = m_lists.back();
+                m_marker = list.ordered ? std::to_string(list.next++) + list.delimiter
+                                        : std::string("\u2022");
+            }
             break;
         default:
             m_out.finish();
@@ -139,11 +188,47 @@ private:
             break;
         case MD_BLOCK_HTML:
             --m_html;
+            m_out.finish();
+            addBlocks(htmlBlockText(m_htmlText));
+            m_htmlText.clear();
+            break;
+        case MD_BLOCK_UL:
+        case MD_BLOCK_OL:
+            if (!m_lists.empty())
+                m_lists.pop_back();
+            break;
+        case MD_BLOCK_LI:
+            m_marker.clear();
             break;
         default:
             break;
         }
         m_out.finish();
+    }
+
+    // Blocks read from HTML, into the manuscript as its own blocks are.
+    void addBlocks(const std::vector<document::Block>& blocks)
+    {
+        for (const document::Block& block : blocks) {
+            const bool heading = block.kind == document::BlockKind::Heading;
+            if (!heading && block.alignment == document::Alignment::Center &&
+                document::blockPlainText(block) == "* * *") {
+                m_out.sceneBreak();
+                continue;
+            }
+            m_out.open(heading ? std::atoi(block.tag.c_str() + 1) : 0, block.alignment);
+            ParagraphBuilder& paragraphs = m_out.paragraphs();
+            for (std::size_t i = 0; i < block.children.size(); ++i) {
+                const document::Leaf& leaf = block.children[i];
+                if (const auto* text = std::get_if<document::TextLeaf>(&leaf))
+                    paragraphs.appendText(text->text, text->format);
+                else if (std::holds_alternative<document::LineBreakLeaf>(leaf))
+                    paragraphs.lineBreak();
+                else if (i > 0) // the opening tab is the builder's own
+                    paragraphs.tab();
+            }
+            m_out.finish();
+        }
     }
 
     void span(MD_SPANTYPE type, int step)
@@ -154,14 +239,64 @@ private:
             m_bold += step;
         else if (type == MD_SPAN_IMG)
             m_image += step;
+        else if (type == MD_SPAN_A && step < 0)
+            m_linkTarget.clear();
+    }
+
+    // An autolink's text is its target as written, where the parser leaves entity references
+    // ("&amp;") as they are; a link whose text is its target ("mailto:" aside) is one.
+    bool isAutolinkText(std::string_view text) const
+    {
+        return !m_linkTarget.empty() &&
+               (text == m_linkTarget || "mailto:" + std::string(text) == m_linkTarget);
+    }
+
+    // `text` with its entity references read as their characters.
+    static std::string withEntities(std::string_view text)
+    {
+        std::string out;
+        std::size_t at = 0;
+        while (at < text.size()) {
+            const auto amp = text.find('&', at);
+            const auto semicolon = amp == std::string_view::npos ? amp : text.find(';', amp + 1);
+            if (semicolon == std::string_view::npos || semicolon - amp > 32) {
+                out.append(text.substr(at, amp == std::string_view::npos ? amp : amp + 1 - at));
+                if (amp == std::string_view::npos)
+                    break;
+                at = amp + 1;
+                continue;
+            }
+            out.append(text.substr(at, amp - at));
+            out += entityText(text.substr(amp, semicolon + 1 - amp));
+            at = semicolon + 1;
+        }
+        return out;
     }
 
     void text(MD_TEXTTYPE type, std::string_view text)
     {
-        if (m_html > 0 || m_image > 0 || type == MD_TEXT_HTML)
+        if (m_html > 0) {
+            m_htmlText += text;
+            return;
+        }
+        if (m_image > 0)
             return;
         ParagraphBuilder& paragraphs = m_out.paragraphs();
+        if (type == MD_TEXT_HTML) {
+            // Inline tags are dropped, a line break tag is the line break it draws.
+            if (isBreakTag(text)) {
+                m_out.open(m_level);
+                paragraphs.lineBreak();
+            }
+            return;
+        }
         m_out.open(m_level);
+        if (!m_marker.empty()) {
+            // A list item's number or bullet, as the DOCX reader gives them.
+            paragraphs.appendText(m_marker, 0);
+            paragraphs.tab();
+            m_marker.clear();
+        }
         switch (type) {
         case MD_TEXT_BR:
             paragraphs.lineBreak();
@@ -179,7 +314,7 @@ private:
             break;
         }
         if (m_code == 0) {
-            append(text);
+            append(isAutolinkText(text) ? withEntities(text) : std::string(text));
             return;
         }
         // A code block's lines, each ended by a new line.
@@ -203,7 +338,22 @@ private:
         m_out.paragraphs().appendText(host::validUtf8(text), format);
     }
 
+    static bool isBreakTag(std::string_view tag)
+    {
+        std::string name;
+        for (const char c : tag.substr(tag.starts_with('<') ? 1 : 0)) {
+            if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+                break;
+            name += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        }
+        return name == "br";
+    }
+
     ManuscriptBuilder m_out;
+    std::vector<ListState> m_lists; // the open lists, innermost last
+    std::string m_marker;           // the open list item's marker, until its text begins
+    std::string m_htmlText;         // the open HTML block's text
+    std::string m_linkTarget;       // the open link's target, as written
     int m_level = 0;
     bool m_headingText = false;
     int m_bold = 0;

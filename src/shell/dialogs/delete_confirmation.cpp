@@ -21,26 +21,34 @@ DeleteConfirmation::DeleteConfirmation(QWidget* window)
     layout->addWidget(m_message);
 
     const auto [cancel, remove] = addButtonRow(layout, "Delete", 12);
-    // Deleting cannot be undone: the button says so in the danger colour.
-    remove->setObjectName("destructiveButton");
+    m_cancel = cancel;
+    m_confirm = remove;
+    // What goes, goes from the tree: the button says so in the danger colour, and a Return
+    // pressed without looking cancels.
+    m_confirm->setObjectName("destructiveButton");
+    m_confirm->setAutoDefault(false);
+    m_cancel->setDefault(true);
 
     const auto cancelNow = [this] {
         hide();
         emit cancelled();
     };
-    connect(cancel, &QPushButton::clicked, this, cancelNow);
+    connect(m_cancel, &QPushButton::clicked, this, cancelNow);
     connect(this, &ModalOverlay::escapePressed, this, cancelNow);
-    connect(remove, &QPushButton::clicked, this, [this] {
+    connect(m_confirm, &QPushButton::clicked, this, [this] {
         hide();
         emit confirmed();
     });
 }
 
-void DeleteConfirmation::showFor(ItemType type, const QString& name)
+void DeleteConfirmation::showFor(const QString& title, const QString& message,
+                                 const QString& confirmText)
 {
-    m_title->setText(deleteTitle(type));
-    m_message->setText(deleteMessage(type, name));
+    m_title->setText(title);
+    m_message->setText(message);
+    m_confirm->setText(confirmText);
     open();
+    m_cancel->setFocus();
 }
 
 QString DeleteConfirmation::titleText() const { return m_title->text(); }

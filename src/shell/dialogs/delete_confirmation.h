@@ -1,23 +1,26 @@
 #pragma once
 
 #include "modal_overlay.h"
-#include "shell/navigation/item_requests.h"
 
 class QLabel;
+class QPushButton;
 
 namespace fenn::shell {
 
-// Asks before an item is deleted. "Delete" emits confirmed(); "Cancel" and Escape emit
-// cancelled(). A permanent part of the workspace view, shown for one request at a time.
+// Asks before something is deleted: an item moved to the Trash, or taken out of it for good.
+// The confirming button (in the danger colour) emits confirmed(); "Cancel", the default, and
+// Escape emit cancelled(). Shown for one request at a time.
 class DeleteConfirmation : public ModalOverlay
 {
     Q_OBJECT
 public:
     explicit DeleteConfirmation(QWidget* window);
 
-    void showFor(ItemType type, const QString& name);
+    // Shows the question, what goes with it, and the confirming button's text; Return cancels.
+    void showFor(const QString& title, const QString& message, const QString& confirmText);
     QString titleText() const;
     QString messageText() const;
+    QPushButton* confirmButton() const { return m_confirm; }
 
 signals:
     void confirmed();
@@ -26,6 +29,8 @@ signals:
 private:
     QLabel* m_title;
     QLabel* m_message;
+    QPushButton* m_cancel;
+    QPushButton* m_confirm;
 };
 
 } // namespace fenn::shell

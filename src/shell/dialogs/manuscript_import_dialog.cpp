@@ -35,7 +35,7 @@ ManuscriptImportDialog::ManuscriptImportDialog(
     QWidget* window, const ManuscriptImportRequest& request, const store::WorkspaceTree& tree,
     std::function<void(const ManuscriptImportChoice&)> onConfirm, std::function<void()> onCancel)
     : ModalOverlay(window), m_onConfirm(std::move(onConfirm)), m_name(new QLineEdit),
-      m_series(new QComboBox), m_rule(new QComboBox), m_summary(new QLabel),
+      m_series(new QComboBox), m_rule(new QComboBox), m_summary(new QLabel), m_notes(new QLabel),
       m_chapters(new QTreeWidget)
 {
     setAccessibleName("Import Manuscript");
@@ -81,6 +81,12 @@ ManuscriptImportDialog::ManuscriptImportDialog(
 
     m_summary->setObjectName("dialogText");
     layout->addWidget(m_summary);
+    const QStringList notes = previewNotes(*request.manuscript);
+    m_notes->setObjectName("dialogText");
+    m_notes->setWordWrap(true);
+    m_notes->setText(notes.join(QLatin1Char('\n')));
+    m_notes->setVisible(!notes.isEmpty());
+    layout->addWidget(m_notes);
     m_chapters->setObjectName("chapterPreview");
     m_chapters->setAccessibleName("Chapters found");
     m_chapters->setColumnCount(2);

@@ -34,6 +34,8 @@ public:
     QComboBox* ruleChoice() const { return m_rule; }
     QTreeWidget* chapterList() const { return m_chapters; }
     QLabel* summary() const { return m_summary; }
+    // What is left out or could not be read (previewNotes); hidden when there is nothing.
+    QLabel* notes() const { return m_notes; }
     QPushButton* importButton() const { return m_import; }
 
     // Shows the preview of `preview.rule`, while that is the rule chosen.
@@ -51,6 +53,7 @@ private:
     QComboBox* m_series;
     QComboBox* m_rule;
     QLabel* m_summary;
+    QLabel* m_notes;
     QTreeWidget* m_chapters;
     QPushButton* m_import = nullptr;
 };

@@ -51,6 +51,14 @@ QString previewSummary(const std::vector<PreviewChapter>& chapters)
              words == 1 ? QStringLiteral("word") : QStringLiteral("words"));
 }
 
+QStringList previewNotes(const publishing::Manuscript& manuscript)
+{
+    QStringList notes;
+    for (const std::string& note : publishing::manuscriptNotes(manuscript))
+        notes << QString::fromStdString(note);
+    return notes;
+}
+
 const std::vector<RuleOption>& chapterRuleOptions()
 {
     using publishing::ChapterRule;

@@ -3,6 +3,7 @@
 #include "publishing/import/manuscript_chapters.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,10 @@ RulePreview previewRule(const publishing::Manuscript& manuscript, publishing::Ch
 
 // "12 chapters, 84,302 words" (singular where it is one).
 QString previewSummary(const std::vector<PreviewChapter>& chapters);
+
+// What the import leaves out or could not read (publishing::manuscriptNotes), one sentence each,
+// for the preview and the notice after the import.
+QStringList previewNotes(const publishing::Manuscript& manuscript);
 
 // The rules the writer can pick, in the order the preview offers them, with their labels.
 struct RuleOption

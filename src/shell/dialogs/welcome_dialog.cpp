@@ -49,7 +49,12 @@ WelcomeDialog::WelcomeDialog(QWidget* window)
     m_buttons->addWidget(open);
     m_buttons->addWidget(create);
     layout->addLayout(m_buttons);
+    auto* restore = new QPushButton(tr("Restore from Backup\u2026"));
+    restore->setObjectName("quietButton");
+    restore->setCursor(Qt::PointingHandCursor);
+    layout->addWidget(restore, 0, Qt::AlignCenter);
 
+    connect(restore, &QPushButton::clicked, this, &WelcomeDialog::restoreRequested);
     connect(open, &QPushButton::clicked, this, &WelcomeDialog::openExistingRequested);
     connect(create, &QPushButton::clicked, this, &WelcomeDialog::newWorkspaceRequested);
     arrangeButtons();

@@ -7,7 +7,8 @@ class QLabel;
 
 namespace fenn::shell {
 
-// The dialog every run starts with: "Open Existing" or "New Workspace". It cannot be dismissed:
+// The dialog every run starts with: "Open Existing" or "New Workspace", and below them "Restore
+// from Backup…" for a book whose file is lost or damaged. It cannot be dismissed:
 // Escape and clicks outside it are ignored. Below 640 px of window width the buttons stack with
 // "New Workspace" on top. While no workspace is open, what went wrong with the last attempt is
 // told inside it, in the warning colour.
@@ -24,6 +25,7 @@ public:
 signals:
     void newWorkspaceRequested();
     void openExistingRequested();
+    void restoreRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -21,13 +21,26 @@ namespace {
 constexpr int kMaxWidth = 880;
 constexpr int kMaxHeight = 680;
 constexpr int kChartHeight = 170;
-enum Column { NameColumn, WordsColumn, TargetColumn, ProgressColumn };
+enum Column {
+    NameColumn,
+    WordsColumn,
+    CharactersColumn,
+    WithoutSpacesColumn,
+    TargetColumn,
+    ProgressColumn
+};
 constexpr int kProgressRole = Qt::UserRole;
 constexpr int kBookIndexRole = Qt::UserRole + 1;
 
 QString words(std::int64_t count)
 {
     return QString::number(count) + (count == 1 ? " word" : " words");
+}
+
+QString characters(std::int64_t count, std::int64_t withoutSpaces)
+{
+    return QString::number(count) + (count == 1 ? " character, " : " characters, ") +
+           QString::number(withoutSpaces) + " without spaces";
 }
 
 QLabel* heading(const QString& text)
@@ -88,27 +101,36 @@ public:
     }
 };
 
-// A row of the totals: the item's name, its words and, with a target, the target and the bar.
-void fillRow(QTreeWidgetItem* item, const std::string& name, std::int64_t count,
-             std::int64_t target)
+// A row of the totals: the item's name, its words and characters and, with a target, the target
+// and the bar.
+template <typename Total>
+void fillRow(QTreeWidgetItem* item, const Total& total, std::int64_t target)
 {
-    item->setText(NameColumn, QString::fromStdString(name));
-    item->setText(WordsColumn, QString::number(count));
-    item->setTextAlignment(WordsColumn, Qt::AlignRight | Qt::AlignVCenter);
+    item->setText(NameColumn, QString::fromStdString(total.name));
+    const std::pair<int, std::int64_t> figures[] = {
+        {WordsColumn, total.words},
+        {CharactersColumn, total.characters},
+        {WithoutSpacesColumn, total.charactersWithoutSpaces}};
+    for (const auto& [column, figure] : figures) {
+        item->setText(column, QString::number(figure));
+        item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+    }
     if (target <= 0)
         return;
     item->setText(TargetColumn, QString::number(target));
     item->setTextAlignment(TargetColumn, Qt::AlignRight | Qt::AlignVCenter);
-    item->setData(ProgressColumn, kProgressRole, progressFraction(count, target));
+    item->setData(ProgressColumn, kProgressRole, progressFraction(total.words, target));
 }
 
 } // namespace
 
-// One figure at the top: its name, the value, and a bar when it has a goal.
+// One figure at the top: its name, the value, a line more about it when there is one, and a
+// bar when it has a goal.
 class StatTile : public QWidget
 {
 public:
-    explicit StatTile(const QString& name) : m_value(new QLabel), m_bar(new BarLine)
+    explicit StatTile(const QString& name)
+        : m_value(new QLabel), m_detail(new QLabel), m_bar(new BarLine)
     {
         setObjectName("statisticsTile");
         setAttribute(Qt::WA_StyledBackground);
@@ -118,8 +140,12 @@ public:
         auto* title = new QLabel(name);
         title->setObjectName("statisticsTileName");
         m_value->setObjectName("statisticsTileValue");
+        m_detail->setObjectName("statisticsTileName");
+        m_detail->setWordWrap(true);
+        m_detail->hide();
         layout->addWidget(title);
         layout->addWidget(m_value);
+        layout->addWidget(m_detail);
         layout->addWidget(m_bar);
     }
 
@@ -128,10 +154,17 @@ public:
         m_value->setText(value);
         m_bar->setFraction(fraction);
     }
+    void setDetail(const QString& detail)
+    {
+        m_detail->setText(detail);
+        m_detail->setVisible(!detail.isEmpty());
+    }
     QString value() const { return m_value->text(); }
+    QString detail() const { return m_detail->text(); }
 
 private:
     QLabel* m_value;
+    QLabel* m_detail;
     BarLine* m_bar;
 };
 
@@ -169,8 +202,9 @@ StatisticsView::StatisticsView(QWidget* window)
     body->addWidget(heading("Series, books and chapters"));
 
     m_totals->setObjectName("statisticsTree");
-    m_totals->setColumnCount(4);
-    m_totals->setHeaderLabels({"Name", "Words", "Target", "Progress"});
+    m_totals->setColumnCount(6);
+    m_totals->setHeaderLabels(
+        {"Name", "Words", "Characters", "Without spaces", "Target", "Progress"});
     m_totals->setItemDelegateForColumn(ProgressColumn, new ProgressDelegate(m_totals));
     m_totals->setRootIsDecorated(true);
     m_totals->setUniformRowHeights(true);
@@ -179,7 +213,7 @@ StatisticsView::StatisticsView(QWidget* window)
     m_totals->setFocusPolicy(Qt::NoFocus);
     m_totals->header()->setStretchLastSection(false);
     m_totals->header()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
-    for (int column : {WordsColumn, TargetColumn})
+    for (int column : {WordsColumn, CharactersColumn, WithoutSpacesColumn, TargetColumn})
         m_totals->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     m_totals->header()->setSectionResizeMode(ProgressColumn, QHeaderView::Fixed);
     m_totals->header()->resizeSection(ProgressColumn, 180);
@@ -218,6 +252,8 @@ void StatisticsView::showStatistics(const WritingStatistics& statistics)
                                                       (statistics.streak == 1 ? " day" : " days")
                                                 : QStringLiteral("No daily goal"));
     m_tiles[3]->show(words(statistics.totals.words));
+    m_tiles[3]->setDetail(
+        characters(statistics.totals.characters, statistics.totals.charactersWithoutSpaces));
 
     const std::int64_t goal = statistics.goals.daily;
     m_recent->setDays(store::wordsPerDay(statistics.days, statistics.today, kRecentDays),
@@ -235,10 +271,10 @@ void StatisticsView::showTotals(const store::WorkspaceTotals& totals)
     QList<QTreeWidgetItem*> top;
     for (const store::SeriesTotal& series : totals.series) {
         auto* seriesItem = new QTreeWidgetItem;
-        fillRow(seriesItem, series.name, series.words, 0);
+        fillRow(seriesItem, series, 0);
         for (const store::BookTotal& book : series.books) {
             auto* bookItem = new QTreeWidgetItem(seriesItem);
-            fillRow(bookItem, book.name, book.words, book.target);
+            fillRow(bookItem, book, book.target);
             if (!book.chapters.empty()) {
                 bookItem->setData(NameColumn, kBookIndexRole, int(m_bookChapters.size()));
                 bookItem->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
@@ -268,7 +304,7 @@ void StatisticsView::fillChapters(QTreeWidgetItem* book)
     const QVariant index = book->data(NameColumn, kBookIndexRole);
     if (index.isValid() && book->childCount() == 0) {
         for (const store::ChapterTotal& chapter : m_bookChapters[std::size_t(index.toInt())])
-            fillRow(new QTreeWidgetItem(book), chapter.name, chapter.words, chapter.target);
+            fillRow(new QTreeWidgetItem(book), chapter, chapter.target);
     }
     fitTotals();
 }
@@ -279,6 +315,11 @@ QStringList StatisticsView::tileTexts() const
     for (const StatTile* tile : m_tiles)
         texts << tile->value();
     return texts;
+}
+
+QString StatisticsView::totalCharactersText() const
+{
+    return m_tiles[3]->detail();
 }
 
 void StatisticsView::resizeEvent(QResizeEvent* event)

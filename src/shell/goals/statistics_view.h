@@ -14,8 +14,9 @@ class StatTile;
 
 // The Statistics view over the window: today's words, this session's and the streak of days
 // meeting the daily goal, the words per day of the last 30 days and of the last year as bar
-// charts, and the words of every series, book and chapter with the books' and chapters' progress
-// to their targets. It closes by its close button, Escape or a click beside it (`dismissed`).
+// charts, and the words and characters of every series, book and chapter with the books' and
+// chapters' progress to their targets. It closes by its close button, Escape or a click beside
+// it (`dismissed`).
 class StatisticsView : public ModalOverlay
 {
     Q_OBJECT
@@ -33,6 +34,8 @@ public:
     QTreeWidget* totalsTree() const { return m_totals; }
     // The four figures at the top as shown ("Today", "This session", "Streak", "Total").
     QStringList tileTexts() const;
+    // The workspace's characters as shown under its total words.
+    QString totalCharactersText() const;
 
 signals:
     void dismissed();

@@ -11,10 +11,10 @@ namespace fenn::shell {
 
 namespace {
 
-template <typename Map, typename Key> std::int64_t valueOr0(const Map& map, const Key& key)
+template <typename Map, typename Key> auto valueOr0(const Map& map, const Key& key)
 {
     const auto found = map.find(key);
-    return found == map.end() ? 0 : found->second;
+    return found == map.end() ? typename Map::mapped_type{} : found->second;
 }
 
 QString quoted(const std::string& name)
@@ -48,7 +48,8 @@ void WritingProgress::load()
     m_goalsTimer.stop();
     m_tree = {};
     m_openPath.clear();
-    m_openWords = m_openWritten = 0;
+    m_openCounts = {};
+    m_openWritten = 0;
     m_sessionWords = 0;
     m_announced.clear();
     // Until the tree is known, what is reached counts as reached before: no notice at opening.
@@ -71,7 +72,7 @@ void WritingProgress::reloadCountsAndTargets()
     m_record.counts = counts.value_or(store::ChapterWordCounts{});
     m_record.targets = targets.value_or(store::WordTargets{});
     if (!m_openPath.empty())
-        m_record.counts[m_openPath] = m_openWords;
+        m_record.counts[m_openPath] = m_openCounts;
 }
 
 void WritingProgress::treeChanged(const store::WorkspaceTree& tree)
@@ -93,7 +94,7 @@ void WritingProgress::written(const editor::ChapterAddress& address,
         store::chapterPath(address.seriesSlug, address.bookSlug, address.chapterSlug);
     store::addWrittenWords(m_record.days, day, write.wordsWritten);
     m_sessionWords = std::max<std::int64_t>(0, m_sessionWords + write.wordsWritten);
-    m_record.counts[path] = write.words;
+    m_record.counts[path] = {write.words, write.characters, write.charactersWithoutSpaces};
     // Everything typed on the page so far went into this write.
     if (path == m_openPath)
         m_openWritten = 0;
@@ -101,13 +102,14 @@ void WritingProgress::written(const editor::ChapterAddress& address,
     emit changed();
 }
 
-void WritingProgress::setOpenChapter(const std::string& path, int words, int wordsWritten)
+void WritingProgress::setOpenChapter(const std::string& path, const store::ChapterCount& counts,
+                                     int wordsWritten)
 {
     m_openPath = path;
-    m_openWords = words;
+    m_openCounts = counts;
     m_openWritten = wordsWritten;
     if (!path.empty()) {
-        m_record.counts[path] = words;
+        m_record.counts[path] = counts;
         announceReached(path);
     }
     emit changed();
@@ -170,19 +172,28 @@ void WritingProgress::flushPendingSave()
 
 void WritingProgress::countMissing(const std::string& onlyBook)
 {
-    auto counted = workspace::countUncounted(m_store, m_tree, m_record.counts, onlyBook);
+    std::vector<workspace::UncountableChapter> uncountable;
+    auto counted =
+        workspace::countUncounted(m_store, m_tree, m_record.counts, onlyBook, &uncountable);
     if (!counted) {
         logFailure("count words", counted.error());
         // Not asked again and again: they count as nothing until the workspace is read again.
         for (const store::ChapterSlugs& chapter :
              store::uncountedChapters(m_tree, m_record.counts, onlyBook))
             m_record.counts.emplace(
-                store::chapterPath(chapter.series, chapter.book, chapter.chapter), 0);
+                store::chapterPath(chapter.series, chapter.book, chapter.chapter),
+                store::ChapterCount{});
         return;
     }
     if (counted->empty())
         return;
-    if (auto kept = store::keepChapterWordCounts(m_store, *counted); !kept)
+    // A chapter that cannot be read counts as nothing until the workspace is read again, and is
+    // not asked again and again; its count of 0 is not kept in the file.
+    store::ChapterWordCounts readable = *counted;
+    for (const workspace::UncountableChapter& chapter : uncountable)
+        readable.erase(store::chapterPath(chapter.chapter.series, chapter.chapter.book,
+                                          chapter.chapter.chapter));
+    if (auto kept = store::keepChapterWordCounts(m_store, readable); !kept)
         logFailure("keep word counts", kept.error());
     m_record.counts.merge(*counted);
 }
@@ -192,7 +203,8 @@ std::int64_t WritingProgress::bookWords(const std::string& seriesSlug,
 {
     std::int64_t words = 0;
     for (const store::ChapterRef& chapter : book.chapters)
-        words += valueOr0(m_record.counts, store::chapterPath(seriesSlug, book.slug, chapter.slug));
+        words += valueOr0(m_record.counts, store::chapterPath(seriesSlug, book.slug, chapter.slug))
+                     .words;
     return words;
 }
 
@@ -241,7 +253,7 @@ std::optional<WritingProgress::ItemWords> WritingProgress::itemWords(const std::
                 continue;
             for (const store::ChapterRef& chapter : book.chapters)
                 if (store::chapterPath(series.slug, book.slug, chapter.slug) == path)
-                    return ItemWords{chapter.name, valueOr0(m_record.counts, path)};
+                    return ItemWords{chapter.name, valueOr0(m_record.counts, path).words};
         }
     }
     return std::nullopt;

@@ -50,8 +50,9 @@ public:
     void written(const editor::ChapterAddress& address, const editor::ChapterWrite& write,
                  QDate day);
     // The chapter on the page as typed so far: its path (empty while none can be written), its
-    // words, and the words written in it not stored yet.
-    void setOpenChapter(const std::string& path, int words, int wordsWritten);
+    // words and characters, and the words written in it not stored yet.
+    void setOpenChapter(const std::string& path, const store::ChapterCount& counts,
+                        int wordsWritten);
 
     GoalProgress today() const;
     GoalProgress session() const;
@@ -106,7 +107,7 @@ private:
     workspace::WritingRecord m_record;
     std::int64_t m_sessionWords = 0;
     std::string m_openPath;
-    int m_openWords = 0;
+    store::ChapterCount m_openCounts;
     int m_openWritten = 0;
     std::set<std::string> m_announced;
     bool m_silent = true;

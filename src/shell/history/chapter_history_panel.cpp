@@ -4,6 +4,7 @@
 #include "host/logging.h"
 #include "shell/widgets/theme.h"
 #include "store/chapter_history.h"
+#include "workspace/chapter_history.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -127,7 +128,7 @@ void ChapterHistoryPanel::fetch()
 {
     if (m_seriesSlug.empty() || m_bookSlug.empty() || m_chapterSlug.empty())
         return;
-    auto listed = store::listChapterHistory(m_store, m_seriesSlug, m_bookSlug, m_chapterSlug);
+    auto listed = workspace::listChapterHistory(m_store, m_seriesSlug, m_bookSlug, m_chapterSlug);
     if (!listed) {
         host::reportActionFailure("history", "list", listed.error());
         return;
@@ -196,7 +197,7 @@ void ChapterHistoryPanel::rebuildRows()
     }
     const QLocale locale = QLocale::system();
     const QDateTime now = m_clock();
-    for (const store::HistoryEntry& entry : m_entries) {
+    for (const workspace::HistoryEntry& entry : m_entries) {
         auto* row = new QWidget;
         row->setObjectName("historyRow");
         row->setAttribute(Qt::WA_StyledBackground);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/result.h"
-#include "store/chapter_records.h"
+#include "workspace/chapter_history.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -44,7 +44,7 @@ public:
     bool isOpen() const { return m_open; }
     void setOpen(bool open);
 
-    const std::vector<store::HistoryEntry>& entries() const { return m_entries; }
+    const std::vector<workspace::HistoryEntry>& entries() const { return m_entries; }
     std::optional<std::int64_t> pendingRestore() const { return m_pending; }
     // The two steps of a restore, as the row buttons run them.
     void askRestore(std::int64_t id);
@@ -55,7 +55,7 @@ public:
 
 signals:
     void openChanged(bool open);
-    void compareRequested(const fenn::store::HistoryEntry& entry);
+    void compareRequested(const fenn::workspace::HistoryEntry& entry);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -77,7 +77,7 @@ private:
     bool m_open = false;
     bool m_restoring = false;
     std::optional<std::int64_t> m_pending;
-    std::vector<store::HistoryEntry> m_entries;
+    std::vector<workspace::HistoryEntry> m_entries;
     QWidget* m_panel;
     QVBoxLayout* m_rows;
     QVariantAnimation* m_slide;

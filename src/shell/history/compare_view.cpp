@@ -13,6 +13,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
 
 namespace fenn::shell {
 namespace {
@@ -68,18 +69,23 @@ CompareView::CompareView(QWidget* parent)
     : QWidget(parent), m_title(new QLabel), m_summary(new QLabel), m_position(new QLabel),
       m_previous(pageButton(QStringLiteral("\u2191"), "Previous change", "Previous change")),
       m_next(pageButton(QStringLiteral("\u2193"), "Next change", "Next change")),
+      m_copy(pageButton("Copy snapshot text", "Copy snapshot text",
+                        "Copies the saved version's text of the selection, or all of it")),
+      m_restore(pageButton("Restore", "Restore this version",
+                           "Makes this version the chapter's text; the text now on the page is "
+                           "kept as a saved version")),
+      m_discard(pageButton("Discard", "Discard the recovered text",
+                           "Lets the recovered text go; the chapter keeps its stored text")),
       m_text(new ComparisonText)
 {
     setObjectName("compareView");
     m_title->setObjectName("compareTitle");
     m_summary->setObjectName("compareNote");
     m_position->setObjectName("compareNote");
-    auto* copy = pageButton("Copy snapshot text", "Copy snapshot text",
-                            "Copies the saved version's text of the selection, or all of it");
-    auto* restore = pageButton("Restore", "Restore this version",
-                               "Makes this version the chapter's text; the text now on the page "
-                               "is kept as a saved version");
+    QPushButton* copy = m_copy;
+    QPushButton* restore = m_restore;
     restore->setProperty("role", "primary");
+    m_discard->hide();
     auto* close =
         pageButton(QStringLiteral("\u00D7"), "Back to the editor", "Back to the editor (Esc)");
 
@@ -95,7 +101,7 @@ CompareView::CompareView(QWidget* parent)
     counts->addStretch();
     texts->addLayout(counts);
     header->addLayout(texts, 1);
-    for (QPushButton* button : {m_previous, m_next, copy, restore, close})
+    for (QPushButton* button : {m_previous, m_next, copy, m_discard, restore, close})
         header->addWidget(button);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -106,23 +112,67 @@ CompareView::CompareView(QWidget* parent)
     connect(m_previous, &QPushButton::clicked, this, &CompareView::showPreviousChange);
     connect(m_next, &QPushButton::clicked, this, &CompareView::showNextChange);
     connect(copy, &QPushButton::clicked, this, &CompareView::copySnapshotText);
-    connect(restore, &QPushButton::clicked, this, [this] { emit restoreRequested(m_snapshotId); });
+    connect(restore, &QPushButton::clicked, this, [this] {
+        if (m_keptText)
+            emit keptRestoreRequested();
+        else
+            emit restoreRequested(m_snapshotId);
+    });
+    connect(m_discard, &QPushButton::clicked, this, &CompareView::keptDiscardRequested);
     connect(close, &QPushButton::clicked, this, &CompareView::closeRequested);
     connect(m_text, &QTextEdit::cursorPositionChanged, this, &CompareView::updatePosition);
 }
 
-void CompareView::showComparison(const store::HistoryEntry& entry,
+void CompareView::showComparison(const workspace::HistoryEntry& entry,
                                  const document::ChapterComparison& comparison,
                                  const editor::SurfaceMetrics& metrics, const QDateTime& now)
 {
     const QLocale locale = QLocale::system();
     m_snapshotId = entry.id;
+    m_keptText = false;
+    m_title->setWordWrap(false);
     QString title = QStringLiteral("Saved version \u00B7 %1")
                         .arg(relativeSnapshotTime(parseSavedAt(entry.savedAt), now, locale));
     if (!entry.label.empty())
         title += QStringLiteral(" \u00B7 ") + QString::fromStdString(entry.label);
     m_title->setText(title);
-    m_summary->setText(comparisonSummary(comparison.wordsAdded, comparison.wordsRemoved, locale));
+    for (auto [button, text, tip] :
+         {std::tuple{m_copy, "Copy snapshot text",
+                     "Copies the saved version's text of the selection, or all of it"},
+          std::tuple{m_restore, "Restore this version",
+                     "Makes this version the chapter's text; the text now on the page is kept "
+                     "as a saved version"}}) {
+        button->setAccessibleName(text);
+        button->setToolTip(tip);
+    }
+    m_copy->setText("Copy snapshot text");
+    m_discard->hide();
+    showChanges(comparison, metrics);
+}
+
+void CompareView::showKeptText(const QString& title, const document::ChapterComparison& comparison,
+                               const editor::SurfaceMetrics& metrics)
+{
+    m_snapshotId = 0;
+    m_keptText = true;
+    // The sentence is the news: it wraps rather than being cut short by the buttons.
+    m_title->setWordWrap(true);
+    m_title->setText(title);
+    m_copy->setText("Copy recovered text");
+    m_copy->setAccessibleName("Copy recovered text");
+    m_copy->setToolTip("Copies the recovered text of the selection, or all of it");
+    m_restore->setAccessibleName("Restore the recovered text");
+    m_restore->setToolTip("Makes the recovered text the chapter's text; the stored text is kept "
+                          "as a saved version");
+    m_discard->show();
+    showChanges(comparison, metrics);
+}
+
+void CompareView::showChanges(const document::ChapterComparison& comparison,
+                              const editor::SurfaceMetrics& metrics)
+{
+    m_summary->setText(
+        comparisonSummary(comparison.wordsAdded, comparison.wordsRemoved, QLocale::system()));
     m_changes = writeComparison(comparison, *m_text->document(), metrics);
     m_text->moveCursor(QTextCursor::Start);
     updatePosition();

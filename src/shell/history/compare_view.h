@@ -1,7 +1,7 @@
 #pragma once
 
 #include "compare_document.h"
-#include "store/chapter_records.h"
+#include "workspace/chapter_history.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -28,9 +28,17 @@ public:
     explicit CompareView(QWidget* parent = nullptr);
 
     // `now` dates the version ("3h ago").
-    void showComparison(const store::HistoryEntry& entry,
+    void showComparison(const workspace::HistoryEntry& entry,
                         const document::ChapterComparison& comparison,
                         const editor::SurfaceMetrics& metrics, const QDateTime& now);
+    // Text of the chapter that could not be saved, found again, compared with its stored text:
+    // `title` says so. Restore asks for keptRestoreRequested, Discard (shown only here) for
+    // keptDiscardRequested.
+    void showKeptText(const QString& title, const document::ChapterComparison& comparison,
+                      const editor::SurfaceMetrics& metrics);
+    bool showsKeptText() const { return m_keptText; }
+    QPushButton* restoreButton() const { return m_restore; }
+    QPushButton* discardButton() const { return m_discard; }
 
     std::int64_t snapshotId() const { return m_snapshotId; }
     QString title() const;
@@ -49,6 +57,8 @@ public:
 
 signals:
     void restoreRequested(std::int64_t snapshotId);
+    void keptRestoreRequested();
+    void keptDiscardRequested();
     void closeRequested();
 
 protected:
@@ -59,14 +69,20 @@ private:
     std::optional<std::size_t> previousChange() const;
     void selectChange(std::size_t index);
     void updatePosition();
+    void showChanges(const document::ChapterComparison& comparison,
+                     const editor::SurfaceMetrics& metrics);
 
     QLabel* m_title;
     QLabel* m_summary;
     QLabel* m_position;
     QPushButton* m_previous;
     QPushButton* m_next;
+    QPushButton* m_copy;
+    QPushButton* m_restore;
+    QPushButton* m_discard;
     QTextEdit* m_text;
     std::int64_t m_snapshotId = 0;
+    bool m_keptText = false;
     std::vector<ChangeSpan> m_changes;
 };
 

@@ -21,7 +21,8 @@ std::optional<EpubImportChoice> chooseEpubImport(workspace::FileChooser& files,
     return EpubImportChoice{std::move(*epub), std::move(*target), intoOpen};
 }
 
-VoidResult runEpubImport(const EpubImportChoice& choice, host::JobProgress& progress)
+Result<std::vector<std::string>> runEpubImport(const EpubImportChoice& choice,
+                                               host::JobProgress& progress)
 {
     // A store of the work's own with nothing open: the book is read through its file utilities
     // (the path was granted when the writer chose it), the target built on its database.

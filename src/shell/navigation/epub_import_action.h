@@ -28,7 +28,8 @@ std::optional<EpubImportChoice> chooseEpubImport(workspace::FileChooser& files,
 // The import's work, on any thread and connections of its own: the book read from its file and
 // the target built (publishing::buildEpubWorkspace) and closed, for the window to open. Fails as
 // that does (the book or the target named), or with host::cancelledError() when asked to stop,
-// having left nothing behind.
-[[nodiscard]] VoidResult runEpubImport(const EpubImportChoice& choice, host::JobProgress& progress);
+// having left nothing behind. The documents read as HTML are named in the result.
+[[nodiscard]] Result<std::vector<std::string>> runEpubImport(const EpubImportChoice& choice,
+                                                             host::JobProgress& progress);
 
 } // namespace fenn::shell

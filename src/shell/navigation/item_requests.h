@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QString>
+#include "workspace/trash_contents.h"
 
+#include <QLocale>
+#include <QString>
 #include <string>
 
 namespace fenn::shell {
@@ -28,15 +30,22 @@ struct DeleteRequest
     std::string name;
 };
 
+// The item a delete request names, as the store addresses it.
+store::ItemAddress itemAddress(const DeleteRequest& request);
+
 // "workspace", "series", "book", "chapter".
 QString typeWord(ItemType type);
 
 // "Rename Series", "Rename Workspace", ...
 QString renameTitle(ItemType type);
 
-// "Delete book?" and "This will permanently delete "Name" and all its chapters. This action
-// cannot be undone."
-QString deleteTitle(ItemType type);
-QString deleteMessage(ItemType type, const QString& name);
+// The delete confirmation: "Move "Chapter 1" to the Trash?" and what goes with it: "It holds 149
+// words and 6 saved versions." for a chapter, "It holds 12 chapters and 34,210 words." for a book
+// or series (numbers in `locale`).
+QString deleteTitle(const QString& name);
+// "1 word", "34,210 words": the count in `locale` and the word for it.
+QString countedText(std::int64_t count, const char* one, const char* many, const QLocale& locale);
+QString deleteMessage(ItemType type, const workspace::ItemSummary& summary,
+                      const QLocale& locale = {});
 
 } // namespace fenn::shell

@@ -37,8 +37,10 @@ Sidebar::Sidebar(QWidget* parent)
       m_series(new SidebarGroup("Series", "+ Add Series")),
       m_books(new SidebarGroup("Books", "+ Add Book")),
       m_chapters(new SidebarGroup("Chapters", "+ Add Chapter")),
+      m_trash(new SidebarEntry("Trash", SidebarEntry::Role::Item)),
       m_settings(new IconButton(":/gear.svg", "Settings")),
-      m_toggle(new IconButton(":/sidebar.leading.svg", "Toggle Sidebar")), m_resizeStrip(new QWidget(this))
+      m_toggle(new IconButton(":/sidebar.leading.svg", "Toggle Sidebar")),
+      m_resizeStrip(new QWidget(this))
 {
     setObjectName("sidebar");
     auto* layout = new QVBoxLayout(this);
@@ -89,6 +91,15 @@ Sidebar::Sidebar(QWidget* parent)
     scroll->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
     layout->addWidget(scroll, 1);
 
+    // The Trash, at the foot of the lists.
+    layout->addWidget(separator());
+    auto* trashBox = new QHBoxLayout;
+    trashBox->setContentsMargins(8, 6, 8, 0);
+    m_trash->setObjectName("trashEntry");
+    trashBox->addWidget(m_trash);
+    layout->addLayout(trashBox);
+    connect(m_trash, &SidebarEntry::clicked, this, &Sidebar::trashClicked);
+
     // Footer.
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(12, 8, 12, 0);
@@ -110,6 +121,14 @@ void Sidebar::setWorkspaceName(const QString& name)
     m_header->setAccessibleName(name);
     m_headerName->setToolTip(name);
     elideWorkspaceName();
+}
+
+void Sidebar::setTrashCount(std::int64_t count)
+{
+    m_trash->setNote(count > 0 ? QString::number(count) : QString());
+    m_trash->setAccessibleName(
+        count > 0 ? QStringLiteral("Trash, %1 %2").arg(count).arg(count == 1 ? "item" : "items")
+                  : QStringLiteral("Trash, empty"));
 }
 
 void Sidebar::elideWorkspaceName()

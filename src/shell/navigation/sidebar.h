@@ -18,7 +18,8 @@ inline constexpr int kSidebarMaxWidth = 480;
 int clampSidebarWidth(int width);
 
 // The sidebar's content: the workspace header button, the "Series", "Books" and "Chapters"
-// groups and the footer with the settings and sidebar toggle buttons. In docked mode a 6 px
+// groups, the "Trash" entry with how many items it holds, and the footer with the settings and
+// sidebar toggle buttons. In docked mode a 6 px
 // strip on its right edge asks for new widths while dragged and for the default width on a
 // double-click; the window decides.
 class Sidebar : public QWidget
@@ -28,12 +29,15 @@ public:
     explicit Sidebar(QWidget* parent = nullptr);
 
     void setWorkspaceName(const QString& name);
+    // The number beside "Trash"; none while it is empty.
+    void setTrashCount(std::int64_t count);
     // Overlay mode (narrow windows): an opaque panel over the page, without the resize strip.
     void setOverlay(bool overlay);
 
     SidebarGroup* seriesGroup() const { return m_series; }
     SidebarGroup* booksGroup() const { return m_books; }
     SidebarGroup* chaptersGroup() const { return m_chapters; }
+    SidebarEntry* trashEntry() const { return m_trash; }
     QPushButton* headerButton() const { return m_header; }
     IconButton* settingsButton() const { return m_settings; }
     IconButton* toggleButton() const { return m_toggle; }
@@ -42,6 +46,7 @@ signals:
     // The workspace menu opens to the right of the header button, aligned with its top.
     void workspaceMenuRequested(const QPoint& globalTopRight);
     void settingsClicked();
+    void trashClicked();
     void toggleClicked();
     void widthRequested(int width);
     void widthResetRequested();
@@ -59,6 +64,7 @@ private:
     SidebarGroup* m_series;
     SidebarGroup* m_books;
     SidebarGroup* m_chapters;
+    SidebarEntry* m_trash;
     IconButton* m_settings;
     IconButton* m_toggle;
     QWidget* m_resizeStrip;

@@ -4,6 +4,7 @@
 #include "shell/widgets/theme.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -39,6 +40,12 @@ void SidebarEntry::setProgress(std::optional<double> fraction)
     update();
 }
 
+void SidebarEntry::setNote(const QString& note)
+{
+    m_note = note;
+    update();
+}
+
 QSize SidebarEntry::sizeHint() const { return {120, 32}; }
 
 void SidebarEntry::paintEvent(QPaintEvent*)
@@ -55,7 +62,14 @@ void SidebarEntry::paintEvent(QPaintEvent*)
                                                          : theme::sidebarForeground;
     painter.setPen(colour);
     // With a bar, the name moves up to leave it room below, inside the same row.
-    const QRect textArea = rect().adjusted(8, 0, -8, m_progress ? -5 : 0);
+    QRect textArea = rect().adjusted(8, 0, -8, m_progress ? -5 : 0);
+    if (!m_note.isEmpty()) {
+        painter.save();
+        painter.setPen(theme::mutedForeground);
+        painter.drawText(textArea, Qt::AlignVCenter | Qt::AlignRight, m_note);
+        painter.restore();
+        textArea.setRight(textArea.right() - fontMetrics().horizontalAdvance(m_note) - 8);
+    }
     painter.drawText(textArea, Qt::AlignVCenter | Qt::AlignLeft,
                      fontMetrics().elidedText(text(), Qt::ElideRight, textArea.width()));
     if (m_progress)
@@ -66,6 +80,16 @@ void SidebarEntry::contextMenuEvent(QContextMenuEvent* event)
 {
     if (m_role == Role::Item)
         emit contextMenuRequested(event->globalPos());
+}
+
+void SidebarEntry::keyPressEvent(QKeyEvent* event)
+{
+    if (m_role == Role::Item &&
+        (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)) {
+        emit deleteRequested();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 } // namespace fenn::shell

@@ -33,6 +33,10 @@ SidebarGroup::SidebarGroup(const QString& label, const QString& addText, QWidget
 void SidebarGroup::setItems(const std::vector<Item>& items, const std::string& selectedSlug)
 {
     // Everything but the trailing add entry is rebuilt.
+    std::optional<int> focused;
+    for (int i = 0; i + 1 < m_listLayout->count(); ++i)
+        if (m_listLayout->itemAt(i)->widget()->hasFocus())
+            focused = i;
     while (m_listLayout->count() > 1)
         delete m_listLayout->takeAt(0)->widget();
     m_slugs.clear();
@@ -45,8 +49,12 @@ void SidebarGroup::setItems(const std::vector<Item>& items, const std::string& s
         connect(entry, &SidebarEntry::clicked, this, [this, slug = item.slug] { emit itemClicked(slug); });
         connect(entry, &SidebarEntry::contextMenuRequested, this,
                 [this, index](const QPoint& at) { emit itemContextMenuRequested(index, at); });
+        connect(entry, &SidebarEntry::deleteRequested, this,
+                [this, index] { emit itemDeleteRequested(index); });
         ++index;
     }
+    if (focused)
+        m_listLayout->itemAt(index > 0 ? std::min(*focused, index - 1) : 0)->widget()->setFocus();
 }
 
 void SidebarGroup::setProgress(const std::string& slug, std::optional<double> fraction,
@@ -66,6 +74,14 @@ void SidebarGroup::setExpanded(bool expanded)
     m_expanded = expanded;
     m_list->setVisible(expanded);
     updateLabel();
+}
+
+void SidebarGroup::focusSelected()
+{
+    const QList<SidebarEntry*> all = entries();
+    const auto selected = std::find_if(
+        all.begin(), all.end(), [](const SidebarEntry* entry) { return entry->isSelected(); });
+    (selected == all.end() ? all.front() : *selected)->setFocus();
 }
 
 QList<SidebarEntry*> SidebarGroup::entries() const

@@ -13,7 +13,8 @@ class QToolButton;
 namespace fenn::shell {
 
 // One collapsible sidebar group ("Series", "Books", "Chapters"): its label toggles it; it lists
-// the given items with the selected one highlighted, then the add entry.
+// the given items with the selected one highlighted, then the add entry. The keyboard focus on
+// an entry stays on the row it was on when the items change (after a delete, the next item).
 class SidebarGroup : public QWidget
 {
     Q_OBJECT
@@ -34,12 +35,18 @@ public:
     bool isExpanded() const { return m_expanded; }
     void setExpanded(bool expanded);
 
+    // Gives the keyboard focus to the selected entry, else the first (the add entry when the
+    // list is empty).
+    void focusSelected();
+
     // The entry widgets in order, the add entry last (for tests and accessibility checks).
     QList<SidebarEntry*> entries() const;
 
 signals:
     void itemClicked(const std::string& slug);
     void itemContextMenuRequested(int index, const QPoint& globalPosition);
+    // The Delete key on the item at `index`.
+    void itemDeleteRequested(int index);
     void addClicked();
 
 private:

@@ -1,5 +1,6 @@
 #include "store_chapter_storage.h"
 
+#include "shell/safety/unsaved_text_keeper.h"
 #include "store/chapter_content.h"
 #include "store/writing_record.h"
 
@@ -14,11 +15,16 @@ VoidResult StoreChapterStorage::saveChapterContent(const editor::ChapterAddress&
                                                    const editor::ChapterWrite& write)
 {
     const QDate day = store::currentWritingDay();
-    const auto saved = store::saveWrittenChapter(m_store, address.seriesSlug, address.bookSlug,
-                                                 address.chapterSlug, write.storedText,
-                                                 {write.words, write.wordsWritten, day});
-    if (!saved)
+    const auto saved = store::saveWrittenChapter(
+        m_store, address.seriesSlug, address.bookSlug, address.chapterSlug, write.storedText,
+        {{write.words, write.characters, write.charactersWithoutSpaces}, write.wordsWritten, day});
+    if (!saved) {
+        if (m_keeper)
+            m_keeper->saveFailed(address, write.storedText);
         return fail(saved.error());
+    }
+    if (m_keeper)
+        m_keeper->saved(address);
     if (*saved && m_onWritten)
         m_onWritten(address, write, day);
     return {};

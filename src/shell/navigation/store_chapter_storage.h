@@ -8,6 +8,8 @@
 
 namespace fenn::shell {
 
+class UnsavedTextKeeper;
+
 // The editor's chapter storage on the workspace store: whatever workspace the store has open.
 // The window saves the open chapter before another workspace opens, so a document is written
 // only into the workspace it came from. Every write also counts its words into the workspace's
@@ -22,6 +24,8 @@ public:
     explicit StoreChapterStorage(store::Store& store) : m_store(store) {}
 
     void setOnWritten(Written onWritten) { m_onWritten = std::move(onWritten); }
+    // Told of every write that fails (its text is then kept on disk) and every one that succeeds.
+    void setKeeper(UnsavedTextKeeper* keeper) { m_keeper = keeper; }
 
     [[nodiscard]] Result<store::ChapterRecord>
     loadChapter(const editor::ChapterAddress& address) override;
@@ -31,6 +35,7 @@ public:
 private:
     store::Store& m_store;
     Written m_onWritten;
+    UnsavedTextKeeper* m_keeper = nullptr;
 };
 
 } // namespace fenn::shell

@@ -13,10 +13,14 @@
 #include "store/chapter_history.h"
 #include "store/export_file_stem.h"
 #include "store/file_utils.h"
+#include "store/file_identity.h"
 #include "store/structure_ops.h"
+#include "store/trash.h"
 #include "store/workspace_file.h"
 #include "store/workspace_tree_ops.h"
+#include "trash_texts.h"
 #include "workspace/file_dialogs.h"
+#include "workspace/workspace_check.h"
 #include "workspace/workspace_copy.h"
 
 #include <QString>
@@ -194,6 +198,11 @@ void WorkspaceController::confirmRename(const std::string& name)
 
 void WorkspaceController::requestDelete(DeleteRequest request)
 {
+    saveOpenChapter("delete");
+    auto holds = workspace::summarizeItem(m_store, itemAddress(request));
+    if (!holds)
+        logFailure("delete", holds.error());
+    m_state.deleteTargetHolds = holds.value_or(workspace::ItemSummary{});
     m_state.deleteTarget = std::move(request);
     emit changed();
 }
@@ -210,21 +219,22 @@ void WorkspaceController::confirmDelete()
         return;
     const DeleteRequest request = *std::exchange(m_state.deleteTarget, std::nullopt);
     const std::size_t index = deletedItemIndex(m_state.workspaceTree, m_state.selection, request);
-    Result<store::WorkspaceTree> tree = [&]() -> Result<store::WorkspaceTree> {
-        switch (request.type) {
-        case ItemType::Series: return store::deleteSeries(m_store, request.slug);
-        case ItemType::Book: return store::deleteBook(m_store, request.seriesSlug, request.slug);
-        case ItemType::Chapter:
-            return store::deleteChapter(m_store, request.seriesSlug, request.bookSlug, request.slug);
-        case ItemType::Workspace: break;
-        }
-        return fail("unknown item");
-    }();
-    if (!applyTree(std::move(tree), "delete")) {
+    // Typing since the question was asked goes into the Trash with the chapter.
+    saveOpenChapter("delete");
+    auto moved = store::moveToTrash(m_store, itemAddress(request));
+    if (!moved) {
+        reportFailure("delete", FileAction::Delete, QString::fromStdString(request.name),
+                      moved.error());
         emit changed();
         return;
     }
-    setSelection(selectionAfterDelete(m_state.workspaceTree, m_state.selection, request, index));
+    const Selection before = m_state.selection;
+    m_state.workspaceTree = std::move(moved->tree);
+    if (moved->trashId) {
+        m_undoable = Undoable{*moved->trashId, before, QString::fromStdString(request.name)};
+        emit movedToTrash(movedToTrashText(m_undoable->name));
+    }
+    setSelection(selectionAfterDelete(m_state.workspaceTree, before, request, index));
 }
 
 void WorkspaceController::saveOpenChapter(const char* action)
@@ -312,22 +322,21 @@ void WorkspaceController::importEpub()
     if (!choice)
         return;
     const auto shared = std::make_shared<const EpubImportChoice>(std::move(*choice));
-    m_jobs->start<std::monostate>(
+    m_jobs->start<std::vector<std::string>>(
         JobKind::Import,
         {QStringLiteral("Importing %1")
              .arg(QLatin1Char('\'') + fileNameOf(shared->epubPath) + QLatin1Char('\'')),
          JobUnit::Chapters, false, shared->intoOpenWorkspace},
-        [shared](host::JobProgress& progress) -> Result<std::monostate> {
-            if (auto built = runEpubImport(*shared, progress); !built)
-                return fail(std::move(built.error()));
-            return std::monostate();
+        [shared](host::JobProgress& progress) -> Result<std::vector<std::string>> {
+            return runEpubImport(*shared, progress);
         },
-        [this, shared](Result<std::monostate> built) {
-            epubImported(*shared, built ? VoidResult() : VoidResult(fail(built.error())));
+        [this, shared](Result<std::vector<std::string>> built) {
+            epubImported(*shared, std::move(built));
         });
 }
 
-void WorkspaceController::epubImported(const EpubImportChoice& choice, VoidResult built)
+void WorkspaceController::epubImported(const EpubImportChoice& choice,
+                                       Result<std::vector<std::string>> built)
 {
     if (!built && built.error().kind == ErrorKind::Cancelled) {
         emit noticeRequested(QStringLiteral("Import stopped: nothing was imported."), false);
@@ -352,7 +361,7 @@ void WorkspaceController::epubImported(const EpubImportChoice& choice, VoidResul
         return;
     }
     adoptWorkspace(std::move(*tree), choice.targetPath);
-    emit noticeRequested("EPUB imported", false);
+    emit noticeRequested(epubImportedText(*built), false);
 }
 
 void WorkspaceController::importManuscript()
@@ -468,7 +477,7 @@ void WorkspaceController::confirmManuscriptImport(const ManuscriptImportChoice& 
                                                  {choice.seriesSlug, choice.bookName},
                                                  choice.bookName, book, &progress);
         },
-        [this, choice, file = request.path](Result<store::AddedBook> added) {
+        [this, choice, manuscript, file = request.path](Result<store::AddedBook> added) {
             if (!added && added.error().kind == ErrorKind::Cancelled) {
                 emit noticeRequested(QStringLiteral("Import stopped: nothing was imported."),
                                      false);
@@ -484,7 +493,9 @@ void WorkspaceController::confirmManuscriptImport(const ManuscriptImportChoice& 
             const auto& chapters = chapterList(m_state.workspaceTree, selection);
             selection.chapterSlug = chapters.empty() ? std::string() : chapters.front().slug;
             setSelection(std::move(selection));
-            emit noticeRequested(manuscriptImportedText(choice.bookName, chapters.size()), false);
+            emit noticeRequested(
+                manuscriptImportedText(choice.bookName, chapters.size(), previewNotes(*manuscript)),
+                false);
         });
 }
 
@@ -494,10 +505,12 @@ void WorkspaceController::adoptWorkspace(store::WorkspaceTree tree, const std::s
     m_state.workspaceTree = std::move(tree);
     m_state.workspacePath = path;
     m_state.workspaceLoaded = true;
+    m_state.damaged = false;
     m_state.welcomeOpen = false;
     m_state.renameTarget.reset();
     m_state.deleteTarget.reset();
     m_state.manuscriptImport.reset();
+    expireUndo();
     setSelection(firstSelection(m_state.workspaceTree), switched);
     emit workspaceOpened();
 }
@@ -518,8 +531,23 @@ void WorkspaceController::save()
     emit noticeRequested("Saved", true);
 }
 
+void WorkspaceController::markDamaged(const std::string& path)
+{
+    if (!m_state.workspaceLoaded || m_state.damaged ||
+        !store::isSameFile(path, m_state.workspacePath))
+        return;
+    m_store.refuseWrites(workspace::damagedWorkspaceError(m_state.workspacePath));
+    m_state.damaged = true;
+    emit changed();
+}
+
 void WorkspaceController::saveAs()
 {
+    if (m_state.damaged) {
+        reportFailure("saveAs", FileAction::SaveAs, fileNameOf(m_state.workspacePath),
+                      workspace::damagedWorkspaceError(m_state.workspacePath));
+        return;
+    }
     saveOpenChapter("saveAs");
     if (auto copied = workspace::saveWorkspaceCopy(m_store, m_files); !copied)
         reportFailure("saveAs", FileAction::SaveAs, fileNameOf(m_state.workspacePath),

@@ -26,9 +26,12 @@ struct ShellState
     std::string workspacePath;
     std::string coreVersion;
     bool workspaceLoaded = false;
+    // The open workspace was found damaged: nothing more is written into it.
+    bool damaged = false;
     bool welcomeOpen = false;
     std::optional<RenameRequest> renameTarget;
     std::optional<DeleteRequest> deleteTarget;
+    workspace::ItemSummary deleteTargetHolds;                // what the item of deleteTarget holds
     std::optional<ManuscriptImportRequest> manuscriptImport; // the import preview, while open
 };
 
@@ -69,9 +72,29 @@ public:
     void requestRename(RenameRequest request);
     void confirmRename(const std::string& name);
     void cancelRename();
+    // A delete asks first, saying what the item holds (the open chapter is saved first, so that
+    // its words count and the Trash keeps them); confirmed, the item goes to the Trash.
     void requestDelete(DeleteRequest request);
     void confirmDelete();
     void cancelDelete();
+
+    // The item the last delete moved to the Trash, until it is put back, another delete takes
+    // its place, or it leaves the Trash.
+    bool canUndoDelete() const { return m_undoable.has_value(); }
+    // Puts that item back where it was and selects what was selected before the delete.
+    void undoDelete();
+
+    // The Trash: its entries newest first, and how many there are (a failure is logged and
+    // reads as an empty Trash).
+    std::vector<workspace::TrashItem> trashItems();
+    std::int64_t trashCount();
+    // Puts an entry back (a parent in the Trash comes back with it), selects it and says so.
+    void restoreFromTrash(std::int64_t id);
+    // What deleting the entry `id` for good loses; with no id, what emptying the Trash loses.
+    Result<workspace::WordsInChapters> lossOfDeleting(std::optional<std::int64_t> id);
+    // The only removals of rows: one entry, or everything in the Trash.
+    void deleteFromTrash(std::int64_t id);
+    void emptyTrash();
 
     // Whether a workspace was opened (false when cancelled or failed).
     bool newWorkspace();
@@ -99,8 +122,14 @@ public:
     // as does a stop.
     void confirmManuscriptImport(const ManuscriptImportChoice& choice);
     void cancelManuscriptImport();
+    // The open workspace, at `path`, was found damaged: from now on the store refuses every write
+    // into it, so that what it still holds stays as it is, until another workspace is adopted.
+    // A report about another file changes nothing.
+    void markDamaged(const std::string& path);
     // Saves the open chapter, records a snapshot and shows "Saved"; on failure shows nothing.
     void save();
+    // Save As; refused for a damaged workspace, whose copy would be as damaged (Recover What Can Be
+    // Read makes a sound one).
     void saveAs();
     // The shared last step of New, Open and Import: adopt the tree and path, select the first
     // series, tell the editor to show the new workspace's chapter.
@@ -125,6 +154,12 @@ public:
 signals:
     void changed();
     void noticeRequested(const QString& text, bool windowBackgroundFill);
+    // An item went to the Trash and can be put back with undoDelete(); `text` says which.
+    void movedToTrash(const QString& text);
+    // What undoDelete() would put back is gone: put back, replaced or out of the Trash.
+    void undoExpired();
+    // The Trash changed without the tree (a delete for good, emptying it).
+    void trashChanged();
     // A file action or a rename failed; `text` says which file and why, in plain words.
     void failureReported(const QString& text);
     // Before another workspace is opened: pending saves of settings and export metadata are
@@ -141,14 +176,25 @@ private:
     bool openGrantedWorkspace(const std::string& path);
     // Whether an import runs, or imports cannot start; then says so.
     bool refuseImport();
-    void epubImported(const EpubImportChoice& choice, VoidResult built);
+    void epubImported(const EpubImportChoice& choice, Result<std::vector<std::string>> built);
     // Logs the failure as "[workspace] <logAction> failed:" and reports it in plain words.
     void reportFailure(const char* logAction, FileAction action, const QString& subject,
                        const Error& error);
 
+    // Forgets the item Undo would put back, when it is `id` (or whatever it is, without one).
+    void expireUndo(std::optional<std::int64_t> id = std::nullopt);
+
+    struct Undoable
+    {
+        std::int64_t trashId = 0;
+        Selection selection; // before the delete
+        QString name;
+    };
+
     store::Store& m_store;
     workspace::FileChooser& m_files;
     EditorPort* m_editor = nullptr;
+    std::optional<Undoable> m_undoable;
     UnsavedTextPrompt* m_prompt = nullptr;
     JobRunner* m_jobs = nullptr;
     bool m_previewWaiting = false; // a preview waits for the stopped one to end

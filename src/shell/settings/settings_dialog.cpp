@@ -1,5 +1,6 @@
 #include "settings_dialog.h"
 
+#include "backups_pane.h"
 #include "editor/spell_dictionary.h"
 #include "host/app_identity.h"
 #include "settings_store.h"
@@ -206,6 +207,8 @@ QString SettingsDialog::paneTitle(Pane pane)
         return "Goals";
     case Pane::Metadata:
         return "Metadata";
+    case Pane::Backups:
+        return "Backups";
     case Pane::About:
         return "About";
     }
@@ -226,7 +229,7 @@ int SettingsDialog::panelWidth(int windowWidth)
 
 SettingsDialog::SettingsDialog(QWidget* window, SettingsStore& settings)
     : ModalOverlay(window), m_settings(settings), m_navigation(new QWidget), m_header(new QLabel),
-      m_panes(new QStackedWidget)
+      m_panes(new QStackedWidget), m_backups(new BackupsPane)
 {
     setAccessibleName("Settings");
     setAccessibleDescription("Application settings");
@@ -244,7 +247,8 @@ SettingsDialog::SettingsDialog(QWidget* window, SettingsStore& settings)
     auto* group = new QLabel("Settings");
     group->setObjectName("settingsGroupLabel");
     nav->addWidget(group);
-    for (Pane pane : {Pane::Editor, Pane::General, Pane::Goals, Pane::Metadata, Pane::About}) {
+    for (Pane pane :
+         {Pane::Editor, Pane::General, Pane::Goals, Pane::Metadata, Pane::Backups, Pane::About}) {
         if (pane == Pane::About)
             nav->addStretch();
         auto* entry = new QPushButton(paneTitle(pane));
@@ -265,6 +269,7 @@ SettingsDialog::SettingsDialog(QWidget* window, SettingsStore& settings)
     m_panes->addWidget(buildGeneralPane());
     m_panes->addWidget(buildGoalsPane());
     m_panes->addWidget(buildMetadataPane());
+    m_panes->addWidget(m_backups);
     m_panes->addWidget(buildAboutPane());
     auto* scroll = new QScrollArea;
     scroll->setObjectName("settingsScroll");
@@ -458,7 +463,8 @@ QWidget* SettingsDialog::buildAboutPane()
     separator->setAttribute(Qt::WA_StyledBackground);
     separator->setFixedHeight(1);
     layout->addWidget(separator);
-    auto* notice = new QLabel("Settings are kept in the workspace file and travel with it.");
+    auto* notice = new QLabel("Settings are kept in the workspace file and travel with it; the "
+                              "Backups settings belong to this computer.");
     notice->setObjectName("dialogText");
     notice->setWordWrap(true);
     layout->addWidget(notice);

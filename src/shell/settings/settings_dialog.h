@@ -18,17 +18,18 @@ class QVBoxLayout;
 
 namespace fenn::shell {
 
+class BackupsPane;
 class SettingsStore;
 
-// The settings dialog: Editor, General, Goals, Metadata and About panes beside a navigation
-// column (from 768 px of window width). Every control changes the settings record (or the writing
-// goals) at once and schedules its save. It closes on Escape or a click beside it (`dismissed`); it
-// has no close button. The active pane is kept for the dialog's whole life.
+// The settings dialog: Editor, General, Goals, Metadata, Backups and About panes beside a
+// navigation column (from 768 px of window width). Every control changes the settings record (or
+// the writing goals) at once and schedules its save. It closes on Escape or a click beside it
+// (`dismissed`); it has no close button. The active pane is kept for the dialog's whole life.
 class SettingsDialog : public ModalOverlay
 {
     Q_OBJECT
 public:
-    enum class Pane { Editor, General, Goals, Metadata, About };
+    enum class Pane { Editor, General, Goals, Metadata, Backups, About };
 
     SettingsDialog(QWidget* window, SettingsStore& settings);
 
@@ -42,6 +43,8 @@ public:
     void setGoals(const store::WritingGoals& goals);
     QLineEdit* dailyGoalField() const { return m_dailyGoal; }
     QLineEdit* sessionGoalField() const { return m_sessionGoal; }
+    // The Backups pane, whose settings belong to the installation: the window wires it.
+    BackupsPane* backupsPane() const { return m_backups; }
 
     Pane activePane() const { return m_pane; }
     void setActivePane(Pane pane);
@@ -79,7 +82,7 @@ private:
     SettingsStore& m_settings;
     Pane m_pane = Pane::Editor;
     QWidget* m_navigation;
-    std::array<QPushButton*, 5> m_navEntries{};
+    std::array<QPushButton*, 6> m_navEntries{};
     QLabel* m_header;
     QStackedWidget* m_panes;
 
@@ -97,6 +100,7 @@ private:
     QLineEdit* m_dailyGoal = nullptr;
     QLineEdit* m_sessionGoal = nullptr;
     std::array<QLineEdit*, 6> m_metadataFields{};
+    BackupsPane* m_backups;
 
     QLabel* m_version = nullptr;
     QTextEdit* m_path = nullptr;

@@ -159,10 +159,26 @@ QLineEdit#actionSearch {
     background: transparent; color: %2; border: none; border-bottom: 1px solid %3; padding: 0 12px; font-size: 14px;
 }
 QListWidget#actionList { background: transparent; border: none; outline: none; padding: 4px; }
+QListWidget#backupList {
+    background: %6; color: %2; border: 1px solid %3; border-radius: 8px; outline: none; padding: 4px;
+    font-size: 13px;
+}
+QListWidget#backupList::item { padding: 6px 8px; border-radius: 6px; }
+QListWidget#backupList::item:hover { background: %4; }
+QListWidget#backupList::item:selected { background: rgba(34, 211, 238, 0.18); color: white; }
 QLabel#statisticsHeading { color: %5; font-size: 12px; font-weight: 500; }
 QWidget#statisticsTile { background: rgba(255, 255, 255, 0.03); border: 1px solid %3; border-radius: 8px; }
 QLabel#statisticsTileName { color: %5; font-size: 12px; }
 QLabel#statisticsTileValue { color: rgba(255, 255, 255, 0.9); font-size: 18px; font-weight: 500; }
+QTreeWidget#trashList { background: transparent; color: %2; font-size: 13px; border: none; outline: none; }
+QTreeWidget#trashList::item { height: 30px; }
+QTreeWidget#trashList::item:selected { background: rgba(34, 211, 238, 0.18); color: white; }
+QTreeWidget#trashList QHeaderView { background: transparent; border: none; }
+QTreeWidget#trashList QHeaderView::section {
+    background: transparent; color: %5; border: none; border-bottom: 1px solid %3; padding: 4px 6px;
+    font-size: 12px;
+}
+QPushButton#outlineButton:disabled { color: %5; }
 QTreeWidget#statisticsTree { background: transparent; color: %2; font-size: 13px; border: none; }
 QTreeWidget#statisticsTree::item { height: 26px; }
 QTreeWidget#statisticsTree QHeaderView { background: transparent; border: none; }

@@ -49,7 +49,8 @@ prepareBookExport(publishing::BookExportFormat format, ExportServices services,
         [=](store::Store& reader, host::JobProgress& progress) {
             return publishing::exportBookAs(format, reader, seriesSlug, bookSlug, resolved, name,
                                             &progress);
-        }};
+        },
+        nullptr};
 }
 
 std::optional<ExportJob> prepareWorkspaceArchiveExport(ExportServices services,
@@ -61,15 +62,23 @@ std::optional<ExportJob> prepareWorkspaceArchiveExport(ExportServices services,
     auto path = services.files.chooseSavePath(publishing::suggestedArchiveFileName(tree.name));
     if (!path)
         return std::nullopt;
-    return ExportJob{{QStringLiteral("Exporting %1 as a ZIP archive").arg(quotedName(tree.name)),
-                      JobUnit::Chapters},
-                     tree.name,
-                     "export",
-                     services.store.database().filePath().value_or(std::string()),
-                     std::move(*path),
-                     [tree](store::Store& reader, host::JobProgress& progress) {
-                         return publishing::exportWorkspaceArchive(reader, tree, &progress);
-                     }};
+    auto leftOut = std::make_shared<std::vector<publishing::LeftOutChapter>>();
+    return ExportJob{
+        {QStringLiteral("Exporting %1 as a ZIP archive").arg(quotedName(tree.name)),
+         JobUnit::Chapters},
+        tree.name,
+        "export",
+        services.store.database().filePath().value_or(std::string()),
+        std::move(*path),
+        [tree, leftOut](store::Store& reader,
+                        host::JobProgress& progress) -> Result<publishing::ExportProduct> {
+            auto archived = publishing::exportWorkspaceArchive(reader, tree, &progress);
+            if (!archived)
+                return fail(std::move(archived.error()));
+            *leftOut = std::move(archived->leftOut);
+            return std::move(archived->product);
+        },
+        leftOut};
 }
 
 Result<std::string> runExportJob(const ExportJob& job, host::JobProgress& progress)
@@ -107,9 +116,15 @@ bool startExportJob(JobRunner& jobs, Notices& notices, ExportJob job)
         JobKind::Export, shared->description,
         [shared](host::JobProgress& progress) { return runExportJob(*shared, progress); },
         [&notices, shared](Result<std::string> done) {
-            if (done)
+            if (done) {
                 notices.show(exportedText(*done));
-            else if (done.error().kind == ErrorKind::Cancelled)
+                if (shared->leftOut && !shared->leftOut->empty()) {
+                    std::vector<std::string> names;
+                    for (const publishing::LeftOutChapter& chapter : *shared->leftOut)
+                        names.push_back(chapter.chapterName);
+                    notices.showFailure(leftOutText(*done, names));
+                }
+            } else if (done.error().kind == ErrorKind::Cancelled)
                 notices.show(jobStoppedText(shared->description));
             else
                 notices.showFailure(failureText(

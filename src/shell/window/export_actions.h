@@ -9,8 +9,10 @@
 #include "workspace/file_chooser.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fenn::publishing {
 class ExportMetadataStore;
@@ -41,6 +43,9 @@ struct ExportJob
     std::string workspacePath;
     std::string targetPath;
     std::function<Result<publishing::ExportProduct>(store::Store&, host::JobProgress&)> build;
+    // The chapters the product was made without (their text cannot be read), filled by `build`
+    // for the archive; read once the job is done. Null for a book, which fails instead.
+    std::shared_ptr<std::vector<publishing::LeftOutChapter>> leftOut;
 };
 
 // The book export action ("Export Book as DOCX", "Export as EPUB", ...): runs `saveOpenChapter`
@@ -54,7 +59,8 @@ prepareBookExport(publishing::BookExportFormat format, ExportServices services,
                   const std::string& seriesSlug, const std::string& bookSlug,
                   const std::function<void()>& saveOpenChapter);
 
-// The archive action ("Export Workspace as Zip"): the same for the whole workspace.
+// The archive action ("Export Workspace as Zip"): the same for the whole workspace; the chapters
+// the archive is made without go to the job's `leftOut`.
 [[nodiscard]] std::optional<ExportJob>
 prepareWorkspaceArchiveExport(ExportServices services, const store::WorkspaceTree& tree,
                               const std::function<void()>& saveOpenChapter);
@@ -68,7 +74,8 @@ prepareWorkspaceArchiveExport(ExportServices services, const store::WorkspaceTre
 [[nodiscard]] Result<std::string> runExportJob(const ExportJob& job, host::JobProgress& progress);
 
 // Runs `job` off the window's thread as the one export of `jobs` and shows how it ended in
-// `notices`: the file written, why it failed (failureText), or that it was stopped. False, with
+// `notices`: the file written and the chapters left out of it (leftOutText), why it failed
+// (failureText), or that it was stopped. False, with
 // a notice, when another export still runs.
 bool startExportJob(JobRunner& jobs, Notices& notices, ExportJob job);
 

@@ -37,6 +37,14 @@
 #include "shell/navigation/store_chapter_storage.h"
 #include "shell/navigation/unsaved_text_prompt.h"
 #include "shell/navigation/workspace_controller.h"
+#include "shell/safety/backup_scheduler.h"
+#include "shell/safety/damage_dialog.h"
+#include "shell/safety/damage_monitor.h"
+#include "shell/safety/kept_text_offers.h"
+#include "shell/safety/restore_dialog.h"
+#include "shell/safety/unsaved_text_keeper.h"
+#include "shell/safety/workspace_rescue.h"
+#include "shell/settings/backups_pane.h"
 #include "shell/settings/settings_dialog.h"
 #include "shell/settings/settings_store.h"
 #include "shell/widgets/progress_bar.h"
@@ -45,14 +53,22 @@
 #include "store/chapter_history.h"
 #include "store/file_utils.h"
 #include "store/item_path.h"
+#include "store/workspace_identity.h"
+#include "trash_actions.h"
 #include "window_shortcuts.h"
+#include "workspace/backup_catalog.h"
+#include "workspace/backup_settings.h"
 #include "workspace_menu.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <algorithm>
@@ -88,6 +104,17 @@ private:
     std::function<void()> m_onClick;
 };
 
+// Whether the focused widget takes Undo for text of its own (the editor, a find field).
+bool focusUndoesItsText()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (const auto* line = qobject_cast<QLineEdit*>(focus))
+        return line->isUndoAvailable();
+    if (const auto* text = qobject_cast<QTextEdit*>(focus))
+        return text->document()->isUndoAvailable();
+    return false;
+}
+
 template <typename Nodes> std::vector<SidebarGroup::Item> itemsOf(const Nodes& nodes)
 {
     std::vector<SidebarGroup::Item> items;
@@ -103,6 +130,11 @@ MainWindow::MainWindow(host::Database& database, workspace::FileDialogs* dialogs
       m_settings(std::make_unique<editor::SettingsModel>()),
       m_settingsStore(std::make_unique<SettingsStore>(*m_store, *m_settings)),
       m_exportMetadata(std::make_unique<publishing::ExportMetadataStore>(*m_store)),
+      m_keeper(std::make_unique<UnsavedTextKeeper>([this](const editor::ChapterAddress& address) {
+          return chapterName(m_controller->state().workspaceTree,
+                             {address.seriesSlug, address.bookSlug, address.chapterSlug});
+      })),
+      m_keptTexts(std::make_unique<KeptTextOffers>()),
       m_storage(std::make_unique<StoreChapterStorage>(*m_store)), m_central(new QWidget),
       m_sidebarWidth(kSidebarDefaultWidth), m_widthAnimation(new QVariantAnimation(this)),
       m_revealAnimation(new QVariantAnimation(this))
@@ -118,6 +150,10 @@ MainWindow::MainWindow(host::Database& database, workspace::FileDialogs* dialogs
     m_progress = new WritingProgress(*m_store, this);
     m_jobs = new JobRunner(this);
     m_controller->setJobs(m_jobs);
+    m_damageMonitor = new DamageMonitor(database, this);
+    m_rescue = new WorkspaceRescue(*m_controller, *m_chooser, this);
+    m_backups = new BackupScheduler(workspace::loadBackupSettings(), this);
+    m_storage->setKeeper(m_keeper.get());
     m_storage->setOnWritten([this](const editor::ChapterAddress& address,
                                    const editor::ChapterWrite& write,
                                    QDate day) { m_progress->written(address, write, day); });
@@ -143,6 +179,7 @@ MainWindow::MainWindow(host::Database& database, workspace::FileDialogs* dialogs
             [this] { startWelcomeAction(true); });
     connect(m_welcome, &WelcomeDialog::openExistingRequested, this,
             [this] { startWelcomeAction(false); });
+    connect(m_welcome, &WelcomeDialog::restoreRequested, this, [this] { openRestoreDialog(true); });
 
     m_widthAnimation->setDuration(kAnimationMs);
     connect(m_widthAnimation, &QVariantAnimation::valueChanged, this,
@@ -162,6 +199,9 @@ MainWindow::MainWindow(host::Database& database, workspace::FileDialogs* dialogs
             &MainWindow::flushPendingSaves);
     connect(m_controller, &WorkspaceController::aboutToSwitchWorkspace, this,
             &MainWindow::closeComparison);
+    // After the pending saves above, so that the backup holds them.
+    connect(m_controller, &WorkspaceController::aboutToSwitchWorkspace, m_backups,
+            &BackupScheduler::backUpIfChanged);
     connect(m_controller, &WorkspaceController::workspaceOpened, this, [this] {
         m_exportMetadata->loadWorkspaceExportMetadata();
         m_settingsStore->loadSettings();
@@ -171,10 +211,44 @@ MainWindow::MainWindow(host::Database& database, workspace::FileDialogs* dialogs
         m_settingsDialog->setWorkspaceMetadata(m_exportMetadata->workspaceExportMetadata());
         m_settingsDialog->setGoals(m_progress->goals());
         refresh();
+        refreshWarning();
+        m_damageMonitor->watch(m_controller->state().workspacePath);
+        const std::string id =
+            store::workspaceId(*m_store).value_or(std::nullopt).value_or(std::string());
+        m_keeper->follow(id);
+        // Once the workspace is drawn: texts a crash left kept on disk are offered.
+        QTimer::singleShot(0, this, [this, id] {
+            if (m_keeper->workspaceId() != id)
+                return;
+            m_keptTexts->load(id, m_controller->state().workspaceTree);
+            offerKeptText();
+        });
     });
+    connect(m_backups, &BackupScheduler::backedUp, this, [this](const QString& path, bool asked) {
+        if (asked)
+            m_notices->show(
+                QStringLiteral("Backed up as '%1'").arg(fileNameOf(path.toStdString())));
+        showNewestBackup();
+    });
+    connect(m_backups, &BackupScheduler::failed, this,
+            [this](const QString& text) { m_notices->showFailure(text); });
+    connect(m_rescue, &WorkspaceRescue::wordsCounted, this,
+            [this](const std::string& path, std::int64_t words) {
+                if (m_restoreDialog)
+                    m_restoreDialog->setWords(path, words);
+            });
+    connect(m_damageMonitor, &DamageMonitor::damageFound, this,
+            [this](const QString& path) { showDamage(path); });
+    connect(m_rescue, &WorkspaceRescue::noticeRequested, this,
+            [this](const QString& text) { m_notices->show(text); });
+    connect(m_rescue, &WorkspaceRescue::failureReported, this,
+            [this](const QString& text) { m_notices->showFailure(text); });
     connect(m_progress, &WritingProgress::changed, this, &MainWindow::refreshProgress);
     connect(m_progress, &WritingProgress::goalReached, this,
             [this](const QString& text) { m_notices->show(text); });
+    connect(m_controller, &WorkspaceController::movedToTrash, m_notices, &Notices::showUndoable);
+    connect(m_controller, &WorkspaceController::undoExpired, m_notices, &Notices::dismissUndoable);
+    connect(m_notices, &Notices::undoRequested, m_controller, &WorkspaceController::undoDelete);
     connect(m_controller, &WorkspaceController::noticeRequested, this,
             [this](const QString& notice, bool windowFill) {
                 m_notices->show(notice, windowFill ? Notices::Fill::WindowBackground
@@ -244,34 +318,59 @@ void MainWindow::createWorkspaceView()
     m_page->setFindBar(m_findBar);
     m_compareView = new CompareView;
     m_page->setCompareView(m_compareView);
-    connect(m_compareView, &CompareView::closeRequested, this, &MainWindow::closeComparison);
+    connect(m_compareView, &CompareView::closeRequested, this, [this] {
+        if (m_compareView->showsKeptText())
+            m_keptTexts->skipCurrent();
+        closeComparison();
+        if (m_compareView->showsKeptText())
+            offerKeptText();
+    });
+    connect(m_compareView, &CompareView::keptRestoreRequested, this, [this] {
+        if (auto restored = m_keptTexts->restoreCurrent(*m_store); !restored) {
+            host::reportActionFailure("editor", "restore kept text", restored.error());
+            m_notices->showFailure(QStringLiteral("The recovered text could not be restored: %1")
+                                       .arg(text(restored.error().message)));
+            return;
+        }
+        m_editorPort->reload();
+        closeComparison();
+        m_notices->show(QStringLiteral("The recovered text is the chapter's text now; the text "
+                                       "before is kept in its history"));
+        offerKeptText();
+    });
+    connect(m_compareView, &CompareView::keptDiscardRequested, this, [this] {
+        m_keptTexts->discardCurrent();
+        closeComparison();
+        offerKeptText();
+    });
     m_editorPort = std::make_unique<ChapterEditorPort>(*m_editor, *m_storage);
     m_editor->setOnWordCount([this](int count) {
-        m_statusBar->setWordCount(count);
-        // Only a chapter that can be written counts towards its book.
         const editor::ChapterSession& session = m_editor->session();
+        const document::TextCounts& counts = session.textCounts();
+        m_statusBar->setWordCount(count, counts.characters, counts.charactersWithoutSpaces);
+        // Only a chapter that can be written counts towards its book.
         const bool writable = session.hasChapter() && !session.unreadableReason();
-        m_progress->setOpenChapter(writable ? session.loadedKey() : std::string(), count,
+        m_progress->setOpenChapter(writable ? session.loadedKey() : std::string(),
+                                   {count, counts.characters, counts.charactersWithoutSpaces},
                                    session.wordsWritten());
     });
     m_editor->setOnFormatChange(
         [this](bool bold, bool italic) { m_statusBar->setFormat(bold, italic); });
     m_controller->setEditor(m_editorPort.get());
     // While some text could not be written, a lasting notice says so; it goes once it is saved.
-    connect(&m_editor->session(), &editor::ChapterSession::saveStateChanged, this, [this] {
-        const auto& error = m_editor->session().saveError();
-        m_notices->setWarning(
-            error ? QStringLiteral("Not saved: %1. Your text is kept and saving is tried again.")
-                        .arg(text(*error))
-                  : QString());
-    });
+    connect(&m_editor->session(), &editor::ChapterSession::saveStateChanged, this,
+            &MainWindow::refreshWarning);
     m_editor->setChapterKey(m_controller->chapterKey());
 
     m_deleteConfirmation = new DeleteConfirmation(m_central);
-    connect(m_deleteConfirmation, &DeleteConfirmation::confirmed, m_controller,
-            &WorkspaceController::confirmDelete);
-    connect(m_deleteConfirmation, &DeleteConfirmation::cancelled, m_controller,
-            &WorkspaceController::cancelDelete);
+    connect(m_deleteConfirmation, &DeleteConfirmation::confirmed, this,
+            [this] { answerDelete(true); });
+    connect(m_deleteConfirmation, &DeleteConfirmation::cancelled, this,
+            [this] { answerDelete(false); });
+    m_trash = new TrashActions(m_central, *m_controller);
+    connect(m_trash, &TrashActions::closed, this, [this] { m_editor->setFocus(); });
+    connect(m_controller, &WorkspaceController::aboutToSwitchWorkspace, m_trash,
+            &TrashActions::close);
 
     auto& controller = *m_controller;
     connect(m_sidebar->seriesGroup(), &SidebarGroup::itemClicked, &controller,
@@ -295,6 +394,16 @@ void MainWindow::createWorkspaceView()
             menuFor(ItemType::Book));
     connect(m_sidebar->chaptersGroup(), &SidebarGroup::itemContextMenuRequested, this,
             menuFor(ItemType::Chapter));
+    const auto deleteFor = [this](ItemType type) {
+        return [this, type](int index) { requestDeleteAt(type, index); };
+    };
+    connect(m_sidebar->seriesGroup(), &SidebarGroup::itemDeleteRequested, this,
+            deleteFor(ItemType::Series));
+    connect(m_sidebar->booksGroup(), &SidebarGroup::itemDeleteRequested, this,
+            deleteFor(ItemType::Book));
+    connect(m_sidebar->chaptersGroup(), &SidebarGroup::itemDeleteRequested, this,
+            deleteFor(ItemType::Chapter));
+    connect(m_sidebar, &Sidebar::trashClicked, m_trash, &TrashActions::open);
     connect(m_sidebar, &Sidebar::workspaceMenuRequested, this, &MainWindow::showWorkspaceMenu);
     connect(m_sidebar, &Sidebar::settingsClicked, this, &MainWindow::settingsRequested);
     connect(m_sidebar, &Sidebar::toggleClicked, this, &MainWindow::toggleSidebar);
@@ -326,6 +435,7 @@ void MainWindow::createPanels()
 {
     m_settingsDialog = new SettingsDialog(m_central, *m_settingsStore);
     m_settingsDialog->setLogFilePath(text(host::logFilePath()));
+    wireBackupsPane();
     connect(m_settingsDialog, &SettingsDialog::dismissed, this, [this] { setSettingsOpen(false); });
     connect(m_settingsDialog, &SettingsDialog::goalsEdited, m_progress, &WritingProgress::setGoals);
     connect(m_settingsDialog, &SettingsDialog::workspaceMetadataEdited, this,
@@ -430,6 +540,128 @@ void MainWindow::flushPendingSaves()
         m_metadataDialog->flushPendingSave();
 }
 
+void MainWindow::refreshWarning()
+{
+    if (m_controller->state().damaged) {
+        m_notices->setWarning(
+            QStringLiteral("%1 is damaged: nothing more is written into it. Recover what can be "
+                           "read from the workspace menu.")
+                .arg(QLatin1Char('\'') + fileNameOf(m_controller->state().workspacePath) +
+                     QLatin1Char('\'')));
+        return;
+    }
+    const auto& error = m_editor ? m_editor->session().saveError() : std::nullopt;
+    m_notices->setWarning(
+        error ? QStringLiteral("Not saved: %1. Your text is kept and saving is tried again.")
+                    .arg(text(*error))
+              : QString());
+}
+
+void MainWindow::showDamage(const QString& path)
+{
+    m_controller->markDamaged(path.toStdString());
+    if (!m_controller->state().damaged)
+        return;
+    m_backups->stopForDamage();
+    if (!m_damageDialog) {
+        m_damageDialog = new DamageDialog(m_central);
+        connect(m_damageDialog, &DamageDialog::recoverRequested, m_rescue,
+                &WorkspaceRescue::recoverOpenWorkspace);
+        connect(m_damageDialog, &DamageDialog::newestBackupRequested, this, [this] {
+            const auto backups = workspace::listBackups(m_backups->workspaceFolder().toStdString());
+            if (!backups.empty())
+                m_rescue->restoreBackup(backups.front().path);
+        });
+    }
+    const bool hasBackup =
+        !workspace::listBackups(m_backups->workspaceFolder().toStdString()).empty();
+    m_damageDialog->showFor(fileNameOf(m_controller->state().workspacePath), hasBackup);
+    refreshWarning();
+}
+
+void MainWindow::offerKeptText()
+{
+    const workspace::KeptText* kept = m_keptTexts->current();
+    if (!kept || !m_editor)
+        return;
+    const editor::ChapterAddress address = editor::splitChapterKey(kept->chapterKey);
+    m_controller->openChapter({address.seriesSlug, address.bookSlug, address.chapterSlug});
+    const auto recovered = document::parseChapterDocument(kept->storedText);
+    const document::ChapterDocument stored = m_editor->session().unreadableReason()
+                                                 ? document::emptyChapterDocument()
+                                                 : editor::readChapter(*m_editor->document());
+    // Saved after all (the program ended between the save and letting the text go): nothing to
+    // offer.
+    if (document::serializeChapterDocument(*recovered) ==
+        document::serializeChapterDocument(stored)) {
+        m_keptTexts->discardCurrent();
+        offerKeptText();
+        return;
+    }
+    m_compareView->showKeptText(keptTextTitle(*kept, QDateTime::currentDateTimeUtc()),
+                                document::compareChapters(*recovered, stored),
+                                editor::surfaceMetrics(m_settings->settings()));
+    m_comparedChapter = m_controller->chapterKey();
+    m_findBar->close();
+    m_page->showCompareView(true);
+}
+
+void MainWindow::openRestoreDialog(bool everyWorkspace)
+{
+    if (!m_restoreDialog) {
+        m_restoreDialog = new RestoreDialog(m_central);
+        connect(m_restoreDialog, &RestoreDialog::restoreRequested, m_rescue,
+                &WorkspaceRescue::restoreBackup);
+    }
+    const bool all = everyWorkspace || !m_controller->state().workspaceLoaded;
+    auto backups = all ? workspace::listAllBackups(
+                             workspace::backupFolder(m_backups->settings()).toStdString())
+                       : workspace::listBackups(m_backups->workspaceFolder().toStdString());
+    m_rescue->countWords(backups);
+    m_restoreDialog->showBackups(std::move(backups), all);
+}
+
+void MainWindow::wireBackupsPane()
+{
+    BackupsPane* pane = m_settingsDialog->backupsPane();
+    pane->setSettings(m_backups->settings());
+    connect(pane, &BackupsPane::settingsEdited, this,
+            [this](const workspace::BackupSettings& settings) {
+                if (auto saved = workspace::saveBackupSettings(settings); !saved)
+                    host::reportActionFailure("settings", "save backups", saved.error());
+                m_backups->setSettings(settings);
+                showNewestBackup();
+            });
+    connect(pane, &BackupsPane::chooseFolderRequested, this, [this, pane] {
+        const QString folder = QFileDialog::getExistingDirectory(
+            this, QStringLiteral("Backup Folder"), workspace::backupFolder(m_backups->settings()));
+        if (folder.isEmpty())
+            return;
+        workspace::BackupSettings settings = m_backups->settings();
+        settings.folder = folder;
+        pane->setSettings(settings);
+        emit pane->settingsEdited(settings);
+    });
+    connect(pane, &BackupsPane::backUpNowRequested, m_backups, &BackupScheduler::backUpNow);
+    connect(pane, &BackupsPane::showBackupsRequested, this, [this] {
+        QString folder = m_backups->workspaceFolder();
+        if (folder.isEmpty() || !QFileInfo::exists(folder))
+            folder = workspace::backupFolder(m_backups->settings());
+        QDir().mkpath(folder);
+        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    });
+}
+
+void MainWindow::showNewestBackup()
+{
+    if (!m_settingsDialog)
+        return;
+    const auto backups = workspace::listBackups(m_backups->workspaceFolder().toStdString());
+    m_settingsDialog->backupsPane()->setNewestBackup(
+        backups.empty() ? QStringLiteral("This workspace has no backup yet.")
+                        : QStringLiteral("Newest backup: %1").arg(backupTimeText(backups.front())));
+}
+
 void MainWindow::openMetadata(ItemType type, const std::string& seriesSlug,
                               const std::string& bookSlug)
 {
@@ -521,7 +753,8 @@ bool MainWindow::layerOpen() const
 {
     return settingsOpen() || historyOpen() || actionBarOpen() ||
            (m_metadataDialog && m_metadataDialog->isVisible()) || m_renameDialog ||
-           m_manuscriptDialog || (m_deleteConfirmation && m_deleteConfirmation->isVisible());
+           m_manuscriptDialog || (m_deleteConfirmation && m_deleteConfirmation->isVisible()) ||
+           (m_trash && m_trash->isOpen());
 }
 
 // Closing a dialog gives the keyboard back to the editor.
@@ -539,6 +772,8 @@ void MainWindow::setLayerOpen(ModalOverlay* layer, bool open)
 
 void MainWindow::setSettingsOpen(bool open)
 {
+    if (open)
+        showNewestBackup();
     setLayerOpen(m_settingsDialog, open);
 }
 void MainWindow::setActionBarOpen(bool open)
@@ -581,7 +816,7 @@ void MainWindow::setHistoryOpen(bool open)
         m_editor->setFocus();
 }
 
-void MainWindow::showComparison(const store::HistoryEntry& entry)
+void MainWindow::showComparison(const workspace::HistoryEntry& entry)
 {
     const auto text = store::loadSnapshot(*m_store, entry.id);
     const Result<document::ChapterDocument> snapshot =
@@ -617,6 +852,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) && m_editor &&
         watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
+        if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo) && undoesDelete()) {
+            event->accept();
+            if (type == QEvent::KeyPress)
+                m_controller->undoDelete();
+            return true;
+        }
         if (const auto shortcut = windowShortcutFor(*static_cast<QKeyEvent*>(event))) {
             // Accepting the override keeps platform shortcuts off the key; the press that
             // follows runs the action, once.
@@ -641,6 +882,14 @@ void MainWindow::followChangingJob()
             part->setEnabled(!changing);
     if (!changing)
         m_editor->setFocus();
+}
+
+bool MainWindow::undoesDelete() const
+{
+    if (!m_controller->canUndoDelete() || layerOpen())
+        return false;
+    return m_sidebar->isAncestorOf(QApplication::focusWidget()) ||
+           (m_notices->undoableShown() && !focusUndoesItsText());
 }
 
 void MainWindow::runWindowShortcut(WindowShortcut shortcut)
@@ -721,6 +970,11 @@ void MainWindow::refresh()
     if (!m_settingsDialog)
         return;
     m_settingsDialog->setWorkspacePath(text(state.workspacePath));
+    // Another workspace opened, or Save As continuing in a copy: the backups follow the file.
+    if (m_backups->followedPath() != state.workspacePath)
+        m_backups->follow(
+            state.workspacePath, state.workspaceTree.name,
+            store::workspaceId(*m_store).value_or(std::nullopt).value_or(std::string()));
     m_settingsDialog->setCoreVersion(text(state.coreVersion));
     m_historyPanel->setChapter(state.selection.seriesSlug, state.selection.bookSlug,
                                state.selection.chapterSlug);
@@ -738,6 +992,7 @@ void MainWindow::refreshSidebar()
                                       state.selection.bookSlug);
     m_sidebar->chaptersGroup()->setItems(itemsOf(chapterList(tree, state.selection)),
                                          state.selection.chapterSlug);
+    m_sidebar->setTrashCount(m_controller->trashCount());
     refreshProgress();
 }
 
@@ -793,7 +1048,9 @@ void MainWindow::syncDialogs()
         m_editor->setFocus();
     }
     if (state.deleteTarget && !m_deleteConfirmation->isVisible())
-        m_deleteConfirmation->showFor(state.deleteTarget->type, text(state.deleteTarget->name));
+        m_deleteConfirmation->showFor(
+            deleteTitle(text(state.deleteTarget->name)),
+            deleteMessage(state.deleteTarget->type, state.deleteTargetHolds), "Move to Trash");
     else if (!state.deleteTarget)
         m_deleteConfirmation->hide();
 }
@@ -870,6 +1127,44 @@ void MainWindow::showItemMenu(ItemType type, int index, const QPoint& at)
     menu.exec(at);
 }
 
+void MainWindow::answerDelete(bool confirmed)
+{
+    const auto request = m_controller->state().deleteTarget;
+    if (confirmed)
+        m_controller->confirmDelete();
+    else
+        m_controller->cancelDelete();
+    if (!request)
+        return;
+    // The keyboard goes back to the list the item was in (Undo works from there).
+    SidebarGroup* group = request->type == ItemType::Series ? m_sidebar->seriesGroup()
+                          : request->type == ItemType::Book ? m_sidebar->booksGroup()
+                                                            : m_sidebar->chaptersGroup();
+    group->focusSelected();
+}
+
+void MainWindow::requestDeleteAt(ItemType type, int index)
+{
+    const ShellState& state = m_controller->state();
+    const auto& selection = state.selection;
+    const auto request = [&](const auto& nodes, std::string seriesSlug,
+                             std::string bookSlug) -> std::optional<DeleteRequest> {
+        if (index < 0 || std::size_t(index) >= nodes.size())
+            return std::nullopt;
+        const auto& node = nodes[std::size_t(index)];
+        return DeleteRequest{type, node.slug, std::move(seriesSlug), std::move(bookSlug),
+                             node.name};
+    };
+    const auto asked =
+        type == ItemType::Series ? request(state.workspaceTree.series, {}, {})
+        : type == ItemType::Book
+            ? request(bookList(state.workspaceTree, selection), selection.seriesSlug, {})
+            : request(chapterList(state.workspaceTree, selection), selection.seriesSlug,
+                      selection.bookSlug);
+    if (asked)
+        m_controller->requestDelete(*asked);
+}
+
 void MainWindow::showWorkspaceMenu(const QPoint& globalTopRight)
 {
     auto& controller = *m_controller;
@@ -882,6 +1177,7 @@ void MainWindow::showWorkspaceMenu(const QPoint& globalTopRight)
     };
     actions.newWorkspace = [&controller] { controller.newWorkspace(); };
     actions.openWorkspace = [&controller] { controller.openWorkspace(); };
+    actions.restoreFromBackup = [this] { openRestoreDialog(false); };
     actions.openStatistics = [this] { setStatisticsOpen(true); };
     actions.exportBookAsEpub = [this] { exportSelectedBook(publishing::BookExportFormat::Epub); };
     actions.exportBookAsDocx = [this] { exportSelectedBook(publishing::BookExportFormat::Docx); };
@@ -889,6 +1185,8 @@ void MainWindow::showWorkspaceMenu(const QPoint& globalTopRight)
     actions.exportWorkspaceAsZip = [this] { exportWorkspace(); };
     actions.importEpub = [&controller] { controller.importEpub(); };
     actions.importManuscript = [&controller] { controller.importManuscript(); };
+    if (controller.state().damaged)
+        actions.recoverWhatCanBeRead = [this] { m_rescue->recoverOpenWorkspace(); };
     WorkspaceMenu menu(actions, this);
     menu.exec(globalTopRight);
 }
@@ -997,6 +1295,7 @@ void MainWindow::relayout()
     m_sidebar->raise();
     if (m_deleteConfirmation->isVisible())
         m_deleteConfirmation->raise();
+    m_trash->raise();
     if (m_renameDialog)
         m_renameDialog->raise();
     if (m_manuscriptDialog)
@@ -1037,6 +1336,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     flushPendingSaves();
+    // The window goes at once; the workspace's last backup is made before the program ends.
+    hide();
+    m_backups->finishBeforeQuit();
     emit closing();
     QMainWindow::closeEvent(event);
 }

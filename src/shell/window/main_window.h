@@ -17,8 +17,10 @@ class Database;
 namespace fenn::store {
 class FileUtilities;
 class Store;
-struct HistoryEntry;
 } // namespace fenn::store
+namespace fenn::workspace {
+struct HistoryEntry;
+}
 namespace fenn::editor {
 class ChapterEditor;
 class SettingsModel;
@@ -32,13 +34,18 @@ namespace fenn::shell {
 
 class ChapterEditorPort;
 class DeleteConfirmation;
+class RestoreDialog;
 class InputDialog;
 class ManuscriptImportDialog;
 class Notices;
 class SettingsDialog;
 class SettingsStore;
+class BackupScheduler;
 class ChapterHistoryPanel;
 class CompareView;
+class DamageDialog;
+class DamageMonitor;
+class KeptTextOffers;
 class ModalOverlay;
 class ActionBar;
 class ExportMetadataDialog;
@@ -51,9 +58,12 @@ class Sidebar;
 class StatisticsView;
 class StatusBar;
 class StoreChapterStorage;
+class TrashActions;
+class UnsavedTextKeeper;
 class UnsavedTextPrompt;
 class WelcomeDialog;
 class WorkspaceController;
+class WorkspaceRescue;
 class WritingProgress;
 
 // The program's one window: "Fenn Orra", 1200 x 720 at start, at least 800 x 480. It shows the
@@ -80,6 +90,9 @@ public:
     // The long work running off the window's thread, and the strip above the page that shows it.
     JobRunner& jobs() const { return *m_jobs; }
     JobStrip* jobStrip() const { return m_jobStrip; }
+    DamageMonitor& damageMonitor() const { return *m_damageMonitor; }
+    WorkspaceRescue& rescue() const { return *m_rescue; }
+    BackupScheduler& backups() const { return *m_backups; }
 
     // Null until the first workspace is open.
     editor::ChapterEditor* editor() const { return m_editor; }
@@ -91,6 +104,8 @@ public:
     // The preview of a manuscript import, while the writer looks at it.
     ManuscriptImportDialog* manuscriptImportDialog() const { return m_manuscriptDialog; }
     DeleteConfirmation* deleteConfirmation() const { return m_deleteConfirmation; }
+    // The Trash list and its questions; null until the first workspace is open.
+    TrashActions* trash() const { return m_trash; }
     Notices* notices() const { return m_notices; }
     // Null until the first workspace is open, like the editor.
     SettingsDialog* settingsDialog() const { return m_settingsDialog; }
@@ -101,6 +116,13 @@ public:
     FindBar* findBar() const { return m_findBar; }
     SearchPanel* searchPanel() const { return m_searchPanel; }
     StatisticsView* statisticsView() const { return m_statisticsView; }
+    // Null until a workspace was found damaged.
+    DamageDialog* damageDialog() const { return m_damageDialog; }
+    // Null until "Restore from Backup…" was first chosen.
+    RestoreDialog* restoreDialog() const { return m_restoreDialog; }
+    // "Restore from Backup…": the backups of the open workspace, or from the welcome dialog of
+    // every workspace.
+    void openRestoreDialog(bool everyWorkspace);
 
     bool settingsOpen() const;
     void setSettingsOpen(bool open);
@@ -108,7 +130,7 @@ public:
     void setHistoryOpen(bool open);
     // The saved version compared with the text on the page, in the page area in place of the
     // editor, until the writer goes back to the editor, restores, or another chapter is shown.
-    void showComparison(const store::HistoryEntry& entry);
+    void showComparison(const workspace::HistoryEntry& entry);
     void closeComparison();
     bool actionBarOpen() const;
     void setActionBarOpen(bool open);
@@ -160,6 +182,14 @@ private:
     void refreshProgress();
     void syncDialogs();
     void showItemMenu(ItemType type, int index, const QPoint& at);
+    // The delete confirmation answered: the controller acts, and the keyboard goes back to the
+    // sidebar's list.
+    void answerDelete(bool confirmed);
+    // The Delete key on the sidebar's item at `index`: the same question as the menu's Delete.
+    void requestDeleteAt(ItemType type, int index);
+    // Whether Undo now puts back the item just moved to the Trash: while the sidebar has the
+    // keyboard, or the notice of the move shows and the focus holds no text of its own to undo.
+    bool undoesDelete() const;
     void startWelcomeAction(bool create);
     void createPanels();
     void createSearchPanel();
@@ -183,6 +213,16 @@ private:
     void followChangingJob();
     // Pending settings and metadata saves are written into the workspace they were made in.
     void flushPendingSaves();
+    // The lasting warning above the notices: the open workspace is damaged, or text could not
+    // be saved; nothing when neither.
+    void refreshWarning();
+    void showDamage(const QString& path);
+    // The next text a crash left kept on disk, compared with its chapter's stored text in the
+    // compare view, with Restore and Discard; nothing when there is none left.
+    void offerKeptText();
+    // The Backups pane in step with the installation's settings and the newest backup.
+    void wireBackupsPane();
+    void showNewestBackup();
     // Command+comma, Command+K, Command+S, Command+Shift+S and the sidebar toggle, wherever the
     // focus is (an application-wide event filter sees every key press first).
     void runWindowShortcut(WindowShortcut shortcut);
@@ -197,12 +237,17 @@ private:
     std::unique_ptr<editor::SettingsModel> m_settings;
     std::unique_ptr<SettingsStore> m_settingsStore;
     std::unique_ptr<publishing::ExportMetadataStore> m_exportMetadata;
+    std::unique_ptr<UnsavedTextKeeper> m_keeper;
+    std::unique_ptr<KeptTextOffers> m_keptTexts;
     std::unique_ptr<StoreChapterStorage> m_storage;
     std::unique_ptr<ChapterEditorPort> m_editorPort;
     WorkspaceController* m_controller;
     WritingProgress* m_progress;
     JobRunner* m_jobs;
     JobStrip* m_jobStrip = nullptr;
+    DamageMonitor* m_damageMonitor;
+    WorkspaceRescue* m_rescue;
+    BackupScheduler* m_backups;
 
     QWidget* m_central;
     WelcomeDialog* m_welcome;
@@ -214,6 +259,7 @@ private:
     StatusBar* m_statusBar = nullptr;
     editor::ChapterEditor* m_editor = nullptr;
     DeleteConfirmation* m_deleteConfirmation = nullptr;
+    TrashActions* m_trash = nullptr;
     InputDialog* m_renameDialog = nullptr;
     ManuscriptImportDialog* m_manuscriptDialog = nullptr;
     SettingsDialog* m_settingsDialog = nullptr;
@@ -226,6 +272,8 @@ private:
     SearchPanel* m_searchPanel = nullptr;
     std::string m_metadataBook; // the path of the book the metadata dialog shows, if a book
     StatisticsView* m_statisticsView = nullptr;
+    DamageDialog* m_damageDialog = nullptr;
+    RestoreDialog* m_restoreDialog = nullptr;
 
     bool m_sidebarOpen = true;
     bool m_overlayOpen = false;

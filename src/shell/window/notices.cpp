@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -103,12 +104,55 @@ void Notices::showFailure(const QString& text)
     add(makeNotice(text, theme::popover, Look::Warning, "failureText"), kFailureDurationMs);
 }
 
+void Notices::showUndoable(const QString& text)
+{
+    dismissUndoable();
+    QWidget* notice = makeNotice(text, theme::popover, Look::Success, "noticeText");
+    auto* undo = new QPushButton("Undo");
+    undo->setObjectName("noticeAction");
+    undo->setCursor(Qt::PointingHandCursor);
+    undo->setStyleSheet(QStringLiteral("QPushButton#noticeAction { background: transparent; "
+                                       "color: %1; border: none; font-size: 13px; "
+                                       "font-weight: 500; padding: 0 0 0 8px; }")
+                            .arg(theme::css(theme::primary)));
+    static_cast<QHBoxLayout*>(notice->layout())->addWidget(undo);
+    connect(undo, &QPushButton::clicked, this, [this] {
+        dismissUndoable();
+        emit undoRequested();
+    });
+    m_undoable = notice;
+    add(notice, kUndoableDurationMs);
+    // Its time up, it goes as dismissed, so that clicks pass through again; a notice replaced
+    // before takes its timer with it.
+    QTimer::singleShot(kUndoableDurationMs, notice, [this] { dismissUndoable(); });
+    passClicksThrough();
+}
+
+void Notices::dismissUndoable()
+{
+    delete m_undoable.data();
+    passClicksThrough();
+    place();
+}
+
+QPushButton* Notices::undoButton() const
+{
+    return m_undoable ? m_undoable->findChild<QPushButton*>("noticeAction") : nullptr;
+}
+
+void Notices::passClicksThrough()
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents, !undoableShown());
+}
+
 void Notices::add(QWidget* notice, int durationMs)
 {
     auto* list = static_cast<QVBoxLayout*>(layout());
     const int shown = list->count() - (m_warning ? 1 : 0);
-    if (shown >= kMaxShown)
+    if (shown >= kMaxShown) {
         delete list->itemAt(m_warning ? 1 : 0)->widget();
+        passClicksThrough();
+    }
     list->addWidget(notice, 0, Qt::AlignHCenter);
     QTimer::singleShot(durationMs, notice, [notice] { notice->deleteLater(); });
 

@@ -1,6 +1,7 @@
 #include "outcome_text.h"
 
 #include <QFileInfo>
+#include <QStringList>
 #include <optional>
 
 namespace fenn::shell {
@@ -37,9 +38,13 @@ std::optional<QString> kindWords(const Error& error)
     case ErrorKind::OpenElsewhere:
         return QStringLiteral("it is open in another window of Fenn Orra");
     case ErrorKind::NotAWorkspace:
-        return QStringLiteral("it is not a workspace file");
+        // SQLite found no database in the file; a database of another program is one, but not
+        // ours.
+        if (error.format == FileFormat::Workspace)
+            return QStringLiteral("it is not a workspace file");
+        return QStringLiteral("it is not a Fenn Orra workspace");
     case ErrorKind::NewerSchema:
-        return QStringLiteral("it was written by a newer version of Fenn Orra");
+        return QStringLiteral("it was made by a newer version of Fenn Orra");
     case ErrorKind::NoSpace:
         return QStringLiteral("no space left on device");
     case ErrorKind::Damaged:
@@ -50,6 +55,7 @@ std::optional<QString> kindWords(const Error& error)
             return QStringLiteral("it is a damaged ZIP archive");
         case FileFormat::Epub:
             return QStringLiteral("it is a damaged EPUB book (its contents are missing)");
+        case FileFormat::Text:
         case FileFormat::Unknown:
             break;
         }
@@ -62,6 +68,8 @@ std::optional<QString> kindWords(const Error& error)
             return QStringLiteral("it is not a ZIP archive");
         case FileFormat::Epub:
             return QStringLiteral("it is not an EPUB book");
+        case FileFormat::Text:
+            return QStringLiteral("it does not look like text");
         case FileFormat::Unknown:
             break;
         }
@@ -85,14 +93,17 @@ enum class Frame {
     Action, // Could not rename 'Chapter 1': <why>
 };
 
-Frame frameOf(const Error& error)
+Frame frameOf(FileAction action, const Error& error)
 {
-    if (error.path.empty())
+    // A backup's file is one of the program's own, in a folder of its own: the sentence names the
+    // workspace backed up.
+    if (error.path.empty() || action == FileAction::Backup)
         return Frame::Action;
     switch (error.kind) {
     case ErrorKind::CannotWrite:
     case ErrorKind::NoSpace:
     case ErrorKind::OpenElsewhere:
+    case ErrorKind::NewerSchema: // such a workspace is read, never written
         return Frame::Write;
     case ErrorKind::CannotRead:
     case ErrorKind::Unsupported:
@@ -123,6 +134,16 @@ QString actionVerb(FileAction action)
         return QStringLiteral("Could not import");
     case FileAction::Export:
         return QStringLiteral("Could not export");
+    case FileAction::Delete:
+        return QStringLiteral("Could not delete");
+    case FileAction::Restore:
+        return QStringLiteral("Could not restore");
+    case FileAction::EmptyTrash:
+        return QStringLiteral("Could not empty the Trash");
+    case FileAction::Recover:
+        return QStringLiteral("Could not recover");
+    case FileAction::Backup:
+        return QStringLiteral("Could not back up");
     }
     return {};
 }
@@ -134,10 +155,26 @@ QString fileNameOf(const std::string& path)
     return QFileInfo(QString::fromStdString(path)).fileName();
 }
 
-QString manuscriptImportedText(const std::string& bookName, std::size_t chapters)
+QString manuscriptImportedText(const std::string& bookName, std::size_t chapters,
+                               const QStringList& notes)
 {
-    return QStringLiteral("Imported ") + quoted(QString::fromStdString(bookName)) +
-           QStringLiteral(": %1 %2").arg(chapters).arg(chapters == 1 ? "chapter" : "chapters");
+    QString text =
+        QStringLiteral("Imported ") + quoted(QString::fromStdString(bookName)) +
+        QStringLiteral(": %1 %2").arg(chapters).arg(chapters == 1 ? "chapter" : "chapters");
+    for (const QString& note : notes)
+        text += QStringLiteral("; ") + note;
+    return text;
+}
+
+QString epubImportedText(const std::vector<std::string>& readAsHtml)
+{
+    QString text = QStringLiteral("EPUB imported");
+    if (readAsHtml.empty())
+        return text;
+    text += QStringLiteral("; read as HTML, not being well-formed XML: ");
+    for (std::size_t i = 0; i < readAsHtml.size(); ++i)
+        text += (i > 0 ? QStringLiteral(", ") : QString()) + quoted(fileNameOf(readAsHtml[i]));
+    return text;
 }
 
 QString exportedText(const std::string& path)
@@ -158,6 +195,18 @@ QString searchFailureText(const Error& error)
     }
 }
 
+QString leftOutText(const std::string& path, const std::vector<std::string>& chapterNames)
+{
+    QStringList names;
+    for (const std::string& name : chapterNames)
+        names << QString::fromStdString(name);
+    const auto count = names.size();
+    return QStringLiteral("%1 %2 could not be read and %3 not in %4: %5")
+        .arg(count)
+        .arg(count == 1 ? "chapter" : "chapters", count == 1 ? "is" : "are",
+             quoted(fileNameOf(path)), names.join(QStringLiteral(", ")));
+}
+
 QString failureText(FileAction action, const QString& subject, const Error& error)
 {
     const std::optional<QString> words = kindWords(error);
@@ -165,11 +214,14 @@ QString failureText(FileAction action, const QString& subject, const Error& erro
                         : !error.reason.empty() ? midSentence(error.reason)
                                                 : midSentence(error.message);
     const QString file = error.path.empty() ? subject : fileNameOf(error.path);
-    // "'notes.fenn' is not a workspace file" says more than "Could not open ...: it is not ...".
-    if ((action == FileAction::Open || action == FileAction::New) && words &&
+    // "'notes.fenn' is not a workspace file" says more than "Could not open ...: it is not ...";
+    // so does "'photo.txt' does not look like text".
+    const bool textRefused =
+        error.kind == ErrorKind::Unsupported && error.format == FileFormat::Text;
+    if ((action == FileAction::Open || action == FileAction::New || textRefused) && words &&
         words->startsWith(QStringLiteral("it ")) && !file.isEmpty())
         return quoted(file) + words->mid(2);
-    switch (frameOf(error)) {
+    switch (frameOf(action, error)) {
     case Frame::Write:
         return QStringLiteral("Could not write %1: %2").arg(quoted(file), why);
     case Frame::Read:

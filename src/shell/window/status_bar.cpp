@@ -26,6 +26,12 @@ QString wordCountText(int count)
     return QString::number(count) + (count == 1 ? " word" : " words");
 }
 
+QString characterCountText(std::int64_t characters, std::int64_t withoutSpaces)
+{
+    return QString::number(characters) + (characters == 1 ? " character, " : " characters, ") +
+           QString::number(withoutSpaces) + " without spaces";
+}
+
 namespace {
 
 QToolButton* formatToggle(const QString& text)
@@ -134,7 +140,11 @@ void StatusBar::setBreadcrumb(const QString& breadcrumb, const QString& chapterN
     applyCompact();
 }
 
-void StatusBar::setWordCount(int count) { m_words->setText(wordCountText(count)); }
+void StatusBar::setWordCount(int count, std::int64_t characters, std::int64_t withoutSpaces)
+{
+    m_words->setText(wordCountText(count));
+    m_words->setToolTip(characterCountText(characters, withoutSpaces));
+}
 
 void StatusBar::setToday(std::int64_t words, std::int64_t goal, const QString& details)
 {
@@ -161,6 +171,11 @@ void StatusBar::setSidebarToggleVisible(bool visible)
 }
 
 QString StatusBar::wordCountLabel() const { return m_words->text(); }
+
+QString StatusBar::wordCountToolTip() const
+{
+    return m_words->toolTip();
+}
 
 QString StatusBar::shownBreadcrumb() const
 {

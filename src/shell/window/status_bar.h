@@ -12,6 +12,8 @@ class IconButton;
 
 // "1 word", "0 words", "1234 words": plain digits.
 QString wordCountText(int count);
+// "5230 characters, 4310 without spaces": what the word count's tool tip adds.
+QString characterCountText(std::int64_t characters, std::int64_t withoutSpaces);
 
 // The line under the page: sidebar toggle (whenever the sidebar is not shown), breadcrumb,
 // "Bold"/"Italic" toggles with the insert menu, today's words against the daily goal, and the
@@ -25,7 +27,8 @@ public:
     explicit StatusBar(QWidget* parent = nullptr);
 
     void setBreadcrumb(const QString& breadcrumb, const QString& chapterName);
-    void setWordCount(int count);
+    // The chapter's words, and its characters in the word count's tool tip.
+    void setWordCount(int count, std::int64_t characters = 0, std::int64_t withoutSpaces = 0);
     // Today's words against the daily goal (0: none), and what the meter's tool tip tells.
     void setToday(std::int64_t words, std::int64_t goal, const QString& details);
     void setFormat(bool bold, bool italic);
@@ -33,6 +36,7 @@ public:
     void setSidebarToggleVisible(bool visible);
 
     QString wordCountLabel() const;
+    QString wordCountToolTip() const;
     // The breadcrumb (or chapter name) as shown, cut to its room.
     QString shownBreadcrumb() const;
     QLabel* breadcrumbLabel() const { return m_breadcrumb; }

@@ -11,12 +11,17 @@ WorkspaceMenu::WorkspaceMenu(const WorkspaceMenuActions& actions, QWidget* paren
                 handler();
         });
     };
+    if (actions.recoverWhatCanBeRead) {
+        entry("Recover What Can Be Read\u2026", actions.recoverWhatCanBeRead);
+        addSeparator();
+    }
     entry("Save", actions.save);
     entry("Save As", actions.saveAs);
     entry("Rename Workspace", actions.renameWorkspace);
     addSeparator();
     entry("New Workspace", actions.newWorkspace);
     entry("Open Workspace", actions.openWorkspace);
+    entry("Restore from Backup\u2026", actions.restoreFromBackup);
     addSeparator();
     entry("Statistics", actions.openStatistics);
     addSeparator();

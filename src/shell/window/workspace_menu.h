@@ -14,6 +14,7 @@ struct WorkspaceMenuActions
     std::function<void()> renameWorkspace;
     std::function<void()> newWorkspace;
     std::function<void()> openWorkspace;
+    std::function<void()> restoreFromBackup;
     std::function<void()> openStatistics;
     std::function<void()> exportBookAsEpub;
     std::function<void()> exportBookAsDocx;
@@ -21,6 +22,8 @@ struct WorkspaceMenuActions
     std::function<void()> exportWorkspaceAsZip;
     std::function<void()> importEpub;
     std::function<void()> importManuscript;
+    // Only while the open workspace is damaged: its entry comes first.
+    std::function<void()> recoverWhatCanBeRead;
 };
 
 // The menu of the sidebar's header button, at least 200 px wide; no entry is ever disabled.
