@@ -128,7 +128,7 @@ void benchWorkspace(const QString& folder)
     std::vector<store::WorkspaceChapterRecord> replacedTexts = allChapters(store);
     for (store::WorkspaceChapterRecord& record : replacedTexts) {
         document::ChapterDocument chapter = ok(document::parseChapterDocument(record.content));
-        document::replaceInChapter(chapter, name, "Nell");
+        ok(document::replaceInChapter(chapter, name, "Nell"));
         record.content = document::serializeChapterDocument(chapter);
     }
     const auto saveAll = [&] {

@@ -1,12 +1,12 @@
 // Writes the side-by-side benchmark's book into OUTDIR: book.fenn (a workspace whose one book
-// holds 1,000 chapters of about 1,000 words each, stored through the store as the app stores
-// them), book.md (the same text as Markdown, one heading per chapter) and text/ (the chapters as
-// plain-text files, the floor for the archive). The prose is deterministic: sentences drawn from
+// holds 1,000 chapters (or CHAPTERS) of about 1,000 words each, stored through the store as the
+// app stores them), book.md (the same text as Markdown, one heading per chapter) and text/ (the
+// chapters as plain-text files, the floor for the archive and for search).
+//   fenn_make_peer_book OUTDIR [CHAPTERS] The prose is deterministic: sentences drawn from
 // the words of a public-domain passage by a fixed generator, so every run times the same book.
 #include "document/chapter_document_json.h"
 #include "host/database.h"
-#include "store/chapter_content.h"
-#include "store/structure_ops.h"
+#include "store/book_import.h"
 #include "store/workspace_file.h"
 
 #include <QDir>
@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fmt/format.h>
 #include <fstream>
 #include <sstream>
@@ -34,7 +35,6 @@ constexpr const char* kSource =
     "answer. Do you not want to know who has taken it? cried his wife impatiently. You want to "
     "tell me, and I have no objection to hearing it. This was invitation enough.";
 
-constexpr int kChapters = 1000;
 constexpr int kWordsPerChapter = 1000;
 
 class Prose
@@ -96,9 +96,12 @@ int failWith(const std::string& what)
 int main(int argc, char* argv[])
 {
     using namespace fenn;
-    if (argc != 2)
-        return failWith("usage: fenn_make_peer_book OUTDIR");
+    if (argc != 2 && argc != 3)
+        return failWith("usage: fenn_make_peer_book OUTDIR [CHAPTERS]");
     const std::string out = argv[1];
+    const int chapters = argc == 3 ? std::atoi(argv[2]) : 1000;
+    if (chapters < 1)
+        return failWith("CHAPTERS must be a positive number");
     const std::string textDir = out + "/text/series-1/book-1";
     if (!QDir().mkpath(QString::fromStdString(textDir)))
         return failWith("cannot create " + textDir);
@@ -110,19 +113,25 @@ int main(int argc, char* argv[])
     // Only the generator skips the syncs; the timed programs use the file as the app left it.
     if (auto fast = store::storeRun(store, "PRAGMA synchronous = OFF"); !fast)
         return failWith(fast.error().message);
-    for (int number = 2; number <= kChapters; ++number) {
-        tree = store::addChapter(store, "series-1", "book-1", fmt::format("Chapter {}", number));
-        if (!tree)
-            return failWith(tree.error().message);
-    }
+    // The chapters go in as an import adds a book's (in one transaction, in linear time), in
+    // place of the new workspace's first chapter.
+    auto book = store::storeQuery(store, "SELECT id FROM books WHERE slug = 'book-1'");
+    if (!book || book->empty())
+        return failWith(book ? "no book-1" : book.error().message);
+    const std::int64_t bookId = book->front().front().get<std::int64_t>();
+    for (const char* sql : {"BEGIN", "DELETE FROM chapters"})
+        if (auto done = store::storeRun(store, sql); !done)
+            return failWith(done.error().message);
+    store::ChapterInserter inserter(store, bookId);
     Prose prose;
     std::ofstream markdown(out + "/book.md");
     markdown << "---\ntitle: Book 1\nauthor: Unknown\nlang: en\n---\n\n";
-    for (const store::ChapterRef& chapter : tree->series[0].books[0].chapters) {
+    for (int number = 1; number <= chapters; ++number) {
+        const std::string name = fmt::format("Chapter {}", number);
         const std::vector<std::string> paragraphs = prose.paragraphs(kWordsPerChapter);
         document::ChapterDocument document;
-        std::ofstream plain(textDir + "/" + chapter.slug + ".txt");
-        markdown << "# " << chapter.name << "\n\n";
+        std::ofstream plain(textDir + "/chapter-" + std::to_string(number) + ".txt");
+        markdown << "# " << name << "\n\n";
         for (const std::string& text : paragraphs) {
             document::Block block;
             document::TextLeaf leaf;
@@ -132,10 +141,10 @@ int main(int argc, char* argv[])
             markdown << text << "\n\n";
             plain << text << "\n";
         }
-        if (auto saved = store::saveChapterContent(store, "series-1", "book-1", chapter.slug,
-                                                   document::serializeChapterDocument(document));
-            !saved)
-            return failWith(saved.error().message);
+        if (auto added = inserter.add(name, document::serializeChapterDocument(document)); !added)
+            return failWith(added.error().message);
     }
+    if (auto committed = store::storeRun(store, "COMMIT"); !committed)
+        return failWith(committed.error().message);
     return markdown.good() ? 0 : failWith("cannot write book.md");
 }

@@ -4,7 +4,8 @@
 # (5 by default), medians, with peak memory (max RSS). Prints rows in the columns of the budget
 # table (bench/run.sh). Installs pandoc and calibre from Debian when missing; SKIP_CALIBRE=1
 # leaves calibre out. LibreOffice takes half a minute over the book, so its conversion runs
-# SLOW_RUNS times (3 by default). ONLY=docx|epub|import|manuscript|zip|pdf runs that row alone.
+# SLOW_RUNS times (3 by default). ONLY=docx|epub|import|manuscript|zip|pdf|search runs that row
+# alone; the search rows build a second book of 10,000,000 words as well.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
@@ -36,6 +37,7 @@ trap 'rm -rf "$work"' EXIT
 "$build/bench/fenn_make_peer_book" "$work" >/dev/null
 cd "$work"
 fenn=$OLDPWD/$fenn
+build_dir=$OLDPWD/$build
 
 # run_once COMMAND...: runs the command once; sets LAST_S and LAST_KB (max RSS).
 run_once() {
@@ -167,6 +169,39 @@ if want pdf; then
   runs=$slow_runs against "PDF export, 1,000,000 words" "$pdf_s" "$pdf_kb" \
     "LibreOffice from our DOCX" 10 "${office[@]}" ours.docx
 fi
+# search_row WORDS FOLDER: `fenn find --count` of a name against `grep -ci` over the same plain
+# text in one file, run in turn. grep's output goes to a file: to /dev/null it stops at the
+# first match.
+search_row() {
+  local words=$1 folder=$2
+  side_by_side "'$fenn' find $folder/book.fenn Bennet --count > count.txt" \
+    "grep -ci Bennet $folder/book.txt > grep-count.txt"
+  local ratio met=MISSED
+  ratio=$(echo "$OURS_S / $SECONDS_MEDIAN" | bc -l)
+  (($(echo "$ratio <= 3" | bc -l))) && met=met
+  printf '%-46s %10s  %-24s %10s  %-14s %-16s %s\n' "workspace search for a name, $words words" \
+    "$(duration "$OURS_S")" "grep -ci of the text" "$(duration "$SECONDS_MEDIAN")" \
+    "$(printf '%.2fx' "$ratio")" "<= 3x" "$met"
+}
+
+if want search; then
+  cat_text() { ls "$1/text/series-1/book-1" | sort -t- -k2 -n | sed "s|^|$1/text/series-1/book-1/|" |
+    xargs cat >"$1/book.txt"; }
+  cat_text "$work"
+  search_row 1,000,000 "$work"
+  mkdir -p "$work/ten"
+  "$build_dir/bench/fenn_make_peer_book" "$work/ten" 10000 >/dev/null
+  cat_text "$work/ten"
+  search_row 10,000,000 "$work/ten"
+  # Every space of the book is a match: some 10,000,000, each counted and none kept.
+  run_once "$fenn" find ten/book.fenn " " --count
+  matches=$("$fenn" find ten/book.fenn " " --count)
+  met=MISSED
+  ((LAST_KB <= 200 * 1024)) && met=met
+  printf '%-46s %10s  %-24s %10s  %-14s %-16s %s\n' "fenn find --count, $(echo "$matches" | sed ':a;s/\B[0-9]\{3\}\>/,&/;ta') matches" \
+    "$((LAST_KB / 1024)) MB" "peak memory" "$(duration "$LAST_S")" "" "<= 200 MB" "$met"
+fi
+
 if [ $have_calibre = 0 ] && { want epub || want import; }; then
   echo "  (calibre rows left out: ebook-convert not available)"
 fi

@@ -22,6 +22,7 @@
 #include "store/writing_days.h"
 #include "workspace/backup_settings.h"
 #include "workspace/file_chooser.h"
+#include "workspace/plan_search.h"
 #include "workspace/workspace_backup.h"
 #include "workspace/workspace_search.h"
 
@@ -32,6 +33,7 @@
 #include <charconv>
 #include <fmt/format.h>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <variant>
@@ -60,12 +62,22 @@ Commands:
                                  the book; named NAME, or after the document's title or
                                  file name; chapters split by RULE (heading1, heading2,
                                  chapter-lines, one-chapter), or as the file calls for
-  find WORKSPACE TEXT [--case] [--words] [--regex] [--json]
+  find WORKSPACE TEXT [--case] [--words] [--regex] [--json] [--count]
                                  print every match of TEXT in the chapters, as the app's
                                  search finds it: series, book and chapter, paragraph number
                                  and a line of context (a JSON array with --json); --case
                                  matches case, --words whole words only, --regex reads TEXT
-                                 as a regular expression; "--" before a TEXT starting with "-"
+                                 as a regular expression; "--" before a TEXT starting with "-";
+                                 --count prints only how many matches there are (with --json,
+                                 the matches and the chapters holding them)
+  replace WORKSPACE TEXT REPLACEMENT [--case] [--words] [--regex] [--series SLUG [--book SLUG]]
+                                 replace every match of TEXT with REPLACEMENT, as the app's
+                                 Replace All does: in the whole workspace, or the series, or
+                                 its book; each changed chapter's text is kept in its history
+                                 first ("Before replace"), all in one transaction; prints how
+                                 many matches in how many chapters were replaced (with
+                                 --regex, \1 to \9 in REPLACEMENT stand for groups, \0 for
+                                 the match)
   stats WORKSPACE [--json]       print the words of the workspace, its series, books and
                                  chapters (with their targets), today's words against the
                                  daily goal, the streak, and the words of the last 30 days
@@ -238,6 +250,8 @@ public:
             return importCommand(rest);
         if (command == "find")
             return find(rest);
+        if (command == "replace")
+            return replace(rest);
         if (command == "stats")
             return statsCommand(rest);
         if (command == "new")
@@ -418,7 +432,8 @@ private:
 
     int find(const std::vector<std::string>& args)
     {
-        const auto parsed = parseLine(args, {}, {"--case", "--words", "--regex", "--json"});
+        const auto parsed =
+            parseLine(args, {}, {"--case", "--words", "--regex", "--json", "--count"});
         if (const auto* error = std::get_if<UsageError>(&parsed))
             return usage(error->reason);
         const auto& line = std::get<ParsedLine>(parsed);
@@ -436,13 +451,80 @@ private:
         const auto opened = openExistingWorkspace(m_store, line.words[0]);
         if (!opened)
             return failure(opened.error());
-        const auto found = workspace::searchChapters(m_store, *matcher, {});
-        if (!found)
-            return failure(found.error());
-        for (const workspace::UnreadableChapter& chapter : found->unreadable)
-            m_err << "fenn: not searched, cannot be read: " << placeName(chapter.place) << " ("
-                  << chapter.reason << ")\n";
-        m_out << findOutput(*found, line.flags.contains("--json"));
+        const bool json = line.flags.contains("--json");
+        const bool countOnly = line.flags.contains("--count");
+        // Matches are printed, or counted, chapter by chapter as they are found.
+        FindPrinter printer(m_out, json);
+        std::size_t matches = 0;
+        std::size_t chapters = 0;
+        const auto searched = workspace::scanChapters(
+            m_store, *matcher, {}, {}, countOnly ? 0 : workspace::kListEveryMatch,
+            [&](workspace::ChapterMatches& chapter) -> VoidResult {
+                matches += chapter.count;
+                ++chapters;
+                if (!countOnly)
+                    printer.print(chapter);
+                return {};
+            },
+            [&](workspace::UnreadableChapter& chapter) {
+                m_err << "fenn: not searched, cannot be read: " << placeName(chapter.place) << " ("
+                      << chapter.reason << ")\n";
+            });
+        if (!searched)
+            return failure(searched.error());
+        if (!countOnly) {
+            // Then the plans, listed apart from the chapters.
+            std::vector<workspace::PlanMatches> plans;
+            std::vector<workspace::UnreadablePlan> unreadablePlans;
+            if (auto planned =
+                    workspace::searchPlans(m_store, *matcher, {}, {}, plans, unreadablePlans);
+                !planned)
+                return failure(planned.error());
+            printer.printPlans(plans);
+            printer.finish();
+        } else if (json)
+            m_out << nlohmann::ordered_json{{"matches", matches}, {"chapters", chapters}}.dump()
+                  << '\n';
+        else
+            m_out << matches << '\n';
+        return kExitOk;
+    }
+
+    int replace(const std::vector<std::string>& args)
+    {
+        const auto parsed =
+            parseLine(args, {"--series", "--book"}, {"--case", "--words", "--regex"});
+        if (const auto* error = std::get_if<UsageError>(&parsed))
+            return usage(error->reason);
+        const auto& line = std::get<ParsedLine>(parsed);
+        if (line.words.size() != 3)
+            return usage("replace takes WORKSPACE, TEXT and REPLACEMENT");
+        if (line.words[1].empty())
+            return usage("replace needs a TEXT to look for");
+        const workspace::SearchScope scope{option(line, "--series").value_or(std::string()),
+                                           option(line, "--book").value_or(std::string())};
+        if (scope.seriesSlug.empty() && !scope.bookSlug.empty())
+            return usage("--book needs the --series it is in");
+        const auto matcher =
+            document::TextMatcher::create(QString::fromStdString(line.words[1]),
+                                          {.matchCase = line.flags.contains("--case"),
+                                           .wholeWords = line.flags.contains("--words"),
+                                           .regularExpression = line.flags.contains("--regex")});
+        if (!matcher)
+            return usage("TEXT is not a regular expression: " + matcher.error().message);
+        const auto opened = openWorkspaceForChange(m_store, line.words[0]);
+        if (!opened)
+            return failure(opened.error());
+        if (const VoidResult present = requireScope(*opened, scope.seriesSlug, scope.bookSlug);
+            !present)
+            return failure(present.error());
+        const auto replaced = workspace::replaceInChapters(
+            m_store, *matcher, QString::fromStdString(line.words[2]), scope);
+        if (!replaced)
+            return failure(replaced.error());
+        m_out << fmt::format("replaced {} {} in {} {}\n", replaced->replaced,
+                             replaced->replaced == 1 ? "match" : "matches", replaced->chapters,
+                             replaced->chapters == 1 ? "chapter" : "chapters");
         return kExitOk;
     }
 

@@ -8,13 +8,16 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Calls `print(place, match, before, found, after)` for every match, the context as UTF-8.
-template <typename Print> void forEachMatch(const workspace::SearchResults& results, Print&& print)
+// `text` indented by `indent` on every line, as an element of an array dumped with that indent.
+std::string indented(const std::string& text, const std::string& indent)
 {
-    for (const workspace::ChapterMatches& chapter : results.chapters)
-        for (const workspace::FoundMatch& match : chapter.matches)
-            print(chapter.place, match, match.context.before.toStdString(),
-                  match.context.match.toStdString(), match.context.after.toStdString());
+    std::string out = indent;
+    for (const char c : text) {
+        out += c;
+        if (c == '\n')
+            out += indent;
+    }
+    return out;
 }
 
 std::string planPartName(const workspace::PlanPlace& place)
@@ -35,6 +38,11 @@ std::string planPartName(const workspace::PlanPlace& place)
     return {};
 }
 
+std::string dump(const Json& object)
+{
+    return object.dump(2, ' ', false, Json::error_handler_t::replace);
+}
+
 } // namespace
 
 std::string placeName(const workspace::ChapterPlace& place)
@@ -43,32 +51,19 @@ std::string placeName(const workspace::ChapterPlace& place)
                        place.chapterName);
 }
 
-std::string findOutput(const workspace::SearchResults& results, bool json)
+void FindPrinter::print(const workspace::ChapterMatches& chapter)
 {
-    if (!json) {
-        std::string lines;
-        forEachMatch(results, [&](const workspace::ChapterPlace& place,
-                                  const workspace::FoundMatch& match, const std::string& before,
-                                  const std::string& found, const std::string& after) {
-            lines += fmt::format("{}, paragraph {}: {}{}{}\n", placeName(place),
+    const workspace::ChapterPlace& place = chapter.place;
+    for (const workspace::FoundMatch& match : chapter.matches) {
+        const std::string before = match.context.before.toStdString();
+        const std::string found = match.context.match.toStdString();
+        const std::string after = match.context.after.toStdString();
+        if (!m_json) {
+            m_out << fmt::format("{}, paragraph {}: {}{}{}\n", placeName(place),
                                  match.paragraph + 1, before, found, after);
-        });
-        // The plans after the chapters, each said to be one.
-        for (const workspace::PlanMatches& plan : results.plans)
-            for (const workspace::FoundMatch& match : plan.matches)
-                lines += fmt::format("{}{} ({}), paragraph {}: {}{}{}\n",
-                                     plan.place.kind.empty() ? "" : plan.place.kind + " ",
-                                     plan.place.title, planPartName(plan.place),
-                                     match.paragraph + 1, match.context.before.toStdString(),
-                                     match.context.match.toStdString(),
-                                     match.context.after.toStdString());
-        return lines;
-    }
-    Json matches = Json::array();
-    forEachMatch(results, [&](const workspace::ChapterPlace& place, const workspace::FoundMatch& match,
-                              const std::string& before, const std::string& found,
-                              const std::string& after) {
-        matches.push_back(Json{{"series", place.seriesName},
+            continue;
+        }
+        printElement(dump(Json{{"series", place.seriesName},
                                {"book", place.bookName},
                                {"chapter", place.chapterName},
                                {"seriesSlug", place.seriesSlug},
@@ -77,19 +72,48 @@ std::string findOutput(const workspace::SearchResults& results, bool json)
                                {"paragraph", match.paragraph + 1},
                                {"before", before},
                                {"match", found},
-                               {"after", after}});
-    });
-    for (const workspace::PlanMatches& plan : results.plans)
-        for (const workspace::FoundMatch& match : plan.matches)
-            matches.push_back(Json{{"plan", planPartName(plan.place)},
+                               {"after", after}}));
+    }
+}
+
+void FindPrinter::printPlans(const std::vector<workspace::PlanMatches>& plans)
+{
+    // Each said to be in a plan, and where.
+    for (const workspace::PlanMatches& plan : plans)
+        for (const workspace::FoundMatch& match : plan.matches) {
+            const std::string before = match.context.before.toStdString();
+            const std::string found = match.context.match.toStdString();
+            const std::string after = match.context.after.toStdString();
+            if (!m_json) {
+                m_out << fmt::format("{}{} ({}), paragraph {}: {}{}{}\n",
+                                     plan.place.kind.empty() ? "" : plan.place.kind + " ",
+                                     plan.place.title, planPartName(plan.place),
+                                     match.paragraph + 1, before, found, after);
+                continue;
+            }
+            printElement(dump(Json{{"plan", planPartName(plan.place)},
                                    {"title", plan.place.title},
                                    {"kind", plan.place.kind},
                                    {"key", store::noteKey(plan.place.owner)},
                                    {"paragraph", match.paragraph + 1},
-                                   {"before", match.context.before.toStdString()},
-                                   {"match", match.context.match.toStdString()},
-                                   {"after", match.context.after.toStdString()}});
-    return matches.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+                                   {"before", before},
+                                   {"match", found},
+                                   {"after", after}}));
+        }
+}
+
+void FindPrinter::printElement(const std::string& dumped)
+{
+    // The array is written as nlohmann dumps one with an indent of 2, an element at a time.
+    m_out << (m_printedAny ? ",\n" : "[\n") << indented(dumped, "  ");
+    m_printedAny = true;
+}
+
+void FindPrinter::finish()
+{
+    if (m_json)
+        m_out << (m_printedAny ? "\n]\n" : "[]\n");
+    m_out.flush();
 }
 
 } // namespace fenn::cli

@@ -41,6 +41,19 @@ Result<store::WorkspaceTree> openWorkspaceForChange(store::Store& store, const s
     return store::openWorkspace(store, path);
 }
 
+VoidResult requireScope(const store::WorkspaceTree& tree, const std::string& seriesSlug,
+                        const std::string& bookSlug)
+{
+    if (seriesSlug.empty())
+        return {};
+    if (!bookSlug.empty())
+        return requireBook(tree, seriesSlug, bookSlug);
+    if (std::ranges::find(tree.series, seriesSlug, &store::SeriesNode::slug) == tree.series.end())
+        return fail(ErrorKind::NotFound, fmt::format("series '{}' not found; series: {}",
+                                                     seriesSlug, slugList(tree.series)));
+    return {};
+}
+
 VoidResult requireItem(const store::WorkspaceTree& tree, const store::ItemAddress& item)
 {
     if (item.kind == store::ItemKind::Series) {

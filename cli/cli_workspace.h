@@ -15,6 +15,11 @@ namespace fenn::cli {
 [[nodiscard]] Result<store::WorkspaceTree> openExistingWorkspace(store::Store& store,
                                                                  const std::string& path);
 
+// Checks that the tree holds the scope: nothing to check for an empty `seriesSlug` (the whole
+// workspace), the series for an empty `bookSlug`, else the book (requireBook).
+[[nodiscard]] VoidResult requireScope(const store::WorkspaceTree& tree,
+                                      const std::string& seriesSlug, const std::string& bookSlug);
+
 // Opens the existing workspace file at `path` for writing (store::openWorkspace): refused while
 // another window has it open; a missing path or a folder fails and nothing is created.
 [[nodiscard]] Result<store::WorkspaceTree> openWorkspaceForChange(store::Store& store,

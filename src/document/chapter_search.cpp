@@ -1,6 +1,7 @@
 #include "document/chapter_search.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace fenn::document {
@@ -133,21 +134,34 @@ QString flattened(QStringView text)
 
 QString visibleText(const Block& block)
 {
-    const std::string plain = blockPlainText(block);
-    QString text = QString::fromUtf8(plain.data(), qsizetype(plain.size()));
+    // A paragraph of one run, as most are, is taken as it is rather than copied first.
+    const auto* only =
+        block.children.size() == 1 ? std::get_if<TextLeaf>(&block.children[0]) : nullptr;
+    const std::string joined = only ? std::string() : blockPlainText(block);
+    const std::string_view utf8 = only ? std::string_view(only->text) : std::string_view(joined);
+    QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    // The characters that break a line all begin with one of these bytes in UTF-8 (U+2029 E2,
+    // U+FDD0 and U+FDD1 EF); most paragraphs hold none, and then are not gone through again.
+    if (std::ranges::none_of(std::string_view("\n\r\xE2\xEF"), [&](char c) {
+            return std::memchr(utf8.data(), c, utf8.size()) != nullptr;
+        }))
+        return text;
     for (QChar& c : text)
         if (breaksLine(c.unicode()))
             c = QChar(kLineSeparator);
     return text;
 }
 
-std::size_t replaceInChapter(ChapterDocument& chapter, const TextMatcher& matcher,
-                             const QString& replacement)
+Result<std::size_t> replaceInChapter(ChapterDocument& chapter, const TextMatcher& matcher,
+                                     const QString& replacement)
 {
     std::size_t replaced = 0;
     for (Block& block : chapter.blocks) {
         const QString text = visibleText(block);
-        const std::vector<TextRange> matches = matcher.matchesIn(text);
+        const auto found = matcher.matchesIn(text);
+        if (!found)
+            return fail(found.error());
+        const std::vector<TextRange>& matches = *found;
         if (matches.empty())
             continue;
         BlockRebuilder rebuilt(block);

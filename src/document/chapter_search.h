@@ -22,9 +22,10 @@ QString visibleText(const Block& block);
 // tab's format and style, and for a line break, which has none of its own, those of the text or
 // tab before it in the paragraph (the paragraph's typing format when there is none). Leaves
 // left alike next to each other are joined as the editor joins them: mergeable ones of equal
-// format, and the parts of one leaf.
-std::size_t replaceInChapter(ChapterDocument& chapter, const TextMatcher& matcher,
-                             const QString& replacement);
+// format, and the parts of one leaf. Fails with the matcher's failure, leaving the chapter part
+// changed: callers replace in a copy they then drop.
+[[nodiscard]] Result<std::size_t>
+replaceInChapter(ChapterDocument& chapter, const TextMatcher& matcher, const QString& replacement);
 
 // A line of context around a match: up to `around` characters on each side, started and ended
 // at a space where one lies within them, "…" where the paragraph goes on, tabs and line breaks

@@ -38,18 +38,22 @@ struct TextRange
 // A whole-word match has, at each end, the text's edge, a character that is no letter, digit or
 // combining mark, or a boundary of Unicode's word segmentation (QTextBoundaryFinder) between two
 // such characters, as between two ideographs: "Ann" is found in "Ann's" but not in "Anne".
-// In a regular expression a line break inside a paragraph reads as \n.
+// In a regular expression a line break inside a paragraph reads as \n, and a lone surrogate (a
+// broken character the engine would refuse) as U+FFFD.
 class TextMatcher
 {
 public:
     // Fails with the regular expression's own error and where it stands ("missing closing
-    // parenthesis at position 4") when the pattern is not a valid one. An empty pattern matches
-    // nothing.
+    // parenthesis at position 4"), of kind InvalidInput, when the pattern is not a valid one. An
+    // empty pattern matches nothing.
     [[nodiscard]] static Result<TextMatcher> create(const QString& pattern, SearchOptions options);
 
     // The matches in `text`, in order: none empty, none overlapping, each search going on after
-    // the end of the match before.
-    std::vector<TextRange> matchesIn(QStringView text) const;
+    // the end of the match before. Fails (TooLarge) when the regular-expression engine gives up
+    // on the text: a pattern that backtracks without end, such as (.*a){25} against a run of
+    // "a"s, reaches the engine's limits on work and depth. Such a failure is no "no match":
+    // whoever searches stops there and says the pattern is too complex.
+    [[nodiscard]] Result<std::vector<TextRange>> matchesIn(QStringView text) const;
 
     // What `match`, one of the matches in `text`, is replaced by: `replacement` as it is, or with
     // a regular expression, `replacement` with \0 standing for the whole match and \1 to \9 for
@@ -62,9 +66,12 @@ public:
 private:
     TextMatcher(QString pattern, SearchOptions options);
     // The first match that starts at `from` or later, regardless of word edges; length 0 when
-    // there is none.
-    TextRange nextCandidate(QStringView text, qsizetype from) const;
-    QRegularExpressionMatch firstNonEmptyMatch(QStringView text, qsizetype from) const;
+    // there is none. Fails when the engine gives up.
+    [[nodiscard]] Result<TextRange> nextCandidate(QStringView text, qsizetype from) const;
+    // The first non-empty match from `from` on, as the global match iterator finds it; one
+    // without a match when there is none. Fails when the engine gives up.
+    [[nodiscard]] Result<QRegularExpressionMatch> firstNonEmptyMatch(QStringView text,
+                                                                     qsizetype from) const;
 
     QString m_pattern;
     SearchOptions m_options;

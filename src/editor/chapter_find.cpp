@@ -83,6 +83,8 @@ VoidResult ChapterFind::setQuery(const QString& pattern, document::SearchOptions
     if (!matcher)
         outcome = fail(std::move(matcher.error()));
     findAll();
+    if (outcome && m_failure)
+        outcome = fail(*m_failure);
     if (!selectFrom(m_origin)) {
         // Nothing found: the caret goes back to where the search began.
         QTextCursor caret = m_editor.textCursor();
@@ -98,12 +100,21 @@ void ChapterFind::findAll()
 {
     m_stale = false;
     m_matches.clear();
+    m_failure.reset();
     if (!m_matcher)
         return;
     const QTextDocument& document = *m_editor.document();
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        for (const document::TextRange& range : m_matcher->matchesIn(block.text()))
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const auto found = m_matcher->matchesIn(block.text());
+        if (!found) {
+            // Matches before the failure would be a partial answer shown as a whole one.
+            m_matches.clear();
+            m_failure = found.error();
+            return;
+        }
+        for (const document::TextRange& range : *found)
             m_matches.push_back({block.position() + int(range.begin), int(range.length)});
+    }
 }
 
 void ChapterFind::refreshNow()

@@ -34,9 +34,13 @@ public:
 
     // Searches for `pattern` and selects the first match from where the search was shown, or
     // from the start again. An invalid regular expression fails with its error and finds
-    // nothing; an empty pattern finds nothing.
+    // nothing; so does one the engine gives up on (failure()). An empty pattern finds nothing.
     [[nodiscard]] VoidResult setQuery(const QString& pattern, document::SearchOptions options);
     bool hasQuery() const { return m_matcher.has_value(); }
+    // Why the last search of the text found nothing although there may be matches: the
+    // regular-expression engine gave up on some paragraph (see TextMatcher::matchesIn). Searched
+    // again after every change of the text.
+    const std::optional<Error>& failure() const { return m_failure; }
 
     // Selects the next match after the selection, or the last one before it, wrapping round at
     // the end of the chapter; false when there is no match.
@@ -89,6 +93,7 @@ private:
     QColor m_currentColour;
     std::optional<document::TextMatcher> m_matcher;
     std::vector<Match> m_matches;
+    std::optional<Error> m_failure;
     bool m_shown = false;
     bool m_stale = false;
     bool m_replacing = false; // the highlights wait until every replacement is made

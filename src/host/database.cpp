@@ -338,6 +338,11 @@ std::optional<std::string> Database::filePath() const
     return std::string(name);
 }
 
+bool Database::inTransaction() const
+{
+    return m_connection && sqlite3_get_autocommit(m_connection->handle()) == 0;
+}
+
 Result<std::int64_t> Database::lastInsertRowId() const
 {
     if (!m_connection)

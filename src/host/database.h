@@ -70,6 +70,10 @@ public:
     // The file of the open database, or nothing when none is open (or it has no file).
     [[nodiscard]] std::optional<std::string> filePath() const;
 
+    // Whether a transaction is open on the connection (one begun and not yet ended); false when
+    // no database is open.
+    [[nodiscard]] bool inTransaction() const;
+
     // The row id of the connection's most recent successful INSERT, 0 when there was none.
     [[nodiscard]] Result<std::int64_t> lastInsertRowId() const;
 

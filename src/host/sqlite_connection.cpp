@@ -139,6 +139,7 @@ Result<std::unique_ptr<SqliteConnection>> SqliteConnection::open(const std::stri
     // without the open flag); "./" keeps it the relative path it is.
     const std::string name = path.starts_with("file:") ? "./" + path : path;
     const int flags = access == DbAccess::Exclusive ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                      : access == DbAccess::Joined  ? SQLITE_OPEN_READWRITE
                                                     : SQLITE_OPEN_READONLY;
     auto connection = openWithFlags(name, flags);
     // SQLite's own names for a database without a file (in memory, temporary) have none to lock.

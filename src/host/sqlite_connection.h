@@ -42,6 +42,11 @@ enum class DbAccess {
     Exclusive,
     // Read-only, no lock taken; the file must exist. Writers holding the lock are not disturbed.
     ReadOnly,
+    // Read-write without a lock of its own, for long work of the process that holds the file's
+    // lock through another of its connections (Exclusive), which keeps other processes away; the
+    // file must exist. The two connections take turns by SQLite's own locking, so the holder
+    // does not write while the work changes the file.
+    Joined,
 };
 
 // One open SQLite database with the prepared-statement cache the store relies on: keyed by the

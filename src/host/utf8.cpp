@@ -1,6 +1,7 @@
 #include "utf8.h"
 
 #include <cstdint>
+#include <cstring>
 #include <fmt/format.h>
 
 namespace fenn::host {
@@ -59,11 +60,29 @@ Sequence sequenceAt(std::string_view bytes, std::size_t at)
     return {Sequence::Valid, static_cast<std::size_t>(width)};
 }
 
+// The end of the run of ASCII bytes from `at`, eight at a time: a workspace's text is mostly
+// ASCII (its JSON throughout), and the check of every chapter read took a seventh of a search.
+std::size_t asciiRunEnd(std::string_view bytes, std::size_t at)
+{
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    while (at + 8 <= bytes.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        if (word & kHighBits)
+            break;
+        at += 8;
+    }
+    while (at < bytes.size() && static_cast<std::uint8_t>(bytes[at]) < 0x80)
+        ++at;
+    return at;
+}
+
 } // namespace
 
 std::optional<std::string> utf8Error(std::string_view bytes)
 {
-    for (std::size_t index = 0; index < bytes.size();) {
+    for (std::size_t index = asciiRunEnd(bytes, 0); index < bytes.size();
+         index = asciiRunEnd(bytes, index)) {
         const Sequence sequence = sequenceAt(bytes, index);
         if (sequence.kind == Sequence::Invalid)
             return fmt::format("invalid utf-8 sequence of {} bytes from index {}", sequence.length,
@@ -78,12 +97,12 @@ std::optional<std::string> utf8Error(std::string_view bytes)
 std::string validUtf8(std::string_view bytes)
 {
     // Most text is valid: copy nothing until the first fault.
-    std::size_t index = 0;
+    std::size_t index = asciiRunEnd(bytes, 0);
     while (index < bytes.size()) {
         const Sequence sequence = sequenceAt(bytes, index);
         if (sequence.kind != Sequence::Valid)
             break;
-        index += sequence.length;
+        index = asciiRunEnd(bytes, index + sequence.length);
     }
     std::string valid(bytes.substr(0, index));
     while (index < bytes.size()) {

@@ -1,5 +1,6 @@
 #include "book_import.h"
 
+#include "host/job_progress.h"
 #include "slug.h"
 #include "store_transaction.h"
 #include "structure_rows.h"
@@ -66,7 +67,8 @@ Result<SeriesRow> destinationSeries(Store& store, const BookDestination& destina
 
 Result<AddedBook> addFilledBook(Store& store, const BookDestination& destination,
                                 const std::string& bookName,
-                                const std::vector<FilledChapter>& chapters)
+                                const std::vector<FilledChapter>& chapters,
+                                host::JobProgress* progress)
 {
     return inTransaction(store, [&]() -> Result<AddedBook> {
         auto series = destinationSeries(store, destination);
@@ -79,9 +81,13 @@ Result<AddedBook> addFilledBook(Store& store, const BookDestination& destination
         if (!bookId)
             return fail(std::move(bookId.error()));
         ChapterInserter inserter(store, *bookId);
+        std::int64_t done = 0;
         for (const FilledChapter& chapter : chapters) {
+            if (host::stopRequested(progress))
+                return fail(host::cancelledError());
             if (auto added = inserter.add(chapter.name, chapter.content); !added)
                 return fail(std::move(added.error()));
+            host::reportProgress(progress, ++done, std::int64_t(chapters.size()));
         }
         auto tree = loadWorkspaceTree(store);
         if (!tree)

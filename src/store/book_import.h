@@ -9,6 +9,10 @@
 #include <unordered_set>
 #include <vector>
 
+namespace fenn::host {
+class JobProgress;
+}
+
 namespace fenn::store {
 
 // Adds the chapters of a book brought in whole (an import), each with its stored document text,
@@ -58,9 +62,11 @@ struct AddedBook
 // Adds one book named `bookName` (trimmed, its slug unique in the series, placed last) holding
 // `chapters` in order to the open workspace, in one transaction: the whole book and its series,
 // or, on any failure ("series '<slug>' not found" included), nothing at all. Returns the tree
-// read inside the same transaction and the new book's slugs.
+// read inside the same transaction and the new book's slugs. With `progress` the chapters added
+// are reported, and a request to stop adds nothing (host::cancelledError()).
 [[nodiscard]] Result<AddedBook> addFilledBook(Store& store, const BookDestination& destination,
                                               const std::string& bookName,
-                                              const std::vector<FilledChapter>& chapters);
+                                              const std::vector<FilledChapter>& chapters,
+                                              host::JobProgress* progress = nullptr);
 
 } // namespace fenn::store

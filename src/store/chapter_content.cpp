@@ -1,11 +1,13 @@
 #include "chapter_content.h"
 
+#include "host/job_progress.h"
 #include "host/json_text.h"
 #include "live_items.h"
 #include "sql_rows.h"
 
+#include <chrono>
 #include <fmt/format.h>
-#include <unordered_set>
+#include <optional>
 
 namespace fenn::store {
 
@@ -56,63 +58,93 @@ constexpr const char* kChapterOrder =
 // U+FFFD rather than stopping the whole book.
 constexpr host::TextDecoding kContentDecoding = host::TextDecoding::Lossy;
 
+// Reads taken together in one read transaction for at most this long: each transaction of its
+// own locked and checked the file anew (a seventh of a search of 10,000 chapters), while a writer
+// on another connection waits for no more than this.
+constexpr auto kReadRun = std::chrono::milliseconds(2);
+
 // Chapter records in series, book and chapter position order, each made by
-// `makeRecord(SqlRow&)` from a row of the `columns` followed by the chapter's content and handed
-// to `onRecord(Record&)` as its row is read; each record takes over its row's stored text.
+// `makeRecord(SqlRow&, std::string content)` from a row of the `columns` and the chapter's content
+// and handed to `onRecord(Record&)`. The order and the names are read first, in one query;
+// then each chapter's text by a query of its own. So no chapter's text goes through SQLite's
+// sorter, a reader on a connection of its own holds the file only for a few milliseconds at a
+// time (kReadRun: the writer's saves wait no longer than that), and `onRecord` may use the store
+// (see forEachChapter). A chapter deleted once the order was read is passed over.
 //
-// With `onUnreadable(Record&, reason)`, a row the file cannot give (a damaged page, SQLite's
-// "database disk image is malformed") does not end the read: after the one read of every row
-// fails, the chapters are listed without their text, which lies in other pages, and each text not
-// handed over yet is read alone; one that fails goes to `onUnreadable` with its record (its
-// content empty) and SQLite's reason. A failure of the list, or of a callback, ends it.
+// Without `onUnreadable`, a text the file cannot give (a damaged page, SQLite's "database disk
+// image is malformed") ends the read with that failure; with it, the record (its content empty)
+// goes to `onUnreadable(Record&, reason)` with SQLite's reason and the others are still read. A
+// failure of the list, or of a callback, ends it.
 template <typename Record, typename MakeRecord, typename OnRecord>
 VoidResult readOrderedChapters(
     Store& store, const std::string& columns, const std::string& filter, const SqlParams& params,
     MakeRecord makeRecord, OnRecord onRecord,
-    const std::function<VoidResult(const Record&, const std::string&)>& onUnreadable)
+    const std::function<VoidResult(const Record&, const std::string&)>& onUnreadable,
+    host::JobProgress* progress)
 {
-    std::unordered_set<std::int64_t> handedOver;
-    bool callbackFailed = false;
-    // The callbacks see the row as `columns` then the content; the id read first is taken off.
-    const auto take = [&](SqlRow& row) -> VoidResult {
-        handedOver.insert(integerOf(row.front()));
-        row.erase(row.begin());
-        Record record = makeRecord(row);
-        auto taken = onRecord(record);
-        callbackFailed = !taken;
-        return taken;
-    };
-    auto read = storeQueryEach(store,
-                               "SELECT chapters.id, " + columns + ", chapters.content" +
-                                   chapterJoin() + filter + kChapterOrder,
-                               params, take, kContentDecoding);
-    if (read || callbackFailed || !onUnreadable)
-        return read;
-    auto listed = storeQuery(
-        store, "SELECT chapters.id, " + columns + ", NULL" + chapterJoin() + filter + kChapterOrder,
-        params, kContentDecoding);
+    auto listed =
+        storeQuery(store, "SELECT chapters.id, " + columns + chapterJoin() + filter + kChapterOrder,
+                   params, kContentDecoding);
     if (!listed)
-        return read;
+        return fail(std::move(listed.error()));
+    const auto total = static_cast<std::int64_t>(listed->size());
+    std::int64_t done = 0;
+    // Inside a caller's transaction (a replace) the reads are its; otherwise they are taken
+    // together in short runs of their own.
+    const bool ownRuns = !store.database().inTransaction();
+    std::optional<std::chrono::steady_clock::time_point> runStarted;
+    const auto endRun = [&]() -> VoidResult {
+        if (!runStarted)
+            return {};
+        runStarted.reset();
+        return storeRun(store, "COMMIT");
+    };
     for (SqlRow& row : *listed) {
-        const std::int64_t id = integerOf(row.front());
-        if (handedOver.contains(id))
-            continue;
-        auto content =
-            storeQuery(store, "SELECT content FROM chapters WHERE id = ?", {id}, kContentDecoding);
-        if (content && content->size() == 1) {
-            row.back() = std::move(content->front().front());
-            if (auto taken = take(row); !taken)
-                return taken;
-            continue;
+        if (host::stopRequested(progress)) {
+            (void)endRun();
+            return fail(host::cancelledError());
         }
-        row.erase(row.begin());
-        Record record = makeRecord(row);
-        if (auto told =
-                onUnreadable(record, content ? std::string("it is gone") : content.error().message);
-            !told)
-            return told;
+        if (ownRuns && !runStarted) {
+            if (auto begun = storeRun(store, "BEGIN"); !begun)
+                return begun;
+            runStarted = std::chrono::steady_clock::now();
+        }
+        std::optional<std::string> content;
+        auto read = storeQueryEach(
+            store, "SELECT content FROM chapters WHERE id = ?", {row[0]},
+            [&](SqlRow& text) -> VoidResult {
+                content = contentText(text[0]);
+                return {};
+            },
+            kContentDecoding);
+        if (!read && !onUnreadable) {
+            (void)endRun();
+            return read;
+        }
+        if (!read)
+            // A damaged page may leave the run unable to commit; the next read starts afresh.
+            (void)endRun();
+        else if (runStarted && std::chrono::steady_clock::now() - *runStarted >= kReadRun)
+            if (auto ended = endRun(); !ended)
+                return ended;
+        if (!read) {
+            row.erase(row.begin());
+            const Record record = makeRecord(row, std::string());
+            if (auto told = onUnreadable(record, read.error().message); !told) {
+                (void)endRun();
+                return told;
+            }
+        } else if (content) {
+            row.erase(row.begin());
+            Record record = makeRecord(row, std::move(*content));
+            if (auto handled = onRecord(record); !handled) {
+                (void)endRun();
+                return handled;
+            }
+        }
+        host::reportProgress(progress, ++done, total);
     }
-    return {};
+    return endRun();
 }
 
 } // namespace
@@ -157,16 +189,17 @@ VoidResult saveChapterContent(Store& store, const std::string& seriesSlug,
 }
 
 Result<std::vector<ChapterRecord>> loadBookChapters(Store& store, const std::string& seriesSlug,
-                                                    const std::string& bookSlug)
+                                                    const std::string& bookSlug,
+                                                    host::JobProgress* progress)
 {
     std::vector<ChapterRecord> records;
     std::string bookName;
     auto read = readOrderedChapters<ChapterRecord>(
         store, "chapters.name, chapters.slug, books.name", "AND series.slug = ? AND books.slug = ?",
         {seriesSlug, bookSlug},
-        [&](SqlRow& row) {
+        [&](SqlRow& row, std::string content) {
             bookName = takeText(row[2]);
-            return ChapterRecord{takeText(row[0]), takeText(row[1]), contentText(row[3])};
+            return ChapterRecord{takeText(row[0]), takeText(row[1]), std::move(content)};
         },
         [&](ChapterRecord& record) -> VoidResult {
             records.push_back(std::move(record));
@@ -176,7 +209,8 @@ Result<std::vector<ChapterRecord>> loadBookChapters(Store& store, const std::str
         [&](const ChapterRecord& record, const std::string& reason) -> VoidResult {
             return fail(fmt::format("chapter '{}' of book '{}' cannot be read: {}", record.name,
                                     bookName, reason));
-        });
+        },
+        progress);
     if (!read)
         return fail(std::move(read.error()));
     return records;
@@ -184,18 +218,18 @@ Result<std::vector<ChapterRecord>> loadBookChapters(Store& store, const std::str
 
 VoidResult forEachChapter(Store& store, const std::string& seriesSlug, const std::string& bookSlug,
                           const std::function<VoidResult(WorkspaceChapterRecord&)>& onChapter,
-                          const UnreadableChapterHandler& onUnreadable)
+                          const UnreadableChapterHandler& onUnreadable, host::JobProgress* progress)
 {
     return readOrderedChapters<WorkspaceChapterRecord>(
         store, "series.slug, books.slug, chapters.slug, chapters.name, books.name, series.name",
         "AND (?1 = '' OR series.slug = ?1) AND (?2 = '' OR books.slug = ?2)",
         {seriesSlug, bookSlug},
-        [](SqlRow& row) {
-            return WorkspaceChapterRecord{takeText(row[0]),   takeText(row[1]), takeText(row[2]),
-                                          takeText(row[3]),   takeText(row[4]), takeText(row[5]),
-                                          contentText(row[6])};
+        [](SqlRow& row, std::string content) {
+            return WorkspaceChapterRecord{takeText(row[0]),  takeText(row[1]), takeText(row[2]),
+                                          takeText(row[3]),  takeText(row[4]), takeText(row[5]),
+                                          std::move(content)};
         },
-        onChapter, onUnreadable);
+        onChapter, onUnreadable, progress);
 }
 
 } // namespace fenn::store

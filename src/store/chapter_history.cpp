@@ -112,22 +112,25 @@ VoidResult restoreSnapshot(Store& store, const std::string& seriesSlug, const st
     });
 }
 
+VoidResult changeChapterTextWithin(Store& store, const ChapterTextChange& change,
+                                   const std::string& label)
+{
+    auto id = chapterIdBySlugs(store, change.seriesSlug, change.bookSlug, change.chapterSlug);
+    if (!id)
+        return fail(std::move(id.error()));
+    if (auto kept = snapshotChapterRow(store, *id, label); !kept)
+        return kept;
+    return saveChapterContent(store, change.seriesSlug, change.bookSlug, change.chapterSlug,
+                              change.storedText);
+}
+
 VoidResult changeChapterTexts(Store& store, const std::vector<ChapterTextChange>& changes,
                               const std::string& label)
 {
     return inTransaction(store, [&]() -> VoidResult {
-        for (const ChapterTextChange& change : changes) {
-            auto id =
-                chapterIdBySlugs(store, change.seriesSlug, change.bookSlug, change.chapterSlug);
-            if (!id)
-                return fail(std::move(id.error()));
-            if (auto kept = snapshotChapterRow(store, *id, label); !kept)
-                return kept;
-            if (auto saved = saveChapterContent(store, change.seriesSlug, change.bookSlug,
-                                                change.chapterSlug, change.storedText);
-                !saved)
-                return saved;
-        }
+        for (const ChapterTextChange& change : changes)
+            if (auto changed = changeChapterTextWithin(store, change, label); !changed)
+                return changed;
         return {};
     });
 }

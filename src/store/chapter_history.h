@@ -54,4 +54,11 @@ struct ChapterTextChange
                                             const std::vector<ChapterTextChange>& changes,
                                             const std::string& label);
 
+// One chapter of such a change, inside the caller's transaction (store_transaction.h), for a
+// caller that changes chapters one at a time and so holds one chapter's new text at once: the
+// content as stored kept as a snapshot labelled `label`, then the new text written. Fails with
+// "chapter '<chapterSlug>' not found" (NotFound) when the chapter no longer exists.
+[[nodiscard]] VoidResult changeChapterTextWithin(Store& store, const ChapterTextChange& change,
+                                                 const std::string& label);
+
 } // namespace fenn::store

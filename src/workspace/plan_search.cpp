@@ -12,16 +12,31 @@ namespace {
 
 using Part = PlanPlace::Part;
 
-std::vector<FoundMatch> matchesIn(const document::TextMatcher& matcher,
-                                  const QStringList& paragraphs)
+// Fails with the matcher's error when the regular-expression engine gives up on a paragraph.
+Result<std::vector<FoundMatch>> matchesIn(const document::TextMatcher& matcher,
+                                          const QStringList& paragraphs)
 {
     std::vector<FoundMatch> found;
     for (qsizetype paragraph = 0; paragraph < paragraphs.size(); ++paragraph) {
         const QString& text = paragraphs[paragraph];
-        for (const document::TextRange& range : matcher.matchesIn(text))
+        const auto ranges = matcher.matchesIn(text);
+        if (!ranges)
+            return fail(ranges.error());
+        for (const document::TextRange& range : *ranges)
             found.push_back({std::size_t(paragraph), range, document::matchContext(text, range)});
     }
     return found;
+}
+
+VoidResult searchText(const document::TextMatcher& matcher, const PlanPlace& place,
+                      const QStringList& paragraphs, std::vector<PlanMatches>& found)
+{
+    auto matches = matchesIn(matcher, paragraphs);
+    if (!matches)
+        return fail(std::move(matches.error()));
+    if (!matches->empty())
+        found.push_back({place, std::move(*matches)});
+    return {};
 }
 
 std::string titleOf(const store::PlanText& text)
@@ -35,31 +50,23 @@ std::string titleOf(const store::PlanText& text)
 }
 
 // Searches a notes page: its stored text, or the newer unsaved one.
-void searchNotes(const document::TextMatcher& matcher, const PlanPlace& place,
-                 const std::string& stored, const UnsavedTexts& unsaved,
-                 std::vector<PlanMatches>& found, std::vector<UnreadablePlan>& unreadable)
+VoidResult searchNotes(const document::TextMatcher& matcher, const PlanPlace& place,
+                       const std::string& stored, const UnsavedTexts& unsaved,
+                       std::vector<PlanMatches>& found, std::vector<UnreadablePlan>& unreadable)
 {
     const auto newer = unsaved.find(store::noteKey(place.owner));
     const std::string& text = newer == unsaved.end() ? stored : newer->second;
     if (text == "null")
-        return;
+        return {};
     const auto notes = document::parseChapterDocument(text);
     if (!notes) {
         unreadable.push_back({place, notes.error().message});
-        return;
+        return {};
     }
     QStringList paragraphs;
     for (const document::Block& block : notes->blocks)
         paragraphs << document::visibleText(block);
-    if (auto matches = matchesIn(matcher, paragraphs); !matches.empty())
-        found.push_back({place, std::move(matches)});
-}
-
-void searchText(const document::TextMatcher& matcher, const PlanPlace& place,
-                const QStringList& paragraphs, std::vector<PlanMatches>& found)
-{
-    if (auto matches = matchesIn(matcher, paragraphs); !matches.empty())
-        found.push_back({place, std::move(matches)});
+    return searchText(matcher, place, paragraphs, found);
 }
 
 } // namespace
@@ -72,11 +79,12 @@ VoidResult searchPlans(store::Store& store, const document::TextMatcher& matcher
         store, scope.seriesSlug, scope.bookSlug, [&](store::PlanText& text) -> VoidResult {
             PlanPlace place{Part::Synopsis, {text.item, 0}, titleOf(text), {}};
             if (!text.synopsis.empty())
-                searchText(matcher, place, QString::fromStdString(text.synopsis).split('\n'),
-                           found);
+                if (auto searched = searchText(
+                        matcher, place, QString::fromStdString(text.synopsis).split('\n'), found);
+                    !searched)
+                    return searched;
             place.part = Part::Notes;
-            searchNotes(matcher, place, text.notes, unsaved, found, unreadable);
-            return {};
+            return searchNotes(matcher, place, text.notes, unsaved, found, unreadable);
         });
     if (!items)
         return items;
@@ -96,22 +104,33 @@ VoidResult searchPlans(store::Store& store, const document::TextMatcher& matcher
                         {{store::ItemKind::Entry, entry.seriesSlug, {}, {}}, entry.id},
                         entry.name,
                         entry.kind};
-        searchText(matcher, place, {QString::fromStdString(entry.name)}, found);
+        if (auto searched = searchText(matcher, place, {QString::fromStdString(entry.name)}, found);
+            !searched)
+            return searched;
         if (!entry.aliases.empty()) {
             QStringList aliases;
             for (const std::string& alias : entry.aliases)
                 aliases << QString::fromStdString(alias);
             place.part = Part::Aliases;
-            searchText(matcher, place, {aliases.join(QStringLiteral(", "))}, found);
+            if (auto searched =
+                    searchText(matcher, place, {aliases.join(QStringLiteral(", "))}, found);
+                !searched)
+                return searched;
         }
         if (!entry.description.empty()) {
             place.part = Part::Description;
-            searchText(matcher, place, {QString::fromStdString(entry.description)}, found);
+            if (auto searched =
+                    searchText(matcher, place, {QString::fromStdString(entry.description)}, found);
+                !searched)
+                return searched;
         }
         place.part = Part::Notes;
         const auto stored = notes->find(entry.id);
-        searchNotes(matcher, place, stored == notes->end() ? std::string("null") : stored->second,
-                    unsaved, found, unreadable);
+        if (auto searched = searchNotes(
+                matcher, place, stored == notes->end() ? std::string("null") : stored->second,
+                unsaved, found, unreadable);
+            !searched)
+            return searched;
     }
     return {};
 }

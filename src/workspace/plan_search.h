@@ -8,7 +8,8 @@ namespace fenn::workspace {
 // its books', chapters' and bible's; or, for the whole workspace, everything and the workspace's
 // bible too. Items come in tree order, then the entries, the workspace's bible first, by name. A
 // notes page with a text in `unsaved` (by store::noteKey) is searched in that text instead of
-// the stored one. Fails with the store's error.
+// the stored one. Fails with the store's error, or with the matcher's when the
+// regular-expression engine gives up on a paragraph.
 [[nodiscard]] VoidResult searchPlans(store::Store& store, const document::TextMatcher& matcher,
                                      const SearchScope& scope, const UnsavedTexts& unsaved,
                                      std::vector<PlanMatches>& found,

@@ -8,9 +8,15 @@
 
 #include <QString>
 #include <cstddef>
+#include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
+
+namespace fenn::host {
+class JobProgress;
+}
 
 namespace fenn::workspace {
 
@@ -74,10 +80,13 @@ struct UnreadablePlan
     std::string reason;
 };
 
+// A chapter's matches: how many there are, and those listed with their context (all of them, or
+// the first as far as the search lists any, see scanChapters).
 struct ChapterMatches
 {
     ChapterPlace place;
-    std::vector<FoundMatch> matches;
+    std::vector<FoundMatch> matches; // listed
+    std::size_t count = 0;           // every match in the chapter, listed or not
 };
 
 // A chapter whose text cannot be read: it is searched nowhere and never changed.
@@ -94,7 +103,7 @@ struct SearchResults
     // Matches in the synopses, notes and bibles (plan_search.h), listed apart from the chapters'.
     std::vector<PlanMatches> plans;
     std::vector<UnreadablePlan> unreadablePlans;
-    // The matches in the chapters: what a replace changes.
+    // The matches in the chapters, every one found, listed or not: what a replace changes.
     std::size_t matchCount() const;
     std::size_t planMatchCount() const;
 };
@@ -103,14 +112,36 @@ struct SearchResults
 // unsaved text).
 using UnsavedTexts = std::map<std::string, std::string>;
 
-// Searches every chapter in `scope`, read in one bulk read of the store, each through the one
-// reader of the chapter format, and then the plans in `scope` (searchPlans). A chapter or notes
-// page with a text in `unsaved` is searched in that text instead of the stored one, so that what
-// is found is what the writer sees. Fails with the store's error.
-[[nodiscard]] Result<SearchResults> searchChapters(store::Store& store,
-                                                   const document::TextMatcher& matcher,
-                                                   const SearchScope& scope,
-                                                   const UnsavedTexts& unsaved = {});
+// Every match of a search listed with its context (scanChapters).
+inline constexpr std::size_t kListEveryMatch = std::numeric_limits<std::size_t>::max();
+// The matches the window's search keeps with their context: what the search panel lists.
+inline constexpr std::size_t kListedMatches = 2000;
+
+// Searches every chapter in `scope` in tree order, one chapter at a time (store::forEachChapter),
+// each through the one reader of the chapter format. A chapter with a text in `unsaved` is
+// searched in that text instead of the stored one, so that what is found is what the writer sees.
+// Each chapter with a match goes to `onChapter` with its count and, of the first `listed` matches
+// of the whole search, those it holds, each with its paragraph, range and line of context; each
+// chapter that cannot be read goes to `onUnreadable`. Nothing is kept from one chapter to the
+// next, so the memory a search takes is bounded by its largest chapter. Fails with the store's
+// error, with the matcher's when the regular-expression engine gives up on a paragraph (nothing
+// is found then: no partial answer passes for a whole one), with the first failure of
+// `onChapter`, or with host::cancelledError() when `progress` asks it to stop.
+[[nodiscard]] VoidResult scanChapters(store::Store& store, const document::TextMatcher& matcher,
+                                      const SearchScope& scope, const UnsavedTexts& unsaved,
+                                      std::size_t listed,
+                                      const std::function<VoidResult(ChapterMatches&)>& onChapter,
+                                      const std::function<void(UnreadableChapter&)>& onUnreadable,
+                                      host::JobProgress* progress = nullptr);
+
+// The search the window shows: every chapter with a match in tree order, with its whole count
+// and the first `listed` matches of all with their context (scanChapters), and then, unless the
+// chapters' scan failed or was stopped, the plans in `scope` (searchPlans), a notes page with a
+// text in `unsaved` searched in that text.
+[[nodiscard]] Result<SearchResults>
+searchChapters(store::Store& store, const document::TextMatcher& matcher, const SearchScope& scope,
+               const UnsavedTexts& unsaved = {}, host::JobProgress* progress = nullptr,
+               std::size_t listed = kListedMatches);
 
 // The label of the snapshot a replace keeps of each chapter it changes.
 inline constexpr const char* kReplaceSnapshotLabel = "Before replace";
@@ -124,11 +155,15 @@ struct ReplaceOutcome
 
 // Replaces every match in `scope` in the stored texts (callers write unsaved text first): each
 // chapter that changes keeps its current text as a snapshot labelled kReplaceSnapshotLabel, then
-// gets its new text, all in one transaction, so that a failure changes nothing. A replacement
-// takes the format of the first character it replaces (document::replaceInChapter).
+// gets its new text, all in one transaction, so that a failure changes nothing. The chapters are
+// changed one at a time, so the memory a replace takes is bounded by its largest chapter. A
+// replacement takes the format of the first character it replaces (document::replaceInChapter).
+// Fails, changing nothing, with the store's error, with the matcher's when the engine gives up,
+// or with host::cancelledError() when `progress` asks it to stop.
 [[nodiscard]] Result<ReplaceOutcome> replaceInChapters(store::Store& store,
                                                        const document::TextMatcher& matcher,
                                                        const QString& replacement,
-                                                       const SearchScope& scope);
+                                                       const SearchScope& scope,
+                                                       host::JobProgress* progress = nullptr);
 
 } // namespace fenn::workspace

@@ -1,4 +1,5 @@
 #include "cli/cli_commands.h"
+#include "document/chapter_document_json.h"
 #include "host/database.h"
 #include "publishing/epub_fixture.h"
 #include "publishing/export/workspace_archive.h"
@@ -482,6 +483,30 @@ TEST_F(CliTest, FailuresAreOneLineWithTheReasonAndWriteNothing)
          {"find", missing, "rain"},
          kExitFailure,
          "no workspace file at"},
+        {"replace without a replacement",
+         {"replace", ws, "rain"},
+         kExitUsage,
+         "replace takes WORKSPACE, TEXT and REPLACEMENT"},
+        {"replace in a book without its series",
+         {"replace", ws, "rain", "snow", "--book", "book-1"},
+         kExitUsage,
+         "--book needs the --series it is in"},
+        {"replace of an invalid expression",
+         {"replace", ws, "(rain", "snow", "--regex"},
+         kExitUsage,
+         "TEXT is not a regular expression"},
+        {"replace in a missing series",
+         {"replace", ws, "rain", "snow", "--series", "nope"},
+         kExitFailure,
+         "series 'nope' not found; series: series-1"},
+        {"replace in a missing book",
+         {"replace", ws, "rain", "snow", "--series", "series-1", "--book", "nope"},
+         kExitFailure,
+         "book 'nope' not found in series 'series-1'"},
+        {"replace in a missing workspace",
+         {"replace", missing, "rain", "snow"},
+         kExitFailure,
+         "no workspace file at"},
         {"delete without --series", {"delete", ws}, kExitUsage, "delete needs --series"},
         {"delete of a chapter without its book",
          {"delete", ws, "--series", "series-1", "--chapter", "chapter-1"},
@@ -665,9 +690,11 @@ TEST_F(CliTest, FindPrintsEveryMatchWithItsPlace)
                 blocks.push_back({{"type", "paragraph"}, {"children", leaves}});
             return nlohmann::json{{"root", {{"type", "root"}, {"children", blocks}}}}.dump();
         };
-        ASSERT_TRUE(store::saveChapterContent(
-            store, "series-1", "book-1", "chapter-1",
-            chapter({{text("Rain fell.")}, {text("Mara's "), text("ra", 1), text("in-coat")}})));
+        ASSERT_TRUE(
+            store::saveChapterContent(store, "series-1", "book-1", "chapter-1",
+                                      chapter({{text("Rain fell.")},
+                                               {text("Mara's "), text("ra", 1), text("in-coat")},
+                                               {text(std::string(40, 'a').c_str())}})));
         ASSERT_TRUE(store::saveChapterContent(store, "series-1", "book-1", "the-ferry",
                                               chapter({{text("No RAIN -here.")}})));
         ASSERT_TRUE(database.close().has_value());
@@ -704,6 +731,16 @@ TEST_F(CliTest, FindPrintsEveryMatchWithItsPlace)
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.out, c.out);
     }
+    const ProgramRun counted = runProgram({"find", ws, "rain", "--count"});
+    EXPECT_EQ(counted.status, kExitOk) << counted.err;
+    EXPECT_EQ(counted.out, "3\n");
+    EXPECT_EQ(nlohmann::json::parse(runProgram({"find", ws, "rain", "--count", "--json"}).out),
+              nlohmann::json::parse(R"({"matches": 3, "chapters": 2})"));
+    // An expression the engine gives up on is a failure of its own, never "nothing found".
+    const ProgramRun complex = runProgram({"find", ws, "(.*a){25}|rain", "--regex"});
+    EXPECT_EQ(complex.status, kExitFailure);
+    EXPECT_EQ(complex.err.rfind("fenn: this pattern is too complex to search", 0), 0u)
+        << complex.err;
     const ProgramRun json = runProgram({"find", ws, "rain", "--json", "--case"});
     EXPECT_EQ(json.status, kExitOk) << json.err;
     EXPECT_EQ(nlohmann::json::parse(json.out),
@@ -712,6 +749,83 @@ TEST_F(CliTest, FindPrintsEveryMatchWithItsPlace)
                   "chapterSlug": "chapter-1", "paragraph": 2, "before": "Mara's ",
                   "match": "rain", "after": "-coat"}])"));
     EXPECT_EQ(test::readFile(workspace), before);
+}
+
+// `replace` is the app's Replace All: every match in its scope, each changed chapter's text kept
+// in its history first, in one transaction; a workspace the app has open, or a pattern the engine
+// gives up on, changes nothing.
+TEST_F(CliTest, ReplaceChangesEveryMatchInItsScopeAndKeepsTheEarlierText)
+{
+    const auto paragraph = [](const std::string& text) {
+        return nlohmann::json{
+            {"root",
+             {{"type", "root"},
+              {"children",
+               {{{"type", "paragraph"},
+                 {"children", {{{"type", "text"}, {"text", text}, {"format", 0}}}}}}}}}}
+            .dump();
+    };
+    {
+        ASSERT_TRUE(store::openWorkspace(store, workspace).has_value());
+        ASSERT_TRUE(store::addChapter(store, "series-1", "book-1", "Chapter 2").has_value());
+        ASSERT_TRUE(store::addBook(store, "series-1", "Book 2").has_value());
+        ASSERT_TRUE(store::saveChapterContent(store, "series-1", "book-1", "chapter-1",
+                                              paragraph("Rain, rain.")));
+        ASSERT_TRUE(store::saveChapterContent(store, "series-1", "book-1", "chapter-2",
+                                              paragraph("Dry " + std::string(40, 'a'))));
+        ASSERT_TRUE(store::saveChapterContent(store, "series-1", "book-2", "chapter-1",
+                                              paragraph("More rain.")));
+        ASSERT_TRUE(database.close().has_value());
+    }
+    // A chapter's text as the page shows it.
+    const auto text = [&](const std::string& book, const std::string& chapter) {
+        host::Database reader;
+        store::Store readStore(reader);
+        EXPECT_TRUE(store::openWorkspaceReadOnly(readStore, workspace).has_value());
+        const auto record = store::loadChapter(readStore, "series-1", book, chapter);
+        const auto document =
+            record ? document::parseChapterDocument(record->content) : fail(record.error());
+        return document ? document::blockPlainText(document->blocks.front())
+                        : document.error().message;
+    };
+
+    // The app holds the workspace meanwhile: refused, nothing changed.
+    {
+        host::Database window;
+        ASSERT_TRUE(window.open(workspace).has_value());
+        const ProgramRun held = runProgram({"replace", ws, "rain", "snow"});
+        EXPECT_EQ(held.status, kExitFailure);
+        EXPECT_NE(held.err.find("is open in another window of Fenn Orra"), std::string::npos)
+            << held.err;
+    }
+    const ProgramRun complex = runProgram({"replace", ws, "rain|(.*a){25}", "snow", "--regex"});
+    EXPECT_EQ(complex.status, kExitFailure);
+    EXPECT_NE(complex.err.find("this pattern is too complex to search"), std::string::npos)
+        << complex.err;
+    EXPECT_EQ(text("book-1", "chapter-1"), "Rain, rain.");
+
+    const ProgramRun inBook =
+        runProgram({"replace", ws, "rain", "snow", "--series", "series-1", "--book", "book-2"});
+    EXPECT_EQ(inBook.status, kExitOk) << inBook.err;
+    EXPECT_EQ(inBook.out, "replaced 1 match in 1 chapter\n");
+    EXPECT_EQ(text("book-2", "chapter-1"), "More snow.");
+    EXPECT_EQ(text("book-1", "chapter-1"), "Rain, rain.");
+
+    const ProgramRun groups =
+        runProgram({"replace", ws, "(R|r)ain", "\\1oad", "--regex", "--case"});
+    EXPECT_EQ(groups.status, kExitOk) << groups.err;
+    EXPECT_EQ(groups.out, "replaced 2 matches in 1 chapter\n");
+    EXPECT_EQ(text("book-1", "chapter-1"), "Road, road.");
+
+    host::Database reader;
+    store::Store readStore(reader);
+    ASSERT_TRUE(store::openWorkspaceReadOnly(readStore, workspace).has_value());
+    const auto history = store::listChapterSnapshots(readStore, "series-1", "book-1", "chapter-1");
+    ASSERT_TRUE(history.has_value());
+    ASSERT_EQ(history->size(), 1u);
+    EXPECT_EQ(history->front().label, "Before replace");
+    EXPECT_EQ(store::loadSnapshot(readStore, history->front().id).value(),
+              paragraph("Rain, rain."));
 }
 
 // `delete` moves to the Trash and says what went, `trash` lists it, `restore` puts it back,

@@ -101,7 +101,7 @@ TEST(ChapterSearchTest, AReplacementTakesTheFormatOfTheFirstCharacterItReplaces)
         ChapterDocument document = chapter(c.leaves, c.typingFormat);
         const auto matcher = TextMatcher::create(c.pattern, {.regularExpression = c.regex});
         ASSERT_TRUE(matcher.has_value());
-        EXPECT_GT(replaceInChapter(document, *matcher, c.replacement), 0u);
+        EXPECT_GT(replaceInChapter(document, *matcher, c.replacement).value_or(0), 0u);
         EXPECT_EQ(document.blocks.front().children, c.expected);
     }
 }
@@ -157,8 +157,8 @@ TEST(ChapterSearchTest, AContextLineShowsTheMatchWithTheWordsAroundIt)
         const auto matcher = TextMatcher::create(c.pattern, {.regularExpression = true});
         ASSERT_TRUE(matcher.has_value());
         const auto matches = matcher->matchesIn(c.paragraph);
-        ASSERT_FALSE(matches.empty());
-        EXPECT_EQ(matchContext(c.paragraph, matches.front(), c.around), c.expected);
+        ASSERT_TRUE(matches.has_value() && !matches->empty());
+        EXPECT_EQ(matchContext(c.paragraph, matches->front(), c.around), c.expected);
     }
 }
 

@@ -42,7 +42,9 @@ TEST(NameMatcherTest, ANameAloneIsFoundWhereFindFindsIt)
         const auto find = TextMatcher::create(name, {.matchCase = true, .wholeWords = true});
         ASSERT_TRUE(find.has_value());
         std::vector<Match> expected;
-        for (const TextRange& range : find->matchesIn(text))
+        const auto ranges = find->matchesIn(text);
+        ASSERT_TRUE(ranges.has_value());
+        for (const TextRange& range : *ranges)
             expected.push_back({0, range});
         EXPECT_EQ(NameMatcher({{name}}).matchesIn(text), expected);
     }

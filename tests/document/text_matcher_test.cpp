@@ -25,6 +25,14 @@ TextMatcher matcher(const QString& pattern, SearchOptions options)
     return *created;
 }
 
+// The matches of a search that must not fail.
+std::vector<TextRange> matchesIn(const TextMatcher& matcher, const QString& text)
+{
+    auto found = matcher.matchesIn(text);
+    EXPECT_TRUE(found.has_value()) << found.error().message;
+    return found.value_or(std::vector<TextRange>{});
+}
+
 TEST(TextMatcherTest, FindsWhatTheWriterMeans)
 {
     const SearchOptions plain;
@@ -64,10 +72,13 @@ TEST(TextMatcherTest, FindsWhatTheWriterMeans)
         {"regular expression, whole words", "an ant, an", "an\\w*", SearchOptions{true, true, true},
          "[an] [ant], [an]"},
         {"an empty pattern finds nothing", "text", "", plain, "text"},
+        {"regular expression, a lone surrogate reads as a replacement character",
+         QStringLiteral("ab") + QChar(0xD800) + QStringLiteral("cd"), "b.c", regex,
+         QStringLiteral("a[b") + QChar(0xD800) + QStringLiteral("c]d")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(marked(c.text, matcher(c.pattern, c.options).matchesIn(c.text)), c.expected);
+        EXPECT_EQ(marked(c.text, matchesIn(matcher(c.pattern, c.options), c.text)), c.expected);
     }
 }
 
@@ -75,9 +86,26 @@ TEST(TextMatcherTest, AnInvalidExpressionFailsWithItsError)
 {
     const auto created = TextMatcher::create("(rain", {.regularExpression = true});
     ASSERT_FALSE(created.has_value());
+    EXPECT_EQ(created.error().kind, ErrorKind::InvalidInput);
     EXPECT_EQ(created.error().message, "missing closing parenthesis at position 5");
     // The same text is a plain pattern like any other.
     EXPECT_TRUE(TextMatcher::create("(rain", {}).has_value());
+}
+
+// An expression that backtracks without end against the text makes the engine give up: a
+// failure of its own kind, never "no match", and at once rather than after a minute.
+TEST(TextMatcherTest, AnExpressionTheEngineGivesUpOnFails)
+{
+    const TextMatcher complex = matcher("(.*a){25}", {.regularExpression = true});
+    const auto found = complex.matchesIn(QString(40, u'a'));
+    ASSERT_FALSE(found.has_value());
+    EXPECT_EQ(found.error().kind, ErrorKind::TooLarge);
+    // The same expression where it has little to try, and an empty match before the failure.
+    EXPECT_EQ(matchesIn(complex, "banana").size(), 0u);
+    const auto afterEmpty =
+        matcher("x*|(.*a){25}", {.regularExpression = true}).matchesIn(QString(40, u'a'));
+    ASSERT_FALSE(afterEmpty.has_value());
+    EXPECT_EQ(afterEmpty.error().kind, ErrorKind::TooLarge);
 }
 
 TEST(TextMatcherTest, ReplacementsOfExpressionsTakeTheirGroups)
@@ -102,7 +130,7 @@ TEST(TextMatcherTest, ReplacementsOfExpressionsTakeTheirGroups)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const TextMatcher m = matcher(c.pattern, {.regularExpression = c.regex});
-        const auto matches = m.matchesIn(text);
+        const auto matches = matchesIn(m, text);
         ASSERT_FALSE(matches.empty());
         EXPECT_EQ(m.replacementFor(text, matches.front(), c.replacement), c.expected);
     }

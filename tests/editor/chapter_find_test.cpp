@@ -164,7 +164,7 @@ TEST_F(ChapterFindTest, ReplaceAllIsOneUndoStepAndKeepsFormatsAsTheDocumentLayer
         ChapterDocument expected = readChapter(*editor.document());
         const auto matcher = TextMatcher::create(c.pattern, c.options);
         ASSERT_TRUE(matcher.has_value());
-        const std::size_t count = replaceInChapter(expected, *matcher, c.replacement);
+        const std::size_t count = replaceInChapter(expected, *matcher, c.replacement).value_or(0);
 
         find.show();
         ASSERT_TRUE(find.setQuery(c.pattern, c.options));

@@ -150,3 +150,61 @@ TEST_F(ManuscriptImportTest, AddsTheBookWithItsChaptersAsTheEditorReadsThem)
 
 } // namespace
 } // namespace fenn::publishing
+
+namespace fenn::publishing {
+namespace {
+
+// A manuscript beyond the import's bounds is refused with a clear error rather than read until
+// the machine's memory is spent; one within them reads as before.
+TEST(ManuscriptBoundsTest, AManuscriptBeyondTheBoundsIsRefused)
+{
+    const auto repeated = [](std::string_view piece, std::size_t count) {
+        std::string text;
+        text.reserve(piece.size() * count);
+        for (std::size_t i = 0; i < count; ++i)
+            text += piece;
+        return text;
+    };
+    const auto docxOf = [](const std::string& body) {
+        return test::zipOf(
+            {{"word/document.xml", "<w:document xmlns:w=\"http://schemas.openxmlformats.org/"
+                                   "wordprocessingml/2006/main\"><w:body>" +
+                                       body + "</w:body></w:document>"}});
+    };
+    const std::string paragraphs = "the manuscript is too large to import: more than 500000 "
+                                   "paragraphs";
+    const std::string text = "the manuscript is too large to import: more than 128 MiB of text";
+    struct Case
+    {
+        const char* name;
+        ManuscriptFormat format;
+        std::string bytes;
+        std::string error; // empty: read
+    };
+    const Case cases[] = {
+        {"a DOCX naming more paragraphs than the bound", ManuscriptFormat::Docx,
+         docxOf(repeated("<w:p/>", 500'001)), paragraphs},
+        {"a DOCX within it", ManuscriptFormat::Docx,
+         docxOf(repeated("<w:p><w:r><w:t>Rain.</w:t></w:r></w:p>", 1'000)), ""},
+        {"a text of more paragraphs than the bound", ManuscriptFormat::Text,
+         repeated("Rain.\n\n", 500'001), paragraphs},
+        {"Markdown larger than the text bound", ManuscriptFormat::Markdown,
+         std::string((std::size_t{128} << 20) + 1, 'a'), text},
+        {"a text within both", ManuscriptFormat::Text, repeated("Rain.\n\n", 1'000), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto read = readManuscript(c.format, c.bytes);
+        if (c.error.empty()) {
+            ASSERT_TRUE(read.has_value()) << read.error().message;
+            EXPECT_EQ(read->blocks.size(), 1'000u);
+            continue;
+        }
+        ASSERT_FALSE(read.has_value());
+        EXPECT_EQ(read.error().kind, ErrorKind::TooLarge);
+        EXPECT_EQ(read.error().message, c.error);
+    }
+}
+
+} // namespace
+} // namespace fenn::publishing

@@ -3,6 +3,7 @@
 #include "chapter_fixture.h"
 #include "publishing/export/pdf_joining.h"
 #include "publishing/export/pdf_writer.h"
+#include "support/recorded_progress.h"
 #include "support/temp_dir.h"
 #include "support/validators.h"
 
@@ -204,11 +205,28 @@ TEST(PdfWriterTest, ALongBookLaidOutInPartsReadsAsOneLaidOutAlone)
 
     TempDir dir;
     std::map<int, std::string> paths;
+    std::map<int, test::RecordedProgress> progress;
     for (const int threads : {1, 3}) {
-        const auto pdf = buildManuscriptPdf("The Harbour", submissionMetadata(), chapters, threads);
+        const auto pdf = buildManuscriptPdf("The Harbour", submissionMetadata(), chapters, threads,
+                                            &progress[threads]);
         ASSERT_TRUE(pdf.has_value()) << pdf.error().message;
         paths[threads] = dir.path("harbour-" + std::to_string(threads) + ".pdf");
         writeFile(paths[threads], *pdf);
+    }
+    // Every page drawn is reported, of an estimate of all the pages that the count never passes
+    // and that the pages counted before the parts are drawn make close.
+    for (const auto& [threads, reported] : progress) {
+        SCOPED_TRACE(threads);
+        const auto reports = reported.reports();
+        ASSERT_FALSE(reports.empty());
+        std::int64_t most = 0;
+        for (const auto& [done, total] : reports) {
+            EXPECT_LE(done, total);
+            most = std::max(most, done);
+        }
+        EXPECT_EQ(std::to_string(most), pdfInfo(paths[threads], "Pages"));
+        const double estimate = double(reports.front().second);
+        EXPECT_NEAR(estimate / double(most), 1.0, threads == 1 ? 0.35 : 0.1);
     }
     const auto fonts = runPoppler("pdffonts", {q(paths[3])});
     if (!fonts)
@@ -229,6 +247,21 @@ TEST(PdfWriterTest, ALongBookLaidOutInPartsReadsAsOneLaidOutAlone)
     for (const char* field : {"Title", "Author", "Creator"})
         EXPECT_EQ(pdfInfo(paths[3], field), pdfInfo(paths[1], field)) << field;
     EXPECT_EQ(pdfInfo(paths[3], "Author"), "Ann O'Hara");
+}
+
+TEST(PdfWriterTest, ALayoutAskedToStopEndsWithoutAFile)
+{
+    const std::vector<BookChapter> chapters =
+        bookChapters({longChapter("Ebb", 250), longChapter("Flood", 200)});
+    for (const int threads : {1, 2}) {
+        SCOPED_TRACE(threads);
+        test::RecordedProgress stopAfterFive(5);
+        const auto pdf = buildManuscriptPdf("The Harbour", submissionMetadata(), chapters, threads,
+                                            &stopAfterFive);
+        ASSERT_FALSE(pdf.has_value());
+        EXPECT_EQ(pdf.error().kind, ErrorKind::Cancelled);
+        EXPECT_LT(stopAfterFive.reports().size(), 20u) << "it stops at the next page";
+    }
 }
 
 // Leaves this process no further thread or process to start: as root first becomes nobody,

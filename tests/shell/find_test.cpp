@@ -5,6 +5,8 @@
 #include "shell/find/find_bar.h"
 #include "shell/find/search_panel.h"
 #include "shell/find/search_results_view.h"
+#include "shell/jobs/job_runner.h"
+#include "shell/jobs/job_strip.h"
 #include "shell/window/action_bar.h"
 #include "shell/window/notices.h"
 #include "shell/window/page_view.h"
@@ -56,11 +58,19 @@ protected:
     {
         ASSERT_TRUE(store::saveChapterContent(window.store(), "series-1", "book-1", chapter, text));
     }
-    // Searches the panel for `text` as typed, without waiting for the pause after typing.
+    // Searches the panel for `text` as typed, without waiting for the pause after typing, and
+    // waits for the search, which runs in the background.
     void searchPanelFor(const QString& text)
     {
         panel().searchField()->setText(text);
         panel().search();
+        waitForPanel();
+    }
+    // Waits for the panel's search and replace in the background.
+    void waitForPanel()
+    {
+        FENN_EXPECT_EVENTUALLY(!panel().searching() &&
+                               !window.jobs().isRunning(shell::JobKind::Replace));
     }
     QPushButton* button(QWidget& parent, const QString& name)
     {
@@ -128,6 +138,29 @@ TEST_F(FindTest, OptionsNarrowTheSearchAndAnInvalidExpressionSaysWhy)
     EXPECT_EQ(bar().status(), "missing closing parenthesis at position 4");
     EXPECT_EQ(bar().find().matchCount(), 0u);
     EXPECT_TRUE(window.editor()->extraSelections().isEmpty());
+}
+
+// An expression that backtracks without end makes the engine give up: the bar and the panel say
+// the pattern is too complex, never that there are no matches.
+TEST_F(FindTest, APatternTooComplexToSearchSaysSoInTheBarAndThePanel)
+{
+    ASSERT_TRUE(createWorkspace("w.fenn"));
+    type(QString(40, u'a'));
+    window.controller().save();
+    window.openFindBar(false);
+    button(bar(), "Regular expression")->click();
+    QTest::keyClicks(bar().searchField(), "(.*a){25}");
+    EXPECT_TRUE(bar().status().startsWith("This pattern is too complex to search"))
+        << bar().status().toStdString();
+    EXPECT_EQ(bar().find().matchCount(), 0u);
+    bar().close();
+
+    window.setSearchPanelOpen(true);
+    button(panel(), "Regular expression")->click();
+    searchPanelFor("(.*a){25}");
+    EXPECT_TRUE(panel().summary().startsWith("This pattern is too complex to search"))
+        << panel().summary().toStdString();
+    EXPECT_FALSE(panel().results().has_value());
 }
 
 TEST_F(FindTest, ReplaceAllInTheChapterIsOneUndoStep)
@@ -204,8 +237,10 @@ TEST_F(FindTest, ThePanelListsMatchesAcrossChaptersAndOpensTheChosenOne)
     EXPECT_EQ(QApplication::focusWidget(), window.editor());
 
     button(panel(), "Search the book")->click();
+    waitForPanel();
     EXPECT_EQ(panel().summary(), "3 matches in 2 chapters");
     button(panel(), "Search the series")->click();
+    waitForPanel();
     EXPECT_EQ(panel().summary(), "3 matches in 2 chapters");
 }
 
@@ -229,6 +264,7 @@ TEST_F(FindTest, ReplaceAcrossChaptersAsksFirstThenKeepsTheEarlierText)
         << "nothing changes before the writer's word";
 
     panel().confirmReplace();
+    waitForPanel();
     EXPECT_NE(stored("series-1", "book-1", "chapter-1").find("Nell wept."), std::string::npos);
     EXPECT_NE(stored("series-1", "book-1", "chapter-2").find("Nell came."), std::string::npos);
     EXPECT_EQ(window.editor()->toPlainText(), "Nell came.") << "the open chapter shows it";
@@ -244,6 +280,69 @@ TEST_F(FindTest, ReplaceAcrossChaptersAsksFirstThenKeepsTheEarlierText)
               std::string::npos)
         << "the snapshot holds the text that was on the page";
     EXPECT_EQ(panel().summary(), "No matches");
+}
+
+// A search runs off the window's thread: its summary says so, and a search asked for while one
+// runs stops that one, whose results are never shown.
+TEST_F(FindTest, SearchingAgainStopsTheSearchUnderWay)
+{
+    ASSERT_TRUE(createWorkspace("w.fenn"));
+    save("chapter-1", paragraphs({"Mara wept.", "Nell came."}));
+    window.setSearchPanelOpen(true);
+    // The searches' own connections wait while the test holds the file.
+    host::Database holder;
+    ASSERT_TRUE(holder.open(dir.path("w.fenn"), host::DbAccess::Joined));
+    ASSERT_TRUE(holder.run("BEGIN EXCLUSIVE", {}));
+    panel().searchField()->setText("mara");
+    panel().search();
+    EXPECT_TRUE(panel().searching());
+    EXPECT_EQ(panel().summary(), "Searching\u2026");
+    panel().searchField()->setText("nell");
+    panel().search();
+    ASSERT_TRUE(holder.run("COMMIT", {}));
+    waitForPanel();
+    EXPECT_EQ(panel().summary(), "1 match in 1 chapter");
+    EXPECT_EQ(
+        panel().resultsView()->shownLines(),
+        (QStringList{"Series 1 (1)", "  Book 1 (1)", "    Chapter 1 (1)", "      Nell came."}));
+}
+
+// Replace All changes the workspace in the background: meanwhile the page takes no typing and
+// the strip says why; stopped, it changes nothing.
+TEST_F(FindTest, AReplaceRunsInTheBackgroundAndStoppedChangesNothing)
+{
+    ASSERT_TRUE(createWorkspace("w.fenn"));
+    window.controller().addChapter();
+    save("chapter-1", paragraphs({"Mara wept."}));
+    type("Mara came.");
+    ASSERT_TRUE(window.editor()->saveAllNow());
+    window.setSearchPanelOpen(true);
+    searchPanelFor("mara");
+    panel().replaceField()->setText("Nell");
+    panel().askReplace();
+    // The replace's own connection waits for the file while the test holds it for writing.
+    host::Database holder;
+    ASSERT_TRUE(holder.open(dir.path("w.fenn"), host::DbAccess::Joined));
+    ASSERT_TRUE(holder.run("BEGIN IMMEDIATE", {}));
+    panel().confirmReplace();
+    ASSERT_TRUE(window.jobs().changingJob());
+    EXPECT_FALSE(window.editor()->isEnabled()) << "editing waits";
+    EXPECT_FALSE(window.sidebar()->isEnabled());
+    ASSERT_EQ(window.jobStrip()->shownLines().size(), 1);
+    EXPECT_TRUE(window.jobStrip()->shownLines().front().startsWith(
+        "Replacing \u201Cmara\u201D with \u201CNell\u201D\u2026"));
+
+    ASSERT_TRUE(window.jobStrip()->cancel(0));
+    ASSERT_TRUE(holder.run("COMMIT", {}));
+    waitForPanel();
+    EXPECT_TRUE(window.editor()->isEnabled());
+    EXPECT_EQ(window.notices()->shownTexts().back(), "Replace stopped: nothing was replaced.");
+    EXPECT_NE(stored("series-1", "book-1", "chapter-1").find("Mara wept."), std::string::npos);
+    EXPECT_NE(stored("series-1", "book-1", "chapter-2").find("Mara came."), std::string::npos);
+    for (const char* chapter : {"chapter-1", "chapter-2"})
+        EXPECT_TRUE(
+            store::listChapterSnapshots(window.store(), "series-1", "book-1", chapter)->empty());
+    EXPECT_EQ(panel().summary(), "2 matches in 2 chapters");
 }
 
 TEST_F(FindTest, AReplaceThatCannotBeWrittenChangesNothingAndSaysSo)
@@ -262,6 +361,7 @@ TEST_F(FindTest, AReplaceThatCannotBeWrittenChangesNothingAndSaysSo)
     panel().replaceField()->setText("Nell");
     panel().askReplace();
     panel().confirmReplace();
+    waitForPanel();
     EXPECT_EQ(window.notices()->shownFailures(),
               QStringList{"Nothing was replaced: database or disk is full."});
     EXPECT_NE(stored("series-1", "book-1", "chapter-1").find("Mara wept."), std::string::npos);

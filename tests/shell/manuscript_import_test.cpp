@@ -2,10 +2,12 @@
 
 #include "publishing/import/plain_text_reader.h"
 #include "shell/dialogs/manuscript_import_dialog.h"
+#include "shell/jobs/job_runner.h"
 #include "shell/window/action_bar.h"
 #include "shell/window/notices.h"
 #include "store/chapter_content.h"
 #include "store/workspace_tree_ops.h"
+#include "support/wait.h"
 #include "window_fixture.h"
 
 #include <QApplication>
@@ -38,15 +40,20 @@ TEST(ManuscriptImportDialogTest, ShowsTheBookItWillMakeAndSplitsAgainWhenTheRule
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     store::WorkspaceTree tree{"W", {{"Saga", "saga", {}}, {"Shorts", "shorts", {}}}};
-    ManuscriptImportRequest request{
+    const ManuscriptImportRequest request = manuscriptImportRequest(
         "/home/ann/The Ferry.txt",
         std::make_shared<const publishing::Manuscript>(publishing::readPlainText(kDraft)),
-        "shorts"};
+        "shorts");
     std::optional<ManuscriptImportChoice> confirmed;
     int cancelled = 0;
     ManuscriptImportDialog dialog(
         &window, request, tree, [&](const ManuscriptImportChoice& c) { confirmed = c; },
         [&] { ++cancelled; });
+    // The window works a preview out off its thread; here it is handed back at once.
+    QObject::connect(&dialog, &ManuscriptImportDialog::previewRequested, &dialog,
+                     [&](publishing::ChapterRule rule) {
+                         dialog.showPreview(previewRule(*request.manuscript, rule));
+                     });
 
     EXPECT_EQ(dialog.nameField()->text(), "The Ferry") << "named after the file";
     EXPECT_TRUE(dialog.nameField()->hasFocus());
@@ -86,8 +93,8 @@ TEST(ManuscriptImportDialogTest, SaysWhatIsLeftOutOrCouldNotBeRead)
     manuscript.notices = {"'word/document.xml' is damaged after line 212; the text before it was "
                           "imported"};
     manuscript.comments = 4;
-    ManuscriptImportRequest request{
-        "/d/Ferry.docx", std::make_shared<const publishing::Manuscript>(manuscript), {}};
+    const ManuscriptImportRequest request = manuscriptImportRequest(
+        "/d/Ferry.docx", std::make_shared<const publishing::Manuscript>(manuscript), {});
     ManuscriptImportDialog dialog(&window, request, tree, {}, {});
     EXPECT_FALSE(dialog.notes()->isHidden());
     EXPECT_EQ(dialog.notes()->text(), "'word/document.xml' is damaged after line 212; the text "
@@ -96,10 +103,9 @@ TEST(ManuscriptImportDialogTest, SaysWhatIsLeftOutOrCouldNotBeRead)
               "Imported 'Ferry': 2 chapters; 'word/document.xml' is damaged after line 212; the "
               "text before it was imported; 4 comments are not imported");
 
-    ManuscriptImportRequest clean{
+    const ManuscriptImportRequest clean = manuscriptImportRequest(
         "/d/Ferry.txt",
-        std::make_shared<const publishing::Manuscript>(publishing::readPlainText(kDraft)),
-        {}};
+        std::make_shared<const publishing::Manuscript>(publishing::readPlainText(kDraft)), {});
     ManuscriptImportDialog plain(&window, clean, tree, {}, {});
     EXPECT_TRUE(plain.notes()->isHidden());
 }
@@ -138,12 +144,19 @@ TEST_F(ManuscriptImportActionTest, ConfirmingAddsTheBookAndOpensItsFirstChapter)
     chooseInWorkspaceMenu(QStringLiteral("Import Manuscript\u2026"));
     EXPECT_EQ(dialogs.requests().back().filters,
               (workspace::FileFilters{{"Manuscripts", {"docx", "md", "markdown", "txt"}}}));
-    ASSERT_TRUE(preview());
+    FENN_ASSERT_EVENTUALLY(preview()); // read in the background
+    EXPECT_EQ(preview()->summary()->text(), "2 chapters, 6 words");
+    preview()->ruleChoice()->setCurrentIndex(preview()->ruleChoice()->findText("One chapter"));
+    FENN_EXPECT_EVENTUALLY(preview()->summary()->text() == "1 chapter, 10 words");
+    preview()->ruleChoice()->setCurrentIndex(
+        preview()->ruleChoice()->findData(int(publishing::ChapterRule::ChapterLines)));
+    FENN_EXPECT_EVENTUALLY(preview()->summary()->text() == "2 chapters, 6 words");
     EXPECT_EQ(store::loadWorkspaceTree(window.store())->series[0].books.size(), 1u)
         << "nothing is written before the writer confirms";
 
     QTest::mouseClick(preview()->importButton(), Qt::LeftButton);
     EXPECT_FALSE(preview());
+    FENN_ASSERT_EVENTUALLY(window.jobs().jobs().empty()); // added in the background
     EXPECT_EQ(selection(), (Selection{"series-1", "the-ferry", "chapter-1"}));
     EXPECT_EQ(window.editor()->toPlainText(), "\tThe ferry left at dawn.");
     EXPECT_EQ(window.notices()->shownTexts().last(), "Imported 'The Ferry': 2 chapters");
@@ -154,7 +167,7 @@ TEST_F(ManuscriptImportActionTest, ConfirmingAddsTheBookAndOpensItsFirstChapter)
     dialogs.answer(dir.path("The Ferry.txt"));
     window.setActionBarOpen(true);
     ASSERT_TRUE(window.actionBar()->choose(QStringLiteral("Import Manuscript\u2026")));
-    ASSERT_TRUE(preview());
+    FENN_ASSERT_EVENTUALLY(preview());
     const store::WorkspaceTree before = state().workspaceTree;
     QTest::keyClick(preview()->nameField(), Qt::Key_Escape);
     EXPECT_FALSE(preview());
@@ -168,6 +181,7 @@ TEST_F(ManuscriptImportActionTest, AFileThatCannotBeReadIsReportedAndChangesNoth
     test::writeFile(dir.path("draft.docx"), "not a zip archive");
     dialogs.answer(dir.path("draft.docx"));
     window.controller().importManuscript();
+    FENN_ASSERT_EVENTUALLY(window.jobs().jobs().empty()); // read in the background
     dialogs.answer(std::nullopt);
     window.controller().importManuscript();
     EXPECT_FALSE(preview());

@@ -3,6 +3,8 @@
 // workspace without taking anything of the one before.
 
 #include "publishing/formats/export_metadata.h"
+#include "shell/jobs/job_runner.h"
+#include "shell/jobs/job_strip.h"
 #include "shell/navigation/sidebar.h"
 #include "shell/navigation/sidebar_group.h"
 #include "shell/window/action_bar.h"
@@ -11,6 +13,7 @@
 #include "store/metadata.h"
 #include "store/workspace_file.h"
 #include "support/validators.h"
+#include "support/wait.h"
 #include "window_fixture.h"
 
 #include <QFileInfo>
@@ -33,6 +36,8 @@ protected:
         noAutosave.autoSaveInterval = 0;
         window.settings().setSettings(noAutosave);
     }
+    // Exports and imports run in the background; their notices come once they are done.
+    void waitForJobs() { FENN_ASSERT_EVENTUALLY(window.jobs().jobs().empty()); }
 };
 
 TEST_F(PublishingActionsTest, MenuExportsSaveTheOpenChapterAndPassTheReaders)
@@ -42,6 +47,7 @@ TEST_F(PublishingActionsTest, MenuExportsSaveTheOpenChapterAndPassTheReaders)
 
     dialogs.answer(dir.path("book.epub"));
     chooseInWorkspaceMenu("Export Book as EPUB");
+    waitForJobs();
     EXPECT_EQ(dialogs.requests().back().suggestedName, "book-1.epub");
     EXPECT_EQ(window.notices()->shownTexts().join(u'|'), "Exported 'book.epub'");
     const auto epubcheck = test::runEpubcheck(dir.path("book.epub"));
@@ -53,6 +59,7 @@ TEST_F(PublishingActionsTest, MenuExportsSaveTheOpenChapterAndPassTheReaders)
 
     dialogs.answer(dir.path("book.docx"));
     chooseInBookMenu(0, "Export as DOCX");
+    waitForJobs();
     EXPECT_TRUE(window.notices()->shownTexts().contains("Exported 'book.docx'"));
     const auto docxText = test::libreOfficeText(dir.path("book.docx"), dir.root());
     ASSERT_TRUE(docxText) << "LibreOffice is not installed (scripts/install-deps.sh installs it)";
@@ -63,6 +70,7 @@ TEST_F(PublishingActionsTest, MenuExportsSaveTheOpenChapterAndPassTheReaders)
     type(" The tide turned.");
     dialogs.answer(dir.path("all.zip"));
     chooseInWorkspaceMenu("Export Workspace as Zip");
+    waitForJobs();
     EXPECT_EQ(dialogs.requests().back().suggestedName, "harbour.zip");
     const auto tested = test::runUnzip({"-t", q(dir.path("all.zip"))});
     ASSERT_TRUE(tested);
@@ -75,8 +83,10 @@ TEST_F(PublishingActionsTest, MenuExportsSaveTheOpenChapterAndPassTheReaders)
     // A failed export says why, naming the file; a cancelled one says nothing.
     dialogs.answer(dir.path("missing-folder/book.epub"));
     chooseInBookMenu(0, "Export as EPUB");
+    waitForJobs();
     dialogs.answer(std::nullopt);
     chooseInWorkspaceMenu("Export Workspace as Zip");
+    waitForJobs();
     EXPECT_EQ(window.notices()->shownFailures().join(u'|'),
               "Could not write 'book.epub': no such file or directory");
 }
@@ -91,6 +101,7 @@ TEST_F(PublishingActionsTest, PdfExportRunsFromEveryPlaceWithTheBooksSubmissionS
 
     dialogs.answer(dir.path("menu.pdf"));
     chooseInWorkspaceMenu("Export Book as PDF");
+    waitForJobs();
     EXPECT_EQ(dialogs.requests().back().suggestedName, "book-1.pdf");
     EXPECT_EQ(window.notices()->shownTexts().join(u'|'), "Exported 'menu.pdf'");
     EXPECT_EQ(test::pdfInfo(dir.path("menu.pdf"), "Page size"), "612 x 792 pts (letter)")
@@ -103,6 +114,7 @@ TEST_F(PublishingActionsTest, PdfExportRunsFromEveryPlaceWithTheBooksSubmissionS
     type(" The tide turned.");
     dialogs.answer(dir.path("book.pdf"));
     chooseInBookMenu(0, "Export as PDF");
+    waitForJobs();
     EXPECT_TRUE(window.notices()->shownTexts().contains("Exported 'book.pdf'"));
     EXPECT_NE(test::pdfPageText(dir.path("book.pdf"), 2).find("The tide turned."),
               std::string::npos);
@@ -110,13 +122,51 @@ TEST_F(PublishingActionsTest, PdfExportRunsFromEveryPlaceWithTheBooksSubmissionS
     dialogs.answer(dir.path("bar.pdf"));
     window.setActionBarOpen(true);
     ASSERT_TRUE(window.actionBar()->choose("Export Book as PDF"));
+    waitForJobs();
     EXPECT_TRUE(window.notices()->shownTexts().contains("Exported 'bar.pdf'"));
     EXPECT_EQ(test::readFile(dir.path("bar.pdf")).substr(0, 5), "%PDF-");
 
     dialogs.answer(dir.path("missing-folder/book.pdf"));
     chooseInWorkspaceMenu("Export Book as PDF");
+    waitForJobs();
     EXPECT_EQ(window.notices()->shownFailures().join(u'|'),
               "Could not write 'book.pdf': no such file or directory");
+}
+
+// An export runs off the window's thread once its file is chosen: the strip above the page says
+// what runs with Cancel, a second export waits its turn, and a cancelled one writes nothing.
+TEST_F(PublishingActionsTest, AnExportRunsInTheBackgroundAndCancelWritesNothing)
+{
+    ASSERT_TRUE(createWorkspace("Harbour.fenn"));
+    type("Dawn over the harbour.");
+    // The export's own connection waits while another holds the file, so the job is seen
+    // running for as long as the test holds it.
+    host::Database holder;
+    dialogs.answer(dir.path("book.pdf"));
+    dialogs.whenAnswering([&] {
+        ASSERT_TRUE(holder.open(dir.path("Harbour.fenn"), host::DbAccess::Joined));
+        ASSERT_TRUE(holder.run("BEGIN EXCLUSIVE", {}));
+    });
+    chooseInWorkspaceMenu("Export Book as PDF");
+    ASSERT_TRUE(window.jobs().isRunning(shell::JobKind::Export));
+    EXPECT_TRUE(window.jobStrip()->isVisible());
+    EXPECT_EQ(window.jobStrip()->shownLines(), QStringList{"Exporting 'Book 1' as PDF\u2026"});
+    EXPECT_FALSE(window.editor()->isReadOnly()) << "an export only reads: the writer writes on";
+
+    const std::size_t asked = dialogs.requests().size();
+    chooseInWorkspaceMenu("Export Workspace as Zip");
+    EXPECT_EQ(dialogs.requests().size(), asked) << "no dialog for an export that has to wait";
+    EXPECT_EQ(window.notices()->shownTexts().join(u'|'),
+              "Exporting 'Book 1' as PDF is still running. Try again when it is done.");
+
+    ASSERT_TRUE(window.jobStrip()->cancel(0));
+    ASSERT_TRUE(holder.run("COMMIT", {}));
+    waitForJobs();
+    EXPECT_FALSE(window.jobStrip()->isVisible());
+    EXPECT_TRUE(window.notices()->shownTexts().contains(
+        "Stopped: Exporting 'Book 1' as PDF. Nothing was changed or written."));
+    EXPECT_FALSE(QFileInfo::exists(q(dir.path("book.pdf"))));
+    EXPECT_TRUE(window.notices()->shownFailures().isEmpty());
 }
 
 TEST_F(PublishingActionsTest, ImportOpensTheNewWorkspaceAndTheOldFileKeepsTheTypedText)
@@ -125,11 +175,13 @@ TEST_F(PublishingActionsTest, ImportOpensTheNewWorkspaceAndTheOldFileKeepsTheTyp
     type("Dawn over the harbour.");
     dialogs.answer(dir.path("book.epub"));
     chooseInWorkspaceMenu("Export Book as EPUB");
+    waitForJobs();
     type(" Not saved before the import.");
 
     dialogs.answer(dir.path("book.epub"));
     dialogs.answer(dir.path("Imported.fenn"));
     chooseInWorkspaceMenu("Import EPUB");
+    waitForJobs();
 
     EXPECT_EQ(state().workspacePath, dir.path("Imported.fenn"));
     EXPECT_EQ(window.notices()->shownTexts().last(), "EPUB imported");
@@ -180,6 +232,7 @@ TEST_F(PublishingActionsTest, ImportCancelledOrFailingKeepsTheOpenWorkspace)
         for (const auto& answer : c.answers)
             dialogs.answer(answer);
         chooseInWorkspaceMenu("Import EPUB");
+        waitForJobs();
         EXPECT_EQ(state().workspacePath, dir.path("Harbour.fenn"));
         EXPECT_EQ(store::getWorkspacePath(window.store()), dir.path("Harbour.fenn"));
         EXPECT_FALSE(QFileInfo::exists(q(dir.path("Imported.fenn"))));

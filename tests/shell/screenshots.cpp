@@ -17,6 +17,8 @@
 #include "shell/goals/writing_progress.h"
 #include "shell/history/chapter_history_panel.h"
 #include "shell/history/compare_view.h"
+#include "shell/jobs/job_runner.h"
+#include "shell/jobs/job_strip.h"
 #include "shell/navigation/item_context_menu.h"
 #include "shell/navigation/sidebar.h"
 #include "shell/navigation/sidebar_group.h"
@@ -39,6 +41,7 @@
 #include "store/workspace_file.h"
 #include "store/workspace_identity.h"
 #include "store/writing_record.h"
+#include "support/recorded_progress.h"
 #include "support/scripted_dialogs.h"
 #include "workspace/kept_texts.h"
 
@@ -158,6 +161,37 @@ void save(QWidget& window, const QString& path)
         QCoreApplication::processEvents();
     window.grab().save(path);
     std::printf("%s\n", qPrintable(path));
+}
+
+// A long book at `path`: 400 chapters, each the sample chapter's paragraphs twenty times over
+// (about a million words), written straight into the tables.
+bool makeLongBook(const std::string& path)
+{
+    using namespace fenn;
+    host::Database database;
+    store::Store store(database);
+    if (!store::createWorkspace(store, path, "The Long Crossing"))
+        return false;
+    ordered_json chapter = sampleChapter();
+    ordered_json& blocks = chapter["root"]["children"];
+    const ordered_json once = blocks;
+    for (int copy = 1; copy < 20; ++copy)
+        for (const ordered_json& block : once)
+            blocks.push_back(block);
+    return store::storeRun(store, "DELETE FROM chapters") &&
+           store::storeRun(store,
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < 400) INSERT INTO chapters (book_id, name, slug, position, "
+                           "content) SELECT (SELECT MIN(id) FROM books), 'Chapter ' || i, "
+                           "'chapter-' || i, i - 1, ?1 FROM n",
+                           {chapter.dump()}) &&
+           store::storeRun(store, "UPDATE books SET name = 'The Long Crossing'");
+}
+
+// Long work runs in the background: its outcome is shown once every job is done.
+bool waitForJobs(fenn::shell::MainWindow& window)
+{
+    return QTest::qWaitFor([&] { return window.jobs().jobs().empty(); }, 60000);
 }
 
 } // namespace
@@ -369,6 +403,7 @@ int main(int argc, char** argv)
         window.setSearchPanelOpen(true);
         window.searchPanel()->searchField()->setText("rain");
         window.searchPanel()->search();
+        waitForJobs(window);
         save(window, out + "/search-panel.png");
         window.searchPanel()->replaceField()->setText("snow");
         window.searchPanel()->askReplace();
@@ -378,6 +413,7 @@ int main(int argc, char** argv)
         window.resize(1200, 720);
         // The replace made: its notice, then the snapshot it kept in the chapter's history.
         window.searchPanel()->confirmReplace();
+        waitForJobs(window);
         save(window, out + "/search-panel-replaced.png");
         window.setSearchPanelOpen(false);
         window.setHistoryOpen(true);
@@ -489,10 +525,12 @@ int main(int argc, char** argv)
     draft.close();
     dialogs.answer(manuscript.toStdString());
     controller.importManuscript();
+    waitForJobs(window);
     save(window, out + "/manuscript-import.png");
     if (!window.manuscriptImportDialog())
         return 1;
     QTest::mouseClick(window.manuscriptImportDialog()->importButton(), Qt::LeftButton);
+    waitForJobs(window);
     save(window, out + "/manuscript-imported.png");
 
     {
@@ -539,9 +577,11 @@ int main(int argc, char** argv)
     // The book exported as EPUB and imported again as a new workspace, with its notice.
     const std::string epub = workDir.filePath("The Mill.epub").toStdString();
     dialogs.answer(epub);
-    if (!shell::runBookExport(publishing::BookExportFormat::Epub,
-                              {window.store(), window.fileChooser()}, window.exportMetadata(),
-                              controller.state().workspaceTree, "series-1", "book-1", {}))
+    const auto exportJob = shell::prepareBookExport(
+        publishing::BookExportFormat::Epub, {window.store(), window.fileChooser()},
+        window.exportMetadata(), controller.state().workspaceTree, "series-1", "book-1", {});
+    test::RecordedProgress unwatched;
+    if (!exportJob || !shell::runExportJob(*exportJob, unwatched))
         return 1;
     // An import that fails says which file and why.
     const QString notEpub = workDir.filePath("notes.epub");
@@ -549,10 +589,12 @@ int main(int argc, char** argv)
     dialogs.answer(notEpub.toStdString());
     dialogs.answer(workDir.filePath("Imported.fenn").toStdString());
     controller.importEpub();
+    waitForJobs(window);
     save(window, out + "/failure-notice.png");
     dialogs.answer(epub);
     dialogs.answer(workDir.filePath("Imported.fenn").toStdString());
     controller.importEpub();
+    waitForJobs(window);
     save(window, out + "/epub-imported.png");
 
     {
@@ -635,14 +677,61 @@ int main(int argc, char** argv)
     dialogs.answer(arabic.toStdString());
     dialogs.answer(workDir.filePath("Arabic.fenn").toStdString());
     controller.importEpub();
+    waitForJobs(window);
     QTest::qWait(shell::Notices::kDurationMs + 500);
     save(window, out + "/right-to-left-epub.png");
     dialogs.answer(FENN_MANUSCRIPTS_DIR "/libreoffice-hebrew.docx");
     controller.importManuscript();
+    waitForJobs(window);
     if (!window.manuscriptImportDialog())
         return 1;
     QTest::mouseClick(window.manuscriptImportDialog()->importButton(), Qt::LeftButton);
+    waitForJobs(window);
     QTest::qWait(shell::Notices::kDurationMs + 500);
     save(window, out + "/right-to-left-docx.png");
+
+    // A long book exported as PDF in the background: the strip above the page with the pages laid
+    // out and Cancel, taken while the export runs, then the notice of the export stopped.
+    QTest::qWait(shell::Notices::kFailureDurationMs);
+    const std::string longBook = workDir.filePath("The Long Crossing.fenn").toStdString();
+    if (!makeLongBook(longBook) || !controller.openNamedWorkspace(longBook))
+        return 1;
+    dialogs.answer(workDir.filePath("the-long-crossing.pdf").toStdString());
+    window.setActionBarOpen(true);
+    if (!window.actionBar()->choose("Export Book as PDF"))
+        return 1;
+    const auto pagesShown = [&] {
+        const QStringList lines = window.jobStrip()->shownLines();
+        return !lines.isEmpty() && lines.front().contains(" page ") &&
+               !lines.front().contains(" page 0 ");
+    };
+    if (!QTest::qWaitFor(pagesShown, 60000))
+        return 1;
+    QTest::qWait(100); // some pages further, still running
+    window.grab().save(out + "/export-progress.png");
+    std::printf("%s\n", qPrintable(out + "/export-progress.png"));
+    window.jobStrip()->cancel(0);
+    waitForJobs(window);
+    save(window, out + "/export-stopped.png");
+
+    // Replace All across the long book: the page takes no typing meanwhile, and the strip says
+    // why.
+    QTest::qWait(shell::Notices::kDurationMs);
+    window.setSearchPanelOpen(true);
+    window.searchPanel()->searchField()->setText("rain");
+    window.searchPanel()->search();
+    waitForJobs(window);
+    window.searchPanel()->replaceField()->setText("snow");
+    window.searchPanel()->askReplace();
+    window.searchPanel()->confirmReplace();
+    const auto chaptersShown = [&] {
+        const QStringList lines = window.jobStrip()->shownLines();
+        return !lines.isEmpty() && lines.front().contains(" chapter ");
+    };
+    if (!QTest::qWaitFor(chaptersShown, 60000))
+        return 1;
+    window.grab().save(out + "/replace-progress.png");
+    std::printf("%s\n", qPrintable(out + "/replace-progress.png"));
+    waitForJobs(window);
     return 0;
 }

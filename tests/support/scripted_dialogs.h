@@ -3,8 +3,10 @@
 #include "workspace/file_dialogs.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fenn::test {
@@ -21,6 +23,9 @@ public:
     };
 
     void answer(std::optional<std::string> path) { m_answers.push_back(std::move(path)); }
+    // Runs `step` as the next dialog is answered: the moment between what an action does before
+    // its dialog and what it does after.
+    void whenAnswering(std::function<void()> step) { m_whenAnswering = std::move(step); }
     const std::vector<Request>& requests() const { return m_requests; }
 
     std::optional<std::string> saveFile(const std::string& suggestedName,
@@ -38,6 +43,8 @@ public:
 private:
     std::optional<std::string> next()
     {
+        if (auto step = std::exchange(m_whenAnswering, nullptr))
+            step();
         if (m_answers.empty())
             return std::nullopt;
         auto path = std::move(m_answers.front());
@@ -46,6 +53,7 @@ private:
     }
 
     std::deque<std::optional<std::string>> m_answers;
+    std::function<void()> m_whenAnswering;
     std::vector<Request> m_requests;
 };
 

@@ -8,6 +8,7 @@
 #include "store/plans.h"
 #include "store/structure_ops.h"
 #include "store/workspace_file.h"
+#include "support/recorded_progress.h"
 #include "support/temp_dir.h"
 #include "workspace/workspace_search.h"
 
@@ -34,10 +35,12 @@ TextLeaf run(std::string text, int format = 0)
     return TextLeaf{.text = std::move(text), .format = format};
 }
 
-TextMatcher matcher(const QString& pattern)
+TextMatcher matcher(const QString& pattern, SearchOptions options = {})
 {
-    return *TextMatcher::create(pattern, {});
+    return *TextMatcher::create(pattern, options);
 }
+
+using test::RecordedProgress;
 
 // "Series 1" > "Book 1" > "Chapter 1", "Chapter 2"; "Series 1" > "Book 2" > "Chapter 1";
 // "Series 2" > "Book 1" > "Chapter 1".
@@ -215,6 +218,59 @@ TEST_F(WorkspaceSearchTest, PlansAreFoundApartWithinTheScopeAndNeverReplaced)
 
     ASSERT_TRUE(replaceInChapters(store, matcher("mara"), "Nell", {}));
     EXPECT_EQ(searchChapters(store, matcher("mara"), {})->planMatchCount(), 6u);
+}
+
+TEST_F(WorkspaceSearchTest, TheCountsAreWholeWhileOnlyTheFirstMatchesAreListed)
+{
+    RecordedProgress progress;
+    const auto results = searchChapters(store, matcher("mara"), {}, {}, &progress, 2);
+    ASSERT_TRUE(results.has_value()) << results.error().message;
+    EXPECT_EQ(results->matchCount(), 4u);
+    std::vector<std::pair<std::size_t, std::size_t>> counts; // each chapter's whole and listed
+    for (const ChapterMatches& chapter : results->chapters)
+        counts.emplace_back(chapter.count, chapter.matches.size());
+    EXPECT_EQ(counts, (std::vector<std::pair<std::size_t, std::size_t>>{{2, 2}, {1, 0}, {1, 0}}));
+    // Every chapter read is reported, of all the scope holds.
+    EXPECT_EQ(progress.reports(),
+              (std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 4}, {2, 4}, {3, 4}, {4, 4}}));
+}
+
+// A pattern that backtracks without end makes the engine give up: the search fails instead of
+// finding nothing, and the replace changes nothing, however many chapters came before.
+TEST_F(WorkspaceSearchTest, APatternTheEngineGivesUpOnEndsTheSearchAndTheReplace)
+{
+    std::vector<std::vector<Leaf>> paragraphs(200, {run(std::string(40, 'a'))});
+    put("series-2/book-1/chapter-1", stored(std::move(paragraphs)));
+    const std::string first = content("series-1", "book-1", "chapter-1");
+    const TextMatcher complex = matcher("(.*a){25}|Mara", {.regularExpression = true});
+
+    const auto searched = searchChapters(store, complex, {});
+    ASSERT_FALSE(searched.has_value());
+    EXPECT_EQ(searched.error().kind, ErrorKind::TooLarge);
+    EXPECT_TRUE(searched.error().message.starts_with("this pattern is too complex to search"))
+        << searched.error().message;
+
+    const auto replaced = replaceInChapters(store, complex, "Nell", {});
+    ASSERT_FALSE(replaced.has_value());
+    EXPECT_EQ(replaced.error().kind, ErrorKind::TooLarge);
+    EXPECT_EQ(content("series-1", "book-1", "chapter-1"), first);
+    EXPECT_TRUE(history("series-1", "book-1", "chapter-1").empty());
+}
+
+TEST_F(WorkspaceSearchTest, AReplaceAskedToStopChangesNothing)
+{
+    const std::string first = content("series-1", "book-1", "chapter-1");
+    RecordedProgress stopAfterTwo(2);
+    const auto replaced = replaceInChapters(store, matcher("mara"), "Nell", {}, &stopAfterTwo);
+    ASSERT_FALSE(replaced.has_value());
+    EXPECT_EQ(replaced.error().kind, ErrorKind::Cancelled);
+    EXPECT_EQ(content("series-1", "book-1", "chapter-1"), first);
+    EXPECT_TRUE(history("series-1", "book-1", "chapter-1").empty());
+
+    RecordedProgress stopAfterOne(1);
+    const auto searched = searchChapters(store, matcher("mara"), {}, {}, &stopAfterOne);
+    ASSERT_FALSE(searched.has_value());
+    EXPECT_EQ(searched.error().kind, ErrorKind::Cancelled);
 }
 
 } // namespace

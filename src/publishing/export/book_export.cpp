@@ -26,49 +26,60 @@ Result<ExportProduct> product(Result<std::string> built, const std::string& titl
     return ExportProduct{std::move(*built), store::exportFileStem(title) + std::string(extension)};
 }
 
-// Reads the book's chapters in order and builds the file from them.
+// Reads the book's chapters in order and builds the file from them; stops when asked while the
+// chapters are read and once the file is built.
 template <typename Build>
 Result<ExportProduct> exportBook(store::Store& store, const std::string& seriesSlug,
                                  const std::string& bookSlug, const std::string& bookName,
-                                 std::string_view extension, Build build)
+                                 std::string_view extension, host::JobProgress* progress,
+                                 Build build)
 {
-    auto records = store::loadBookChapters(store, seriesSlug, bookSlug);
+    host::StopRequests stops(progress);
+    auto records = store::loadBookChapters(store, seriesSlug, bookSlug, &stops);
     if (!records)
         return fail(records.error());
     const auto chapters = readBookChapters(std::move(*records), bookName);
     if (!chapters)
         return fail(chapters.error());
-    return product(build(*chapters), bookName, extension);
+    auto built = build(*chapters);
+    if (built && host::stopRequested(progress))
+        return fail(host::cancelledError());
+    return product(std::move(built), bookName, extension);
 }
 
 } // namespace
 
 Result<ExportProduct> exportBookAsDocx(store::Store& store, const std::string& seriesSlug,
                                        const std::string& bookSlug, const ExportMetadata& metadata,
-                                       const std::string& bookName)
+                                       const std::string& bookName, host::JobProgress* progress)
 {
-    return exportBook(store, seriesSlug, bookSlug, bookName, ".docx", [&](const auto& chapters) {
-        return buildManuscriptDocx(bookName, metadata, chapters, std::chrono::system_clock::now());
-    });
+    return exportBook(store, seriesSlug, bookSlug, bookName, ".docx", progress,
+                      [&](const auto& chapters) {
+                          return buildManuscriptDocx(bookName, metadata, chapters,
+                                                     std::chrono::system_clock::now());
+                      });
 }
 
 Result<ExportProduct> exportBookAsEpub(store::Store& store, const std::string& seriesSlug,
                                        const std::string& bookSlug, const ExportMetadata& metadata,
-                                       const std::string& bookName)
+                                       const std::string& bookName, host::JobProgress* progress)
 {
-    return exportBook(store, seriesSlug, bookSlug, bookName, ".epub", [&](const auto& chapters) {
-        return buildEpub(EpubBook{bookName, metadata, chapters, std::nullopt},
-                         std::chrono::system_clock::now());
-    });
+    return exportBook(store, seriesSlug, bookSlug, bookName, ".epub", progress,
+                      [&](const auto& chapters) {
+                          return buildEpub(EpubBook{bookName, metadata, chapters, std::nullopt},
+                                           std::chrono::system_clock::now());
+                      });
 }
 
 Result<ExportProduct> exportBookAsPdf(store::Store& store, const std::string& seriesSlug,
                                       const std::string& bookSlug, const ExportMetadata& metadata,
-                                      const std::string& bookName)
+                                      const std::string& bookName, host::JobProgress* progress)
 {
-    return exportBook(store, seriesSlug, bookSlug, bookName, ".pdf", [&](const auto& chapters) {
-        return buildManuscriptPdf(bookName, metadata, chapters);
-    });
+    return exportBook(store, seriesSlug, bookSlug, bookName, ".pdf", progress,
+                      [&](const auto& chapters) {
+                          return buildManuscriptPdf(bookName, metadata, chapters,
+                                                    QThread::idealThreadCount(), progress);
+                      });
 }
 
 Result<ArchiveOutcome> exportWorkspaceArchive(store::Store& store)
@@ -79,7 +90,8 @@ Result<ArchiveOutcome> exportWorkspaceArchive(store::Store& store)
     return exportWorkspaceArchive(store, *tree);
 }
 
-Result<ArchiveOutcome> exportWorkspaceArchive(store::Store& store, const store::WorkspaceTree& tree)
+Result<ArchiveOutcome> exportWorkspaceArchive(store::Store& store, const store::WorkspaceTree& tree,
+                                              host::JobProgress* progress)
 {
     // Each chapter is read, parsed and let go in turn; only its plain text is kept for the
     // archive, which takes it over.
@@ -104,7 +116,7 @@ Result<ArchiveOutcome> exportWorkspaceArchive(store::Store& store, const store::
                           chapterPlainText(*content));
             return {};
         },
-        leaveOut);
+        leaveOut, progress);
     if (!read)
         return fail(read.error());
     store::WorkspaceTree archived = tree;
@@ -147,6 +159,16 @@ std::string bookDisplayName(const store::WorkspaceTree& tree, const std::string&
     return "book";
 }
 
+std::string suggestedBookFileName(BookExportFormat format, const std::string& bookName)
+{
+    return store::exportFileStem(bookName) + "." + std::string(formatWord(format));
+}
+
+std::string suggestedArchiveFileName(const std::string& workspaceName)
+{
+    return store::exportFileStem(workspaceName) + ".zip";
+}
+
 std::string_view formatWord(BookExportFormat format)
 {
     switch (format) {
@@ -162,15 +184,16 @@ std::string_view formatWord(BookExportFormat format)
 
 Result<ExportProduct> exportBookAs(BookExportFormat format, store::Store& store,
                                    const std::string& seriesSlug, const std::string& bookSlug,
-                                   const ExportMetadata& metadata, const std::string& bookName)
+                                   const ExportMetadata& metadata, const std::string& bookName,
+                                   host::JobProgress* progress)
 {
     switch (format) {
     case BookExportFormat::Docx:
-        return exportBookAsDocx(store, seriesSlug, bookSlug, metadata, bookName);
+        return exportBookAsDocx(store, seriesSlug, bookSlug, metadata, bookName, progress);
     case BookExportFormat::Epub:
-        return exportBookAsEpub(store, seriesSlug, bookSlug, metadata, bookName);
+        return exportBookAsEpub(store, seriesSlug, bookSlug, metadata, bookName, progress);
     case BookExportFormat::Pdf:
-        return exportBookAsPdf(store, seriesSlug, bookSlug, metadata, bookName);
+        return exportBookAsPdf(store, seriesSlug, bookSlug, metadata, bookName, progress);
     }
     return fail("unknown export format");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/job_progress.h"
 #include "host/result.h"
 #include "publishing/formats/export_metadata.h"
 #include "store/store_access.h"
@@ -28,17 +29,23 @@ struct ExportProduct
 };
 
 // Each export reads what it needs and builds the whole file in memory; a failing read or build
-// is returned.
+// is returned. With `progress` an export stops when asked (host::cancelledError()), checked
+// while its chapters are read and once the file is built; the PDF and the archive report their
+// steps as well (pages laid out, chapters read).
 [[nodiscard]] Result<ExportProduct>
 exportBookAsDocx(store::Store& store, const std::string& seriesSlug, const std::string& bookSlug,
-                 const ExportMetadata& metadata, const std::string& bookName);
+                 const ExportMetadata& metadata, const std::string& bookName,
+                 host::JobProgress* progress = nullptr);
 [[nodiscard]] Result<ExportProduct>
 exportBookAsEpub(store::Store& store, const std::string& seriesSlug, const std::string& bookSlug,
-                 const ExportMetadata& metadata, const std::string& bookName);
+                 const ExportMetadata& metadata, const std::string& bookName,
+                 host::JobProgress* progress = nullptr);
 // The manuscript as a PDF (pdf_writer.h); needs a QGuiApplication.
 [[nodiscard]] Result<ExportProduct>
 exportBookAsPdf(store::Store& store, const std::string& seriesSlug, const std::string& bookSlug,
-                const ExportMetadata& metadata, const std::string& bookName);
+                const ExportMetadata& metadata, const std::string& bookName,
+                host::JobProgress* progress = nullptr);
+
 // A chapter a whole-workspace product was made without: its stored text cannot be read.
 struct LeftOutChapter
 {
@@ -61,7 +68,8 @@ struct ArchiveOutcome
 [[nodiscard]] Result<ArchiveOutcome> exportWorkspaceArchive(store::Store& store);
 // The same with the workspace's tree as just loaded by the caller.
 [[nodiscard]] Result<ArchiveOutcome> exportWorkspaceArchive(store::Store& store,
-                                                            const store::WorkspaceTree& tree);
+                                                            const store::WorkspaceTree& tree,
+                                                            host::JobProgress* progress = nullptr);
 
 // The display name of a book in the tree, or "book" when its series or book is not there.
 std::string bookDisplayName(const store::WorkspaceTree& tree, const std::string& seriesSlug,
@@ -72,11 +80,16 @@ enum class BookExportFormat { Docx, Epub, Pdf };
 // The format word of a book export: "docx", "epub" or "pdf".
 std::string_view formatWord(BookExportFormat format);
 
+// The name suggested for the book's file in `format`: exportFileStem of `bookName` with the
+// format's extension, as the product of exportBookAs names it, known before it is built.
+std::string suggestedBookFileName(BookExportFormat format, const std::string& bookName);
+// The same for the workspace archive of the workspace named `workspaceName`.
+std::string suggestedArchiveFileName(const std::string& workspaceName);
+
 // Builds the book in `format` (exportBookAsDocx, ...) under `bookName` with `metadata`.
-[[nodiscard]] Result<ExportProduct> exportBookAs(BookExportFormat format, store::Store& store,
-                                                 const std::string& seriesSlug,
-                                                 const std::string& bookSlug,
-                                                 const ExportMetadata& metadata,
-                                                 const std::string& bookName);
+[[nodiscard]] Result<ExportProduct>
+exportBookAs(BookExportFormat format, store::Store& store, const std::string& seriesSlug,
+             const std::string& bookSlug, const ExportMetadata& metadata,
+             const std::string& bookName, host::JobProgress* progress = nullptr);
 
 } // namespace fenn::publishing

@@ -12,6 +12,7 @@
 #include <QPdfWriter>
 #include <QTextLayout>
 #include <algorithm>
+#include <atomic>
 #include <future>
 
 namespace fenn::publishing {
@@ -103,6 +104,28 @@ Paragraph chapterParagraph(const ChapterBlock& block, const ManuscriptFormat& fo
     return paragraph;
 }
 
+// The pages drawn of one book, counted across its parts' threads and reported against an
+// estimate of all its pages, and the writer's request to stop, seen by every part.
+class PageWatch
+{
+public:
+    explicit PageWatch(host::JobProgress* progress) : m_progress(progress) {}
+
+    void setEstimate(std::int64_t pages) { m_estimate.store(pages); }
+    void pageDrawn()
+    {
+        const std::int64_t drawn = ++m_drawn;
+        // An estimate that falls short grows with the pages, so the count never passes it.
+        host::reportProgress(m_progress, drawn, std::max(drawn, m_estimate.load()));
+    }
+    bool stopped() const { return host::stopRequested(m_progress); }
+
+private:
+    host::JobProgress* m_progress;
+    std::atomic<std::int64_t> m_drawn = 0;
+    std::atomic<std::int64_t> m_estimate = 0;
+};
+
 // Lays paragraphs out line by line down the pages of the writer, starting a page when the next
 // line does not fit, and heads every page after the first with the running header.
 class ManuscriptPages
@@ -111,11 +134,12 @@ public:
     // Without a painter the pages are only counted: the lines are laid out as for drawing, and
     // nothing is drawn. `firstPage` is the number the first page laid out here has in the book.
     ManuscriptPages(QPdfWriter& writer, QPainter* painter, const ManuscriptFormat& format,
-                    QString header, int firstPage)
-        : m_writer(writer), m_painter(painter), m_header(std::move(header)), m_firstPage(firstPage),
-          m_unit(writer.resolution() / kPointsPerInch), m_left(kPointsPerInch * m_unit),
-          m_width(writer.width() - 2 * m_left), m_top(m_left), m_bottom(writer.height() - m_left),
-          m_indent(m_left / 2), m_font(QString(qText(fontFamily(format.font))))
+                    QString header, int firstPage, PageWatch& watch)
+        : m_writer(writer), m_painter(painter), m_watch(watch), m_header(std::move(header)),
+          m_firstPage(firstPage), m_unit(writer.resolution() / kPointsPerInch),
+          m_left(kPointsPerInch * m_unit), m_width(writer.width() - 2 * m_left), m_top(m_left),
+          m_bottom(writer.height() - m_left), m_indent(m_left / 2),
+          m_font(QString(qText(fontFamily(format.font))))
     {
         m_font.setPointSizeF(kFontPoints);
         m_font.setHintingPreference(QFont::PreferNoHinting);
@@ -136,11 +160,16 @@ public:
     qreal textHeight() const { return m_bottom - m_top; }
 
     int pagesLaidOut() const { return m_pages; }
+    // Whether the writer asked to stop, as of the last page begun.
+    bool stopped() const { return m_stopped; }
 
     void newPage()
     {
-        if (m_pages > 0 && m_painter)
+        if (m_pages > 0 && m_painter) {
             m_writer.newPage();
+            m_watch.pageDrawn();
+        }
+        m_stopped = m_watch.stopped();
         ++m_pages;
         m_y = m_top;
         const int number = m_firstPage + m_pages - 1;
@@ -213,7 +242,9 @@ private:
 
     QPdfWriter& m_writer;
     QPainter* m_painter; // none when the pages are only counted
-    QString m_header;    // "Surname / TITLE / ", or empty without a running header
+    PageWatch& m_watch;
+    bool m_stopped = false;
+    QString m_header; // "Surname / TITLE / ", or empty without a running header
     int m_firstPage;
     qreal m_unit;     // device units to the point
     qreal m_left;
@@ -314,17 +345,19 @@ std::vector<BookPart> splitIntoParts(const std::vector<BookChapter>& chapters, i
     return parts;
 }
 
+// Lays the part out, until the writer asks to stop (checked at every page).
 void layOut(ManuscriptPages& pages, const Manuscript& book, const BookPart& part)
 {
     if (part.from == 0)
         addTitlePage(pages, book);
-    for (std::size_t i = part.from; i < part.to; ++i) {
+    for (std::size_t i = part.from; i < part.to && !pages.stopped(); ++i) {
         const BookChapter& chapter = book.chapters[i];
         pages.newPage();
         pages.add(boldCentred(chapter.name), pages.doubled());
         pages.skip(pages.doubled());
         forEachChapterBlock(chapter.content, [&](const ChapterBlock& block) {
-            pages.add(chapterParagraph(block, book.format), pages.doubled());
+            if (!pages.stopped())
+                pages.add(chapterParagraph(block, book.format), pages.doubled());
         });
     }
 }
@@ -339,17 +372,18 @@ void setUp(QPdfWriter& writer, const Manuscript& book)
 }
 
 // The pages a part fills: laid out as for drawing, against a writer that is never started.
-int countPages(const Manuscript& book, const BookPart& part)
+int countPages(const Manuscript& book, const BookPart& part, PageWatch& watch)
 {
     QBuffer nowhere;
     QPdfWriter writer(&nowhere);
     setUp(writer, book);
-    ManuscriptPages pages(writer, nullptr, book.format, book.header, 1);
+    ManuscriptPages pages(writer, nullptr, book.format, book.header, 1, watch);
     layOut(pages, book, part);
     return pages.pagesLaidOut();
 }
 
-Result<QByteArray> drawPart(const Manuscript& book, const BookPart& part, int firstPage)
+Result<QByteArray> drawPart(const Manuscript& book, const BookPart& part, int firstPage,
+                            PageWatch& watch)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -360,12 +394,24 @@ Result<QByteArray> drawPart(const Manuscript& book, const BookPart& part, int fi
         QPainter painter;
         if (!painter.begin(&writer))
             return fail("the PDF could not be started");
-        ManuscriptPages pages(writer, &painter, book.format, book.header, firstPage);
+        ManuscriptPages pages(writer, &painter, book.format, book.header, firstPage, watch);
         layOut(pages, book, part);
         if (!painter.end())
             return fail("the PDF could not be finished");
+        if (pages.stopped())
+            return fail(host::cancelledError());
+        watch.pageDrawn(); // the last page, which no later page began
     }
     return bytes;
+}
+
+// About how many pages a book of `text` characters in `chapters` chapters fills, before any of
+// it is laid out: a double-spaced manuscript page holds some 1,400 characters, and each chapter
+// starts a page of its own.
+std::int64_t estimatedPages(std::size_t text, std::size_t chapters)
+{
+    constexpr std::size_t kCharactersPerPage = 1'400;
+    return std::int64_t(text / kCharactersPerPage + chapters + 1);
 }
 
 // work(i) for every i below `count`, the first on the calling thread and each other on a thread
@@ -389,7 +435,8 @@ template <typename Work> auto inParallel(std::size_t count, const Work& work)
 } // namespace
 
 Result<std::string> buildManuscriptPdf(std::string_view bookName, const ExportMetadata& metadata,
-                                       const std::vector<BookChapter>& chapters, int threads)
+                                       const std::vector<BookChapter>& chapters, int threads,
+                                       host::JobProgress* progress)
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return fail("a PDF is laid out with the fonts of a Qt GUI application, and none runs");
@@ -408,13 +455,32 @@ Result<std::string> buildManuscriptPdf(std::string_view bookName, const ExportMe
     // them per thread). A part's running header needs the number of its first page, so the pages
     // of every part but the last are counted first, side by side as well.
     const std::vector<BookPart> parts = splitIntoParts(chapters, threads);
-    const std::vector<int> counts =
-        inParallel(parts.size() - 1, [&](std::size_t i) { return countPages(book, parts[i]); });
+    PageWatch watch(progress);
+    std::size_t text = 0;
+    for (const BookChapter& chapter : chapters)
+        text += textLength(chapter);
+    watch.setEstimate(estimatedPages(text, chapters.size()));
+    const std::vector<int> counts = inParallel(
+        parts.size() - 1, [&](std::size_t i) { return countPages(book, parts[i], watch); });
+    if (watch.stopped())
+        return fail(host::cancelledError());
     std::vector<int> firstPages{1};
     for (const int count : counts)
         firstPages.push_back(firstPages.back() + count);
-    auto drawn = inParallel(parts.size(),
-                            [&](std::size_t i) { return drawPart(book, parts[i], firstPages[i]); });
+    if (parts.size() > 1) {
+        // The pages counted say how much text a page of this book holds; the last part, not
+        // counted, is estimated by it.
+        std::size_t counted = 0;
+        for (std::size_t i = 0; i + 1 < parts.size(); ++i)
+            for (std::size_t c = parts[i].from; c < parts[i].to; ++c)
+                counted += textLength(chapters[c]);
+        const int pages = firstPages.back() - 1;
+        watch.setEstimate(pages + std::int64_t(double(text - counted) * pages /
+                                               double(std::max<std::size_t>(counted, 1))));
+    }
+    auto drawn = inParallel(parts.size(), [&](std::size_t i) {
+        return drawPart(book, parts[i], firstPages[i], watch);
+    });
 
     std::vector<QByteArray> pdfs;
     for (Result<QByteArray>& part : drawn) {

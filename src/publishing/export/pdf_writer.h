@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/job_progress.h"
 #include "host/result.h"
 #include "publishing/formats/book_chapter.h"
 #include "publishing/formats/export_metadata.h"
@@ -20,10 +21,13 @@ namespace fenn::publishing {
 // title and the metadata's author. A long book is laid out in up to `threads` parts side by side
 // (eight at most; by default one per processor core the process may run on) and the parts joined;
 // the pages are the same as laid out in one. Needs a QGuiApplication (its font database); fails
-// without.
+// without. With `progress`, the pages drawn are reported (from the parts' threads too) against
+// an estimate of the book's pages, and a request to stop ends the layout with
+// host::cancelledError().
 [[nodiscard]] Result<std::string> buildManuscriptPdf(std::string_view bookName,
                                                      const ExportMetadata& metadata,
                                                      const std::vector<BookChapter>& chapters,
-                                                     int threads = QThread::idealThreadCount());
+                                                     int threads = QThread::idealThreadCount(),
+                                                     host::JobProgress* progress = nullptr);
 
 } // namespace fenn::publishing

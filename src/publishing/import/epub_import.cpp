@@ -87,19 +87,24 @@ VoidResult storeBookExportMetadata(Store& store, const AddedSeries& added, const
                               serializeExportMetadata(record));
 }
 
-VoidResult addChapters(Store& store, std::int64_t bookId, const std::vector<EpubChapter>& chapters)
+VoidResult addChapters(Store& store, std::int64_t bookId, const std::vector<EpubChapter>& chapters,
+                       host::JobProgress* progress)
 {
     store::ChapterInserter inserter(store, bookId);
+    std::int64_t done = 0;
     for (const EpubChapter& chapter : chapters) {
+        if (host::stopRequested(progress))
+            return fail(host::cancelledError());
         if (auto added =
                 inserter.add(chapter.name, importedChapterText(chapter.blocks, chapter.direction));
             !added)
             return added;
+        host::reportProgress(progress, ++done, std::int64_t(chapters.size()));
     }
     return {};
 }
 
-VoidResult buildWorkspace(Store& store, const EpubContent& epub)
+VoidResult buildWorkspace(Store& store, const EpubContent& epub, host::JobProgress* progress)
 {
     const std::string* title = epubMetadata(epub, "title");
     const std::string* author = epubMetadata(epub, "creator");
@@ -116,7 +121,7 @@ VoidResult buildWorkspace(Store& store, const EpubContent& epub)
         return fail(std::move(added.error()));
     if (auto stored = storeBookExportMetadata(store, *added, epub); !stored)
         return stored;
-    return addChapters(store, added->bookId, epub.chapters);
+    return addChapters(store, added->bookId, epub.chapters, progress);
 }
 
 } // namespace
@@ -134,19 +139,28 @@ std::string importedChapterText(std::vector<document::Block> blocks, document::D
 
 namespace {
 
-// The build half of the import: the book already read, the target opened and filled.
+// The build half of the import: the book already read, the target opened and filled. A target
+// joined (held open by this process) is neither checked for another holder nor migrated: its
+// holder did both.
 VoidResult buildImportedWorkspace(Store& store, const EpubContent& content,
-                                  const std::string& targetPath)
+                                  const std::string& targetPath,
+                                  host::DbAccess access = host::DbAccess::Exclusive,
+                                  host::JobProgress* progress = nullptr)
 {
-    if (auto free = store::refuseHeldElsewhere(store, targetPath); !free)
-        return free;
+    const bool joined = access == host::DbAccess::Joined;
+    if (!joined)
+        if (auto free = store::refuseHeldElsewhere(store, targetPath); !free)
+            return free;
     std::error_code ignored;
     const bool created = !std::filesystem::exists(targetPath, ignored);
     auto built = [&]() -> VoidResult {
-        if (auto opened = store::openWorkspaceDatabase(store, targetPath); !opened)
+        if (auto opened = joined ? store.database().open(targetPath, access)
+                                 : store::openWorkspaceDatabase(store, targetPath);
+            !opened)
             return opened;
         // One transaction: a failure leaves the target as it was when opened.
-        return store::inTransaction(store, [&] { return buildWorkspace(store, content); });
+        return store::inTransaction(store,
+                                    [&] { return buildWorkspace(store, content, progress); });
     }();
     if (!built) {
         store::returnToCurrentWorkspace(store);
@@ -169,6 +183,28 @@ Result<std::vector<std::string>> importEpubIntoWorkspace(Store& store, std::stri
         return fail(std::move(content.error()));
     if (auto built = buildImportedWorkspace(store, *content, targetPath); !built)
         return fail(std::move(built.error()));
+    return std::move(content->readAsHtml);
+}
+
+Result<std::vector<std::string>> buildEpubWorkspace(Store& store, const std::string& epubPath,
+                                                    std::string_view epub,
+                                                    const std::string& targetPath,
+                                                    host::DbAccess access,
+                                                    host::JobProgress* progress)
+{
+    auto content = readEpub(epub);
+    if (!content)
+        return fail(fileError(ErrorKind::CannotRead, epubPath, std::move(content.error())));
+    if (host::stopRequested(progress))
+        return fail(host::cancelledError());
+    auto built = buildImportedWorkspace(store, *content, targetPath, access, progress);
+    if (!built) {
+        if (built.error().kind == ErrorKind::Cancelled)
+            return fail(std::move(built.error()));
+        return fail(fileError(ErrorKind::CannotWrite, targetPath, std::move(built.error())));
+    }
+    if (auto closed = store.database().close(); !closed)
+        return fail(std::move(closed.error()));
     return std::move(content->readAsHtml);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "document/chapter_document.h"
+#include "host/job_progress.h"
 #include "host/result.h"
+#include "host/sqlite_connection.h"
 #include "store/chapter_records.h"
 #include "store/store_access.h"
 #include "store/workspace_tree.h"
@@ -44,6 +46,19 @@ struct ImportedWorkspace
 // The documents read as HTML are named in the result.
 [[nodiscard]] Result<std::vector<std::string>>
 importEpubIntoWorkspace(store::Store& store, std::string_view epub, const std::string& targetPath);
+
+// The import's work off the window's thread, on `store`, a store of the work's own with nothing
+// open: the book read, then the target built as importEpubIntoWorkspace builds it, and closed
+// again; the target is not adopted (the window opens it). Failures name their file as
+// importEpubWorkspace names them. With `access` Joined the target is the workspace this process
+// holds open, changed in place beside the holder's connection (host::DbAccess::Joined). With
+// `progress` the chapters added are reported, and a request to stop undoes everything: the
+// transaction is rolled back and a target the import created is removed. The documents read as
+// HTML are named in the result.
+[[nodiscard]] Result<std::vector<std::string>>
+buildEpubWorkspace(store::Store& store, const std::string& epubPath, std::string_view epub,
+                   const std::string& targetPath, host::DbAccess access,
+                   host::JobProgress* progress);
 
 // The stored text of an imported chapter, written by the document library: a root of the
 // direction the source states for the whole chapter (none: each block that states none takes

@@ -34,9 +34,9 @@ QLabel* fieldLabel(const QString& text, QWidget* field)
 ManuscriptImportDialog::ManuscriptImportDialog(
     QWidget* window, const ManuscriptImportRequest& request, const store::WorkspaceTree& tree,
     std::function<void(const ManuscriptImportChoice&)> onConfirm, std::function<void()> onCancel)
-    : ModalOverlay(window), m_manuscript(request.manuscript), m_onConfirm(std::move(onConfirm)),
-      m_name(new QLineEdit), m_series(new QComboBox), m_rule(new QComboBox), m_summary(new QLabel),
-      m_notes(new QLabel), m_chapters(new QTreeWidget)
+    : ModalOverlay(window), m_onConfirm(std::move(onConfirm)), m_name(new QLineEdit),
+      m_series(new QComboBox), m_rule(new QComboBox), m_summary(new QLabel), m_notes(new QLabel),
+      m_chapters(new QTreeWidget)
 {
     setAccessibleName("Import Manuscript");
     panel()->setFixedWidth(kWidth);
@@ -50,11 +50,9 @@ ManuscriptImportDialog::ManuscriptImportDialog(
     file->setObjectName("dialogText");
     layout->addWidget(file);
 
-    const publishing::ChapterRule detected = publishing::detectedChapterRule(*m_manuscript);
     m_name->setObjectName("textField");
     m_name->setAccessibleName("Book name");
-    m_name->setText(QString::fromStdString(publishing::manuscriptBookName(
-        publishing::splitManuscript(*m_manuscript, detected), request.path)));
+    m_name->setText(QString::fromStdString(request.bookName));
     layout->addWidget(fieldLabel("Book name", m_name));
     layout->addWidget(m_name);
 
@@ -70,7 +68,7 @@ ManuscriptImportDialog::ManuscriptImportDialog(
     m_rule->setAccessibleName("Chapters");
     for (const RuleOption& option : chapterRuleOptions())
         m_rule->addItem(option.label, int(option.rule));
-    m_rule->setCurrentIndex(m_rule->findData(int(detected)));
+    m_rule->setCurrentIndex(m_rule->findData(int(request.preview.rule)));
     auto* choices = new QHBoxLayout;
     choices->setSpacing(12);
     for (auto [label, choice] : {std::pair{"Series", m_series}, std::pair{"Chapters", m_rule}}) {
@@ -83,7 +81,7 @@ ManuscriptImportDialog::ManuscriptImportDialog(
 
     m_summary->setObjectName("dialogText");
     layout->addWidget(m_summary);
-    const QStringList notes = previewNotes(*m_manuscript);
+    const QStringList notes = previewNotes(*request.manuscript);
     m_notes->setObjectName("dialogText");
     m_notes->setWordWrap(true);
     m_notes->setText(notes.join(QLatin1Char('\n')));
@@ -115,22 +113,29 @@ ManuscriptImportDialog::ManuscriptImportDialog(
     connect(m_name, &QLineEdit::returnPressed, this, &ManuscriptImportDialog::confirm);
     connect(m_name, &QLineEdit::textChanged, this,
             [this] { m_import->setEnabled(!m_name->text().trimmed().isEmpty()); });
-    connect(m_rule, &QComboBox::currentIndexChanged, this, &ManuscriptImportDialog::split);
-    split();
+    connect(m_rule, &QComboBox::currentIndexChanged, this, &ManuscriptImportDialog::ruleChanged);
+    showPreview(request.preview);
 
     open();
     m_name->setFocus();
     m_name->selectAll();
 }
 
-void ManuscriptImportDialog::split()
+void ManuscriptImportDialog::ruleChanged()
 {
-    const auto rule = publishing::ChapterRule(m_rule->currentData().toInt());
-    const auto chapters = previewChapters(publishing::splitManuscript(*m_manuscript, rule));
-    m_summary->setText(previewSummary(chapters));
+    m_chapters->clear();
+    m_summary->setText(QStringLiteral("Finding the chapters\u2026"));
+    emit previewRequested(publishing::ChapterRule(m_rule->currentData().toInt()));
+}
+
+void ManuscriptImportDialog::showPreview(const RulePreview& preview)
+{
+    if (int(preview.rule) != m_rule->currentData().toInt())
+        return;
+    m_summary->setText(previewSummary(preview.chapters));
     m_chapters->clear();
     const QLocale english(QLocale::English);
-    for (const PreviewChapter& chapter : chapters) {
+    for (const PreviewChapter& chapter : preview.chapters) {
         auto* row = new QTreeWidgetItem(
             m_chapters, {chapter.name, english.toString(chapter.words) +
                                            (chapter.words == 1 ? " word" : " words")});

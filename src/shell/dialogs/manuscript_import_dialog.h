@@ -16,9 +16,10 @@ namespace fenn::shell {
 
 // The preview of a manuscript import, before anything is written: the book's name (editable),
 // the series it goes into (the selected one, any other, or a new series named after the book),
-// the chapter rule, and the chapters that rule makes with their words, split again at once
-// whenever the rule changes. "Import" passes the choice on; "Cancel", Escape and a click beside
-// the panel cancel.
+// the chapter rule, and the chapters that rule makes with their words. A change of rule asks for
+// its preview (previewRequested), which the window works out off its thread and hands back
+// (showPreview); meanwhile the list says it is splitting. "Import" passes the choice on;
+// "Cancel", Escape and a click beside the panel cancel.
 class ManuscriptImportDialog : public ModalOverlay
 {
     Q_OBJECT
@@ -37,11 +38,16 @@ public:
     QLabel* notes() const { return m_notes; }
     QPushButton* importButton() const { return m_import; }
 
+    // Shows the preview of `preview.rule`, while that is the rule chosen.
+    void showPreview(const RulePreview& preview);
+
+signals:
+    void previewRequested(publishing::ChapterRule rule);
+
 private:
-    void split();
+    void ruleChanged();
     void confirm();
 
-    std::shared_ptr<const publishing::Manuscript> m_manuscript;
     std::function<void(const ManuscriptImportChoice&)> m_onConfirm;
     QLineEdit* m_name;
     QComboBox* m_series;

@@ -1,6 +1,7 @@
 #include "manuscript_preview.h"
 
 #include "document/chapter_words.h"
+#include "publishing/import/manuscript_import.h"
 
 #include <QLocale>
 
@@ -18,6 +19,23 @@ std::vector<PreviewChapter> previewChapters(const publishing::ManuscriptBook& bo
         chapters.push_back({QString::fromStdString(chapter.name), words});
     }
     return chapters;
+}
+
+RulePreview previewRule(const publishing::Manuscript& manuscript, publishing::ChapterRule rule)
+{
+    return {rule, previewChapters(publishing::splitManuscript(manuscript, rule))};
+}
+
+ManuscriptImportRequest
+manuscriptImportRequest(std::string path, std::shared_ptr<const publishing::Manuscript> manuscript,
+                        std::string seriesSlug)
+{
+    const publishing::ChapterRule rule = publishing::detectedChapterRule(*manuscript);
+    const publishing::ManuscriptBook book = publishing::splitManuscript(*manuscript, rule);
+    std::string bookName = publishing::manuscriptBookName(book, path);
+    RulePreview preview{rule, previewChapters(book)};
+    return {std::move(path), std::move(manuscript), std::move(seriesSlug), std::move(bookName),
+            std::move(preview)};
 }
 
 QString previewSummary(const std::vector<PreviewChapter>& chapters)

@@ -3,6 +3,7 @@
 #include "editor/chapter_editor.h"
 #include "editor/chapter_find.h"
 #include "shell/widgets/theme.h"
+#include "shell/window/outcome_text.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -155,7 +156,8 @@ void FindBar::search()
     if (!isVisible())
         return;
     const VoidResult searched = m_find->setQuery(m_search->text(), options());
-    m_error = searched ? QString() : QString::fromStdString(searched.error().message);
+    // The engine giving up is the finder's to follow as the text changes (updateStatus).
+    m_error = searched || m_find->failure() ? QString() : searchFailureText(searched.error());
     updateStatus();
 }
 
@@ -200,6 +202,11 @@ void FindBar::updateStatus()
     m_replaceAll->setEnabled(editable);
     if (!m_error.isEmpty()) {
         showStatus(m_error, true);
+        return;
+    }
+    // The text changed since the query was set, and the engine gave up on it.
+    if (const auto& failure = m_find->failure()) {
+        showStatus(searchFailureText(*failure), true);
         return;
     }
     if (m_search->text().isEmpty()) {

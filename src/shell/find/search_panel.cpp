@@ -2,6 +2,9 @@
 
 #include "host/logging.h"
 #include "search_results_view.h"
+#include "shell/jobs/job_connection.h"
+#include "shell/jobs/job_runner.h"
+#include "shell/window/outcome_text.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -52,8 +55,8 @@ void setSelected(QPushButton* button, bool selected)
 
 } // namespace
 
-SearchPanel::SearchPanel(store::Store& store, SearchPanelHost host, QWidget* parent)
-    : QWidget(parent), m_store(store), m_host(std::move(host)),
+SearchPanel::SearchPanel(JobRunner& jobs, SearchPanelHost host, QWidget* parent)
+    : QWidget(parent), m_jobs(jobs), m_host(std::move(host)),
       m_search(panelField("Find in chapters")), m_replace(panelField("Replace with")),
       m_matchCase(optionButton("Aa", "Match case")),
       m_wholeWords(optionButton("\u201Cab\u201D", "Whole words")),
@@ -150,6 +153,11 @@ SearchPanel::SearchPanel(store::Store& store, SearchPanelHost host, QWidget* par
             [this](const workspace::ChapterPlace& place, const workspace::FoundMatch& match) {
                 m_host.showMatch(place, match);
             });
+    // A running search says how far it has come.
+    connect(&m_jobs, &JobRunner::changed, this, [this] {
+        if (m_jobs.isRunning(JobKind::Search) && !m_searchWaiting)
+            showSummary();
+    });
     setScope(Scope::Workspace);
     showSummary();
     hide();
@@ -167,6 +175,13 @@ void SearchPanel::close()
 {
     hide();
     cancelReplace();
+    if (searching()) {
+        // Nothing waits for the results of a closed panel.
+        ++m_generation;
+        m_searchWaiting = false;
+        m_jobs.stop(JobKind::Search);
+        showSummary();
+    }
     emit closed();
 }
 
@@ -194,36 +209,85 @@ workspace::SearchScope SearchPanel::searchScope() const
     return {};
 }
 
+document::SearchOptions SearchPanel::options() const
+{
+    return {m_matchCase->isChecked(), m_wholeWords->isChecked(), m_expression->isChecked()};
+}
+
 Result<document::TextMatcher> SearchPanel::matcher() const
 {
-    return document::TextMatcher::create(
-        m_search->text(),
-        {m_matchCase->isChecked(), m_wholeWords->isChecked(), m_expression->isChecked()});
+    return document::TextMatcher::create(m_search->text(), options());
+}
+
+bool SearchPanel::searching() const
+{
+    return m_searchWaiting || m_jobs.isRunning(JobKind::Search);
 }
 
 void SearchPanel::search()
 {
     m_typing.stop();
     m_confirmation->hide();
+    ++m_generation;
+    m_searchWaiting = false;
+    m_jobs.stop(JobKind::Search);
     m_results->showResults(nullptr);
     m_found.reset();
     m_error.clear();
     const auto searched = matcher();
-    if (!searched) {
-        m_error = QString::fromStdString(searched.error().message);
-    } else if (!m_search->text().isEmpty()) {
-        auto found =
-            workspace::searchChapters(m_store, *searched, searchScope(), m_host.unsavedTexts());
-        if (found) {
-            m_found = std::move(*found);
-        } else {
+    if (!searched)
+        m_error = searchFailureText(searched.error());
+    else if (!m_search->text().isEmpty())
+        startSearch();
+    showSummary();
+}
+
+void SearchPanel::startSearch()
+{
+    if (m_jobs.isRunning(JobKind::Search)) {
+        m_searchWaiting = true;
+        return;
+    }
+    m_searchWaiting = false;
+    const int generation = m_generation;
+    const QString pattern = m_search->text();
+    const document::SearchOptions searchOptions = options();
+    const workspace::SearchScope scope = searchScope();
+    // What the search reads is taken now: the text on the page as it is, the workspace file.
+    const workspace::UnsavedTexts unsaved = m_host.unsavedTexts();
+    const std::string path = m_host.workspacePath();
+    m_jobs.start<workspace::SearchResults>(
+        JobKind::Search, {QStringLiteral("Searching"), JobUnit::Chapters},
+        [=](host::JobProgress& progress) -> Result<workspace::SearchResults> {
+            auto connection = JobConnection::open(path, JobConnection::Access::Read);
+            if (!connection)
+                return fail(std::move(connection.error()));
+            // A matcher of the search's own: nothing of it is shared with the window's thread.
+            const auto matcher = document::TextMatcher::create(pattern, searchOptions);
+            if (!matcher)
+                return fail(matcher.error());
+            return workspace::searchChapters((*connection)->store(), *matcher, scope, unsaved,
+                                             &progress);
+        },
+        [this, generation](Result<workspace::SearchResults> found) {
+            if (generation == m_generation)
+                searchEnded(std::move(found));
+            if (m_searchWaiting)
+                startSearch();
+            showSummary();
+        });
+}
+
+void SearchPanel::searchEnded(Result<workspace::SearchResults> found)
+{
+    if (found) {
+        m_found = std::move(*found);
+    } else {
+        if (found.error().kind != ErrorKind::TooLarge)
             host::reportActionFailure("search", "find", found.error());
-            m_error = QStringLiteral("Could not search: %1")
-                          .arg(QString::fromStdString(found.error().message));
-        }
+        m_error = searchFailureText(found.error());
     }
     m_results->showResults(m_found ? &*m_found : nullptr);
-    showSummary();
 }
 
 void SearchPanel::clear()
@@ -242,6 +306,15 @@ void SearchPanel::showSummary()
     m_summary->setObjectName(m_error.isEmpty() ? "searchSummary" : "searchError");
     m_summary->style()->unpolish(m_summary);
     m_summary->style()->polish(m_summary);
+    if (const JobRunner::Job* running = m_jobs.find(JobKind::Search);
+        running && !m_searchWaiting && m_error.isEmpty()) {
+        m_summary->setText(jobProgressText(running->description, running->done, running->total));
+        return;
+    }
+    if (m_searchWaiting) {
+        m_summary->setText(QStringLiteral("Searching\u2026"));
+        return;
+    }
     if (!m_error.isEmpty() || !m_found) {
         m_summary->setText(m_error);
         return;
@@ -292,8 +365,11 @@ void SearchPanel::cancelReplace()
 void SearchPanel::confirmReplace()
 {
     m_confirmation->hide();
-    const auto found = matcher();
-    if (!found)
+    if (const JobRunner::Job* running = m_jobs.find(JobKind::Replace)) {
+        m_host.notice(jobRefusedText(running->description));
+        return;
+    }
+    if (!matcher())
         return;
     // The text on the page is stored first, so that its snapshot and its replacement are what
     // the writer sees.
@@ -304,20 +380,52 @@ void SearchPanel::confirmReplace()
                            .arg(QString::fromStdString(saved.error().message)));
         return;
     }
-    const auto replaced =
-        workspace::replaceInChapters(m_store, *found, m_replace->text(), searchScope());
-    if (!replaced) {
+    // The results shown are of the text before the replace.
+    ++m_generation;
+    m_searchWaiting = false;
+    m_jobs.stop(JobKind::Search);
+    const QString pattern = m_search->text();
+    const QString replacement = m_replace->text();
+    const document::SearchOptions searchOptions = options();
+    const workspace::SearchScope scope = searchScope();
+    const std::string path = m_host.workspacePath();
+    m_jobs.start<workspace::ReplaceOutcome>(
+        JobKind::Replace,
+        {QStringLiteral("Replacing \u201C%1\u201D with \u201C%2\u201D").arg(pattern, replacement),
+         JobUnit::Chapters, false, true},
+        [=](host::JobProgress& progress) -> Result<workspace::ReplaceOutcome> {
+            auto connection = JobConnection::open(path, JobConnection::Access::Change);
+            if (!connection)
+                return fail(std::move(connection.error()));
+            const auto matcher = document::TextMatcher::create(pattern, searchOptions);
+            if (!matcher)
+                return fail(matcher.error());
+            return workspace::replaceInChapters((*connection)->store(), *matcher, replacement,
+                                                scope, &progress);
+        },
+        [this](Result<workspace::ReplaceOutcome> replaced) { replaceEnded(std::move(replaced)); });
+}
+
+void SearchPanel::replaceEnded(Result<workspace::ReplaceOutcome> replaced)
+{
+    if (!replaced && replaced.error().kind == ErrorKind::Cancelled) {
+        m_host.notice(QStringLiteral("Replace stopped: nothing was replaced."));
+    } else if (!replaced) {
         host::reportActionFailure("search", "replace", replaced.error());
-        m_host.failure(QStringLiteral("Nothing was replaced: %1.")
-                           .arg(QString::fromStdString(replaced.error().message)));
-        return;
+        m_host.failure(replaced.error().kind == ErrorKind::TooLarge
+                           ? QStringLiteral("Nothing was replaced: %1")
+                                 .arg(searchFailureText(replaced.error()))
+                           : QStringLiteral("Nothing was replaced: %1.")
+                                 .arg(QString::fromStdString(replaced.error().message)));
+    } else {
+        m_host.reloadChapter();
+        m_host.notice(
+            QStringLiteral("Replaced %1 in %2. The earlier text of each is in its history, as "
+                           "\u201C%3\u201D.")
+                .arg(counted(replaced->replaced, "match", "matches"),
+                     counted(replaced->chapters, "chapter", "chapters"),
+                     QString::fromLatin1(workspace::kReplaceSnapshotLabel)));
     }
-    m_host.reloadChapter();
-    m_host.notice(QStringLiteral("Replaced %1 in %2. The earlier text of each is in its history, "
-                                 "as \u201C%3\u201D.")
-                      .arg(counted(replaced->replaced, "match", "matches"),
-                           counted(replaced->chapters, "chapter", "chapters"),
-                           QString::fromLatin1(workspace::kReplaceSnapshotLabel)));
     search();
 }
 

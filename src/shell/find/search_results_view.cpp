@@ -175,7 +175,7 @@ void SearchResultsView::showResults(const workspace::SearchResults* results)
         last = &place;
         QTreeWidgetItem* chapterItem = headingItem(book, place.chapterName, Group);
         for (QTreeWidgetItem* group : {series, book, chapterItem})
-            addToCount(group, chapter.matches.size());
+            addToCount(group, chapter.count);
         for (std::size_t m = 0; m < chapter.matches.size() && shown < kShownMatches; ++m, ++shown) {
             auto* line = new QTreeWidgetItem(chapterItem);
             line->setData(0, KindRole, Match);

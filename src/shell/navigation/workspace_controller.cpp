@@ -3,12 +3,16 @@
 #include "document/chapter_reader.h"
 #include "editor/chapter_storage.h"
 #include "epub_import_action.h"
+#include "host/database.h"
 #include "host/logging.h"
 #include "publishing/export/workspace_archive.h"
 #include "publishing/import/manuscript_import.h"
 #include "selection_after_delete.h"
+#include "shell/jobs/job_connection.h"
+#include "shell/jobs/job_runner.h"
 #include "store/chapter_history.h"
 #include "store/export_file_stem.h"
+#include "store/file_utils.h"
 #include "store/file_identity.h"
 #include "store/structure_ops.h"
 #include "store/trash.h"
@@ -20,6 +24,7 @@
 #include "workspace/workspace_copy.h"
 
 #include <QString>
+#include <variant>
 
 namespace fenn::shell {
 
@@ -294,28 +299,75 @@ bool WorkspaceController::openGrantedWorkspace(const std::string& path)
     return true;
 }
 
+bool WorkspaceController::refuseImport()
+{
+    if (!m_jobs)
+        return true;
+    const JobRunner::Job* running = m_jobs->find(JobKind::Import);
+    if (running)
+        emit noticeRequested(jobRefusedText(running->description), false);
+    return running != nullptr;
+}
+
 void WorkspaceController::importEpub()
 {
-    // Pending saves go into the current file before the dialogs: after them, the import may
-    // already have opened the new one.
+    if (refuseImport())
+        return;
+    // Pending saves go into the current file before the dialogs.
     saveOpenChapter("import epub");
     if (!settleUnsavedText("Import Anyway"))
         return;
     emit aboutToSwitchWorkspace();
-    auto imported = importEpubWorkspace(m_store, m_files);
-    if (!imported) {
-        reportFailure("import epub", FileAction::Import, {}, imported.error());
+    auto choice = chooseEpubImport(m_files, m_state.workspacePath);
+    if (!choice)
+        return;
+    const auto shared = std::make_shared<const EpubImportChoice>(std::move(*choice));
+    m_jobs->start<std::vector<std::string>>(
+        JobKind::Import,
+        {QStringLiteral("Importing %1")
+             .arg(QLatin1Char('\'') + fileNameOf(shared->epubPath) + QLatin1Char('\'')),
+         JobUnit::Chapters, false, shared->intoOpenWorkspace},
+        [shared](host::JobProgress& progress) -> Result<std::vector<std::string>> {
+            return runEpubImport(*shared, progress);
+        },
+        [this, shared](Result<std::vector<std::string>> built) {
+            epubImported(*shared, std::move(built));
+        });
+}
+
+void WorkspaceController::epubImported(const EpubImportChoice& choice,
+                                       Result<std::vector<std::string>> built)
+{
+    if (!built && built.error().kind == ErrorKind::Cancelled) {
+        emit noticeRequested(QStringLiteral("Import stopped: nothing was imported."), false);
         return;
     }
-    if (!*imported)
+    if (!built) {
+        reportFailure("import epub", FileAction::Import, {}, built.error());
         return;
-    const QString notice = epubImportedText((*imported)->readAsHtml);
-    adoptWorkspace(std::move((*imported)->tree), (*imported)->path);
-    emit noticeRequested(notice, false);
+    }
+    // The writer may have written on meanwhile: that goes into the file it was written for.
+    if (!choice.intoOpenWorkspace) {
+        saveOpenChapter("import epub");
+        if (!settleUnsavedText("Import Anyway"))
+            return;
+        emit aboutToSwitchWorkspace();
+    }
+    auto tree = store::openWorkspace(m_store, choice.targetPath);
+    if (!tree) {
+        store::returnToCurrentWorkspace(m_store);
+        reportFailure("import epub", FileAction::Import, {},
+                      fileError(ErrorKind::CannotWrite, choice.targetPath, tree.error()));
+        return;
+    }
+    adoptWorkspace(std::move(*tree), choice.targetPath);
+    emit noticeRequested(epubImportedText(*built), false);
 }
 
 void WorkspaceController::importManuscript()
 {
+    if (refuseImport())
+        return;
     const auto path = m_files.chooseOpenPath({{"Manuscripts", publishing::manuscriptExtensions()}});
     if (!path)
         return;
@@ -329,20 +381,68 @@ void WorkspaceController::importManuscript()
                             .reason = kUnknownFormat});
         return;
     }
-    auto bytes = m_files.files().readFileBytes(*path);
-    auto manuscript =
-        bytes ? publishing::readManuscript(
-                    *format, {reinterpret_cast<const char*>(bytes->data()), bytes->size()})
-              : fail(std::move(bytes.error()));
-    if (!manuscript) {
-        reportFailure("import manuscript", FileAction::Import, {},
-                      fileError(ErrorKind::CannotRead, *path, std::move(manuscript.error())));
+    const std::string seriesSlug = m_state.selection.seriesSlug;
+    const std::string chosen = *path;
+    m_jobs->start<ManuscriptImportRequest>(
+        JobKind::Import,
+        {QStringLiteral("Reading %1")
+             .arg(QLatin1Char('\'') + fileNameOf(chosen) + QLatin1Char('\''))},
+        [chosen, format = *format,
+         seriesSlug](host::JobProgress& progress) -> Result<ManuscriptImportRequest> {
+            // The file utilities of this work read the path the writer chose.
+            host::Database database;
+            store::Store nothingOpen(database);
+            store::FileUtilities files(nothingOpen);
+            auto bytes = files.readFileBytes(files.grant(chosen));
+            if (!bytes)
+                return fail(fileError(ErrorKind::CannotRead, chosen, std::move(bytes.error())));
+            auto manuscript = publishing::readManuscript(
+                format, {reinterpret_cast<const char*>(bytes->data()), bytes->size()});
+            if (!manuscript)
+                return fail(
+                    fileError(ErrorKind::CannotRead, chosen, std::move(manuscript.error())));
+            if (progress.cancelled())
+                return fail(host::cancelledError());
+            return manuscriptImportRequest(
+                chosen, std::make_shared<const publishing::Manuscript>(std::move(*manuscript)),
+                seriesSlug);
+        },
+        [this](Result<ManuscriptImportRequest> read) {
+            if (!read && read.error().kind == ErrorKind::Cancelled)
+                return;
+            if (!read) {
+                reportFailure("import manuscript", FileAction::Import, {}, read.error());
+                return;
+            }
+            m_state.manuscriptImport = std::move(*read);
+            m_previewRule.reset();
+            emit changed();
+        });
+}
+
+void WorkspaceController::previewManuscriptRule(publishing::ChapterRule rule)
+{
+    if (!m_state.manuscriptImport || !m_jobs)
+        return;
+    m_previewRule = rule;
+    if (m_jobs->isRunning(JobKind::Preview)) {
+        m_jobs->stop(JobKind::Preview);
+        m_previewWaiting = true;
         return;
     }
-    m_state.manuscriptImport = ManuscriptImportRequest{
-        *path, std::make_shared<const publishing::Manuscript>(std::move(*manuscript)),
-        m_state.selection.seriesSlug};
-    emit changed();
+    m_previewWaiting = false;
+    const auto manuscript = m_state.manuscriptImport->manuscript;
+    m_jobs->start<RulePreview>(
+        JobKind::Preview, {QStringLiteral("Finding the chapters")},
+        [manuscript, rule](host::JobProgress&) -> Result<RulePreview> {
+            return previewRule(*manuscript, rule);
+        },
+        [this](Result<RulePreview> preview) {
+            if (preview && m_state.manuscriptImport && preview->rule == m_previewRule)
+                emit previewReady(*preview);
+            if (m_previewWaiting && m_previewRule)
+                previewManuscriptRule(*m_previewRule);
+        });
 }
 
 void WorkspaceController::cancelManuscriptImport()
@@ -355,26 +455,48 @@ void WorkspaceController::confirmManuscriptImport(const ManuscriptImportChoice& 
 {
     if (!m_state.manuscriptImport)
         return;
-    const ManuscriptImportRequest request = *std::exchange(m_state.manuscriptImport, std::nullopt);
-    saveOpenChapter("import manuscript");
-    const publishing::ManuscriptBook book =
-        publishing::splitManuscript(*request.manuscript, choice.rule);
-    auto added = publishing::addManuscriptBook(m_store, {choice.seriesSlug, choice.bookName},
-                                               choice.bookName, book);
-    if (!added) {
-        reportFailure("import manuscript", FileAction::Import, fileNameOf(request.path),
-                      added.error());
-        emit changed();
+    if (refuseImport())
         return;
-    }
-    m_state.workspaceTree = std::move(added->tree);
-    Selection selection{added->seriesSlug, added->bookSlug, {}};
-    const auto& chapters = chapterList(m_state.workspaceTree, selection);
-    selection.chapterSlug = chapters.empty() ? std::string() : chapters.front().slug;
-    setSelection(std::move(selection));
-    emit noticeRequested(manuscriptImportedText(choice.bookName, book.chapters.size(),
-                                                previewNotes(*request.manuscript)),
-                         false);
+    const ManuscriptImportRequest request = *std::exchange(m_state.manuscriptImport, std::nullopt);
+    emit changed();
+    saveOpenChapter("import manuscript");
+    const std::string path = m_state.workspacePath;
+    const auto manuscript = request.manuscript;
+    m_jobs->start<store::AddedBook>(
+        JobKind::Import,
+        {QStringLiteral("Importing %1")
+             .arg(QLatin1Char('\'') + QString::fromStdString(choice.bookName) + QLatin1Char('\'')),
+         JobUnit::Chapters, false, true},
+        [path, manuscript, choice](host::JobProgress& progress) -> Result<store::AddedBook> {
+            auto connection = JobConnection::open(path, JobConnection::Access::Change);
+            if (!connection)
+                return fail(std::move(connection.error()));
+            const publishing::ManuscriptBook book =
+                publishing::splitManuscript(*manuscript, choice.rule);
+            return publishing::addManuscriptBook((*connection)->store(),
+                                                 {choice.seriesSlug, choice.bookName},
+                                                 choice.bookName, book, &progress);
+        },
+        [this, choice, manuscript, file = request.path](Result<store::AddedBook> added) {
+            if (!added && added.error().kind == ErrorKind::Cancelled) {
+                emit noticeRequested(QStringLiteral("Import stopped: nothing was imported."),
+                                     false);
+                return;
+            }
+            if (!added) {
+                reportFailure("import manuscript", FileAction::Import, fileNameOf(file),
+                              added.error());
+                return;
+            }
+            m_state.workspaceTree = std::move(added->tree);
+            Selection selection{added->seriesSlug, added->bookSlug, {}};
+            const auto& chapters = chapterList(m_state.workspaceTree, selection);
+            selection.chapterSlug = chapters.empty() ? std::string() : chapters.front().slug;
+            setSelection(std::move(selection));
+            emit noticeRequested(
+                manuscriptImportedText(choice.bookName, chapters.size(), previewNotes(*manuscript)),
+                false);
+        });
 }
 
 void WorkspaceController::adoptWorkspace(store::WorkspaceTree tree, const std::string& path)

@@ -15,6 +15,9 @@
 
 namespace fenn::shell {
 
+class JobRunner;
+struct EpubImportChoice;
+
 // The window's state: the shell's copy of the tree, the selection, and the open requests.
 struct ShellState
 {
@@ -51,6 +54,8 @@ public:
     void setEditor(EditorPort* editor);
     // Who is asked when text cannot be saved before it would be let go.
     void setUnsavedTextPrompt(UnsavedTextPrompt* prompt) { m_prompt = prompt; }
+    // What runs the imports off the window's thread; without it they do not start.
+    void setJobs(JobRunner* jobs) { m_jobs = jobs; }
 
     void start();
     void selectSeries(const std::string& slug);
@@ -99,16 +104,22 @@ public:
     // first. A path that is no file fails like a file that is no workspace.
     bool openNamedWorkspace(const std::string& path);
     // "Import EPUB": the open chapter is saved into the current file, then the import's two
-    // dialogs; the built workspace is adopted and "EPUB imported" shown. A cancel changes
-    // nothing; on a failure the current workspace stays open.
+    // dialogs; the book is read and the workspace built in the background (the writer writes on
+    // meanwhile, unless it is built into the open workspace), then the open chapter is saved
+    // again, the built workspace adopted and "EPUB imported" shown. A cancel changes nothing; on
+    // a failure or a stop the current workspace stays open and nothing is left behind.
     void importEpub();
-    // "Import Manuscript…": asks for a DOCX, Markdown or text file and reads it; the preview
-    // (manuscriptImport) then shows what it will make. A cancel or a file that cannot be read
-    // changes nothing (the latter is reported).
+    // "Import Manuscript…": asks for a DOCX, Markdown or text file and reads it in the
+    // background; the preview (manuscriptImport) then shows what it will make. A cancel or a
+    // file that cannot be read changes nothing (the latter is reported).
     void importManuscript();
-    // The preview confirmed: the open chapter is saved, the book with its chapters is added to
-    // the workspace in one transaction, its first chapter selected and a notice shown. A failure
-    // is reported and changes nothing.
+    // The preview asks for the chapters `rule` makes: worked out in the background, handed to
+    // previewReady; an earlier request still under way is stopped.
+    void previewManuscriptRule(publishing::ChapterRule rule);
+    // The preview confirmed: the open chapter is saved, then in the background the book with its
+    // chapters is added to the workspace in one transaction (editing waits meanwhile); then its
+    // first chapter is selected and a notice shown. A failure is reported and changes nothing,
+    // as does a stop.
     void confirmManuscriptImport(const ManuscriptImportChoice& choice);
     void cancelManuscriptImport();
     // The open workspace, at `path`, was found damaged: from now on the store refuses every write
@@ -156,11 +167,16 @@ signals:
     void aboutToSwitchWorkspace();
     // After a workspace was adopted: its export metadata and settings are loaded.
     void workspaceOpened();
+    // The preview of a rule asked for with previewManuscriptRule.
+    void previewReady(const RulePreview& preview);
 
 private:
     void setSelection(Selection selection, bool workspaceSwitched = false);
     bool applyTree(Result<store::WorkspaceTree> tree, const char* action);
     bool openGrantedWorkspace(const std::string& path);
+    // Whether an import runs, or imports cannot start; then says so.
+    bool refuseImport();
+    void epubImported(const EpubImportChoice& choice, Result<std::vector<std::string>> built);
     // Logs the failure as "[workspace] <logAction> failed:" and reports it in plain words.
     void reportFailure(const char* logAction, FileAction action, const QString& subject,
                        const Error& error);
@@ -180,6 +196,9 @@ private:
     EditorPort* m_editor = nullptr;
     std::optional<Undoable> m_undoable;
     UnsavedTextPrompt* m_prompt = nullptr;
+    JobRunner* m_jobs = nullptr;
+    bool m_previewWaiting = false; // a preview waits for the stopped one to end
+    std::optional<publishing::ChapterRule> m_previewRule; // the rule asked for last
     ShellState m_state;
     std::string m_shownKey; // the key the editor was last given
 };

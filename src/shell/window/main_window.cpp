@@ -29,6 +29,8 @@
 #include "shell/goals/writing_progress.h"
 #include "shell/history/chapter_history_panel.h"
 #include "shell/history/compare_view.h"
+#include "shell/jobs/job_runner.h"
+#include "shell/jobs/job_strip.h"
 #include "shell/navigation/chapter_editor_port.h"
 #include "shell/navigation/item_context_menu.h"
 #include "shell/navigation/sidebar.h"
@@ -146,6 +148,8 @@ MainWindow::MainWindow(host::Database& database, workspace::FileDialogs* dialogs
     m_chooser = std::make_unique<workspace::FileChooser>(*dialogs, *m_files);
     m_controller = new WorkspaceController(*m_store, *m_chooser, this);
     m_progress = new WritingProgress(*m_store, this);
+    m_jobs = new JobRunner(this);
+    m_controller->setJobs(m_jobs);
     m_damageMonitor = new DamageMonitor(database, this);
     m_rescue = new WorkspaceRescue(*m_controller, *m_chooser, this);
     m_backups = new BackupScheduler(workspace::loadBackupSettings(), this);
@@ -268,6 +272,8 @@ MainWindow::MainWindow(host::Database& database, workspace::FileDialogs* dialogs
 MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
+    // Work still running is stopped (what it changed is undone) before what it reports to goes.
+    m_jobs->stopAllAndWait();
     // The editor goes before the storage and store it writes through.
     m_controller->setEditor(nullptr);
     delete m_central;
@@ -416,6 +422,9 @@ void MainWindow::createWorkspaceView()
 
     for (QWidget* widget : std::initializer_list<QWidget*>{m_column, m_sidebarBackdrop, m_sidebar})
         widget->show();
+    m_jobStrip = new JobStrip(*m_jobs, m_central);
+    connect(m_jobStrip, &JobStrip::resized, this, &MainWindow::relayout);
+    connect(m_jobs, &JobRunner::changed, this, &MainWindow::followChangingJob);
     createPanels();
     m_welcome->raise();
     m_notices->raise();
@@ -497,6 +506,7 @@ void MainWindow::createPanels()
 void MainWindow::createSearchPanel()
 {
     SearchPanelHost host;
+    host.workspacePath = [this] { return m_store->database().filePath().value_or(std::string()); };
     host.selection = [this] { return m_controller->state().selection; };
     host.unsavedTexts = [this] { return m_editorPort->unsavedChapters(); };
     host.saveAll = [this] { return m_editorPort->saveAllNow(); };
@@ -512,7 +522,7 @@ void MainWindow::createSearchPanel()
     };
     host.notice = [this](const QString& text) { m_notices->show(text); };
     host.failure = [this](const QString& text) { m_notices->showFailure(text); };
-    m_searchPanel = new SearchPanel(*m_store, std::move(host), m_central);
+    m_searchPanel = new SearchPanel(*m_jobs, std::move(host), m_central);
     connect(m_searchPanel, &SearchPanel::closed, this, [this] {
         relayout();
         m_editor->setFocus();
@@ -679,15 +689,25 @@ void MainWindow::openMetadata(ItemType type, const std::string& seriesSlug,
         m_metadataBook.empty() ? std::nullopt : std::optional(m_progress->target(m_metadataBook)));
 }
 
+bool MainWindow::refuseSecondExport()
+{
+    const JobRunner::Job* running = m_jobs->find(JobKind::Export);
+    if (running)
+        m_notices->show(jobRefusedText(running->description));
+    return running != nullptr;
+}
+
 void MainWindow::exportBook(publishing::BookExportFormat format, const std::string& seriesSlug,
                             const std::string& bookSlug)
 {
+    if (refuseSecondExport())
+        return;
     const std::string action = fmt::format("export {}", publishing::formatWord(format));
-    const auto& tree = m_controller->state().workspaceTree;
-    showExportOutcome(
-        runBookExport(format, {*m_store, *m_chooser}, *m_exportMetadata, tree, seriesSlug, bookSlug,
-                      [this, action] { m_controller->saveOpenChapter(action.c_str()); }),
-        publishing::bookDisplayName(tree, seriesSlug, bookSlug));
+    auto job = prepareBookExport(format, {*m_store, *m_chooser}, *m_exportMetadata,
+                                 m_controller->state().workspaceTree, seriesSlug, bookSlug,
+                                 [this, action] { m_controller->saveOpenChapter(action.c_str()); });
+    if (job)
+        startExportJob(*m_jobs, *m_notices, std::move(*job));
 }
 
 void MainWindow::exportSelectedBook(publishing::BookExportFormat format)
@@ -698,26 +718,13 @@ void MainWindow::exportSelectedBook(publishing::BookExportFormat format)
 
 void MainWindow::exportWorkspace()
 {
-    std::vector<publishing::LeftOutChapter> leftOut;
-    const auto done =
-        runWorkspaceArchiveExport({*m_store, *m_chooser},
-                                  [this] { m_controller->saveOpenChapter("export"); }, &leftOut);
-    showExportOutcome(done, m_controller->state().workspaceTree.name);
-    if (done && *done && !leftOut.empty()) {
-        std::vector<std::string> names;
-        for (const publishing::LeftOutChapter& chapter : leftOut)
-            names.push_back(chapter.chapterName);
-        m_notices->showFailure(leftOutText(**done, names));
-    }
-}
-
-void MainWindow::showExportOutcome(const Result<workspace::WrittenFile>& done,
-                                   const std::string& exported)
-{
-    if (!done)
-        m_notices->showFailure(failureText(FileAction::Export, text(exported), done.error()));
-    else if (*done)
-        m_notices->show(exportedText(**done));
+    if (refuseSecondExport())
+        return;
+    auto job =
+        prepareWorkspaceArchiveExport({*m_store, *m_chooser}, m_controller->state().workspaceTree,
+                                      [this] { m_controller->saveOpenChapter("export"); });
+    if (job)
+        startExportJob(*m_jobs, *m_notices, std::move(*job));
 }
 
 bool MainWindow::settingsOpen() const
@@ -863,6 +870,20 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+void MainWindow::followChangingJob()
+{
+    const bool changing = m_jobs->changingJob() != nullptr;
+    if (!m_sidebar || m_sidebar->isEnabled() == !changing)
+        return;
+    // The window stays painted and answers, and the strip says why: nothing that writes to the
+    // workspace can be reached until the job is done.
+    for (QWidget* part : std::initializer_list<QWidget*>{m_sidebar, m_column, m_searchPanel})
+        if (part)
+            part->setEnabled(!changing);
+    if (!changing)
+        m_editor->setFocus();
+}
+
 bool MainWindow::undoesDelete() const
 {
     if (!m_controller->canUndoDelete() || layerOpen())
@@ -873,6 +894,9 @@ bool MainWindow::undoesDelete() const
 
 void MainWindow::runWindowShortcut(WindowShortcut shortcut)
 {
+    // While a job changes the workspace only the sidebar's toggle acts; the rest would write.
+    if (m_jobs->changingJob() && shortcut != WindowShortcut::ToggleSidebar)
+        return;
     switch (shortcut) {
     case WindowShortcut::ToggleSettings:
         setSettingsOpen(!settingsOpen());
@@ -1013,6 +1037,10 @@ void MainWindow::syncDialogs()
                 m_controller->confirmManuscriptImport(choice);
             },
             [this] { m_controller->cancelManuscriptImport(); });
+        connect(m_manuscriptDialog, &ManuscriptImportDialog::previewRequested, m_controller,
+                &WorkspaceController::previewManuscriptRule);
+        connect(m_controller, &WorkspaceController::previewReady, m_manuscriptDialog,
+                &ManuscriptImportDialog::showPreview);
     } else if (!state.manuscriptImport && m_manuscriptDialog) {
         m_manuscriptDialog->hide();
         m_manuscriptDialog->deleteLater();
@@ -1165,7 +1193,8 @@ void MainWindow::showWorkspaceMenu(const QPoint& globalTopRight)
 
 void MainWindow::handleLaunchRequest(const QString& path)
 {
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+        m_jobs->changingJob()) {
         QTimer::singleShot(kLaunchRequestRetryMs, this,
                            [this, path] { handleLaunchRequest(path); });
         return;
@@ -1253,6 +1282,13 @@ void MainWindow::relayout()
     m_statusBar->setSidebarToggleVisible(layout.overlaySidebar ? !m_overlayOpen : !m_sidebarOpen);
     // Notices stand on the page, clear of its edges and of the status bar below it.
     m_notices->setArea(layout.pageColumn.adjusted(0, 0, 0, -m_statusBar->sizeHint().height()));
+    // What runs in the background stands in the band above the page, or on the page's top where
+    // there is no band.
+    const QSize strip(m_jobStrip->minimumWidth(),
+                      m_jobStrip->heightForWidth(m_jobStrip->minimumWidth()));
+    m_jobStrip->setGeometry(layout.pageColumn.center().x() - strip.width() / 2,
+                            std::max(8, layout.pageColumn.top() - strip.height() - 12),
+                            strip.width(), strip.height());
     if (searchPanelOpen())
         m_searchPanel->raise();
     m_sidebarBackdrop->raise();
@@ -1268,6 +1304,7 @@ void MainWindow::relayout()
              m_historyPanel, m_settingsDialog, m_metadataDialog, m_statisticsView, m_actionBar})
         if (layer && layer->isVisible())
             layer->raise();
+    m_jobStrip->raise();
     m_notices->raise();
 }
 
@@ -1289,6 +1326,9 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // Work still running stops first (a change it was making is undone), so that the saves
+    // below find the file free.
+    m_jobs->stopAllAndWait();
     // Closing never loses typed text: whatever is not saved yet is written now, and text that
     // cannot be written is not let go without the writer's word.
     if (!m_controller->prepareToClose()) {

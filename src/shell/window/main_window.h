@@ -50,6 +50,8 @@ class ModalOverlay;
 class ActionBar;
 class ExportMetadataDialog;
 class FindBar;
+class JobRunner;
+class JobStrip;
 class PageView;
 class SearchPanel;
 class Sidebar;
@@ -85,6 +87,9 @@ public:
     SettingsStore& settingsStore() const { return *m_settingsStore; }
     publishing::ExportMetadataStore& exportMetadata() const { return *m_exportMetadata; }
     WritingProgress& progress() const { return *m_progress; }
+    // The long work running off the window's thread, and the strip above the page that shows it.
+    JobRunner& jobs() const { return *m_jobs; }
+    JobStrip* jobStrip() const { return m_jobStrip; }
     DamageMonitor& damageMonitor() const { return *m_damageMonitor; }
     WorkspaceRescue& rescue() const { return *m_rescue; }
     BackupScheduler& backups() const { return *m_backups; }
@@ -151,8 +156,9 @@ public:
 
     // A launch of the app asks for this window, with a workspace file's absolute path or the
     // empty text (a later launch hands its request over): the window comes to the front and a
-    // file is opened as Open Workspace does. While a dialog or menu runs its own event loop the
-    // request waits for it to close, so the workspace never changes under it.
+    // file is opened as Open Workspace does. While a dialog or menu runs its own event loop, or a
+    // job changes the workspace, the request waits for it to end, so the workspace never changes
+    // under it.
     void handleLaunchRequest(const QString& path);
 
 signals:
@@ -191,16 +197,20 @@ private:
     // Whether a dialog or the history panel covers the window.
     bool layerOpen() const;
     void openMetadata(ItemType type, const std::string& seriesSlug, const std::string& bookSlug);
-    // The export entries of the workspace and book menus: the open chapter is saved first; a
-    // finished export names the file it wrote in a notice, a failure says why.
+    // The export entries of the workspace and book menus: the open chapter is saved first, the
+    // save dialog asked, then the file built and written in the background (startExportJob); a
+    // finished export names the file it wrote in a notice, a failure says why. While an export
+    // runs another is refused with a notice, before its dialog.
     void exportBook(publishing::BookExportFormat format, const std::string& seriesSlug,
                     const std::string& bookSlug);
     // The same for the book selected in the sidebar (the workspace menu, the action bar).
     void exportSelectedBook(publishing::BookExportFormat format);
     void exportWorkspace();
-    // A notice naming the file written, or why `exported` (a book's or the workspace's name)
-    // could not be exported; nothing after a cancel.
-    void showExportOutcome(const Result<workspace::WrittenFile>& done, const std::string& exported);
+    // Whether an export runs; then says so in a notice.
+    bool refuseSecondExport();
+    // While a job changes the workspace, the sidebar, the page and the search panel take no input
+    // (the job strip says why); once it is done they do again.
+    void followChangingJob();
     // Pending settings and metadata saves are written into the workspace they were made in.
     void flushPendingSaves();
     // The lasting warning above the notices: the open workspace is damaged, or text could not
@@ -233,6 +243,8 @@ private:
     std::unique_ptr<ChapterEditorPort> m_editorPort;
     WorkspaceController* m_controller;
     WritingProgress* m_progress;
+    JobRunner* m_jobs;
+    JobStrip* m_jobStrip = nullptr;
     DamageMonitor* m_damageMonitor;
     WorkspaceRescue* m_rescue;
     BackupScheduler* m_backups;

@@ -182,6 +182,19 @@ QString exportedText(const std::string& path)
     return QStringLiteral("Exported ") + quoted(fileNameOf(path));
 }
 
+QString searchFailureText(const Error& error)
+{
+    switch (error.kind) {
+    case ErrorKind::TooLarge:
+        return QStringLiteral("This pattern is too complex to search: it makes the search engine "
+                              "try too many ways to match. Try a simpler one.");
+    case ErrorKind::InvalidInput:
+        return QString::fromStdString(error.message);
+    default:
+        return QStringLiteral("Could not search: %1").arg(midSentence(error.message));
+    }
+}
+
 QString leftOutText(const std::string& path, const std::vector<std::string>& chapterNames)
 {
     QStringList names;

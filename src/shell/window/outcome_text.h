@@ -43,6 +43,12 @@ enum class FileAction {
 //                                                   ZIP archive
 QString failureText(FileAction action, const QString& subject, const Error& error);
 
+// Why a search found nothing to show, in the find bar and the search panel, from the error's
+// kind: a pattern the regular-expression engine gave up on (TooLarge) is "too complex", never
+// "no matches"; an invalid pattern (InvalidInput) is the expression's own error, where it stands;
+// anything else could not be searched, with the store's words.
+QString searchFailureText(const Error& error);
+
 // The notice of a finished export: "Exported 'my-novel.epub'".
 QString exportedText(const std::string& path);
 
