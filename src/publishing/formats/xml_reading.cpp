@@ -57,6 +57,25 @@ std::string_view localName(pugi::xml_node element)
     return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
+pugi::xml_node childNamed(pugi::xml_node node, std::string_view name)
+{
+    for (pugi::xml_node inner = node.first_child(); inner; inner = inner.next_sibling())
+        if (inner.type() == pugi::node_element && localName(inner) == name)
+            return inner;
+    return {};
+}
+
+std::string_view attributeNamed(pugi::xml_node node, std::string_view name)
+{
+    for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute()) {
+        const std::string_view full = attr.name();
+        const auto colon = full.rfind(':');
+        if ((colon == std::string_view::npos ? full : full.substr(colon + 1)) == name)
+            return attr.value();
+    }
+    return {};
+}
+
 std::string textContent(pugi::xml_node node)
 {
     std::string text;

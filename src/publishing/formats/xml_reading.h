@@ -77,6 +77,11 @@ MarkupReading parseMarkup(pugi::xml_document& document, std::string_view text);
 // An element's name without its namespace prefix ("dc:title" gives "title").
 std::string_view localName(pugi::xml_node element);
 
+// The first child element and the value of the attribute with this local name, whatever prefix
+// the producer bound the namespace to (WordprocessingML's "w:" or another); empty when none.
+pugi::xml_node childNamed(pugi::xml_node node, std::string_view name);
+std::string_view attributeNamed(pugi::xml_node node, std::string_view name);
+
 // All text inside the node, its pieces joined with nothing between them.
 std::string textContent(pugi::xml_node node);
 

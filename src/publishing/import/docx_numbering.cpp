@@ -9,25 +9,6 @@ namespace fenn::publishing {
 
 namespace {
 
-pugi::xml_node child(pugi::xml_node node, std::string_view name)
-{
-    for (pugi::xml_node inner = node.first_child(); inner; inner = inner.next_sibling())
-        if (inner.type() == pugi::node_element && localName(inner) == name)
-            return inner;
-    return {};
-}
-
-std::string_view attribute(pugi::xml_node node, std::string_view name)
-{
-    for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute()) {
-        const std::string_view full = attr.name();
-        const auto colon = full.rfind(':');
-        if ((colon == std::string_view::npos ? full : full.substr(colon + 1)) == name)
-            return attr.value();
-    }
-    return {};
-}
-
 std::optional<int> number(std::string_view text)
 {
     int value = 0;
@@ -130,34 +111,35 @@ DocxNumbering::DocxNumbering(pugi::xml_node numbering)
             continue;
         const std::string_view name = localName(node);
         if (name == "abstractNum") {
-            Abstract& list = m_abstracts[std::string(attribute(node, "abstractNumId"))];
+            Abstract& list = m_abstracts[std::string(attributeNamed(node, "abstractNumId"))];
             for (pugi::xml_node lvl = node.first_child(); lvl; lvl = lvl.next_sibling()) {
                 if (lvl.type() != pugi::node_element || localName(lvl) != "lvl")
                     continue;
-                const auto index = number(attribute(lvl, "ilvl"));
+                const auto index = number(attributeNamed(lvl, "ilvl"));
                 if (!index || *index < 0 || *index > 8)
                     continue;
                 Level& level = list.levels[std::size_t(*index)];
-                level.start = number(attribute(child(lvl, "start"), "val")).value_or(1);
-                if (const auto format = child(lvl, "numFmt"))
-                    level.format = std::string(attribute(format, "val"));
-                level.text = std::string(attribute(child(lvl, "lvlText"), "val"));
-                const std::string_view suffix = attribute(child(lvl, "suff"), "val");
+                level.start = number(attributeNamed(childNamed(lvl, "start"), "val")).value_or(1);
+                if (const auto format = childNamed(lvl, "numFmt"))
+                    level.format = std::string(attributeNamed(format, "val"));
+                level.text = std::string(attributeNamed(childNamed(lvl, "lvlText"), "val"));
+                const std::string_view suffix = attributeNamed(childNamed(lvl, "suff"), "val");
                 level.suffix = suffix == "space"     ? ListSuffix::Space
                                : suffix == "nothing" ? ListSuffix::Nothing
                                                      : ListSuffix::Tab;
-                const auto legal = child(lvl, "isLgl");
-                level.legal =
-                    legal && attribute(legal, "val") != "0" && attribute(legal, "val") != "false";
+                const auto legal = childNamed(lvl, "isLgl");
+                level.legal = legal && attributeNamed(legal, "val") != "0" &&
+                              attributeNamed(legal, "val") != "false";
             }
         } else if (name == "num") {
-            Instance& instance = m_instances[std::string(attribute(node, "numId"))];
-            instance.abstractId = std::string(attribute(child(node, "abstractNumId"), "val"));
+            Instance& instance = m_instances[std::string(attributeNamed(node, "numId"))];
+            instance.abstractId =
+                std::string(attributeNamed(childNamed(node, "abstractNumId"), "val"));
             for (pugi::xml_node over = node.first_child(); over; over = over.next_sibling()) {
                 if (over.type() != pugi::node_element || localName(over) != "lvlOverride")
                     continue;
-                const auto index = number(attribute(over, "ilvl"));
-                const auto start = number(attribute(child(over, "startOverride"), "val"));
+                const auto index = number(attributeNamed(over, "ilvl"));
+                const auto start = number(attributeNamed(childNamed(over, "startOverride"), "val"));
                 if (index && *index >= 0 && *index <= 8 && start)
                     instance.startOverrides[std::size_t(*index)] = *start;
             }

@@ -23,34 +23,13 @@ constexpr std::uint64_t kMaxDocxPartBytes = std::uint64_t{128} << 20;
 // How far a style's "based on" chain is followed; real ones are a few styles deep.
 constexpr int kMaxStyleDepth = 16;
 
-// WordprocessingML elements and attributes count by local name, whatever prefix the producer
-// bound the namespace to.
-pugi::xml_node child(pugi::xml_node node, std::string_view name)
-{
-    for (pugi::xml_node inner = node.first_child(); inner; inner = inner.next_sibling())
-        if (inner.type() == pugi::node_element && localName(inner) == name)
-            return inner;
-    return {};
-}
-
-std::string_view attribute(pugi::xml_node node, std::string_view name)
-{
-    for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute()) {
-        const std::string_view full = attr.name();
-        const auto colon = full.rfind(':');
-        if ((colon == std::string_view::npos ? full : full.substr(colon + 1)) == name)
-            return attr.value();
-    }
-    return {};
-}
-
 // An on/off property: present means on, unless its value says off.
 std::optional<bool> onOff(pugi::xml_node properties, std::string_view name)
 {
-    const pugi::xml_node element = child(properties, name);
+    const pugi::xml_node element = childNamed(properties, name);
     if (!element)
         return std::nullopt;
-    const std::string_view value = attribute(element, "val");
+    const std::string_view value = attributeNamed(element, "val");
     return !(value == "false" || value == "0" || value == "off" || value == "none");
 }
 
@@ -78,10 +57,10 @@ struct Toggles
               std::pair{"caps", document::kUppercase}})
             if (const auto value = onOff(runProperties, name))
                 toggles.set(bit, *value);
-        if (const auto underline = child(runProperties, "u"))
-            toggles.set(document::kUnderline, attribute(underline, "val") != "none");
-        if (const auto position = child(runProperties, "vertAlign")) {
-            const std::string_view value = attribute(position, "val");
+        if (const auto underline = childNamed(runProperties, "u"))
+            toggles.set(document::kUnderline, attributeNamed(underline, "val") != "none");
+        if (const auto position = childNamed(runProperties, "vertAlign")) {
+            const std::string_view value = attributeNamed(position, "val");
             toggles.set(document::kSuperscript, value == "superscript");
             toggles.set(document::kSubscript, value == "subscript");
         }
@@ -140,24 +119,24 @@ struct ParagraphLook
 ParagraphLook lookOf(pugi::xml_node paragraphProperties)
 {
     ParagraphLook look;
-    if (const auto outline = child(paragraphProperties, "outlineLvl")) {
+    if (const auto outline = childNamed(paragraphProperties, "outlineLvl")) {
         // Levels 0 to 8 are headings; 9 is body text.
-        const int value = std::atoi(std::string(attribute(outline, "val")).c_str());
+        const int value = std::atoi(std::string(attributeNamed(outline, "val")).c_str());
         look.level = value >= 0 && value <= 8 ? value + 1 : 0;
     }
-    if (const auto justification = child(paragraphProperties, "jc"))
+    if (const auto justification = childNamed(paragraphProperties, "jc"))
         look.alignment =
-            attribute(justification, "val") == "center" ? Alignment::Center : Alignment::None;
+            attributeNamed(justification, "val") == "center" ? Alignment::Center : Alignment::None;
     look.pageBreakBefore = onOff(paragraphProperties, "pageBreakBefore");
-    if (const auto bottom = child(child(paragraphProperties, "pBdr"), "bottom")) {
-        const std::string_view line = attribute(bottom, "val");
+    if (const auto bottom = childNamed(childNamed(paragraphProperties, "pBdr"), "bottom")) {
+        const std::string_view line = attributeNamed(bottom, "val");
         look.rule = line != "none" && line != "nil";
     }
-    if (const auto list = child(paragraphProperties, "numPr")) {
-        if (const auto id = child(list, "numId"))
-            look.numId = std::string(attribute(id, "val"));
-        if (const auto level = child(list, "ilvl"))
-            look.listLevel = std::atoi(std::string(attribute(level, "val")).c_str());
+    if (const auto list = childNamed(paragraphProperties, "numPr")) {
+        if (const auto id = childNamed(list, "numId"))
+            look.numId = std::string(attributeNamed(id, "val"));
+        if (const auto level = childNamed(list, "ilvl"))
+            look.listLevel = std::atoi(std::string(attributeNamed(level, "val")).c_str());
     }
     look.rightToLeft = onOff(paragraphProperties, "bidi");
     return look;
@@ -189,21 +168,22 @@ public:
         for (pugi::xml_node style = styles.first_child(); style; style = style.next_sibling()) {
             if (style.type() != pugi::node_element || localName(style) != "style")
                 continue;
-            const std::string id(attribute(style, "styleId"));
+            const std::string id(attributeNamed(style, "styleId"));
             Entry entry;
-            entry.basedOn = attribute(child(style, "basedOn"), "val");
-            const bool paragraph = attribute(style, "type") == "paragraph";
+            entry.basedOn = attributeNamed(childNamed(style, "basedOn"), "val");
+            const bool paragraph = attributeNamed(style, "type") == "paragraph";
             if (paragraph) {
-                entry.look = lookOf(child(style, "pPr"));
+                entry.look = lookOf(childNamed(style, "pPr"));
                 if (!entry.look.level && !entry.look.rule) {
-                    lookFromStyleName(attribute(child(style, "name"), "val"), entry.look);
+                    lookFromStyleName(attributeNamed(childNamed(style, "name"), "val"), entry.look);
                     if (!entry.look.level && !entry.look.rule)
                         lookFromStyleName(id, entry.look);
                 }
-                if (attribute(style, "default") == "1" || attribute(style, "default") == "true")
+                if (attributeNamed(style, "default") == "1" ||
+                    attributeNamed(style, "default") == "true")
                     m_defaultParagraph = id;
             }
-            entry.look.toggles = Toggles::of(child(style, "rPr"));
+            entry.look.toggles = Toggles::of(childNamed(style, "rPr"));
             m_entries.emplace(id, std::move(entry));
         }
     }
@@ -306,8 +286,8 @@ std::map<std::string, std::string> relationships(ZipReader& zip, const std::stri
         return targets;
     walkBelow(part.xml, [&](pugi::xml_node node) {
         if (node.type() == pugi::node_element && localName(node) == "Relationship") {
-            const std::string_view type = attribute(node, "Type");
-            const std::string_view target = attribute(node, "Target");
+            const std::string_view type = attributeNamed(node, "Type");
+            const std::string_view target = attributeNamed(node, "Target");
             const std::string kind(type.substr(type.rfind('/') + 1));
             if (!target.empty() && !targets.contains(kind))
                 targets[kind] = target.starts_with('/') ? std::string(target.substr(1))
@@ -329,7 +309,7 @@ std::string targetOr(const std::map<std::string, std::string>& targets, const st
 bool isHorizontalRule(pugi::xml_node picture)
 {
     return firstElement(picture,
-                        [](pugi::xml_node shape) { return attribute(shape, "hr") == "t"; });
+                        [](pugi::xml_node shape) { return attributeNamed(shape, "hr") == "t"; });
 }
 
 enum class NoteKind { Footnote, Endnote };
@@ -381,8 +361,8 @@ private:
                            std::unordered_map<std::string, pugi::xml_node>& index)
     {
         for (pugi::xml_node note = notes.first_child(); note; note = note.next_sibling())
-            if (note.type() == pugi::node_element && attribute(note, "type").empty())
-                index.emplace(std::string(attribute(note, "id")), note);
+            if (note.type() == pugi::node_element && attributeNamed(note, "type").empty())
+                index.emplace(std::string(attributeNamed(note, "id")), note);
     }
 
     // The paragraphs below `root` (the body, a text box, a note) in document order; a table row
@@ -459,9 +439,9 @@ private:
                    Flow flow)
     {
         const bool body = noteNumber == 0 && flow == Flow::Block;
-        const pugi::xml_node properties = child(p, "pPr");
+        const pugi::xml_node properties = childNamed(p, "pPr");
         ParagraphLook look = lookOf(properties);
-        look.fillFrom(m_styles.resolved(attribute(child(properties, "pStyle"), "val")));
+        look.fillFrom(m_styles.resolved(attributeNamed(childNamed(properties, "pStyle"), "val")));
         const int level = flow == Flow::Block ? look.level.value_or(0) : 0;
         const bool title = look.title.value_or(false);
         const Alignment alignment =
@@ -521,8 +501,8 @@ private:
             out.finish();
         }
         readBoxes(boxes, out, noteNumber, boxDepth);
-        if (const auto section = child(properties, "sectPr");
-            body && section && attribute(child(section, "type"), "val") != "continuous")
+        if (const auto section = childNamed(properties, "sectPr");
+            body && section && attributeNamed(childNamed(section, "type"), "val") != "continuous")
             out.pageBreak();
     }
 
@@ -544,11 +524,12 @@ private:
     void run(pugi::xml_node r, const Toggles& paragraphToggles, ManuscriptBuilder& out,
              const Open& open, int noteNumber, Flow flow, std::vector<pugi::xml_node>& boxes)
     {
-        const pugi::xml_node properties = child(r, "rPr");
+        const pugi::xml_node properties = childNamed(r, "rPr");
         if (onOff(properties, "vanish").value_or(false))
             return;
         Toggles toggles = paragraphToggles;
-        if (const auto style = attribute(child(properties, "rStyle"), "val"); !style.empty())
+        if (const auto style = attributeNamed(childNamed(properties, "rStyle"), "val");
+            !style.empty())
             toggles.apply(m_styles.resolved(style).toggles);
         toggles.apply(Toggles::of(properties));
         const int format = toggles.format();
@@ -569,7 +550,7 @@ private:
                 open();
                 paragraphs.tab();
             } else if (name == "br" || name == "cr") {
-                const std::string_view type = attribute(node, "type");
+                const std::string_view type = attributeNamed(node, "type");
                 if (type == "page") {
                     if (body) {
                         out.pageBreak();
@@ -587,7 +568,7 @@ private:
                        noteNumber == 0) {
                 const NoteKind kind =
                     name == "footnoteReference" ? NoteKind::Footnote : NoteKind::Endnote;
-                if (const auto number = note(kind, std::string(attribute(node, "id")))) {
+                if (const auto number = note(kind, std::string(attributeNamed(node, "id")))) {
                     out.noteReference(*number - 1);
                     text(std::to_string(*number), format | document::kSuperscript);
                 }
