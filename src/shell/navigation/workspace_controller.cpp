@@ -459,7 +459,15 @@ void WorkspaceController::confirmManuscriptImport(const ManuscriptImportChoice& 
         return;
     const ManuscriptImportRequest request = *std::exchange(m_state.manuscriptImport, std::nullopt);
     emit changed();
-    saveOpenChapter("import manuscript");
+    // The window does not write while the book is added: what it holds is written first, and
+    // text that cannot be written stops the import rather than wait on the file meanwhile.
+    emit aboutToChangeWorkspace();
+    if (m_editor)
+        if (VoidResult saved = m_editor->saveAllNow(); !saved) {
+            reportFailure("import manuscript", FileAction::Import, fileNameOf(request.path),
+                          saved.error());
+            return;
+        }
     const std::string path = m_state.workspacePath;
     const auto manuscript = request.manuscript;
     m_jobs->start<store::AddedBook>(

@@ -165,6 +165,9 @@ signals:
     // Before another workspace is opened: pending saves of settings and export metadata are
     // written into the workspace they belong to.
     void aboutToSwitchWorkspace();
+    // Before a job changes the open workspace: pending saves of settings and export metadata are
+    // written first, as the window does not write while it runs.
+    void aboutToChangeWorkspace();
     // After a workspace was adopted: its export metadata and settings are loaded.
     void workspaceOpened();
     // The preview of a rule asked for with previewManuscriptRule.

@@ -197,6 +197,8 @@ MainWindow::MainWindow(host::Database& database, workspace::FileDialogs* dialogs
     connect(m_controller, &WorkspaceController::changed, this, &MainWindow::refresh);
     connect(m_controller, &WorkspaceController::aboutToSwitchWorkspace, this,
             &MainWindow::flushPendingSaves);
+    connect(m_controller, &WorkspaceController::aboutToChangeWorkspace, this,
+            &MainWindow::flushPendingSaves);
     connect(m_controller, &WorkspaceController::aboutToSwitchWorkspace, this,
             &MainWindow::closeComparison);
     // After the pending saves above, so that the backup holds them.
@@ -509,7 +511,11 @@ void MainWindow::createSearchPanel()
     host.workspacePath = [this] { return m_store->database().filePath().value_or(std::string()); };
     host.selection = [this] { return m_controller->state().selection; };
     host.unsavedTexts = [this] { return m_editorPort->unsavedChapters(); };
-    host.saveAll = [this] { return m_editorPort->saveAllNow(); };
+    // Before a replace: the window does not write while it runs, so everything pending goes now.
+    host.saveAll = [this] {
+        flushPendingSaves();
+        return m_editorPort->saveAllNow();
+    };
     host.reloadChapter = [this] {
         m_editorPort->reload();
         closeComparison();
