@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <sqlite3.h>
 
 namespace fenn::shell {
 namespace {
@@ -189,6 +190,38 @@ TEST_F(ManuscriptImportActionTest, AFileThatCannotBeReadIsReportedAndChangesNoth
               "'draft.docx' could not be read: it is not a ZIP archive");
     EXPECT_EQ(*store::loadWorkspaceTree(window.store()), before);
     EXPECT_EQ(selection(), (Selection{"series-1", "book-1", "chapter-1"}));
+}
+
+// The window writes what it holds before the book is added; text it cannot write stops the
+// import with the reason, and nothing starts meanwhile: the typed text stays pending.
+TEST_F(ManuscriptImportActionTest, TextThatCannotBeSavedFirstStopsTheImport)
+{
+    ASSERT_TRUE(createWorkspace("Harbour.fenn"));
+    slowAutoSave();
+    test::writeFile(dir.path("The Ferry.txt"), kDraft);
+    dialogs.answer(dir.path("The Ferry.txt"));
+    window.controller().importManuscript();
+    FENN_ASSERT_EVENTUALLY(preview());
+    type("Typed before the import.");
+    const store::WorkspaceTree before = state().workspaceTree;
+
+    // Another program holds a read transaction, which keeps every writer out.
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2(dir.path("Harbour.fenn").c_str(), &reader, SQLITE_OPEN_READONLY, nullptr),
+        SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM chapters;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    ::testing::internal::CaptureStderr();
+    QTest::mouseClick(preview()->importButton(), Qt::LeftButton);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(window.jobs().jobs().empty()) << "no import starts while the text is not written";
+    EXPECT_EQ(window.notices()->shownFailures().join(u'|'),
+              "Could not import 'The Ferry.txt': another program is using the file");
+    EXPECT_TRUE(window.editor()->session().hasUnsavedText());
+    sqlite3_close(reader);
+    EXPECT_EQ(*store::loadWorkspaceTree(window.store()), before);
 }
 
 } // namespace
